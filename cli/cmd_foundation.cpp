@@ -1,0 +1,113 @@
+#include <iostream>
+
+#include "cli_common.h"
+#include "demo/demo_game.h"
+#include "gamefiles/name_lists.h"
+#include "gamefiles/save_header.h"
+#include "gamefiles/save_map.h"
+
+namespace ternolk::cli {
+
+using nlohmann::json;
+
+int cmdDemo(const Invocation& inv) {
+  auto pos = inv.positional();
+  if (pos.size() != 1) return usage("사용법: ternolk-cli demo DIR");
+  if (auto st = demo::writeDemoFolder(pos[0]); !st) return fail(st.error());
+  return kExitOk;
+}
+
+namespace {
+
+// The scenario names every listing needs; a missing or short scenario file is an error.
+std::optional<gamefiles::NameLists> scenarioNames(const gamefiles::GameFolder& folder, int& exitCode) {
+  gamefiles::NameLists lists;
+  if (auto st = gamefiles::DosiListRtn(folder, lists); !st) {
+    exitCode = fail(st.error());
+    return std::nullopt;
+  }
+  if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) {
+    exitCode = fail(st.error());
+    return std::nullopt;
+  }
+  return lists;
+}
+
+}  // namespace
+
+int cmdSlots(const Invocation& inv) {
+  auto folder = inv.folder();
+  int rc = kExitOk;
+  auto lists = scenarioNames(folder, rc);
+  if (!lists) return rc;
+  for (int k = 1; k <= gamefiles::kSlotCount; ++k)
+    if (folder.slotExists(k - 1)) (void)gamefiles::Save_SinJangsuListRtn(folder, *lists, k);
+  auto summaries = gamefiles::loadSlotSummaries(folder, *lists);
+  if (inv.hasFlag("--json")) {
+    json out = json::array();
+    for (const auto& s : summaries) {
+      json o = {{"slot", s.slot}, {"exists", s.exists}};
+      if (s.exists && !s.readable) o["readable"] = false;
+      if (s.exists && s.readable) {
+        o["readable"] = true;
+        o["start_year"] = s.header.startYear;
+        o["year"] = s.header.year;
+        o["month"] = s.header.month;
+        o["level"] = s.header.level();
+        o["game_type"] = s.header.gameType();
+        o["player"] = s.header.player;
+        o["player_name"] = s.playerName;
+        o["date"] = s.date;
+        o["time"] = s.time;
+      }
+      out.push_back(std::move(o));
+    }
+    printJson(out);
+    return kExitOk;
+  }
+  for (const auto& s : summaries) {
+    std::cout << s.slot << "번 ";
+    if (!s.exists) std::cout << "(없음)\n";
+    else if (!s.readable) std::cout << "(읽을 수 없음)\n";
+    else
+      std::cout << s.header.startYear << "년 시작, " << s.header.year << "년 " << s.header.month << "월, "
+                << s.header.level() << ", " << s.header.gameType() << ", " << s.playerName << " (" << s.header.player
+                << "), " << s.date << ' ' << s.time << '\n';
+  }
+  return kExitOk;
+}
+
+int cmdNames(const Invocation& inv) {
+  auto folder = inv.folder();
+  int rc = kExitOk;
+  auto lists = scenarioNames(folder, rc);
+  if (!lists) return rc;
+  for (int k = 1; k <= gamefiles::kSlotCount; ++k) {
+    if (!folder.slotExists(k - 1)) continue;
+    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, *lists, k); !st) return fail(st.error());
+  }
+  if (inv.hasFlag("--json")) {
+    json newGenerals = json::object();
+    for (int k = 1; k <= gamefiles::kSlotCount; ++k) {
+      json arr = json::array();
+      for (const auto& e : lists->세이브신장수[k - 1])
+        arr.push_back({{"general", e.general()}, {"block", e.block}, {"name", e.name}, {"face", e.face}});
+      newGenerals[std::to_string(k)] = std::move(arr);
+    }
+    printJson({{"cities", lists->도시이름},
+               {"generals", lists->장수이름},
+               {"faces", lists->장수얼굴번호},
+               {"new_generals", std::move(newGenerals)}});
+    return kExitOk;
+  }
+  for (std::size_t n = 0; n < lists->도시이름.size(); ++n) std::cout << "도시 " << n + 1 << ": " << lists->도시이름[n] << '\n';
+  for (std::size_t g = 0; g < lists->장수이름.size(); ++g)
+    std::cout << "장수 " << g << ": " << lists->장수이름[g] << " (얼굴 " << lists->장수얼굴번호[g] << ")\n";
+  for (int k = 1; k <= gamefiles::kSlotCount; ++k)
+    for (const auto& e : lists->세이브신장수[k - 1])
+      std::cout << k << "번 세이브 신장수 " << e.general() << " (블록 " << e.block << "): " << e.name << " (얼굴 " << e.face
+                << ")\n";
+  return kExitOk;
+}
+
+}  // namespace ternolk::cli

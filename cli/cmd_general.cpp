@@ -1,0 +1,7 @@
+#include "cli_common.h"
+
+namespace ternolk::cli {
+
+int cmdGeneral(const Invocation&) { return usage("아직 지원하지 않는 명령입니다: general"); }
+
+}  // namespace ternolk::cli

@@ -1,0 +1,37 @@
+#pragma once
+// What the windows share: the game folder, the name lists, the open slot and
+// the picture service. The main window owns one; every other window receives it.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/name_lists.h"
+#include "pictures/picture_service.h"
+
+namespace ternolk::app {
+
+struct AppContext {
+  std::string SamPath;                 // game folder, UTF-8; empty: current directory
+  gamefiles::NameLists lists;          // 도시이름, 장수이름, 장수얼굴번호, 세이브신장수
+  std::string 오픈파일번호;            // "", a slot digit "0".."8", or "X"
+  int 선택장수 = 0;                    // player general of the open slot
+  int CurYear = 0;                     // current year of the open slot
+  std::string BmpFileName;             // user picture to import
+  std::unique_ptr<pictures::PictureService> pictureService;
+
+  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(SamPath); }
+
+  // Digit 0..8 of the open slot; nullopt when no slot is open.
+  std::optional<int> openSlotDigit() const {
+    if (오픈파일번호.size() == 1 && 오픈파일번호[0] >= '0' && 오픈파일번호[0] <= '8') return 오픈파일번호[0] - '0';
+    return std::nullopt;
+  }
+  // Slot number 1..9 of the open slot.
+  std::optional<int> openSlot() const {
+    auto d = openSlotDigit();
+    return d ? std::optional<int>(*d + 1) : std::nullopt;
+  }
+};
+
+}  // namespace ternolk::app

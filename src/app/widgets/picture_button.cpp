@@ -1,0 +1,46 @@
+#include "app/widgets/picture_button.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+namespace ternolk::widgets {
+
+PictureButton::PictureButton(QWidget* parent) : QLabel(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setAlignment(Qt::AlignCenter);
+}
+
+void PictureButton::setImages(const ButtonImages& images) {
+  images_ = images;
+  showImage();
+}
+
+void PictureButton::showImage() {
+  if (!isEnabled() && !images_.disabled.isNull()) setPixmap(images_.disabled);
+  else if (down_ && !images_.pressed.isNull()) setPixmap(images_.pressed);
+  else setPixmap(images_.normal);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* e) {
+  down_ = true;
+  showImage();
+  e->accept();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* e) {
+  const bool wasDown = down_;
+  down_ = false;
+  showImage();
+  e->accept();
+  if (wasDown && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+void PictureButton::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::EnabledChange) {
+    down_ = false;
+    showImage();
+  }
+  QLabel::changeEvent(e);
+}
+
+}  // namespace ternolk::widgets

@@ -1,0 +1,7 @@
+#pragma once
+// Lets the user move a window by dragging its background with the left button.
+class QWidget;
+
+namespace ternolk::widgets {
+void enableBackgroundDrag(QWidget* window);
+}

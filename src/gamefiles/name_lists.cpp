@@ -1,0 +1,117 @@
+#include "gamefiles/name_lists.h"
+
+#include "gamefiles/cp949.h"
+#include "gamefiles/save_map.h"
+
+namespace ternolk::gamefiles {
+
+namespace {
+
+// The first two characters of a name part; positions past the text are empty.
+std::u32string partChars(ByteSpan part) {
+  std::u32string chars = cp949::decodeChars(part);
+  if (chars.size() > 2) chars.resize(2);
+  return chars;
+}
+
+bool visible(char32_t c) { return c > U' '; }
+
+}  // namespace
+
+std::string shownName(ByteSpan part1, ByteSpan part2, ByteSpan part3) {
+  std::u32string name;
+  for (ByteSpan part : {part1, part2}) {
+    for (char32_t c : partChars(part))
+      if (visible(c)) name += c;
+  }
+  std::u32string third = partChars(part3);
+  if (!third.empty() && visible(third[0])) {
+    name += U' ';
+    name += third[0];
+  }
+  if (third.size() > 1 && visible(third[1])) name += third[1];
+  return cp949::toUtf8(name);
+}
+
+const NewGeneralEntry* NameLists::newGeneral(int slotK, int block) const {
+  if (slotK < 1 || slotK > 9) return nullptr;
+  for (const auto& e : 세이브신장수[slotK - 1])
+    if (e.block == block) return &e;
+  return nullptr;
+}
+
+NewGeneralEntry* NameLists::newGeneral(int slotK, int block) {
+  return const_cast<NewGeneralEntry*>(static_cast<const NameLists*>(this)->newGeneral(slotK, block));
+}
+
+std::string NameLists::generalName(int slotK, int n) const {
+  if (n >= 0 && n < 600) return n < static_cast<int>(장수이름.size()) ? 장수이름[n] : std::string();
+  if (n >= 600 && n < 700) {
+    const auto* e = newGeneral(slotK, n - 600);
+    return e ? e->name : std::string();
+  }
+  return {};
+}
+
+std::optional<int> NameLists::generalFace(int slotK, int n) const {
+  if (n >= 0 && n < 600) {
+    if (n < static_cast<int>(장수얼굴번호.size())) return 장수얼굴번호[n];
+    return std::nullopt;
+  }
+  if (const auto* e = newGeneral(slotK, n - 600)) return e->face;
+  return std::nullopt;
+}
+
+Status DosiListRtn(const GameFolder& folder, NameLists& lists) {
+  using namespace scenario;
+  auto area = folder.read(kFile, kCityNames, kCityNameRecordSize * 50);
+  if (!area) return area.error();
+  for (int n = 0; n < 50; ++n) {
+    ByteSpan rec(area->data() + kCityNameRecordSize * n, kCityNameRecordSize);
+    lists.도시이름.push_back(cp949::decodeZ(rec.subspan(2, 12)));
+  }
+  return Status::success();
+}
+
+Status JangsuListRtn(const GameFolder& folder, NameLists& lists) {
+  using namespace scenario;
+  auto area = folder.read(kFile, kGenerals, kGeneralSize * kGeneralCount);
+  if (!area) return area.error();
+  for (std::size_t g = 0; g < kGeneralCount; ++g) {
+    ByteSpan rec(area->data() + kGeneralSize * g, kGeneralSize);
+    lists.장수이름.push_back(shownName(rec.subspan(2, 4), rec.subspan(18, 4), rec.subspan(34, 4)));
+    lists.장수얼굴번호.push_back(getI16(rec, 39));
+  }
+  for (int i = 0; i < 2; ++i) {
+    lists.장수이름.emplace_back(kSeparatorName);
+    lists.장수얼굴번호.push_back(0);
+  }
+  return Status::success();
+}
+
+Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, int slotK) {
+  using namespace save;
+  if (slotK < 1 || slotK > 9) return Error{ErrorKind::Other, "잘못된 세이브 번호: " + std::to_string(slotK)};
+  auto area = folder.read(slotFileName(slotK - 1), kNewGeneralBlocks, kNewGeneralBlockSize * kNewGeneralBlockCount);
+  if (!area) return area.error();
+  auto& list = lists.세이브신장수[slotK - 1];
+  for (int j = 0; j < static_cast<int>(kNewGeneralBlockCount); ++j) {
+    ByteSpan block(area->data() + kNewGeneralBlockSize * j, kNewGeneralBlockSize);
+    std::string name = shownName(block.subspan(0, 4), block.subspan(5, 4), block.subspan(10, 4));
+    if (name.empty()) continue;
+    list.push_back(NewGeneralEntry{j, std::move(name), getI16(block, 48)});
+  }
+  return Status::success();
+}
+
+NameLists loadNameLists(const GameFolder& folder) {
+  NameLists lists;
+  (void)DosiListRtn(folder, lists);
+  (void)JangsuListRtn(folder, lists);
+  for (int k = 1; k <= kSlotCount; ++k) {
+    if (folder.slotExists(k - 1)) (void)Save_SinJangsuListRtn(folder, lists, k);
+  }
+  return lists;
+}
+
+}  // namespace ternolk::gamefiles

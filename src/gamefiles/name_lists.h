@@ -1,0 +1,55 @@
+#pragma once
+// The names the editors show: city names and scenario general names with face
+// numbers from the scenario file, and the new generals of every save slot.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gamefiles/bytes.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/result.h"
+
+namespace ternolk::gamefiles {
+
+inline constexpr const char* kSeparatorName = "=========";
+
+// A new general of a save: it keeps its block number j, so general 600 + j,
+// block j and this entry always belong together, even when an empty block lies
+// before it.
+struct NewGeneralEntry {
+  int block = 0;
+  std::string name;
+  int face = 0;
+  int general() const { return 600 + block; }
+};
+
+struct NameLists {
+  std::vector<std::string> 도시이름;      // position n - 1: city n
+  std::vector<std::string> 장수이름;      // 0..597 scenario generals, 598/599 separators
+  std::vector<int> 장수얼굴번호;          // face numbers, same positions
+  std::array<std::vector<NewGeneralEntry>, 9> 세이브신장수;  // index k - 1: slot k, block order
+
+  // Entry of new general block `block` in slot k (1..9); nullptr when none.
+  const NewGeneralEntry* newGeneral(int slotK, int block) const;
+  NewGeneralEntry* newGeneral(int slotK, int block);
+
+  // Shown name of general number n (0..699) in slot k; empty when unknown.
+  std::string generalName(int slotK, int n) const;
+  // Face number of general n in slot k (scenario list below 600, save block above).
+  std::optional<int> generalFace(int slotK, int n) const;
+};
+
+// Shown name from three 4-byte name parts: parts 1 and 2 joined, then one
+// space and part 3; characters at or below a space are skipped.
+std::string shownName(ByteSpan part1, ByteSpan part2, ByteSpan part3);
+
+// Each reads its area in one read. On failure the lists keep what they had.
+Status DosiListRtn(const GameFolder& folder, NameLists& lists);
+Status JangsuListRtn(const GameFolder& folder, NameLists& lists);
+Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, int slotK);
+
+// The whole start-up fill: cities, generals, then slots 1..9 that exist.
+// Steps that fail are skipped.
+NameLists loadNameLists(const GameFolder& folder);
+
+}  // namespace ternolk::gamefiles

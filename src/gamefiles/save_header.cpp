@@ -1,0 +1,66 @@
+#include "gamefiles/save_header.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "gamefiles/save_map.h"
+
+namespace ternolk::gamefiles {
+
+SaveHeader decodeSaveHeader(ByteSpan h) {
+  SaveHeader s;
+  s.year = h[0] + 100;
+  s.startYear = h[1] + 100;
+  s.advanced = (h[5] & 0x20) != 0;
+  s.fictional = (h[5] & 0x08) != 0;
+  s.player = getI16(h, 6);
+  s.month = h[15] >> 4;
+  return s;
+}
+
+namespace {
+
+void fillModificationTime(const std::filesystem::path& p, SlotSummary& s) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return;
+  std::time_t t = st.st_mtime;
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char date[16];
+  std::strftime(date, sizeof date, "%y-%m-%d", &tm);
+  s.date = date;
+  int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+  char time[32];
+  std::snprintf(time, sizeof time, "%d:%02d:%02d", hour12, tm.tm_min, tm.tm_sec);
+  s.time = std::string(tm.tm_hour < 12 ? "오전 " : "오후 ") + time;
+}
+
+}  // namespace
+
+SlotSummary FileHeaderLoad(const GameFolder& folder, const NameLists& lists, int slotK) {
+  SlotSummary s;
+  s.slot = slotK;
+  if (slotK < 1 || slotK > 9) return s;
+  const std::string name = slotFileName(slotK - 1);
+  auto path = folder.find(name);
+  s.exists = folder.slotExists(slotK - 1);
+  if (!s.exists) return s;
+  auto header = folder.read(name, save::kHeader, save::kHeaderSize);
+  if (!header) return s;
+  s.readable = true;
+  s.header = decodeSaveHeader(*header);
+  s.playerName = lists.generalName(slotK, s.header.player);
+  if (path) fillModificationTime(*path, s);
+  return s;
+}
+
+std::array<SlotSummary, 9> loadSlotSummaries(const GameFolder& folder, const NameLists& lists) {
+  std::array<SlotSummary, 9> all;
+  for (int k = 1; k <= 9; ++k) all[k - 1] = FileHeaderLoad(folder, lists, k);
+  return all;
+}
+
+}  // namespace ternolk::gamefiles

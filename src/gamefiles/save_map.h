@@ -1,0 +1,50 @@
+#pragma once
+// Where things live in the game's files. Offsets are 0-based; integers little-endian.
+#include <cstdint>
+#include <string>
+
+namespace ternolk::gamefiles {
+
+inline constexpr int kSlotCount = 9;
+
+// Save slot k (1..9) is the file with digit k - 1.
+inline std::string slotFileName(int digit) { return "svd_0" + std::to_string(digit) + ".sav"; }
+
+namespace save {
+inline constexpr std::uint64_t kHeader = 1556, kHeaderSize = 16;
+inline constexpr std::uint64_t kGenerals = 2972, kGeneralSize = 88, kGeneralCount = 700;
+inline constexpr std::uint64_t kLocations = 64572, kLocationSize = 4;
+inline constexpr std::uint64_t kNewGeneralBlocks = 67372, kNewGeneralBlockSize = 60, kNewGeneralBlockCount = 100;
+inline constexpr std::uint64_t kCities = 73372, kCitySize = 56, kCityCount = 50;
+inline constexpr std::uint64_t kOwnerTable = 76170, kOwnerEntrySize = 8;
+inline constexpr std::uint64_t kSupportBlocks = 84820, kSupportStride = 844, kSupportBlockSize = 188, kSupportBlockCount = 8;
+inline constexpr std::uint64_t kItemOwners = 91046, kItemOwnerSize = 4;
+inline constexpr int kNoForce = 68;
+
+inline constexpr std::uint64_t generalOffset(int n) { return kGenerals + kGeneralSize * n; }
+inline constexpr std::uint64_t locationOffset(int n) { return kLocations + kLocationSize * n; }
+inline constexpr std::uint64_t newGeneralBlockOffset(int j) { return kNewGeneralBlocks + kNewGeneralBlockSize * j; }
+inline constexpr std::uint64_t cityOffset(int n) { return kCities + kCitySize * (n - 1); }
+inline constexpr std::uint64_t ownerEntryOffset(int k) { return kOwnerTable + kOwnerEntrySize * k; }
+inline constexpr std::uint64_t supportBlockOffset(int k) { return kSupportBlocks + kSupportStride * (k - 1); }
+inline constexpr std::uint64_t itemOwnerOffset(int item) { return kItemOwners + kItemOwnerSize * item; }
+}  // namespace save
+
+namespace scenario {
+inline constexpr const char* kFile = "D_sce.s8";
+inline constexpr std::uint64_t kCityNames = 2034, kCityNameRecordSize = 14;
+inline constexpr std::uint64_t kItems = 3837, kItemSize = 21, kItemCount = 255;
+inline constexpr std::uint64_t kGenerals = 9271, kGeneralSize = 79, kGeneralCount = 598;
+inline constexpr std::uint64_t generalOffset(int g) { return kGenerals + kGeneralSize * g; }
+}  // namespace scenario
+
+namespace sysfile {
+inline constexpr const char* kFile = "svd_sys.sav";
+inline constexpr std::uint64_t kRecords = 24, kRecordSize = 148, kRecordCount = 100;
+}  // namespace sysfile
+
+inline constexpr const char* kPaletteFile = "P_main.s8";
+inline constexpr const char* kPictureFile = "G_MAINDY.S8";
+inline constexpr const char* kGameProgram = "SAM8.EXE";
+
+}  // namespace ternolk::gamefiles

@@ -1,0 +1,22 @@
+#pragma once
+// The settings file remembers the game folder: one CP949 line ending in CR LF.
+// On Windows it is C:\_Sam_.tmx; elsewhere _Sam_.tmx in the per-user config
+// folder. TERNOLK_SETTINGS names another file.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "gamefiles/result.h"
+
+namespace ternolk::gamefiles {
+
+std::filesystem::path settingsFilePath();
+
+// The first line of the file (without its line end) as UTF-8; nullopt when the
+// file is missing, unreadable or has no line.
+std::optional<std::string> readSettings(const std::filesystem::path& file);
+
+// Creates or replaces the file with the folder followed by CR LF.
+Status writeSettings(const std::filesystem::path& file, const std::string& folderUtf8);
+
+}  // namespace ternolk::gamefiles

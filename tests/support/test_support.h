@@ -1,0 +1,64 @@
+#pragma once
+// Temp folders, small synthetic game folders and whole-file comparison.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gamefiles/bytes.h"
+
+namespace ternolk::testing {
+
+// A fresh folder under the system temp dir, removed with the object.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+  std::filesystem::path path_;
+};
+
+Bytes readFile(const std::filesystem::path& p);
+void writeFile(const std::filesystem::path& p, const Bytes& bytes);
+// Writes `bytes` at `offset` of an existing file.
+void patchFile(const std::filesystem::path& p, std::uint64_t offset, const Bytes& bytes);
+
+// Offsets at which two byte strings differ (and every offset past the shorter one).
+std::vector<std::uint64_t> changedOffsets(const Bytes& before, const Bytes& after);
+// True when every changed offset lies in one of the [begin, end) ranges.
+struct Range {
+  std::uint64_t begin, end;
+};
+bool changesOnlyWithin(const Bytes& before, const Bytes& after, const std::vector<Range>& allowed);
+
+// CP949 bytes of UTF-8 text padded to width.
+Bytes cp949Field(const std::string& utf8, std::size_t width);
+
+// Sizes used for synthetic game files: large enough for every area the editor uses.
+inline constexpr std::size_t kSaveFileSize = 92160;
+inline constexpr std::size_t kScenarioFileSize = 60000;
+inline constexpr std::size_t kSysFileSize = 14848;
+inline constexpr std::size_t kPaletteFileSize = 1604 + 1024 * 331;
+
+// A small synthetic game folder: D_sce.s8 with city and general names, save
+// files of the given slot digits filled with a byte pattern, svd_sys.sav and
+// P_main.s8. G_MAINDY.S8 is left to tests that need it (it is large).
+struct FixtureFolder {
+  TempDir dir;
+  std::filesystem::path path() const { return dir.path(); }
+  std::filesystem::path file(const std::string& name) const { return dir.path() / name; }
+
+  void writeScenario();                 // names: city n "도시n", general g "장g" / face g
+  void writeSave(int digit);            // pattern bytes, a header, no new generals
+  void writeSys();
+  void writePalette();
+  void setScenarioGeneralName(int g, const std::string& p1, const std::string& p2, const std::string& p3);
+  void setNewGeneral(int digit, int block, const std::string& p1, const std::string& p2, const std::string& p3, int face);
+};
+
+}  // namespace ternolk::testing
