@@ -18,7 +18,7 @@ TEST(Cp949, DecodesStandardAndExtendedHangul) {
   } cases[] = {
       {bytes({0xB0, 0xA1}), "가"},
       {bytes({0x81, 0x41}), "갂"},  // extended range: IBM-949 gets this one wrong
-      {bytes({0xC6, 0xFE}), "퍠"},
+      {bytes({0xC6, 0xFE}), "퐁"},
       {bytes({0x41, 0xB0, 0xA1, 0x42}), "A가B"},
       {bytes({0xC1, 0xB6, 0xC1, 0xB6}), "조조"},
   };
