@@ -1,1 +1,103 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gamefiles/game_folder.h"
+#include "support/test_support.h"
+
+namespace ternolk::gamefiles {
+namespace {
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+TEST(GameFolder, FindsFilesWhateverTheirLetterCase) {
+  TempDir dir;
+  testing::writeFile(dir / "D_SCE.S8", Bytes(10, 1));
+  testing::writeFile(dir / "svd_03.SAV", Bytes{});
+  GameFolder folder(dir.path());
+  for (const char* name : {"D_sce.s8", "d_sce.s8", "D_SCE.S8"}) {
+    auto p = folder.find(name);
+    ASSERT_TRUE(p) << name;
+    EXPECT_EQ(p->filename(), "D_SCE.S8");
+  }
+  EXPECT_TRUE(folder.slotExists(3));  // a zero-length save counts as existing
+  EXPECT_FALSE(folder.slotExists(2));
+  EXPECT_FALSE(folder.slotExists(9));  // there is no tenth slot
+  EXPECT_FALSE(folder.slotExists(-1));
+}
+
+TEST(GameFolder, ReadsAreasAndNamesTheFileOnFailure) {
+  TempDir dir;
+  testing::writeFile(dir / "a.bin", Bytes{1, 2, 3, 4, 5});
+  GameFolder folder(dir.path());
+  auto r = folder.read("a.bin", 1, 3);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, (Bytes{2, 3, 4}));
+
+  struct Case {
+    const char* name;
+    std::uint64_t offset;
+    std::size_t length;
+    ErrorKind kind;
+  } cases[] = {
+      {"missing.bin", 0, 1, ErrorKind::Missing},
+      {"a.bin", 3, 3, ErrorKind::Short},
+      {"a.bin", 100, 1, ErrorKind::Short},
+  };
+  for (const auto& c : cases) {
+    auto bad = folder.read(c.name, c.offset, c.length);
+    ASSERT_FALSE(bad) << c.name;
+    EXPECT_EQ(bad.error().kind, c.kind);
+    EXPECT_NE(bad.error().message.find(c.name), std::string::npos) << bad.error().message;
+  }
+}
+
+TEST(GameFolder, WriteChangesOnlyTheNamedBytes) {
+  TempDir dir;
+  Bytes original(64);
+  for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(i);
+  testing::writeFile(dir / "SVD_00.SAV", original);
+  GameFolder folder(dir.path());
+  ASSERT_TRUE(folder.write("svd_00.sav", {Area{4, {0xAA, 0xBB}}, Area{60, {0xCC, 0xDD, 0xEE, 0xFF}}}));
+  Bytes after = testing::readFile(dir / "SVD_00.SAV");
+  ASSERT_EQ(after.size(), original.size());
+  EXPECT_EQ(testing::changedOffsets(original, after), (std::vector<std::uint64_t>{4, 5, 60, 61, 62, 63}));
+  EXPECT_FALSE(fs::exists(dir / "svd_00.sav"));  // wrote the existing file, made no new one
+}
+
+TEST(GameFolder, RefusesToExtendCreateOrWriteReadOnlyFilesAndWritesNothing) {
+  TempDir dir;
+  Bytes original(16, 7);
+  testing::writeFile(dir / "f.bin", original);
+  GameFolder folder(dir.path());
+
+  // The second area would extend the file: the first must not be written either.
+  auto st = folder.write("f.bin", {Area{0, {1}}, Area{15, {1, 2}}});
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().kind, ErrorKind::Short);
+  EXPECT_EQ(testing::readFile(dir / "f.bin"), original);
+
+  st = folder.write("new.bin", 0, Bytes{1});
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().kind, ErrorKind::Missing);
+  EXPECT_FALSE(fs::exists(dir / "new.bin"));
+
+  fs::permissions(dir / "f.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  st = folder.write("f.bin", 0, Bytes{1});
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().kind, ErrorKind::ReadOnly);
+  EXPECT_NE(st.error().message.find("f.bin"), std::string::npos);
+  EXPECT_EQ(testing::readFile(dir / "f.bin"), original);
+}
+
+TEST(GameFolder, ScratchFilesMayBeCreatedAndExtended) {
+  TempDir dir;
+  GameFolder folder(dir.path());
+  ASSERT_TRUE(folder.writeScratch("_pic1_.bmp", 2, Bytes{9, 9}));
+  EXPECT_EQ(testing::readFile(dir / "_pic1_.bmp"), (Bytes{0, 0, 9, 9}));
+  ASSERT_TRUE(folder.writeScratch("_PIC1_.BMP", 0, Bytes{1}));  // finds the same file
+  EXPECT_EQ(testing::readFile(dir / "_pic1_.bmp"), (Bytes{1, 0, 9, 9}));
+}
+
+}  // namespace
+}  // namespace ternolk::gamefiles

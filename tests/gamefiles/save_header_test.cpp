@@ -1,1 +1,82 @@
 #include <gtest/gtest.h>
+
+#include "gamefiles/cp949.h"
+#include "gamefiles/save_header.h"
+#include "gamefiles/save_map.h"
+#include "support/test_support.h"
+
+namespace ternolk::gamefiles {
+namespace {
+
+TEST(SaveHeader, DecodesYearsMonthFlagsAndPlayer) {
+  struct Case {
+    std::uint8_t year, start, flags, month;
+    std::int16_t player;
+    int expYear, expStart, expMonth;
+    const char* level;
+    const char* type;
+  } cases[] = {
+      {90, 89, 40, 0x3A, 5, 190, 189, 3, "상급", "가상"},
+      {100, 100, 0, 0xC0, 599, 200, 200, 12, "초급", "사실"},
+      {255, 0, 0xFF & ~0x28, 0x1F, 600, 355, 100, 1, "초급", "사실"},  // other flag bits do not matter
+      {0, 0, 0x20, 0x50, -1, 100, 100, 5, "상급", "사실"},
+  };
+  for (const auto& c : cases) {
+    Bytes h(16, 0);
+    h[0] = c.year;
+    h[1] = c.start;
+    h[5] = c.flags;
+    putI16(h, 6, c.player);
+    h[15] = c.month;
+    auto s = decodeSaveHeader(h);
+    EXPECT_EQ(s.year, c.expYear);
+    EXPECT_EQ(s.startYear, c.expStart);
+    EXPECT_EQ(s.month, c.expMonth);
+    EXPECT_EQ(s.level(), c.level);
+    EXPECT_EQ(s.gameType(), c.type);
+    EXPECT_EQ(s.player, c.player);
+  }
+}
+
+TEST(SaveHeader, SummariesOfExistingMissingAndUnreadableSlots) {
+  testing::FixtureFolder fx;
+  fx.writeScenario();
+  fx.writeSave(0);
+  fx.writeSave(2);
+  fx.setNewGeneral(2, 2, "신", "장", "", 3);
+  testing::patchFile(fx.file("svd_02.sav"), save::kHeader + 6, Bytes{0x5A, 0x02});  // 602: block 2
+  testing::writeFile(fx.file("svd_05.sav"), Bytes{});
+  testing::writeFile(fx.file("svd_06.sav"), Bytes(1000, 0));
+  GameFolder folder(fx.path());
+  auto lists = loadNameLists(folder);
+  auto all = loadSlotSummaries(folder, lists);
+
+  EXPECT_TRUE(all[0].exists && all[0].readable);
+  EXPECT_EQ(all[0].header.year, 190);
+  EXPECT_EQ(all[0].playerName, "장5");
+  EXPECT_LE(all[0].date.size(), 8u);
+  EXPECT_FALSE(all[0].date.empty());
+  EXPECT_FALSE(all[0].time.empty());
+  EXPECT_LE(cp949::toU32(all[0].time).size(), 20u);
+
+  EXPECT_EQ(all[2].playerName, "신장");  // the player's name is looked up by block number
+
+  EXPECT_FALSE(all[1].exists);
+  for (int k : {6, 7}) {  // zero-length and short files exist but cannot be read
+    EXPECT_TRUE(all[k - 1].exists);
+    EXPECT_FALSE(all[k - 1].readable);
+  }
+}
+
+TEST(SaveHeader, SeparatorPlayerShowsTheFillerName) {
+  testing::FixtureFolder fx;
+  fx.writeScenario();
+  fx.writeSave(0);
+  testing::patchFile(fx.file("svd_00.sav"), save::kHeader + 6, Bytes{0x57, 0x02});  // 599
+  GameFolder folder(fx.path());
+  auto lists = loadNameLists(folder);
+  EXPECT_EQ(FileHeaderLoad(folder, lists, 1).playerName, "=========");
+}
+
+}  // namespace
+}  // namespace ternolk::gamefiles

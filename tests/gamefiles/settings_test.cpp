@@ -1,1 +1,63 @@
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "gamefiles/settings.h"
+#include "support/test_support.h"
+
+namespace ternolk::gamefiles {
+namespace {
+using testing::TempDir;
+
+TEST(Settings, WritesOneCp949LineEndingInCrLf) {
+  TempDir dir;
+  auto file = dir / "sub" / "_Sam_.tmx";
+  ASSERT_TRUE(writeSettings(file, "/games/삼국지8"));
+  Bytes expected{'/', 'g', 'a', 'm', 'e', 's', '/', 0xBB, 0xEF, 0xB1, 0xB9, 0xC1, 0xF6, '8', '\r', '\n'};
+  EXPECT_EQ(testing::readFile(file), expected);
+  EXPECT_EQ(readSettings(file), "/games/삼국지8");
+  // Confirming again replaces the whole file.
+  ASSERT_TRUE(writeSettings(file, "/x"));
+  EXPECT_EQ(testing::readFile(file), (Bytes{'/', 'x', '\r', '\n'}));
+}
+
+TEST(Settings, OnlyTheFirstLineCounts) {
+  TempDir dir;
+  struct Case {
+    Bytes content;
+    std::optional<std::string> folder;
+  } cases[] = {
+      {{'/', 'a', '\r', '\n', '/', 'b', '\r', '\n'}, "/a"},
+      {{'/', 'a', '\n', '/', 'b'}, "/a"},
+      {{'/', 'a'}, "/a"},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    testing::writeFile(dir / "s.tmx", c.content);
+    EXPECT_EQ(readSettings(dir / "s.tmx"), c.folder);
+  }
+  EXPECT_EQ(readSettings(dir / "missing.tmx"), std::nullopt);
+}
+
+TEST(Settings, UnwritableFileGivesAMessage) {
+  TempDir dir;
+  testing::writeFile(dir / "blocker", Bytes{1});
+  auto st = writeSettings(dir / "blocker" / "_Sam_.tmx", "/a");  // parent is a file
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find("설정 파일"), std::string::npos);
+  EXPECT_FALSE(writeSettings(dir / "ok.tmx", "/games/😀"));  // no CP949 code
+}
+
+TEST(Settings, LocationFollowsEnvironment) {
+  ::setenv("TERNOLK_SETTINGS", "/tmp/x/custom.tmx", 1);
+  EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/x/custom.tmx"));
+  ::unsetenv("TERNOLK_SETTINGS");
+  ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/cfg/ternolk/_Sam_.tmx"));
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(settingsFilePath(), std::filesystem::path("/home/u/.config/ternolk/_Sam_.tmx"));
+}
+
+}  // namespace
+}  // namespace ternolk::gamefiles
