@@ -1,0 +1,124 @@
+#pragma once
+// The program's one look: black-red lacquer frames with gold trim around
+// parchment, ink-coloured text in Nanum fonts. Everything is drawn with
+// QPainter at the screen's device pixel ratio, so it stays crisp on high-DPI
+// screens; nothing is loaded from image files.
+//
+// Typical use in a window's constructor:
+//
+//   namespace theme = ternolk::widgets::theme;
+//   setFixedSize(520, 400);
+//   theme::installBackground(this, "장수 편집", [](QPainter& p) {
+//     theme::drawGroup(p, {12, 44, 240, 130}, "능력");         // engraved frame with caption
+//     theme::drawText(p, {24, 64, 60, 18}, "무력");            // static label in ink
+//   });
+//   theme::applyStyle(this);                                    // lists, combos, text boxes, scroll bars
+//   saveButton->setImages(theme::iconButton(theme::Icon::Save, {84, 30}, "저장"));
+//   closeButton->setImages(theme::iconButton(theme::Icon::Close, {84, 30}, "닫기"));
+//   otherButton->setImages(theme::textButton("불러오기", {90, 30}));
+//   someLabel->setFont(theme::font(13, true));
+//
+// Background pixmaps are cached per size and pixel ratio by installBackground;
+// the decorate callback runs once per cache fill, so keep it a pure drawing.
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+#include "app/widgets/picture_button.h"
+
+class QPainter;
+class QWidget;
+
+namespace ternolk::widgets::theme {
+
+// Colours of the style. Lacquer for frames and buttons, gold for trim and
+// icons, parchment for content areas, ink for text on parchment.
+namespace color {
+inline const QColor lacquerDeep{0x1c, 0x0d, 0x0a};
+inline const QColor lacquer{0x4a, 0x17, 0x10};
+inline const QColor lacquerLight{0x7c, 0x2b, 0x1b};
+inline const QColor gold{0xc9, 0xa2, 0x4c};
+inline const QColor goldLight{0xf2, 0xda, 0x8e};
+inline const QColor goldDark{0x7a, 0x5a, 0x21};
+inline const QColor parchment{0xf1, 0xe4, 0xc4};
+inline const QColor parchmentShade{0xdd, 0xc8, 0x9c};
+inline const QColor parchmentDark{0xb5, 0x98, 0x64};
+inline const QColor ink{0x2a, 0x1c, 0x12};
+inline const QColor inkSoft{0x6a, 0x52, 0x38};
+inline const QColor seal{0xb0, 0x2e, 0x1f};
+inline const QColor stone{0x8c, 0x84, 0x78};  // disabled controls
+inline const QColor buttonText{0xf6, 0xe6, 0xb4};
+}  // namespace color
+
+// NanumGothic at a pixel size; titleFont is the brush-like NanumMyeongjo.
+QFont font(int pixelSize, bool bold = false);
+QFont titleFont(int pixelSize, bool bold = true);
+
+// The pixel ratio pictures are drawn at: the highest of the screens.
+qreal deviceRatio();
+
+// Sets the application font and a base palette in the style; call once after
+// the QApplication exists.
+void applyApplicationStyle();
+
+// Style sheet for the standard controls of a window (lists, combo boxes, text
+// boxes, check boxes, push buttons, scroll bars); applyStyle sets it on `window`.
+QString styleSheet();
+void applyStyle(QWidget* window);
+
+// Frame thickness of windowBackground: keep controls inside contentRect.
+inline constexpr int kFrame = 7;
+QRect contentRect(QSize size);
+
+// A window background: lacquer frame, gold trim, parchment field; with a
+// non-empty title a lacquer plaque carrying it sits at the top centre.
+QPixmap windowBackground(QSize size, const QString& title = {}, qreal dpr = 0);
+void paintWindowBackground(QPainter& p, QSize size, const QString& title = {});
+
+// Paints windowBackground (plus `decorate`) behind `window`'s own drawing,
+// re-rendered when the size or pixel ratio changes.
+void installBackground(QWidget* window, const QString& title = {},
+                       std::function<void(QPainter&)> decorate = {});
+
+// Drawing helpers for static labels and frames on a background.
+void drawGroup(QPainter& p, const QRect& r, const QString& caption = {});
+void drawInset(QPainter& p, const QRect& r);  // sunken well for pictures and lists
+void drawText(QPainter& p, const QRect& r, const QString& text, int pixelSize = 13, bool bold = false,
+              int flags = 0x0081 /* Qt::AlignLeft | Qt::AlignVCenter */, const QColor& c = color::ink);
+void drawOrnament(QPainter& p, const QPointF& centre, qreal width);  // gold cloud-scroll divider
+
+enum class Icon {
+  Open,         // open folder
+  Generals,     // helmet
+  Cities,       // city gate
+  NewGenerals,  // helmet with a plus
+  Quit,         // power sign
+  Forces,       // banner
+  Corps,        // crossed spears
+  Save,         // arrow into a tray
+  Close,        // cross
+  Ok,           // check mark
+  Items,        // sword
+  Face,         // portrait bust
+  Import,       // arrow into a picture
+  Prev,         // left triangle
+  Next,         // right triangle
+};
+
+// The icon alone, filled in `c`, inside `r`.
+void drawIcon(QPainter& p, Icon icon, const QRectF& r, const QColor& c);
+
+// Images for a PictureButton. Without a label the button is a round gold-rimmed
+// medallion (main window); with a label it is a lacquer bar with icon and text.
+ButtonImages iconButton(Icon icon, QSize size, const QString& label = {}, qreal dpr = 0);
+ButtonImages textButton(const QString& text, QSize size, qreal dpr = 0);
+
+// Parchment card images (normal, pressed, disabled) for clickable panels; the
+// disabled card carries `disabledText`.
+ButtonImages cardImages(QSize size, const QString& disabledText = {}, qreal dpr = 0);
+
+}  // namespace ternolk::widgets::theme
