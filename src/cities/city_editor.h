@@ -1,0 +1,91 @@
+#pragma once
+// The city editor's state and rules, without any window: the record of the
+// current city, the texts of its value fields, the owner forces that colour the
+// map and the working and loaded copies of the eight support blocks.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cities/city_record.h"
+#include "gamefiles/game_folder.h"
+#include "gamefiles/result.h"
+
+namespace ternolk::cities {
+
+inline constexpr std::size_t kSupportBlockSize = gamefiles::save::kSupportBlockSize;
+inline constexpr int kSupportBlockCount = static_cast<int>(gamefiles::save::kSupportBlockCount);
+// The eight blocks one after another, block 1 first.
+using SupportData = std::array<std::uint8_t, kSupportBlockSize * kSupportBlockCount>;
+
+// Reads the eight support blocks of a save file.
+Result<SupportData> readSupportBlocks(const gamefiles::GameFolder& folder, std::string_view file);
+// The areas that write the eight blocks back.
+void appendSupportAreas(std::vector<gamefiles::Area>& areas, const SupportData& data);
+
+// Reads the record of city n (1..50).
+Result<CityRecord> readCityRecord(const gamefiles::GameFolder& folder, std::string_view file, int n);
+
+class CityEditor {
+public:
+  CityEditor(gamefiles::GameFolder folder, int slotDigit);
+
+  const std::string& fileName() const { return file_; }
+
+  // Owner and force of every city, and both copies of the support blocks.
+  Status ColorLoadtRtn();
+  // Reads city n's record and shows its values in the field texts.
+  Status DataLoadtRtn(int n);
+  // Writes the fields into city n's record (n must be the city last loaded),
+  // together with the working support blocks: all of it or nothing.
+  Status SaveDosiRTN(int n);
+
+  int currentCity() const { return city_; }  // 0 before the first load
+  const CityRecord& record() const { return record_; }
+
+  bool ownersLoaded() const { return ownersLoaded_; }
+  int ownerOf(int n) const { return owners_[n - 1]; }
+  int forceOf(int n) const { return forces_[n - 1]; }
+  std::optional<Rgb> colourOf(int n) const { return cityColour(ownerOf(n), forceOf(n)); }
+
+  const std::string& text(CityField f) const { return text_[index(f)]; }
+  // Sets the text as the user changed it and applies the field's rule; returns
+  // the text the field shows afterwards.
+  const std::string& setText(CityField f, std::string_view text);
+
+  // Support button: every support byte 255, or back to the bytes as loaded.
+  bool supportAtMaximum() const { return supportAtMaximum_; }
+  void toggleSupport();
+  void setSupportMaximum();
+  const SupportData& workingSupport() const { return working_; }
+  const SupportData& loadedSupport() const { return loaded_; }
+
+  // Change flag: 1 once the user has typed into a value field.
+  int DosiEditing = 0;
+
+private:
+  static std::size_t index(CityField f) { return static_cast<std::size_t>(f); }
+
+  gamefiles::GameFolder folder_;
+  std::string file_;
+
+  int city_ = 0;
+  CityRecord record_{};
+  std::array<std::string, kFieldCount> text_;
+  // Texts as loaded (or last saved); a field still showing its loaded text
+  // keeps its stored bytes, even a value the field could not hold.
+  std::array<std::string, kFieldCount> loadedText_;
+
+  bool ownersLoaded_ = false;
+  std::array<int, kCityCount> owners_{};
+  std::array<int, kCityCount> forces_{};
+
+  bool supportLoaded_ = false;
+  bool supportAtMaximum_ = false;
+  SupportData working_{};
+  SupportData loaded_{};
+};
+
+}  // namespace ternolk::cities
