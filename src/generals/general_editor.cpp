@@ -1,0 +1,386 @@
+#include "generals/general_editor.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "gamefiles/save_map.h"
+
+namespace ternolk::generals {
+
+namespace save = gamefiles::save;
+
+namespace {
+
+bool isNumberText(std::string_view t) {
+  if (t == "-") return true;  // a sign being typed
+  std::size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  return true;
+}
+
+// Upper limit of a box and the text that replaces a value above it.
+struct Limit {
+  long long max;
+  std::string replacement;
+};
+
+Limit limitOf(Box box, int curYear) {
+  switch (box) {
+    case Box::Money: return {10000, "9999"};
+    case Box::Birth: return {255, "255"};
+    case Box::Years: return {curYear - 100, "0"};  // from CurYear - 99 up everything ends as 0
+    default: {
+      const auto& f = kPlainFields[static_cast<int>(box)];
+      return {f.max, std::to_string(f.max)};
+    }
+  }
+}
+
+std::string lowerAscii(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+long long boxNumber(std::string_view text) {
+  if (!isNumberText(text) || text == "-") return 0;
+  const bool neg = text[0] == '-';
+  long long v = 0;
+  for (std::size_t i = neg ? 1 : 0; i < text.size(); ++i) {
+    v = v * 10 + (text[i] - '0');
+    if (v > 1'000'000'000'000LL) v = 1'000'000'000'000LL;  // far beyond every limit
+  }
+  return neg ? -v : v;
+}
+
+std::string applyBoxRule(Box box, std::string_view text, int curYear) {
+  if (!isNumberText(text)) return "0";
+  const Limit limit = limitOf(box, curYear);
+  if (boxNumber(text) > limit.max) return limit.replacement;
+  return std::string(text);
+}
+
+GeneralEditor::GeneralEditor(EditorSetup setup) : setup_(std::move(setup)) {
+  for (auto& b : boxes_) b = "0";
+  boxes_[static_cast<int>(Box::Birth)] = std::string(kNoBirth);
+}
+
+const std::vector<std::string>& GeneralEditor::cityNames() const {
+  return setup_.lists ? setup_.lists->도시이름 : noCities_;
+}
+
+Status GeneralEditor::open(int selected) {
+  list_.clear();
+  const auto* lists = setup_.lists;
+  for (int n = 0; n < kFirstNewGeneral; ++n) {
+    std::string name;
+    if (lists && n < static_cast<int>(lists->장수이름.size())) name = lists->장수이름[n];
+    list_.push_back({n, name});
+  }
+  if (lists && setup_.slotK >= 1 && setup_.slotK <= 9)
+    for (const auto& e : lists->세이브신장수[setup_.slotK - 1]) list_.push_back({e.general(), e.name});
+
+  if (auto st = SearukLoadtRtn(); !st) return st;
+  int entry = listEntryOf(selected);
+  if (entry < 0) entry = 0;
+  editing_ = false;
+  return DataLoadtRtn(list_[entry].general);
+}
+
+int GeneralEditor::listEntryOf(int general) const {
+  for (std::size_t i = 0; i < list_.size(); ++i)
+    if (list_[i].general == general) return static_cast<int>(i);
+  return -1;
+}
+
+Status GeneralEditor::SearukLoadtRtn() {
+  constexpr int kEntries = 60;
+  auto table = setup_.folder.read(gamefiles::slotFileName(setup_.slotK - 1), save::kOwnerTable,
+                                  save::kOwnerEntrySize * kEntries);
+  if (!table) return table.error();
+  std::vector<int> forces;
+  for (int k = 0; k < kEntries; ++k) {
+    const int f = (*table)[save::kOwnerEntrySize * k + 3];
+    if (f != kNoForce && std::find(forces.begin(), forces.end(), f) == forces.end()) forces.push_back(f);
+  }
+  forces.push_back(kNoForce);
+  forces_ = std::move(forces);
+  return Status::success();
+}
+
+std::vector<std::string> GeneralEditor::forceTexts() const {
+  std::vector<std::string> out;
+  for (int f : forces_) out.push_back(f == kNoForce ? "없음" : std::to_string(f));
+  return out;
+}
+
+int GeneralEditor::storedFaceOf(int n) const {
+  const auto* lists = setup_.lists;
+  if (n >= kFirstNewGeneral) {
+    if (lists)
+      if (const auto* e = lists->newGeneral(setup_.slotK, n - kFirstNewGeneral)) return e->face;
+    return areas_.block ? blockFace(*areas_.block) : 0;
+  }
+  if (lists && n < static_cast<int>(lists->장수얼굴번호.size())) return lists->장수얼굴번호[n];
+  return 0;
+}
+
+Status GeneralEditor::DataLoadtRtn(int n) {
+  if (n < 0 || n >= kGeneralCount) return rangeError("장수 번호는 0~699입니다: " + std::to_string(n));
+  const std::string file = gamefiles::slotFileName(setup_.slotK - 1);
+  GeneralAreas a;
+  a.number = n;
+  auto rec = setup_.folder.read(file, save::generalOffset(n), kRecordSize);
+  if (!rec) return rec.error();
+  std::copy(rec->begin(), rec->end(), a.record.begin());
+  auto loc = setup_.folder.read(file, save::locationOffset(n), kLocationSize);
+  if (!loc) return loc.error();
+  std::copy(loc->begin(), loc->end(), a.location.begin());
+  if (n >= kFirstNewGeneral) {
+    auto blk = setup_.folder.read(file, save::newGeneralBlockOffset(n - kFirstNewGeneral), kBlockSize);
+    if (!blk) return blk.error();
+    NewGeneralBlock b{};
+    std::copy(blk->begin(), blk->end(), b.begin());
+    a.block = b;
+  }
+
+  // Everything is read; from here on the state changes.
+  areas_ = a;
+  shown_ = n;
+  const int entry = listEntryOf(n);
+  name_ = entry >= 0 ? list_[entry].name : std::string();
+  const GeneralValues v = decodeGeneral(areas_, setup_.curYear);
+
+  // A force that is not in the list selects nothing and stays as stored.
+  withForce_ = v.withForce();
+  forceEntry_ = -1;
+  if (!withForce_) forceEntry_ = static_cast<int>(forces_.size()) - 1;
+  else
+    for (std::size_t i = 0; i + 1 < forces_.size(); ++i)
+      if (forces_[i] == v.force) {
+        forceEntry_ = static_cast<int>(i);
+        break;
+      }
+
+  boxes_[static_cast<int>(Box::Years)] = applyBoxRule(Box::Years, std::to_string(v.yearsInService), setup_.curYear);
+  for (const auto& f : kPlainFields)
+    boxes_[static_cast<int>(f.id)] = applyBoxRule(boxOf(f.id), std::to_string(v[f.id]), setup_.curYear);
+
+  statusEntry_ = v.status.value_or(-1);
+  if (!hasOffice(withForce_, v.status)) officeEntry_ = kNoOfficeEntry;
+  else officeEntry_ = v.office.value_or(-1);
+  officeEnabled_ = officeEntry_ != kNoOfficeEntry;
+  locationEntry_ = v.location.value_or(-1);
+
+  skills_ = v.skills;
+  tactics_ = v.tactics;
+
+  if (areas_.block) {
+    birthEnabled_ = true;
+    boxes_[static_cast<int>(Box::Birth)] = applyBoxRule(Box::Birth, std::to_string(*v.birthYear), setup_.curYear);
+  } else {
+    birthEnabled_ = false;
+    boxes_[static_cast<int>(Box::Birth)] = std::string(kNoBirth);
+  }
+  faceNo_ = storedFaceOf(n);
+
+  forceIndex_ = forceEntry_;
+  locationIndex_ = locationEntry_;
+  statusIndex_ = statusEntry_;
+  officeIndex_ = officeEntry_;
+  return Status::success();
+}
+
+GeneralValues GeneralEditor::values() const {
+  GeneralValues v;
+  const int last = static_cast<int>(forces_.size()) - 1;
+  v.force = (forceEntry_ >= 0 && forceEntry_ <= last) ? forces_[forceEntry_] : storedForce();
+  auto num = [&](Box b) { return static_cast<int>(std::clamp<long long>(boxNumber(boxText(b)), -1'000'000'000, 1'000'000'000)); };
+  v.yearsInService = num(Box::Years);
+  for (const auto& f : kPlainFields) v[f.id] = num(boxOf(f.id));
+  if (statusEntry_ >= 0) v.status = statusEntry_;
+  if (officeEntry_ >= 0 && officeEntry_ < kNoOfficeEntry) v.office = officeEntry_;
+  if (locationEntry_ >= 0) v.location = locationEntry_;
+  v.skills = skills_;
+  v.tactics = tactics_;
+  if (areas_.block) {
+    v.birthYear = num(Box::Birth);
+    v.face = faceNo_;
+  }
+  return v;
+}
+
+Status GeneralEditor::SaveJangsuRTN(int n) {
+  if (n != shown_ || shown_ < 0) return rangeError("표시 중인 장수만 저장할 수 있습니다: " + std::to_string(n));
+  auto encoded = encodeGeneral(values(), areas_, setup_.curYear);
+  if (!encoded) return encoded.error();
+  const GeneralAreas& e = *encoded;
+  std::vector<gamefiles::Area> writes;
+  writes.push_back({save::generalOffset(n), Bytes(e.record.begin(), e.record.end())});
+  writes.push_back({save::locationOffset(n), Bytes(e.location.begin(), e.location.end())});
+  if (e.block) writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e.block->begin(), e.block->end())});
+  if (auto st = setup_.folder.write(gamefiles::slotFileName(setup_.slotK - 1), writes); !st) return st;
+
+  areas_ = e;
+  editing_ = false;
+  if (e.block && setup_.lists)
+    if (auto* entry = setup_.lists->newGeneral(setup_.slotK, n - kFirstNewGeneral)) entry->face = faceNo_;
+  return Status::success();
+}
+
+void GeneralEditor::selectStatus(int entry) {
+  statusEntry_ = entry;
+  if (entry != statusIndex_) {
+    editing_ = true;
+    ChoiseSosok(3);
+  }
+}
+
+void GeneralEditor::selectOffice(int entry) {
+  officeEntry_ = entry;
+  if (entry != officeIndex_) {
+    editing_ = true;
+    ChoiseSosok(4);
+  }
+}
+
+void GeneralEditor::ChoiseSosok(int mode) {
+  switch (mode) {
+    case 1: {
+      const bool group = forceEntry_ != static_cast<int>(forces_.size()) - 1;
+      // The status list is refilled; an index remembered from the other
+      // group's list names a different status and must not hide the change.
+      if (group != withForce_) statusIndex_ = -1;
+      withForce_ = group;
+      statusEntry_ = -1;
+      selectStatus(withForce_ ? kOfficerEntry : kFreeEntry);
+      forceIndex_ = forceEntry_;
+      break;
+    }
+    case 2:
+      if (withForce_ && statusEntry_ > 0) selectStatus(kOfficerEntry);
+      locationIndex_ = locationEntry_;
+      break;
+    case 3:
+      officeEnabled_ = true;
+      if ((withForce_ && statusEntry_ == kRulerEntry) || !withForce_) {
+        selectOffice(kNoOfficeEntry);
+        officeEnabled_ = false;
+      }
+      if (withForce_ && statusEntry_ > 0 && officeEntry_ == kNoOfficeEntry) selectOffice(0);
+      statusIndex_ = statusEntry_;
+      break;
+    case 4:
+      officeIndex_ = officeEntry_;
+      break;
+    default:
+      break;
+  }
+}
+
+Status GeneralEditor::chooseGeneral(int entry) {
+  if (entry < 0 || entry >= static_cast<int>(list_.size())) entry = listEntryOf(shown_);
+  if (entry < 0) return Status::success();
+  editing_ = false;
+  return DataLoadtRtn(list_[entry].general);
+}
+
+std::optional<int> GeneralEditor::searchList(std::string_view typed) const {
+  const std::string needle = lowerAscii(typed);
+  for (std::size_t i = 0; i < list_.size(); ++i)
+    if (lowerAscii(list_[i].name).find(needle) != std::string::npos) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+void GeneralEditor::clickForce(int entry) {
+  if (entry < 0 || entry >= static_cast<int>(forces_.size())) return;
+  forceEntry_ = entry;
+  if (entry != forceIndex_) {
+    editing_ = true;
+    ChoiseSosok(1);
+  }
+}
+
+void GeneralEditor::clickLocation(int entry) {
+  if (entry < 0 || entry >= kCityCount) return;
+  locationEntry_ = entry;
+  if (entry != locationIndex_) {
+    editing_ = true;
+    ChoiseSosok(2);
+  }
+}
+
+void GeneralEditor::clickStatus(int entry) {
+  if (entry < 0 || entry > 4) return;
+  selectStatus(entry);
+}
+
+void GeneralEditor::clickOffice(int entry) {
+  if (entry < 0 || entry > kNoOfficeEntry || !officeEnabled_) return;
+  selectOffice(entry);
+}
+
+void GeneralEditor::dropDownOffice() { editing_ = true; }
+
+const std::string& GeneralEditor::setBoxText(Box box, std::string_view text) {
+  auto& slot = boxes_[static_cast<int>(box)];
+  if (box == Box::Birth && !birthEnabled_) return slot;  // keeps its "----"
+  slot = applyBoxRule(box, text, setup_.curYear);
+  return slot;
+}
+
+void GeneralEditor::keyPressed(Box box) {
+  if (box != Box::Birth) editing_ = true;
+}
+
+void GeneralEditor::toggleSkill(int index) {
+  if (index < 0 || index >= gamefiles::kSkillCount) return;
+  editing_ = true;
+  skills_[index] = !skills_[index];
+}
+
+void GeneralEditor::raiseTactic(int index) {
+  if (index < 0 || index >= gamefiles::kTacticCount) return;
+  editing_ = true;
+  int& level = tactics_[index];
+  level = level + 1 > gamefiles::kMaxTacticLevel ? 0 : level + 1;
+}
+
+void GeneralEditor::learnAllSkills() {
+  editing_ = true;
+  skills_.fill(true);
+}
+
+void GeneralEditor::learnAllTactics() {
+  editing_ = true;
+  tactics_.fill(gamefiles::kMaxTacticLevel);
+}
+
+void GeneralEditor::moveFace(int button) {
+  if (!faceControlsVisible() || button < 1 || button > 8) return;
+  editing_ = true;
+  static constexpr int kSteps[] = {-1, -10, -100, 0, 1, 10, 100, 0};
+  int f = faceNo_;
+  if (button == 4) f = 0;
+  else if (button == 8) f = kMaxFace;
+  else f += kSteps[button - 1];
+  faceNo_ = std::clamp(f, 0, kMaxFace);
+}
+
+void GeneralEditor::restoreFace() {
+  if (shown_ < 0) return;
+  faceNo_ = storedFaceOf(shown_);
+}
+
+Status GeneralEditor::leave(bool answerSave) {
+  if (editing_ && answerSave)
+    if (auto st = SaveJangsuRTN(shown_); !st) return st;
+  editing_ = false;
+  return Status::success();
+}
+
+}  // namespace ternolk::generals

@@ -1,0 +1,164 @@
+#pragma once
+// The general editor without widgets: the working state of the general on
+// show, the affiliation rules that keep force, location, status and office
+// consistent, the value-box rules, the change flag, and load and save through
+// the game folder. The window only forwards events here and redraws.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/name_lists.h"
+#include "gamefiles/result.h"
+#include "generals/general_record.h"
+
+namespace ternolk::generals {
+
+// The value boxes. The first fourteen follow the plain fields.
+enum class Box {
+  War, Intelligence, Politics, Charm,
+  WarExp, IntelligenceExp, PoliticsExp, CharmExp,
+  Loyalty, Action, Salary, Merit, Fame, Money,
+  Years,  // 임관_값
+  Birth,  // 출생
+};
+inline constexpr int kBoxCount = 16;
+inline Box boxOf(Plain p) { return static_cast<Box>(static_cast<int>(p)); }
+
+inline constexpr std::string_view kNoBirth = "----";
+
+// The rule every value box runs on each change of its text: text that is not a
+// number becomes "0", then a value above the box's limit becomes the limit.
+// Negative numbers are left alone (the save refuses them where they cannot be
+// stored). A lone "-" is a number being typed.
+std::string applyBoxRule(Box box, std::string_view text, int curYear);
+// The number a box's text stands for ("-" and non-numbers read as 0).
+long long boxNumber(std::string_view text);
+
+// Face-move buttons 1..8: <, <<, <<<, |<, >, >>, >>>, >|
+inline constexpr std::array<std::string_view, 8> kFaceMoveCaptions = {"<", "<<", "<<<", "|<", ">", ">>", ">>>", ">|"};
+
+struct ListEntry {
+  int general = 0;
+  std::string name;
+};
+
+struct EditorSetup {
+  gamefiles::GameFolder folder;
+  gamefiles::NameLists* lists = nullptr;  // the shared lists; a saved face updates them
+  int slotK = 1;                          // open slot 1..9
+  int curYear = 0;
+};
+
+class GeneralEditor {
+public:
+  explicit GeneralEditor(EditorSetup setup);
+
+  // Opening: the general list, the force list, then general `selected`
+  // (falls back to the first entry when it is not listed).
+  Status open(int selected);
+
+  // ---- The routines of the window.
+  Status SearukLoadtRtn();
+  // Reads general n; on failure nothing changes.
+  Status DataLoadtRtn(int n);
+  // Writes the values on show into general n's record, location entry and,
+  // from 600, its save block. Everything is checked first; all or nothing is
+  // written. JangsuEditing becomes 0 only when the save succeeded.
+  Status SaveJangsuRTN(int n);
+  void ChoiseSosok(int mode);
+
+  // ---- User events.
+  // A general chosen in the list (after the save-on-leave question).
+  Status chooseGeneral(int entry);
+  // Enter in the list: first entry whose name contains `typed`, ignoring case.
+  std::optional<int> searchList(std::string_view typed) const;
+
+  void clickForce(int entry);
+  void clickLocation(int entry);
+  void clickStatus(int entry);
+  void clickOffice(int entry);
+  void dropDownOffice();
+
+  // New text of a box; returns the text after its rule.
+  const std::string& setBoxText(Box box, std::string_view text);
+  void keyPressed(Box box);
+
+  void toggleSkill(int index);   // button index 0..25
+  void raiseTactic(int index);   // tactic index 0..14
+  void learnAllSkills();
+  void learnAllTactics();
+  void moveFace(int button);     // 1..8
+  void restoreFace();
+
+  // Save-on-leave: when `answerSave` the general on show is saved first; if
+  // that save fails the error comes back and the caller stays where it is.
+  Status leave(bool answerSave);
+
+  // ---- State for the window.
+  const std::vector<ListEntry>& generalList() const { return list_; }
+  int listEntryOf(int general) const;
+  int shownGeneral() const { return shown_; }  // 장수번호; -1 before the first load
+  const std::string& shownName() const { return name_; }
+  int slotK() const { return setup_.slotK; }
+  int curYear() const { return setup_.curYear; }
+  const std::vector<std::string>& cityNames() const;
+
+  // Force list: decimal numbers then "없음".
+  const std::vector<int>& forceNumbers() const { return forces_; }
+  std::vector<std::string> forceTexts() const;
+  int storedForce() const { return areas_.record[kForceOffset]; }
+
+  int forceEntry() const { return forceEntry_; }        // -1: the stored force is not listed
+  int locationEntry() const { return locationEntry_; }  // -1: stored location has no city
+  int statusEntry() const { return statusEntry_; }      // -1: stored status has no entry
+  int officeEntry() const { return officeEntry_; }      // 0..8, 9 "------", -1 stored grade 9..15
+  bool officeEnabled() const { return officeEnabled_; }
+  bool withForce() const { return withForce_; }
+  const std::array<std::string_view, 5>& statuses() const { return statusList(withForce_); }
+  int storedLocation() const { return locationIndex(areas_.location); }
+  int storedOfficeGrade() const { return officeGrade(areas_.record); }
+
+  const std::string& boxText(Box box) const { return boxes_[static_cast<int>(box)]; }
+  bool birthEnabled() const { return birthEnabled_; }
+  const SkillFlags& skills() const { return skills_; }
+  const TacticLevels& tactics() const { return tactics_; }
+  int Ch_FaceNo() const { return faceNo_; }
+  bool faceControlsVisible() const { return shown_ >= kFirstNewGeneral; }
+
+  bool JangsuEditing() const { return editing_; }
+  const GeneralAreas& areas() const { return areas_; }
+
+  // The values the boxes and selections stand for, as a save would write them.
+  GeneralValues values() const;
+
+private:
+  void selectStatus(int entry);
+  void selectOffice(int entry);
+  int storedFaceOf(int n) const;
+
+  EditorSetup setup_;
+  std::vector<ListEntry> list_;
+  std::vector<int> forces_;
+  std::vector<std::string> noCities_;
+
+  int shown_ = -1;
+  std::string name_;
+  GeneralAreas areas_;
+  std::array<std::string, kBoxCount> boxes_;
+  bool birthEnabled_ = false;
+  SkillFlags skills_{};
+  TacticLevels tactics_{};
+  int faceNo_ = 0;
+  bool editing_ = false;
+
+  // Selections of the four boxes and the indexes remembered between events.
+  int forceEntry_ = -1, locationEntry_ = -1, statusEntry_ = -1, officeEntry_ = -1;
+  int forceIndex_ = -1, locationIndex_ = -1, statusIndex_ = -1, officeIndex_ = -1;
+  bool withForce_ = false;
+  bool officeEnabled_ = false;
+};
+
+}  // namespace ternolk::generals

@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "general_fixture.h"
+#include "generals/general_editor.h"
+
+namespace ternolk::generals {
+namespace {
+
+using testfx::GeneralFixture;
+using testfx::kCurYear;
+using testfx::kSlotK;
+namespace save = gamefiles::save;
+
+TEST(BoxRule, NumbersAndLimits) {
+  struct Case {
+    Box box;
+    std::string typed, shown;
+  } cases[] = {
+      {Box::Loyalty, "abc", "0"},     {Box::Loyalty, "150", "100"},  {Box::Loyalty, "-5", "-5"},
+      {Box::Loyalty, "", "0"},        {Box::Loyalty, "-", "-"},      {Box::Loyalty, "12.5", "0"},
+      {Box::Loyalty, "100", "100"},   {Box::War, "101", "100"},      {Box::CharmExp, "999", "100"},
+      {Box::Action, "201", "200"},    {Box::Salary, "256", "255"},   {Box::Birth, "300", "255"},
+      {Box::Merit, "65536", "65535"}, {Box::Fame, "99999999999999999999999", "65535"},
+      {Box::Money, "10000", "10000"}, {Box::Money, "10001", "9999"}, {Box::Money, "-40000", "-40000"},
+      {Box::Years, "100", "100"},     {Box::Years, "101", "0"},      {Box::Years, "150", "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(applyBoxRule(c.box, c.typed, 200), c.shown) << c.typed;
+  EXPECT_EQ(boxNumber("-"), 0);
+  EXPECT_EQ(boxNumber("05"), 5);
+  EXPECT_EQ(boxNumber("-17"), -17);
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // 10: a 태수 of force 7; 11: a 군주 of force 12; 12: 재야 without force;
+    // 13: 미발견 without force; 14: 일반 of force 30.
+    g.setGeneral(10, 7, 0, 2, 4);
+    g.setGeneral(11, 12, 0, 0, 6);
+    g.setGeneral(12, 68, 1, 3, 0);
+    g.setGeneral(13, 68, 3, 0, 0);
+    g.setGeneral(14, 30, 1, 0, 3);
+    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.addNewGeneral(0, "일", 100);
+    g.addNewGeneral(3, "사", 200);  // blocks 1 and 2 stay empty
+    g.setGeneral(603, 7, 1, 0, 2);
+    lists = g.lists();
+  }
+  GeneralEditor editor() { return GeneralEditor({g.folder(), &lists, kSlotK, kCurYear}); }
+  GeneralEditor opened(int n) {
+    auto e = editor();
+    auto st = e.open(n);
+    EXPECT_TRUE(st.ok()) << (st.ok() ? "" : st.error().message);
+    return e;
+  }
+
+  GeneralFixture g;
+  gamefiles::NameLists lists;
+};
+
+TEST_F(EditorTest, ForceListKeepsFirstOccurrencesThenNone) {
+  auto e = opened(10);
+  EXPECT_EQ(e.forceNumbers(), (std::vector<int>{12, 7, 30, 68}));
+  EXPECT_EQ(e.forceTexts(), (std::vector<std::string>{"12", "7", "30", "없음"}));
+}
+
+TEST_F(EditorTest, GeneralListAddressesNewGeneralsByBlock) {
+  auto e = opened(603);
+  ASSERT_EQ(e.generalList().size(), 602u);
+  EXPECT_EQ(e.generalList()[600].general, 600);
+  EXPECT_EQ(e.generalList()[601].general, 603);
+  EXPECT_EQ(e.generalList()[601].name, "신사");
+  EXPECT_EQ(e.shownGeneral(), 603);
+  EXPECT_EQ(e.shownName(), "신사");
+  EXPECT_EQ(e.Ch_FaceNo(), 200);
+  EXPECT_TRUE(e.faceControlsVisible());
+  EXPECT_TRUE(e.birthEnabled());
+  EXPECT_EQ(e.boxText(Box::Birth), "160");
+  // The data came from block 3's own record, not from list position 601.
+  EXPECT_EQ(e.forceEntry(), 1);
+}
+
+TEST_F(EditorTest, LoadShowsTheStoredValues) {
+  auto e = opened(42);
+  EXPECT_EQ(e.shownName(), "장42");
+  EXPECT_EQ(e.forceEntry(), 0);
+  EXPECT_EQ(e.boxText(Box::Years), "11");
+  EXPECT_EQ(e.boxText(Box::War), "42");
+  EXPECT_EQ(e.boxText(Box::Loyalty), "50");
+  EXPECT_EQ(e.boxText(Box::Action), "150");
+  EXPECT_EQ(e.boxText(Box::Salary), "200");
+  EXPECT_EQ(e.boxText(Box::Money), "500");
+  EXPECT_EQ(e.statusEntry(), 4);
+  EXPECT_EQ(e.officeEntry(), 5);
+  EXPECT_TRUE(e.officeEnabled());
+  EXPECT_EQ(e.locationEntry(), 18);
+  EXPECT_FALSE(e.birthEnabled());
+  EXPECT_EQ(e.boxText(Box::Birth), "----");
+  EXPECT_FALSE(e.faceControlsVisible());
+  EXPECT_EQ(e.Ch_FaceNo(), 42);
+  EXPECT_EQ(e.tactics()[0], 5);
+  EXPECT_EQ(e.tactics()[1], 2);
+  EXPECT_FALSE(e.JangsuEditing());
+  // The birth box keeps "----" whatever is typed while disabled.
+  EXPECT_EQ(e.setBoxText(Box::Birth, "150"), "----");
+}
+
+TEST_F(EditorTest, StoredValuesAboveABoxLimitAreShownAtTheLimit) {
+  auto r = g.record(42);
+  r[2] = 120;
+  putI16(r, 80, 20000);
+  g.setRecord(42, r);
+  auto e = opened(42);
+  EXPECT_EQ(e.boxText(Box::War), "100");
+  EXPECT_EQ(e.boxText(Box::Money), "9999");
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  EXPECT_EQ(g.record(42)[2], 100);
+  EXPECT_EQ(getI16(g.record(42), 80), 9999);
+}
+
+TEST_F(EditorTest, NoForceAndRulerOpenWithADisabledOffice) {
+  for (int n : {12, 13, 11}) {
+    auto e = opened(n);
+    EXPECT_EQ(e.officeEntry(), kNoOfficeEntry) << n;
+    EXPECT_FALSE(e.officeEnabled()) << n;
+  }
+  auto e = opened(12);
+  EXPECT_EQ(e.forceEntry(), 3);  // 없음
+  EXPECT_FALSE(e.withForce());
+  EXPECT_EQ(e.statuses()[0], "두령");
+  EXPECT_EQ(e.statusEntry(), 2);  // 재야
+}
+
+TEST_F(EditorTest, RulerMadeGovernorGetsTheLowestOffice) {
+  auto e = opened(11);
+  e.clickStatus(2);
+  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.officeEnabled());
+  EXPECT_EQ(e.officeEntry(), 0);
+}
+
+TEST_F(EditorTest, LocationChangeDemotesAllButTheRuler) {
+  auto governor = opened(10);
+  governor.clickLocation(7);
+  EXPECT_EQ(governor.statusEntry(), 4);
+  auto ruler = opened(11);
+  ruler.clickLocation(7);
+  EXPECT_EQ(ruler.statusEntry(), 0);
+  EXPECT_TRUE(ruler.JangsuEditing());
+}
+
+TEST_F(EditorTest, ForceCascades) {
+  struct Case {
+    int general, forceEntry, status, office;
+    bool officeEnabled;
+  } cases[] = {
+      {12, 0, 4, 0, true},   // 재야 joins a force: 일반, then 구품관
+      {13, 1, 4, 0, true},   // 미발견 (no-force entry 4) joins a force: still 일반 and 구품관
+      {14, 3, 2, 9, false},  // 일반 leaves its force: 재야, "------" disabled
+      {10, 3, 2, 9, false},  // 태수 (entry 2) leaves its force: still 재야 and "------"
+      {11, 1, 4, 0, true},   // a ruler moved to another force becomes 일반 with an office
+      {42, 1, 4, 5, true},   // 일반 to another force keeps its office
+  };
+  for (const auto& c : cases) {
+    auto e = opened(c.general);
+    e.clickForce(c.forceEntry);
+    EXPECT_TRUE(e.JangsuEditing());
+    EXPECT_EQ(e.statusEntry(), c.status) << c.general;
+    EXPECT_EQ(e.officeEntry(), c.office) << c.general;
+    EXPECT_EQ(e.officeEnabled(), c.officeEnabled) << c.general;
+    EXPECT_EQ(e.withForce(), c.forceEntry != 3);
+  }
+}
+
+TEST_F(EditorTest, SelectionsEqualToTheRememberedOnesChangeNothing) {
+  auto e = opened(42);
+  e.clickForce(e.forceEntry());
+  e.clickLocation(e.locationEntry());
+  e.clickStatus(e.statusEntry());
+  e.clickOffice(e.officeEntry());
+  EXPECT_FALSE(e.JangsuEditing());
+  e.dropDownOffice();
+  EXPECT_TRUE(e.JangsuEditing());
+}
+
+TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
+  auto e = opened(603);
+  e.keyPressed(Box::Birth);
+  e.setBoxText(Box::Birth, "170");
+  EXPECT_FALSE(e.JangsuEditing());  // the birth box has no key handler
+  e.restoreFace();
+  EXPECT_FALSE(e.JangsuEditing());
+  e.keyPressed(Box::Loyalty);
+  EXPECT_TRUE(e.JangsuEditing());
+  ASSERT_TRUE(e.SaveJangsuRTN(603).ok());
+  EXPECT_FALSE(e.JangsuEditing());
+  // Two clicks on a skill and seven on a tactic level bring them back, but the flag stays.
+  const auto skills = e.skills();
+  const auto tactics = e.tactics();
+  e.toggleSkill(4);
+  e.toggleSkill(4);
+  for (int i = 0; i < 7; ++i) e.raiseTactic(9);
+  EXPECT_EQ(e.skills(), skills);
+  EXPECT_EQ(e.tactics(), tactics);
+  EXPECT_TRUE(e.JangsuEditing());
+  ASSERT_TRUE(e.leave(false).ok());
+  EXPECT_FALSE(e.JangsuEditing());
+  e.learnAllSkills();
+  e.learnAllTactics();
+  for (bool s : e.skills()) EXPECT_TRUE(s);
+  for (int t : e.tactics()) EXPECT_EQ(t, 6);
+}
+
+TEST_F(EditorTest, FaceMovesStayInsideTheFaceRange) {
+  auto e = opened(600);
+  ASSERT_EQ(e.Ch_FaceNo(), 100);
+  struct Step {
+    int button, face;
+  } steps[] = {{8, 745}, {5, 745}, {4, 0}, {1, 0}, {3, 0}, {7, 100}, {6, 110}, {2, 100}, {1, 99}};
+  for (const auto& s : steps) {
+    e.moveFace(s.button);
+    EXPECT_EQ(e.Ch_FaceNo(), s.face) << s.button;
+  }
+  for (int i = 0; i < 6; ++i) e.moveFace(7);
+  EXPECT_EQ(e.Ch_FaceNo(), 699);
+  e.moveFace(7);
+  EXPECT_EQ(e.Ch_FaceNo(), 745);  // 799 is held at 745
+  e.restoreFace();
+  EXPECT_EQ(e.Ch_FaceNo(), 100);
+  // Scenario generals have no face moves.
+  auto s = opened(42);
+  s.moveFace(8);
+  EXPECT_EQ(s.Ch_FaceNo(), 42);
+  EXPECT_FALSE(s.JangsuEditing());
+}
+
+TEST_F(EditorTest, SearchFindsTheFirstNameContainingTheText) {
+  auto e = opened(42);
+  EXPECT_EQ(e.searchList("장42"), 42);
+  EXPECT_EQ(e.searchList("신사"), 601);
+  EXPECT_EQ(e.searchList("없는이름"), std::nullopt);
+  lists.장수이름[5] = "Abc";
+  auto f = opened(42);
+  EXPECT_EQ(f.searchList("aBC"), 5);
+}
+
+TEST_F(EditorTest, SavingGeneral42ChangesOnlyItsRecordAndLocation) {
+  const Bytes before = testing::readFile(g.saveFile());
+  auto e = opened(42);
+  e.setBoxText(Box::War, "77");
+  e.setBoxText(Box::Money, "-300");
+  e.setBoxText(Box::Years, "5");
+  e.toggleSkill(18);  // 용맹
+  e.raiseTactic(0);
+  e.clickLocation(4);
+  e.clickOffice(8);
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  const Bytes after = testing::readFile(g.saveFile());
+  const std::uint64_t rec = save::generalOffset(42), loc = save::locationOffset(42);
+  EXPECT_EQ(rec, 6668u);
+  EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{rec, rec + 88}, {loc, loc + 4}}));
+  const auto r = g.record(42);
+  EXPECT_EQ(r[2], 77);
+  EXPECT_EQ(getI16(r, 80), -300);
+  EXPECT_EQ(r[1], 86);
+  EXPECT_EQ(r[59] & 0x80, 0x80);
+  EXPECT_EQ(r[60] & 0x0F, 13);  // level 5 raised to 6
+  EXPECT_EQ(officeGrade(r), 8);
+  EXPECT_EQ(locationIndex(g.location(42)), 4);
+  EXPECT_EQ(getU16(g.location(42), 0) & 0x0F, getU16(std::span(before).subspan(loc, 2), 0) & 0x0F);
+}
+
+TEST_F(EditorTest, SavingGeneral605WritesItsBlockAndUpdatesTheFaceList) {
+  g.addNewGeneral(5, "오", 300, 70);
+  g.setGeneral(605, 68, 1, 3, 0);
+  lists = g.lists();
+  const Bytes before = testing::readFile(g.saveFile());
+  auto e = opened(605);
+  e.moveFace(6);
+  e.setBoxText(Box::Birth, "181");
+  e.setBoxText(Box::Charm, "90");
+  ASSERT_TRUE(e.SaveJangsuRTN(605).ok());
+  const Bytes after = testing::readFile(g.saveFile());
+  const std::uint64_t rec = save::generalOffset(605), loc = save::locationOffset(605), blk = 67672;
+  EXPECT_EQ(save::newGeneralBlockOffset(5), blk);
+  EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{rec, rec + 88}, {loc, loc + 4}, {blk, blk + 60}}));
+  EXPECT_EQ(after[blk + 36], 81);
+  EXPECT_EQ(getI16(std::span(after).subspan(blk + 48, 2), 0), 310);
+  EXPECT_EQ(lists.newGeneral(kSlotK, 5)->face, 310);
+  EXPECT_EQ(g.record(605)[5], 90);
+}
+
+TEST_F(EditorTest, UnchangedSaveOnlyNormalises) {
+  auto r = g.record(42);
+  r[56] |= 0x15;
+  r[61] = 0x3A;  // tactic 3 level 3, tactic 4 nibble 3: not learned
+  r[67] = 0xF9;
+  r[51] = static_cast<std::uint8_t>((r[51] & 0xFC) | 1);
+  r[50] = static_cast<std::uint8_t>((r[50] & 0x3F) | (2 << 6));  // class 1 code 2 in a force: 일반
+  g.setRecord(42, r);
+  const Bytes before = testing::readFile(g.saveFile());
+  auto e = opened(42);
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  const Bytes after = testing::readFile(g.saveFile());
+  const std::uint64_t rec = save::generalOffset(42);
+  std::vector<std::uint64_t> expected = {rec + 56, rec + 61, rec + 67};
+  EXPECT_EQ(testing::changedOffsets(before, after), expected);
+  EXPECT_EQ(after[rec + 56], r[56] & 0xC0);
+  EXPECT_EQ(after[rec + 61], 0x0A);
+  EXPECT_EQ(after[rec + 67], 0x09);
+}
+
+TEST_F(EditorTest, UnlistedForceStatusOfficeAndLocationAreKept) {
+  // General 10 first, so a stale force from it would show.
+  auto r = g.record(20);
+  r[0] = 99;                                                    // no such force
+  r[50] = static_cast<std::uint8_t>((3 << 6) | (12 << 2) | 1);  // grade 12
+  r[51] = static_cast<std::uint8_t>((r[51] & 0xFC) | 2);        // dead, yet in a force
+  g.setRecord(20, r);
+  g.setLocationWord(20, 57 * 16 + 9);
+  auto e = opened(10);
+  ASSERT_TRUE(e.chooseGeneral(20).ok());
+  EXPECT_EQ(e.forceEntry(), -1);
+  EXPECT_EQ(e.storedForce(), 99);
+  EXPECT_TRUE(e.withForce());
+  EXPECT_EQ(e.statusEntry(), -1);
+  EXPECT_EQ(e.officeEntry(), -1);
+  EXPECT_EQ(e.locationEntry(), -1);
+  EXPECT_EQ(e.storedLocation(), 57);
+  e.setBoxText(Box::War, "12");
+  const Bytes before = testing::readFile(g.saveFile());
+  ASSERT_TRUE(e.SaveJangsuRTN(20).ok());
+  const auto after = g.record(20);
+  EXPECT_EQ(after[0], 99);
+  EXPECT_EQ(after[50], r[50]);
+  EXPECT_EQ(after[51], r[51]);
+  EXPECT_EQ(getU16(g.location(20), 0), 57 * 16 + 9);
+  // Picking a force replaces the unlisted one and sets the status through the cascade.
+  e.clickForce(1);
+  ASSERT_TRUE(e.SaveJangsuRTN(20).ok());
+  EXPECT_EQ(g.record(20)[0], 7);
+  EXPECT_EQ(statusClass(g.record(20)), 1);
+  EXPECT_EQ(officeGrade(g.record(20)), 12);  // its office box still shows no grade
+  (void)before;
+}
+
+TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
+  const Bytes before = testing::readFile(g.saveFile());
+  auto e = opened(603);
+  e.keyPressed(Box::War);
+  e.setBoxText(Box::War, "-5");
+  auto st = e.SaveJangsuRTN(603);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message, "무력 값이 범위(0~100)를 벗어났습니다: -5");
+  EXPECT_TRUE(e.JangsuEditing());
+  e.setBoxText(Box::War, "5");
+  e.setBoxText(Box::Birth, "99");
+  st = e.SaveJangsuRTN(603);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message, "출생 값이 범위(100~255)를 벗어났습니다: 99");
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
+  // A refused save on leaving keeps the general on show.
+  EXPECT_FALSE(e.leave(true).ok());
+  EXPECT_TRUE(e.JangsuEditing());
+}
+
+TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
+  auto e = opened(42);
+  e.keyPressed(Box::War);
+  e.setBoxText(Box::War, "60");
+  const Bytes before = testing::readFile(g.saveFile());
+  std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  auto st = e.SaveJangsuRTN(42);
+  ASSERT_FALSE(st.ok());
+  EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
+  EXPECT_TRUE(e.JangsuEditing());
+  std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
+
+  // A short file: loading another general fails and the one on show stays.
+  std::filesystem::resize_file(g.saveFile(), save::generalOffset(650));
+  st = e.chooseGeneral(e.listEntryOf(603));
+  ASSERT_FALSE(st.ok());
+  EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
+  EXPECT_EQ(e.shownGeneral(), 42);
+  EXPECT_EQ(e.boxText(Box::War), "60");
+
+  std::filesystem::remove(g.saveFile());
+  auto fresh = editor();
+  st = fresh.open(42);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().kind, ErrorKind::Missing);
+  EXPECT_EQ(fresh.shownGeneral(), -1);
+}
+
+}  // namespace
+}  // namespace ternolk::generals
