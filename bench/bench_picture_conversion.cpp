@@ -1,0 +1,68 @@
+// Nearest-colour conversion of a photo-like large face (160 x 180): the plain
+// 256-entry scan against the mapper that searches only nearby entries. Both
+// run in one program so their times can be compared directly.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "pictures/nearest_colour.h"
+
+using namespace ternolk::pictures;
+
+namespace {
+
+// Sixteen colour ramps of sixteen steps, the way game palettes group their shades.
+Palette gameLikePalette() {
+  Palette p{};
+  std::mt19937 rng(8);
+  for (int ramp = 0; ramp < 16; ++ramp) {
+    const double r = 40 + rng() % 216, g = 40 + rng() % 216, b = 40 + rng() % 216;
+    for (int step = 0; step < 16; ++step) {
+      const double f = (step + 1) / 16.0;
+      auto& e = p[ramp * 16 + step];
+      e[kRed] = static_cast<std::uint8_t>(r * f);
+      e[kGreen] = static_cast<std::uint8_t>(g * f);
+      e[kBlue] = static_cast<std::uint8_t>(b * f);
+    }
+  }
+  return p;
+}
+
+// Smooth shading with fine noise: almost every pixel has a colour of its own.
+std::vector<SourceColour> photoLikePicture(int width, int height) {
+  std::vector<SourceColour> out;
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int> noise(-12, 12);
+  auto clamp = [](double v) { return static_cast<int>(std::fmin(255.0, std::fmax(0.0, v))); };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const double shade = 0.5 + 0.5 * std::sin(x * 0.05) * std::cos(y * 0.04);
+      const int r = clamp(60 + 170 * shade + noise(rng));
+      const int g = clamp(40 + 120 * shade + 30 * std::sin(y * 0.1) + noise(rng));
+      const int b = clamp(30 + 90 * (1 - shade) + noise(rng));
+      out.push_back(sourceColour(r, g, b));
+    }
+  return out;
+}
+
+const Palette kPalette = gameLikePalette();
+const std::vector<SourceColour> kPicture = photoLikePicture(160, 180);
+
+void BM_ConvertPlainScan(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(convertPlain(kPalette, kPicture));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPicture.size()));
+}
+BENCHMARK(BM_ConvertPlainScan)->Unit(benchmark::kMillisecond);
+
+// Includes building the mapper: every conversion starts from a fresh palette.
+void BM_ConvertFast(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(convertFast(kPalette, kPicture));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPicture.size()));
+}
+BENCHMARK(BM_ConvertFast)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
