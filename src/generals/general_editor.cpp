@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "gamefiles/save_map.h"
+#include "generals/general_store.h"
 
 namespace ternolk::generals {
-
-namespace save = gamefiles::save;
 
 namespace {
 
@@ -98,17 +96,9 @@ int GeneralEditor::listEntryOf(int general) const {
 }
 
 Status GeneralEditor::SearukLoadtRtn() {
-  constexpr int kEntries = 60;
-  auto table = setup_.folder.read(gamefiles::slotFileName(setup_.slotK - 1), save::kOwnerTable,
-                                  save::kOwnerEntrySize * kEntries);
-  if (!table) return table.error();
-  std::vector<int> forces;
-  for (int k = 0; k < kEntries; ++k) {
-    const int f = (*table)[save::kOwnerEntrySize * k + 3];
-    if (f != kNoForce && std::find(forces.begin(), forces.end(), f) == forces.end()) forces.push_back(f);
-  }
-  forces.push_back(kNoForce);
-  forces_ = std::move(forces);
+  auto forces = readForceList(setup_.folder, setup_.slotK);
+  if (!forces) return forces.error();
+  forces_ = std::move(*forces);
   return Status::success();
 }
 
@@ -130,23 +120,9 @@ int GeneralEditor::storedFaceOf(int n) const {
 }
 
 Status GeneralEditor::DataLoadtRtn(int n) {
-  if (n < 0 || n >= kGeneralCount) return rangeError("장수 번호는 0~699입니다: " + std::to_string(n));
-  const std::string file = gamefiles::slotFileName(setup_.slotK - 1);
-  GeneralAreas a;
-  a.number = n;
-  auto rec = setup_.folder.read(file, save::generalOffset(n), kRecordSize);
-  if (!rec) return rec.error();
-  std::copy(rec->begin(), rec->end(), a.record.begin());
-  auto loc = setup_.folder.read(file, save::locationOffset(n), kLocationSize);
-  if (!loc) return loc.error();
-  std::copy(loc->begin(), loc->end(), a.location.begin());
-  if (n >= kFirstNewGeneral) {
-    auto blk = setup_.folder.read(file, save::newGeneralBlockOffset(n - kFirstNewGeneral), kBlockSize);
-    if (!blk) return blk.error();
-    NewGeneralBlock b{};
-    std::copy(blk->begin(), blk->end(), b.begin());
-    a.block = b;
-  }
+  auto read = readGeneral(setup_.folder, setup_.slotK, n);
+  if (!read) return read.error();
+  const GeneralAreas& a = *read;
 
   // Everything is read; from here on the state changes.
   areas_ = a;
@@ -216,15 +192,9 @@ GeneralValues GeneralEditor::values() const {
 
 Status GeneralEditor::SaveJangsuRTN(int n) {
   if (n != shown_ || shown_ < 0) return rangeError("표시 중인 장수만 저장할 수 있습니다: " + std::to_string(n));
-  auto encoded = encodeGeneral(values(), areas_, setup_.curYear);
-  if (!encoded) return encoded.error();
-  const GeneralAreas& e = *encoded;
-  std::vector<gamefiles::Area> writes;
-  writes.push_back({save::generalOffset(n), Bytes(e.record.begin(), e.record.end())});
-  writes.push_back({save::locationOffset(n), Bytes(e.location.begin(), e.location.end())});
-  if (e.block) writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e.block->begin(), e.block->end())});
-  if (auto st = setup_.folder.write(gamefiles::slotFileName(setup_.slotK - 1), writes); !st) return st;
-
+  auto written = writeGeneral(setup_.folder, setup_.slotK, values(), areas_, setup_.curYear);
+  if (!written) return written.error();
+  const GeneralAreas& e = *written;
   areas_ = e;
   editing_ = false;
   if (e.block && setup_.lists)

@@ -1,5 +1,7 @@
 #include "generals/general_record.h"
 
+#include <algorithm>
+
 namespace ternolk::generals {
 
 const PlainField* plainFieldByKey(std::string_view key) {
@@ -160,46 +162,52 @@ Error outOfRange(std::string_view label, long long min, long long max, long long
                     ")를 벗어났습니다: " + std::to_string(value));
 }
 
-Status checkGeneral(const GeneralValues& v, const GeneralAreas& a, int curYear) {
-  if (v.force < 0 || v.force > 255) return outOfRange("세력", 0, 255, v.force);
-  const int stored = appointmentStored(v.yearsInService, curYear);
-  if (stored < 0 || stored > 255)
-    return outOfRange("임관", 0, std::max(0, curYear - 100), v.yearsInService);
+Status checkGeneral(const GeneralValues& v, const GeneralAreas& a, int curYear, const FieldSet& w) {
+  if (w[bit(Field::Force)] && (v.force < 0 || v.force > 255)) return outOfRange("세력", 0, 255, v.force);
+  if (w[bit(Field::Years)]) {
+    const int stored = appointmentStored(v.yearsInService, curYear);
+    if (stored < 0 || stored > 255) return outOfRange("임관", 0, std::max(0, curYear - 100), v.yearsInService);
+  }
   for (const auto& f : kPlainFields)
-    if (v[f.id] < f.min || v[f.id] > f.max) return outOfRange(f.label, f.min, f.max, v[f.id]);
-  if (v.status && (*v.status < 0 || *v.status > 4)) return outOfRange("신분", 0, 4, *v.status);
-  if (v.office && (*v.office < 0 || *v.office > 8)) return outOfRange("직위", 0, 8, *v.office);
-  if (v.location && (*v.location < 0 || *v.location >= kCityCount))
+    if (w[bit(f.id)] && (v[f.id] < f.min || v[f.id] > f.max)) return outOfRange(f.label, f.min, f.max, v[f.id]);
+  if (w[bit(Field::Status)] && v.status && (*v.status < 0 || *v.status > 4)) return outOfRange("신분", 0, 4, *v.status);
+  if (w[bit(Field::Office)] && v.office && (*v.office < 0 || *v.office > 8)) return outOfRange("직위", 0, 8, *v.office);
+  if (w[bit(Field::Location)] && v.location && (*v.location < 0 || *v.location >= kCityCount))
     return outOfRange("소재", 1, kCityCount, *v.location + 1);
-  for (int t : v.tactics)
-    if (t < 0 || t > 8) return outOfRange("전법 레벨", 0, 6, t);
+  if (w[bit(Field::Tactics)])
+    for (int t : v.tactics)
+      if (t < 0 || t > 8) return outOfRange("전법 레벨", 0, 6, t);
   if (a.block) {
-    if (v.birthYear && (*v.birthYear < 100 || *v.birthYear > 255)) return outOfRange("출생", 100, 255, *v.birthYear);
-    if (v.face && (*v.face < 0 || *v.face > kMaxFace)) return outOfRange("얼굴", 0, kMaxFace, *v.face);
+    if (w[bit(Field::Birth)] && v.birthYear && (*v.birthYear < 100 || *v.birthYear > 255))
+      return outOfRange("출생", 100, 255, *v.birthYear);
+    if (w[bit(Field::Face)] && v.face && (*v.face < 0 || *v.face > kMaxFace)) return outOfRange("얼굴", 0, kMaxFace, *v.face);
   }
   return Status::success();
 }
 
-Result<GeneralAreas> encodeGeneral(const GeneralValues& v, const GeneralAreas& a, int curYear) {
-  if (auto st = checkGeneral(v, a, curYear); !st) return st.error();
+Result<GeneralAreas> encodeGeneral(const GeneralValues& v, const GeneralAreas& a, int curYear, const FieldSet& w) {
+  if (auto st = checkGeneral(v, a, curYear, w); !st) return st.error();
   GeneralAreas out = a;
   auto& r = out.record;
-  r[kForceOffset] = static_cast<std::uint8_t>(v.force);
-  r[kAppointmentOffset] = static_cast<std::uint8_t>(appointmentStored(v.yearsInService, curYear));
-  for (const auto& f : kPlainFields) writePlain(r, f.id, v[f.id]);
-  if (v.office) setOfficeGrade(r, *v.office);
+  if (w[bit(Field::Force)]) r[kForceOffset] = static_cast<std::uint8_t>(v.force);
+  if (w[bit(Field::Years)])
+    r[kAppointmentOffset] = static_cast<std::uint8_t>(appointmentStored(v.yearsInService, curYear));
+  for (const auto& f : kPlainFields)
+    if (w[bit(f.id)]) writePlain(r, f.id, v[f.id]);
+  if (w[bit(Field::Office)] && v.office) setOfficeGrade(r, *v.office);
   // Status bits are rebuilt only when the status itself changes: several stored
   // combinations read as the same entry (class 1 in a force is 일반 whatever
   // its code), and an untouched status must go back bit for bit.
   const bool storedWithForce = a.record[kForceOffset] != kNoForce;
-  if (v.status && (storedWithForce != v.withForce() || decodeStatus(a.record, storedWithForce) != v.status))
+  if (w[bit(Field::Status)] && v.status &&
+      (storedWithForce != v.withForce() || decodeStatus(a.record, storedWithForce) != v.status))
     encodeStatus(r, v.withForce(), *v.status);
-  encodeSkills(r, v.skills);
-  encodeTactics(r, v.tactics);
-  if (v.location) setLocationIndex(out.location, *v.location);
+  if (w[bit(Field::Skills)]) encodeSkills(r, v.skills);
+  if (w[bit(Field::Tactics)]) encodeTactics(r, v.tactics);
+  if (w[bit(Field::Location)] && v.location) setLocationIndex(out.location, *v.location);
   if (out.block) {
-    if (v.birthYear) putU8(*out.block, kBirthOffset, static_cast<std::uint8_t>(*v.birthYear - 100));
-    if (v.face) putI16(*out.block, kFaceOffset, static_cast<std::int16_t>(*v.face));
+    if (w[bit(Field::Birth)] && v.birthYear) putU8(*out.block, kBirthOffset, static_cast<std::uint8_t>(*v.birthYear - 100));
+    if (w[bit(Field::Face)] && v.face) putI16(*out.block, kFaceOffset, static_cast<std::int16_t>(*v.face));
   }
   return out;
 }

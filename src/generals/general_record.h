@@ -4,6 +4,7 @@
 // their bytes; decoding reads fields out, encoding writes only the named bits
 // back, so every carried byte survives a round trip.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -165,12 +166,23 @@ struct GeneralAreas {
 // Values as stored (nothing capped).
 GeneralValues decodeGeneral(const GeneralAreas& areas, int curYear);
 
-// Checks every value against what may be saved; the first fault as a Korean
-// message naming the field and its range.
-Status checkGeneral(const GeneralValues& values, const GeneralAreas& areas, int curYear);
+// Which values a save writes. The window writes them all; the CLI only the
+// fields it is given, so every other bit stays exactly as stored.
+enum class Field { Force, Years, Status, Office, Skills, Tactics, Location, Birth, Face, FirstPlain };
+inline constexpr int kFieldCount = static_cast<int>(Field::FirstPlain) + kPlainCount;
+using FieldSet = std::bitset<kFieldCount>;
+inline constexpr std::size_t bit(Field f) { return static_cast<std::size_t>(f); }
+inline constexpr std::size_t bit(Plain p) { return static_cast<std::size_t>(Field::FirstPlain) + static_cast<std::size_t>(p); }
+inline FieldSet allFields() { return FieldSet().set(); }
+
+// Checks every written value against what may be saved; the first fault as a
+// Korean message naming the field and its range.
+Status checkGeneral(const GeneralValues& values, const GeneralAreas& areas, int curYear,
+                    const FieldSet& fields = allFields());
 
 // New bytes for every area, or the check's error; `areas` is not changed.
-Result<GeneralAreas> encodeGeneral(const GeneralValues& values, const GeneralAreas& areas, int curYear);
+Result<GeneralAreas> encodeGeneral(const GeneralValues& values, const GeneralAreas& areas, int curYear,
+                                   const FieldSet& fields = allFields());
 
 // "무력 값이 범위(0~100)를 벗어났습니다: -5"
 Error outOfRange(std::string_view label, long long min, long long max, long long value);

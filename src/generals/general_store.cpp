@@ -1,0 +1,71 @@
+#include "generals/general_store.h"
+
+#include <algorithm>
+
+#include "gamefiles/save_map.h"
+#include "gamefiles/save_header.h"
+
+namespace ternolk::generals {
+
+namespace save = gamefiles::save;
+
+namespace {
+std::string slotFile(int slotK) { return gamefiles::slotFileName(slotK - 1); }
+}  // namespace
+
+Result<GeneralAreas> readGeneral(const gamefiles::GameFolder& folder, int slotK, int n) {
+  if (n < 0 || n >= kGeneralCount) return rangeError("장수 번호는 0~699입니다: " + std::to_string(n));
+  const std::string file = slotFile(slotK);
+  GeneralAreas a;
+  a.number = n;
+  auto rec = folder.read(file, save::generalOffset(n), kRecordSize);
+  if (!rec) return rec.error();
+  std::copy(rec->begin(), rec->end(), a.record.begin());
+  auto loc = folder.read(file, save::locationOffset(n), kLocationSize);
+  if (!loc) return loc.error();
+  std::copy(loc->begin(), loc->end(), a.location.begin());
+  if (n >= kFirstNewGeneral) {
+    auto blk = folder.read(file, save::newGeneralBlockOffset(n - kFirstNewGeneral), kBlockSize);
+    if (!blk) return blk.error();
+    NewGeneralBlock b{};
+    std::copy(blk->begin(), blk->end(), b.begin());
+    a.block = b;
+  }
+  return a;
+}
+
+Result<std::vector<int>> readForceList(const gamefiles::GameFolder& folder, int slotK) {
+  constexpr int kEntries = 60;
+  auto table = folder.read(slotFile(slotK), save::kOwnerTable, save::kOwnerEntrySize * kEntries);
+  if (!table) return table.error();
+  std::vector<int> forces;
+  for (int k = 0; k < kEntries; ++k) {
+    const int f = (*table)[save::kOwnerEntrySize * k + 3];
+    if (f != kNoForce && std::find(forces.begin(), forces.end(), f) == forces.end()) forces.push_back(f);
+  }
+  forces.push_back(kNoForce);
+  return forces;
+}
+
+Result<int> readCurrentYear(const gamefiles::GameFolder& folder, int slotK) {
+  auto header = folder.read(slotFile(slotK), save::kHeader, save::kHeaderSize);
+  if (!header) return header.error();
+  return gamefiles::decodeSaveHeader(*header).year;
+}
+
+Result<GeneralAreas> writeGeneral(const gamefiles::GameFolder& folder, int slotK, const GeneralValues& values,
+                                  const GeneralAreas& stored, int curYear, const FieldSet& fields) {
+  auto encoded = encodeGeneral(values, stored, curYear, fields);
+  if (!encoded) return encoded.error();
+  const GeneralAreas& e = *encoded;
+  const int n = stored.number;
+  std::vector<gamefiles::Area> writes;
+  writes.push_back({save::generalOffset(n), Bytes(e.record.begin(), e.record.end())});
+  writes.push_back({save::locationOffset(n), Bytes(e.location.begin(), e.location.end())});
+  if (e.block)
+    writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e.block->begin(), e.block->end())});
+  if (auto st = folder.write(slotFile(slotK), writes); !st) return st.error();
+  return e;
+}
+
+}  // namespace ternolk::generals

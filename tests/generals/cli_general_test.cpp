@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_runner.h"
+#include "general_fixture.h"
+#include "generals/general_editor.h"
+
+namespace ternolk::generals {
+namespace {
+
+using nlohmann::json;
+using testfx::GeneralFixture;
+using testfx::kCurYear;
+using testfx::kSlotK;
+namespace save = gamefiles::save;
+
+class CliGeneral : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.setGeneral(12, 68, 1, 3, 0);
+    g.addNewGeneral(5, "오", 300, 70);
+    g.setGeneral(605, 7, 0, 2, 3);
+  }
+  testing::CliRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", g.fx.path().string()});
+    return testing::runCli(args);
+  }
+  GeneralFixture g;
+};
+
+TEST_F(CliGeneral, ShowGivesTheStoredValues) {
+  auto r = run({"general", "show", "--slot", "3", "42", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto d = json::parse(r.out);
+  EXPECT_EQ(d["number"], 42);
+  EXPECT_EQ(d["name"], "장42");
+  EXPECT_EQ(d["force"], 12);
+  EXPECT_EQ(d["years_in_service"], 11);
+  EXPECT_EQ(d["war"], 42);
+  EXPECT_EQ(d["charm_exp"], 49);
+  EXPECT_EQ(d["loyalty"], 50);
+  EXPECT_EQ(d["action"], 150);
+  EXPECT_EQ(d["salary"], 200);
+  EXPECT_EQ(d["money"], 500);
+  EXPECT_EQ(d["status"], "일반");
+  EXPECT_EQ(d["office"], "사품관");
+  EXPECT_EQ(d["city"], 19);
+  EXPECT_EQ(d["tactics"], json({5, 2, 5, 2, 5, 2, 5, 2, 5, 2, 5, 2, 5, 2, 5}));
+  EXPECT_TRUE(d["skills"].is_array());
+  EXPECT_TRUE(d["birth_year"].is_null());
+  EXPECT_EQ(d["face"], 42);
+
+  r = run({"general", "show", "--slot", "3", "12", "--json"});
+  d = json::parse(r.out);
+  EXPECT_TRUE(d["force"].is_null());
+  EXPECT_EQ(d["status"], "재야");
+  EXPECT_TRUE(d["office"].is_null());
+
+  r = run({"general", "show", "--slot", "3", "605", "--json"});
+  d = json::parse(r.out);
+  EXPECT_EQ(d["name"], "신오");
+  EXPECT_EQ(d["birth_year"], 170);
+  EXPECT_EQ(d["face"], 300);
+  EXPECT_EQ(d["status"], "태수");
+}
+
+TEST_F(CliGeneral, ShowKeepsUnlistedValuesAsRead) {
+  auto rec = g.record(42);
+  rec[2] = 120;
+  rec[51] = static_cast<std::uint8_t>((rec[51] & 0xFC) | 3);  // 미발견 yet in a force
+  rec[66] = 0xEF;
+  rec[56] = 0x80;
+  rec[57] = rec[58] = 0;
+  rec[59] = 0x81;
+  g.setRecord(42, rec);
+  auto r = run({"general", "show", "--slot", "3", "42", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto d = json::parse(r.out);
+  EXPECT_EQ(d["war"], 120);
+  EXPECT_TRUE(d["status"].is_null());
+  EXPECT_EQ(d["tactics"][12], 8);
+  EXPECT_EQ(d["tactics"][13], 7);
+  EXPECT_EQ(d["skills"], json({"용맹", "상재", "귀모"}));
+}
+
+TEST_F(CliGeneral, SetChangesOnlyTheNamedFields) {
+  const Bytes before = testing::readFile(g.saveFile());
+  auto r = run({"general", "set", "--slot", "3", "42", "war=77", "loyalty=0", "money=-300"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Bytes after = testing::readFile(g.saveFile());
+  const auto rec = save::generalOffset(42);
+  EXPECT_EQ(testing::changedOffsets(before, after), (std::vector<std::uint64_t>{rec + 2, rec + 10, rec + 80, rec + 81}));
+  EXPECT_EQ(after[rec + 2], 77);
+  EXPECT_EQ(getI16(g.record(42), 80), -300);
+
+  // A stored value above the editor's limit is kept when another field is set.
+  auto rec42 = g.record(42);
+  rec42[3] = 130;
+  rec42[1] = 0;  // appointment byte 0 stays 0 too
+  g.setRecord(42, rec42);
+  r = run({"general", "set", "--slot", "3", "42", "skills=용맹,신산", "city=50"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto now = g.record(42);
+  EXPECT_EQ(now[3], 130);
+  EXPECT_EQ(now[1], 0);
+  EXPECT_EQ(now[56], 0x40);
+  EXPECT_EQ(now[57], 0);
+  EXPECT_EQ(now[58], 0);
+  EXPECT_EQ(now[59], 0x80);
+  EXPECT_EQ(locationIndex(g.location(42)), 49);
+}
+
+TEST_F(CliGeneral, RefusesBadValuesAndWritesNothing) {
+  const Bytes before = testing::readFile(g.saveFile());
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"42", "war=50", "loyalty=101"}, 2, "충성 값이 범위(0~100)를 벗어났습니다: 101"},
+      {{"42", "war=-1"}, 2, "무력 값이 범위(0~100)"},
+      {{"42", "money=10001"}, 2, "소지금 값이 범위(-32768~10000)"},
+      {{"42", "years_in_service=91"}, 2, "임관 값이 범위(0~90)"},
+      {{"42", "city=51"}, 2, "소재 값이 범위(1~50)"},
+      {{"42", "tactics=1,2,3"}, 2, "tactics"},
+      {{"42", "tactics=0,0,0,0,0,0,0,0,0,0,0,0,0,0,7"}, 2, "공성 레벨 값이 범위(0~6)"},
+      {{"42", "skills=용맹,날기"}, 2, "날기"},
+      {{"42", "force=99"}, 2, "세력 99"},
+      {{"42", "force=none"}, 2, "status"},           // leaving the force group needs a status
+      {{"42", "force=none", "status=군주"}, 2, "군주"},  // not a no-force status
+      {{"12", "office=일품관"}, 2, "직위"},            // no office without a force
+      {{"42", "birth_year=150"}, 2, "신장수"},
+      {{"605", "birth_year=99"}, 2, "출생 값이 범위(100~255)"},
+      {{"605", "face=746"}, 2, "얼굴 값이 범위(0~745)"},
+      {{"42", "name=x"}, 2, "알 수 없는 키"},
+      {{"42", "war"}, 2, "KEY=VALUE"},
+      {{"700", "war=1"}, 2, "0부터 699"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"general", "set", "--slot", "3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = run(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
+}
+
+TEST_F(CliGeneral, ForceStatusAndOffice) {
+  auto r = run({"general", "set", "--slot", "3", "12", "force=7", "status=군사", "office=삼품관"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto rec = g.record(12);
+  EXPECT_EQ(rec[0], 7);
+  EXPECT_EQ(statusClass(rec), 0);
+  EXPECT_EQ(statusCode(rec), 3);
+  EXPECT_EQ(officeGrade(rec), 6);
+  // Within the force group the status may stay as it is.
+  r = run({"general", "set", "--slot", "3", "12", "force=30"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(statusCode(g.record(12)), 3);
+  r = run({"general", "set", "--slot", "3", "12", "force=none", "status=사망"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(g.record(12)[0], 68);
+  EXPECT_EQ(statusClass(g.record(12)), 2);
+}
+
+TEST_F(CliGeneral, FileProblemsExitWithOne) {
+  std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  const Bytes before = testing::readFile(g.saveFile());
+  auto r = run({"general", "set", "--slot", "3", "42", "war=1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("svd_02.sav"), std::string::npos);
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
+  r = run({"general", "show", "--slot", "4", "42", "--json"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("svd_03.sav"), std::string::npos);
+}
+
+// The same edits through the CLI and through the editor's save give the same file.
+TEST_F(CliGeneral, AgreesWithTheEditor) {
+  GeneralFixture other;
+  other.setGeneral(605, 7, 0, 2, 3);
+  other.addNewGeneral(5, "오", 300, 70);
+  testing::writeFile(other.saveFile(), testing::readFile(g.saveFile()));
+
+  auto r = run({"general", "set", "--slot", "3", "605", "force=12", "status=군단장", "office=칠품관", "war=99",
+                "intelligence=1", "politics=2", "charm=3", "war_exp=4", "intelligence_exp=5", "politics_exp=6",
+                "charm_exp=7", "loyalty=8", "action=200", "salary=255", "merit=65535", "fame=256", "money=-32768",
+                "years_in_service=30", "city=7", "skills=용맹,귀모,정찰", "tactics=6,0,1,2,3,4,5,6,0,0,0,0,0,0,1",
+                "birth_year=255", "face=745"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  auto lists = other.lists();
+  GeneralEditor e({other.folder(), &lists, kSlotK, kCurYear});
+  ASSERT_TRUE(e.open(605).ok());
+  e.clickForce(0);     // 12: status becomes 일반 through the cascade
+  e.clickLocation(6);  // a move makes every non-ruler 일반, so the status comes after it
+  e.clickStatus(1);
+  e.clickOffice(2);
+  const std::pair<Box, const char*> boxes[] = {
+      {Box::War, "99"},       {Box::Intelligence, "1"},   {Box::Politics, "2"},       {Box::Charm, "3"},
+      {Box::WarExp, "4"},     {Box::IntelligenceExp, "5"}, {Box::PoliticsExp, "6"},   {Box::CharmExp, "7"},
+      {Box::Loyalty, "8"},    {Box::Action, "200"},        {Box::Salary, "255"},      {Box::Merit, "65535"},
+      {Box::Fame, "256"},     {Box::Money, "-32768"},      {Box::Years, "30"},        {Box::Birth, "255"},
+  };
+  for (const auto& [box, text] : boxes) e.setBoxText(box, text);
+  for (int i = 0; i < gamefiles::kSkillCount; ++i) {
+    const int s = skillOfButton(i);
+    if (e.skills()[i] != (s == 0 || s == 24 || s == 21)) e.toggleSkill(i);
+  }
+  const int levels[] = {6, 0, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 1};
+  for (int t = 0; t < 15; ++t)
+    while (e.tactics()[t] != levels[t]) e.raiseTactic(t);
+  e.moveFace(8);
+  ASSERT_TRUE(e.SaveJangsuRTN(605).ok());
+
+  const Bytes viaCli = testing::readFile(g.saveFile()), viaEditor = testing::readFile(other.saveFile());
+  for (auto off : testing::changedOffsets(viaCli, viaEditor))
+    ADD_FAILURE() << "offset " << off << ": cli " << int(viaCli[off]) << ", editor " << int(viaEditor[off]);
+}
+
+}  // namespace
+}  // namespace ternolk::generals
