@@ -90,15 +90,27 @@ Result<Picture> PictureService::load(Kind kind, int number, int paletteIndex) {
   if (!palette) return palette.error();
   auto pixels = readPicture(kind, number);
   if (!pixels) return pixels.error();
-
   const auto& k = kindInfo(kind);
-  setHeaderKind(template_, kind);
-  palette_ = *palette;
-  Picture picture{kind, k.width, k.height, std::move(*pixels), palette_};
-  scratchPixels_[index(kind)] = picture.pixels;
-  auto bytes = scratchBitmapBytes(template_, palette_, picture.pixels, k.width, k.height);
-  writeScratchFile(kind, 0, bytes);
+  Picture picture{kind, k.width, k.height, std::move(*pixels), *palette};
+  show(picture);
   return picture;
+}
+
+void PictureService::show(const Picture& picture) {
+  setHeaderKind(template_, picture.kind);
+  palette_ = picture.palette;
+  scratchPixels_[index(picture.kind)] = picture.pixels;
+  writeScratchFile(picture.kind, 0, scratchBitmapBytes(template_, palette_, picture.pixels, picture.width, picture.height));
+}
+
+Result<Picture> PictureService::convert(Kind kind, int paletteIndex, std::span<const SourceColour> source) const {
+  const auto& k = kindInfo(kind);
+  if (source.size() != k.bytes())
+    return rangeError(std::string(kindName(kind)) + " 그림은 " + std::to_string(k.width) + " × " +
+                      std::to_string(k.height) + "이어야 합니다");
+  auto palette = readPalette(paletteIndex);
+  if (!palette) return palette.error();
+  return Picture{kind, k.width, k.height, convertFast(*palette, source), *palette};
 }
 
 Status PictureService::save(const Picture& picture, int number) {
@@ -144,14 +156,9 @@ Result<bool> PictureService::RGBHeaderOX(Kind kind, const std::string& bmpFileNa
 }
 
 Result<Picture> PictureService::SamRgbDataLoad(Kind kind, int paletteIndex, std::span<const SourceColour> source) {
-  const auto& k = kindInfo(kind);
-  if (source.size() != k.bytes())
-    return rangeError(std::string(kindName(kind)) + " 그림은 " + std::to_string(k.width) + " × " +
-                      std::to_string(k.height) + "이어야 합니다");
-  if (auto s = SamBmpHeader(kind, paletteIndex); !s) return s.error();
-  Picture picture{kind, k.width, k.height, convertFast(palette_, source), palette_};
-  scratchPixels_[index(kind)] = picture.pixels;
-  writeScratchFile(kind, kPixelDataOffset, flipRows(picture.pixels, k.width, k.height));
+  auto picture = convert(kind, paletteIndex, source);
+  if (!picture) return picture.error();
+  show(*picture);
   return picture;
 }
 

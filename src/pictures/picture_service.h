@@ -46,6 +46,15 @@ public:
   // G_MAINDY.S8, short P_main.s8) writes nothing.
   Result<Picture> load(Kind kind, int number, int paletteIndex);
 
+  // Each source pixel (0x00BBGGRR, top row first, width x height of the kind)
+  // mapped to the nearest colour of the palette chosen by `paletteIndex`.
+  // Reads P_main.s8 only; changes nothing.
+  Result<Picture> convert(Kind kind, int paletteIndex, std::span<const SourceColour> source) const;
+
+  // Makes `picture` the kind's scratch bitmap: kept in memory for SamBmpDataSave
+  // and written into the folder when it can be written.
+  void show(const Picture& picture);
+
   // Writes the picture's pixels into G_MAINDY.S8 as picture `number`; only that
   // picture's bytes change. A number whose picture would leave its kind's bank
   // (a large face above 745) is refused.
