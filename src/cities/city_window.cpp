@@ -1,9 +1,339 @@
 #include "cities/city_window.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/widgets/save_question.h"
+#include "app/widgets/theme.h"
+#include "app/widgets/window_drag.h"
+#include "cities/city_map_art.h"
+#include "cities/city_map_button.h"
+
 namespace ternolk::cities {
 
-CityWindow::CityWindow(app::AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
+namespace theme = widgets::theme;
+
+namespace {
+
+const QString kSupportMaxCaption = QStringLiteral("선택장수 민심 최고(31)");
+const QString kSupportRestoreCaption = QStringLiteral("선택장수 민심 복구");
+
+struct FieldPlace {
+  CityField field;
+  const char* name;
+  int index;  // 내정(i); 0 for the single fields
+  QRect rect;
+};
+
+// The five 내정 boxes stand in the order 1, 2, 5, 4, 3 from top to bottom.
+const FieldPlace kFieldPlaces[] = {
+    {CityField::Population, "도시인구", 0, {490, 118, 88, 18}}, {CityField::Development, "내정", 1, {504, 181, 69, 18}},
+    {CityField::Commerce, "내정", 2, {504, 205, 69, 18}},        {CityField::Technology, "내정", 5, {504, 229, 69, 18}},
+    {CityField::Defence, "내정", 4, {504, 253, 69, 18}},         {CityField::Order, "내정", 3, {504, 277, 69, 18}},
+    {CityField::Gold, "금", 0, {515, 336, 60, 18}},              {CityField::Food, "군량", 0, {515, 360, 60, 18}},
+    {CityField::Soldiers, "병사", 0, {515, 383, 60, 18}},
+};
+
+QColor toQColor(const std::optional<Rgb>& c) { return c ? QColor(c->r, c->g, c->b) : QColor(); }
+
+}  // namespace
+
+CityWindow::CityWindow(app::AppContext& context, QWidget* parent)
+    : QDialog(parent), ctx_(context), editor_(context.folder(), context.openSlotDigit().value_or(0)) {
   setObjectName("도시대화상자");
+  setWindowTitle(QStringLiteral("도시정보"));
+  setModal(true);
+  setFixedSize(608, 500);
+  theme::installBackground(this, QStringLiteral("도시정보"), [](QPainter& p) { paintCityBackground(p); });
+  theme::applyStyle(this);
+  widgets::enableBackgroundDrag(this);
+  buildControls();
+  loadWindow();
+}
+
+CityWindow::~CityWindow() = default;
+
+void CityWindow::buildControls() {
+  도시버튼0 = markerImage(kHoverMarkerFill);
+  도시버튼52 = markerImage(kSelectionMarkerFill);
+
+  for (int n = 1; n <= kCityCount; ++n) {
+    auto* b = new CityMapButton(n, this);
+    b->setObjectName("도시버튼");
+    b->setProperty("index", n);
+    b->move(kMapSpots[n - 1].x, kMapSpots[n - 1].y);
+    b->setToolTip(QString::fromUtf8(kMapSpots[n - 1].name));
+    connect(b, &CityMapButton::clicked, this, [this](int city) { selectCity(city); });
+    connect(b, &CityMapButton::hovered, this, [this](int city) { hoverCity(city); });
+    도시버튼[n - 1] = b;
+  }
+
+  임시도시이름 = new QLabel(this);
+  임시도시이름->setObjectName("임시도시이름");
+  임시도시이름->setGeometry(30, 61, 70, 20);
+  임시도시이름->setAlignment(Qt::AlignCenter);
+  임시도시이름->setFont(theme::font(13, true));
+  임시도시이름->setStyleSheet(QStringLiteral("background: transparent; color: #2a1c12;"));
+
+  민심_버튼 = new QPushButton(kSupportMaxCaption, this);
+  민심_버튼->setObjectName("민심_버튼");
+  민심_버튼->setGeometry(439, 54, 148, 28);
+  민심_버튼->setFont(theme::font(12, true));
+  민심_버튼->setAutoDefault(false);
+  민심_버튼->setStyleSheet(QStringLiteral("padding: 2px 4px;"));
+  connect(민심_버튼, &QPushButton::clicked, this, [this] {
+    editor_.toggleSupport();
+    updateSupportCaption();
+  });
+
+  도시이름_콤보 = new QComboBox(this);
+  도시이름_콤보->setObjectName("도시이름_콤보");
+  도시이름_콤보->setGeometry(439, 85, 147, 24);
+  도시이름_콤보->setEditable(true);
+  도시이름_콤보->setInsertPolicy(QComboBox::NoInsert);
+  도시이름_콤보->setCompleter(nullptr);  // the typed text is searched on Enter, not completed
+  도시이름_콤보->setMaxVisibleItems(18);
+  도시이름_콤보->setFont(theme::font(13));
+  connect(도시이름_콤보, &QComboBox::activated, this, [this](int index) { listActivated(index); });
+  connect(도시이름_콤보->lineEdit(), &QLineEdit::returnPressed, this, [this] { searchTyped(); });
+
+  for (const auto& place : kFieldPlaces) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString::fromUtf8(place.name));
+    if (place.index) box->setProperty("index", place.index);
+    box->setGeometry(place.rect);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFont(theme::font(12, true));
+    // Light figures on a dark field.
+    box->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #1c0d0a; color: #f6e6b4; border: none; border-radius: 2px; padding: 0 4px;"
+        " selection-background-color: #c9a24c; selection-color: #1c0d0a; }"
+        "QLineEdit:focus { background: #2e1510; }"
+        "QLineEdit:disabled { background: #6f6a63; color: #c8c2b8; }"));
+    box->installEventFilter(this);
+    const CityField f = place.field;
+    connect(box, &QLineEdit::textChanged, this, [this, f](const QString& text) { fieldTextChanged(f, text); });
+    // Edits without a character key (Delete, cut, paste) are changes too.
+    connect(box, &QLineEdit::textEdited, this, [this] { editor_.DosiEditing = 1; });
+    fields_[static_cast<std::size_t>(f)] = box;
+  }
+
+  파일번호 = new QLabel(this);
+  파일번호->setObjectName("파일번호");
+  파일번호->setGeometry(15, 422, 32, 44);
+  파일번호->setAlignment(Qt::AlignCenter);
+  파일번호->setFont(theme::titleFont(24));
+  파일번호->setStyleSheet(QStringLiteral("background: transparent; color: #f2da8e;"));
+
+  Label1 = new QLabel(QStringLiteral("번 세이브 파일입니다."), this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(52, 447, 165, 17);
+  Label1->setFont(theme::font(13, true));
+  Label1->setStyleSheet(QStringLiteral("background: transparent; color: #2a1c12;"));
+
+  저장_업다운 = theme::iconButton(theme::Icon::Save, QSize(70, 39), QStringLiteral("저장"));
+  닫음_업다운 = theme::iconButton(theme::Icon::Close, QSize(70, 39), QStringLiteral("닫기"));
+  저장_버튼 = new widgets::PictureButton(this);
+  저장_버튼->setObjectName("저장_버튼");
+  저장_버튼->setGeometry(426, 429, 70, 39);
+  저장_버튼->setToolTip(QStringLiteral("저장"));
+  저장_버튼->setImages(저장_업다운);
+  닫음_버튼 = new widgets::PictureButton(this);
+  닫음_버튼->setObjectName("닫음_버튼");
+  닫음_버튼->setGeometry(517, 429, 70, 39);
+  닫음_버튼->setToolTip(QStringLiteral("닫기"));
+  닫음_버튼->setImages(닫음_업다운);
+  connect(저장_버튼, &widgets::PictureButton::clicked, this, [this] { SaveDosiRTN(도시번호); });
+  connect(닫음_버튼, &widgets::PictureButton::clicked, this, [this] { close(); });
+}
+
+QString CityWindow::cityName(int n) const {
+  const auto& names = ctx_.lists.도시이름;
+  if (n >= 1 && n <= static_cast<int>(names.size())) return QString::fromStdString(names[n - 1]);
+  // Without the scenario's names the map keeps the names it carries, or the number.
+  const QString fallback = QString::fromUtf8(kMapSpots[n - 1].name);
+  return fallback.isEmpty() ? QStringLiteral("%1번 도시").arg(n) : fallback;
+}
+
+void CityWindow::loadWindow() {
+  editor_.DosiEditing = 0;
+  도시번호 = 1;
+  {
+    QSignalBlocker block(도시이름_콤보);
+    for (int n = 1; n <= kCityCount; ++n) {
+      도시이름_콤보->addItem(cityName(n));
+      도시버튼[n - 1]->setToolTip(cityName(n));
+    }
+  }
+
+  const auto digit = ctx_.openSlotDigit();
+  if (!digit) {
+    loadError_ = Error{ErrorKind::Other, "열린 세이브 파일이 없습니다. 먼저 세이브 파일을 여십시오."};
+  } else {
+    파일번호->setText(QString::number(*digit + 1));
+    ColorLoadtRtn(1);
+  }
+  if (!loadError_) {
+    if (auto st = editor_.DataLoadtRtn(1); !st) loadError_ = st.error();
+  }
+  if (loadError_) {
+    // Nothing could be read: only closing remains possible.
+    for (auto* w : findChildren<QWidget*>())
+      if (w != 닫음_버튼) w->setEnabled(false);
+    return;
+  }
+  // Selecting list entry 0 shows city 1 with its marker.
+  selectCity(1);
+  DataLoadtRtn(도시번호);
+}
+
+void CityWindow::ColorLoadtRtn(int) {
+  if (auto st = editor_.ColorLoadtRtn(); !st) {
+    loadError_ = st.error();
+    return;
+  }
+  for (int n = 1; n <= kCityCount; ++n) 도시버튼[n - 1]->setFill(toQColor(editor_.colourOf(n)));
+  updateSupportCaption();
+}
+
+void CityWindow::DataLoadtRtn(int n) {
+  if (auto st = editor_.DataLoadtRtn(n); !st) {
+    showError(st.error());
+    return;
+  }
+  showFields();
+}
+
+void CityWindow::SaveDosiRTN(int n) {
+  if (auto st = editor_.SaveDosiRTN(n); !st) showError(st.error());
+}
+
+void CityWindow::ButtonClickRTN(int n) {
+  for (int i = 1; i <= kCityCount; ++i)
+    if (i != n && i != 도시번호) 도시버튼[i - 1]->setMarker(CityMapButton::Marker::None);
+  도시버튼[n - 1]->setMarker(CityMapButton::Marker::Selection, 도시버튼52);
+}
+
+void CityWindow::showFields() {
+  QScopedValueRollback guard(showing_, true);
+  for (const auto& s : kCityFields) fieldBox(s.field)->setText(QString::fromStdString(editor_.text(s.field)));
+}
+
+void CityWindow::fieldTextChanged(CityField f, const QString& text) {
+  if (showing_) return;
+  const QString ruled = QString::fromStdString(editor_.setText(f, text.toStdString()));
+  if (ruled != text) fieldBox(f)->setText(ruled);
+}
+
+void CityWindow::updateSupportCaption() {
+  민심_버튼->setText(editor_.supportAtMaximum() ? kSupportRestoreCaption : kSupportMaxCaption);
+}
+
+bool CityWindow::confirmLeave() {
+  if (editor_.DosiEditing != 1) return true;
+  if (widgets::askSave(this) == 1) {
+    if (auto st = editor_.SaveDosiRTN(도시번호); !st) {
+      // The typed values stay on screen so the user can correct them.
+      showError(st.error());
+      return false;
+    }
+  }
+  editor_.DosiEditing = 0;
+  return true;
+}
+
+bool CityWindow::selectCity(int n) {
+  if (busy_ || loadError_) return false;
+  QScopedValueRollback guard(busy_, true);
+  if (!confirmLeave()) {
+    keepListOnCurrentCity();
+    return false;
+  }
+  if (auto st = editor_.DataLoadtRtn(n); !st) {
+    showError(st.error());
+    keepListOnCurrentCity();
+    return false;
+  }
+  도시번호 = n;
+  도시이름 = cityName(n);
+  keepListOnCurrentCity();
+  showFields();
+  ButtonClickRTN(n);
+  return true;
+}
+
+void CityWindow::keepListOnCurrentCity() {
+  QSignalBlocker block(도시이름_콤보);
+  도시이름_콤보->setCurrentIndex(도시번호 - 1);
+  도시이름_콤보->setEditText(도시이름_콤보->itemText(도시번호 - 1));
+}
+
+void CityWindow::listActivated(int index) {
+  if (index < 0) index = 도시번호 - 1;
+  selectCity(index + 1);
+}
+
+void CityWindow::searchTyped() {
+  std::vector<std::string> names;
+  for (int n = 1; n <= kCityCount; ++n) names.push_back(cityName(n).toStdString());
+  if (auto n = findCity(names, 도시이름_콤보->lineEdit()->text().toStdString())) selectCity(*n);
+}
+
+void CityWindow::hoverCity(int n) {
+  if (loadError_) return;
+  임시도시이름->setText(cityName(n));
+  for (int i = 1; i <= kCityCount; ++i)
+    if (i != 도시번호) 도시버튼[i - 1]->setMarker(CityMapButton::Marker::None);
+  도시버튼[n - 1]->setMarker(CityMapButton::Marker::Hover, 도시버튼0);
+  도시버튼[도시번호 - 1]->setMarker(CityMapButton::Marker::Selection, 도시버튼52);
+}
+
+bool CityWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const bool isField = std::find(fields_.begin(), fields_.end(), watched) != fields_.end();
+    const bool character = !key->text().isEmpty() && key->key() != Qt::Key_Delete && key->key() != Qt::Key_Tab &&
+                           key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Escape;
+    if (isField && character) editor_.DosiEditing = 1;
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void CityWindow::reject() {
+  if (busy_) return;
+  bool leave = true;
+  if (!loadError_) {
+    QScopedValueRollback guard(busy_, true);
+    leave = confirmLeave();
+  }
+  if (leave) QDialog::reject();
+}
+
+void CityWindow::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (loadError_ && !loadErrorShown_) {
+    loadErrorShown_ = true;
+    QTimer::singleShot(0, this, [this] {
+      showError(*loadError_);
+      QDialog::reject();
+    });
+  }
+}
+
+void CityWindow::showError(const Error& error) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("도시정보"), QString::fromStdString(error.message),
+                  QMessageBox::Ok, this);
+  box.setObjectName("알림상자");
+  box.exec();
 }
 
 }  // namespace ternolk::cities

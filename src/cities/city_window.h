@@ -1,18 +1,95 @@
 #pragma once
+// 도시대화상자: the city editor window. A map with one button per city, the
+// city list, the value fields of the current city and the support button. The
+// window binds widgets to CityEditor; the rules live there.
 #include <QDialog>
+#include <QImage>
+#include <QString>
+#include <array>
+#include <optional>
 
 #include "app/app_context.h"
+#include "app/widgets/picture_button.h"
+#include "cities/city_editor.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace ternolk::cities {
 
-// Placeholder window until the editor is built.
+class CityMapButton;
+
 class CityWindow : public QDialog {
   Q_OBJECT
 public:
   explicit CityWindow(app::AppContext& context, QWidget* parent = nullptr);
+  ~CityWindow() override;
+
+  // Public routines of the window.
+  void DataLoadtRtn(int n);
+  void SaveDosiRTN(int n);
+  void ColorLoadtRtn(int unused = 1);
+  void ButtonClickRTN(int n);
+
+  CityEditor& editor() { return editor_; }
+  const CityEditor& editor() const { return editor_; }
+  int currentCity() const { return 도시번호; }
+  const QString& currentCityName() const { return 도시이름; }
+
+public slots:
+  void reject() override;
+
+protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+  void buildControls();
+  void loadWindow();
+  // Asks the save question when values changed; false when the user's values
+  // could not be saved and the window must stay on the current city.
+  bool confirmLeave();
+  bool selectCity(int n);
+  void listActivated(int index);
+  void searchTyped();
+  void hoverCity(int n);
+  void fieldTextChanged(CityField f, const QString& text);
+  void showFields();
+  void updateSupportCaption();
+  void keepListOnCurrentCity();
+  QString cityName(int n) const;
+  void showError(const Error& error);
+  QLineEdit* fieldBox(CityField f) const { return fields_[static_cast<std::size_t>(f)]; }
+
   app::AppContext& ctx_;
+  CityEditor editor_;
+  std::optional<Error> loadError_;
+  bool loadErrorShown_ = false;
+
+  // Current city, as the hidden text boxes of the window held them.
+  QString 도시이름;
+  int 도시번호 = 1;
+
+  // Marker images (the hidden holders 도시버튼(0) and 도시버튼(52)).
+  QImage 도시버튼0;   // hover marker
+  QImage 도시버튼52;  // selection marker
+  widgets::ButtonImages 저장_업다운;
+  widgets::ButtonImages 닫음_업다운;
+
+  std::array<CityMapButton*, kCityCount> 도시버튼{};
+  QLabel* 임시도시이름 = nullptr;
+  QPushButton* 민심_버튼 = nullptr;
+  QComboBox* 도시이름_콤보 = nullptr;
+  std::array<QLineEdit*, kFieldCount> fields_{};  // 도시인구, 내정(1..5), 금, 군량, 병사
+  QLabel* 파일번호 = nullptr;
+  QLabel* Label1 = nullptr;
+  widgets::PictureButton* 저장_버튼 = nullptr;
+  widgets::PictureButton* 닫음_버튼 = nullptr;
+
+  bool showing_ = false;  // field texts being set from the record: no rule, no change flag
+  bool busy_ = false;     // a city switch is in progress
 };
 
 }  // namespace ternolk::cities
