@@ -1,6 +1,7 @@
 #pragma once
 // What the windows share: the game folder, the name lists, the open slot and
 // the picture service. The main window owns one; every other window receives it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,24 @@ struct AppContext {
   std::string BmpFileName;             // user picture to import
   std::unique_ptr<pictures::PictureService> pictureService;
 
+  // The main window listens here so its editor buttons and 보기파일번호 follow
+  // the open slot, whichever window changed it.
+  std::function<void()> openSlotChanged;
+
   gamefiles::GameFolder folder() const { return gamefiles::GameFolder(SamPath); }
+
+  // A slot was opened in the open-save window.
+  void openSlotFile(int digit, int player, int year) {
+    오픈파일번호 = std::to_string(digit);
+    선택장수 = player;
+    CurYear = year;
+    if (openSlotChanged) openSlotChanged();
+  }
+  // The new-general editor drops the open save: 오픈파일번호 becomes "X".
+  void dropOpenSlot() {
+    오픈파일번호 = "X";
+    if (openSlotChanged) openSlotChanged();
+  }
 
   // Digit 0..8 of the open slot; nullopt when no slot is open.
   std::optional<int> openSlotDigit() const {

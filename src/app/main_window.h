@@ -1,18 +1,74 @@
 #pragma once
+// 주화면: the first window and the last to close. It offers one picture button
+// per task and shows every editor modally, so only one editor acts at a time.
+#include <QPointer>
 #include <QWidget>
 
 #include "app/app_context.h"
+#include "app/widgets/picture_button.h"
+
+class QLabel;
+
+namespace ternolk::generals {
+class GeneralWindow;
+}
+namespace ternolk::cities {
+class CityWindow;
+}
+namespace ternolk::widgets {
+class ExitQuestion;
+}
 
 namespace ternolk::app {
 
-// Placeholder main window until the shell is built.
+class OpenSaveWindow;
+
 class MainWindow : public QWidget {
   Q_OBJECT
 public:
   explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Copy of SamPath made at start; nothing reads it back.
+  QString 삼국지패스;
+
+  // The general editor created (hidden) for the open slot, if any.
+  generals::GeneralWindow* generalEditor() const;
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
 
 private:
+  widgets::PictureButton* makeButton(const char* name, const QRect& r, widgets::ButtonImages& holder,
+                                     const QString& tip);
+  void openClicked();
+  void generalsClicked();
+  void citiesClicked();
+  void quitClicked();
+  void noticeClicked();
+  void showOpenSlot();
+  void discardEditors();
+
   AppContext& ctx_;
+
+  widgets::PictureButton* 열기버튼 = nullptr;
+  widgets::PictureButton* 장수버튼 = nullptr;
+  widgets::PictureButton* 도시버튼 = nullptr;
+  widgets::PictureButton* 신장수버튼 = nullptr;
+  widgets::PictureButton* 종료버튼 = nullptr;
+  widgets::PictureButton* 세력버튼 = nullptr;
+  widgets::PictureButton* 군단버튼 = nullptr;
+  widgets::PictureButton* Image1 = nullptr;
+  QLabel* 보기파일번호 = nullptr;
+  QLabel* Label1 = nullptr;
+
+  // Holders of the buttons' normal and pressed images.
+  widgets::ButtonImages 열기_업다운, 장수_업다운, 도시_업다운, 신장수_업다운, 종료_업다운, 세력_업다운, 군단_업다운;
+
+  QPointer<generals::GeneralWindow> 장수대화상자_;
+  QPointer<cities::CityWindow> 도시대화상자_;
+  QPointer<OpenSaveWindow> 열기대화상자_;
+  QPointer<widgets::ExitQuestion> 종료대화상자_;
 };
 
 }  // namespace ternolk::app

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace ternolk::widgets {
 
@@ -35,12 +36,32 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* e) {
   if (wasDown && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
 }
 
+// Kept here so a drag that starts on a button never moves the window behind it.
+void PictureButton::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
 void PictureButton::changeEvent(QEvent* e) {
   if (e->type() == QEvent::EnabledChange) {
     down_ = false;
     showImage();
   }
   QLabel::changeEvent(e);
+}
+
+}  // namespace ternolk::widgets
+
+namespace ternolk::widgets {
+
+// Drawn directly: QLabel would fade a disabled button's own disabled image.
+void PictureButton::paintEvent(QPaintEvent* e) {
+  const QPixmap pm = pixmap();
+  if (pm.isNull()) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  const QSizeF logical = QSizeF(pm.size()) / pm.devicePixelRatio();
+  const QPointF at((width() - logical.width()) / 2.0, (height() - logical.height()) / 2.0);
+  p.drawPixmap(at, pm);
 }
 
 }  // namespace ternolk::widgets

@@ -74,14 +74,6 @@ void lacquerFill(QPainter& p, const QRectF& r) {
   p.fillRect(r, g);
 }
 
-QLinearGradient goldGradient(const QRectF& r) {
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  g.setColorAt(0.0, color::goldLight);
-  g.setColorAt(0.55, color::gold);
-  g.setColorAt(1.0, color::goldDark);
-  return g;
-}
-
 // Small gold bracket in a corner; sx, sy give the direction into the window.
 void cornerBracket(QPainter& p, QPointF c, int sx, int sy, qreal len) {
   QPainterPath path;
@@ -827,6 +819,10 @@ ButtonImages cardImages(QSize size, const QString& disabledText, qreal dpr) {
       p.setPen(QPen(QColor(0x8c, 0x84, 0x78, 40), 1));
       for (qreal x = r.left() - r.height(); x < r.right(); x += 9)
         p.drawLine(QPointF(x, r.bottom()), QPointF(x + r.height(), r.top()));
+      QRectF band(r.left(), r.top(), kCardBand, r.height());
+      p.fillRect(band, QColor(0xa8, 0xa0, 0x94));
+      p.setPen(QPen(QColor(0x8c, 0x84, 0x78), 1));
+      p.drawLine(band.topRight() + QPointF(0.5, 0), band.bottomRight() + QPointF(0.5, 0));
     } else {
       QLinearGradient g(r.topLeft(), r.bottomLeft());
       g.setColorAt(0, s == 1 ? color::parchmentShade : QColor(0xfa, 0xf1, 0xda));
@@ -834,7 +830,7 @@ ButtonImages cardImages(QSize size, const QString& disabledText, qreal dpr) {
       p.fillRect(r, g);
       paperGrain(p, r, 5);
       // lacquer band on the left carries the slot number
-      QRectF band(r.left(), r.top(), 34, r.height());
+      QRectF band(r.left(), r.top(), kCardBand, r.height());
       QLinearGradient bg(band.topLeft(), band.topRight());
       bg.setColorAt(0, color::lacquerLight);
       bg.setColorAt(1, color::lacquer);
@@ -849,7 +845,7 @@ ButtonImages cardImages(QSize size, const QString& disabledText, qreal dpr) {
     if (s == 2 && !disabledText.isEmpty()) {
       p.setFont(font(13, true));
       p.setPen(QColor(0x7a, 0x72, 0x66));
-      p.drawText(r, Qt::AlignCenter, disabledText);
+      p.drawText(r.adjusted(kCardBand, 0, 0, 0), Qt::AlignCenter, disabledText);
     }
   });
 }

@@ -117,8 +117,10 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& r, const QColor& c);
 ButtonImages iconButton(Icon icon, QSize size, const QString& label = {}, qreal dpr = 0);
 ButtonImages textButton(const QString& text, QSize size, qreal dpr = 0);
 
-// Parchment card images (normal, pressed, disabled) for clickable panels; the
-// disabled card carries `disabledText`.
+// Parchment card images (normal, pressed, disabled) for clickable panels, with a
+// lacquer band of kCardBand pixels on the left for a number; the disabled card
+// carries `disabledText`.
+inline constexpr int kCardBand = 34;
 ButtonImages cardImages(QSize size, const QString& disabledText = {}, qreal dpr = 0);
 
 }  // namespace ternolk::widgets::theme

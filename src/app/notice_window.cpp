@@ -1,0 +1,54 @@
+#include "app/notice_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/widgets/theme.h"
+
+namespace ternolk::app {
+namespace theme = widgets::theme;
+
+NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  setObjectName("시작화면");
+  setWindowTitle(QString());
+  setModal(true);
+  setFixedSize(400, 260);
+  theme::installBackground(this, {}, [](QPainter& p) {
+    theme::drawOrnament(p, QPointF(200, 104), 300);
+    theme::drawGroup(p, QRect(40, 126, 320, 78));
+  });
+  auto label = [this](const char* name, const QString& text, const QFont& font, const QRect& r,
+                      const char* colour = "#2a1c12") {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromUtf8(name));
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(QString::fromUtf8(colour)));
+    l->setGeometry(r);
+    return l;
+  };
+  label("Label1", QStringLiteral("Ternolk"), theme::titleFont(40), QRect(20, 30, 360, 52), "#4a1710");
+  label("Label2", QStringLiteral("Ver 3.5"), theme::font(13, true), QRect(20, 80, 360, 18), "#6a5238");
+  label("Label3", QStringLiteral("- 주의 - "), theme::font(14, true), QRect(50, 134, 300, 20), "#b02e1f");
+  label("Label4", QStringLiteral("신장수 파일과 1개 이상의 세이브 파일이 존재해야합니다."), theme::font(13),
+        QRect(50, 156, 300, 40));
+  label("Label5", QStringLiteral("클릭"), theme::font(12), QRect(20, 220, 360, 18), "#6a5238");
+}
+
+void NoticeWindow::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  close();
+}
+
+void NoticeWindow::keyPressEvent(QKeyEvent* e) {
+  if (!e->text().isEmpty() && e->text().at(0).isPrint()) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+}  // namespace ternolk::app

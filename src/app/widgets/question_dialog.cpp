@@ -1,0 +1,96 @@
+#include "app/widgets/question_dialog.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/widgets/theme.h"
+
+namespace ternolk::widgets {
+namespace {
+
+QIcon goldIcon(theme::Icon icon) {
+  const qreal dpr = theme::deviceRatio();
+  QPixmap pm(QSize(16, 16) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  theme::drawIcon(p, icon, QRectF(1, 1, 14, 14), theme::color::goldLight);
+  p.end();
+  return QIcon(pm);
+}
+
+// A red seal with the character for "question" beside the text.
+void drawSeal(QPainter& p, const QRectF& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 40));
+  p.drawRoundedRect(r.translated(1, 1.5), 5, 5);
+  p.setBrush(theme::color::seal);
+  p.drawRoundedRect(r, 5, 5);
+  p.setPen(QPen(QColor(0xfb, 0xe8, 0xd8), 1.6));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(r.adjusted(3.5, 3.5, -3.5, -3.5), 3, 3);
+  p.setFont(theme::titleFont(static_cast<int>(r.height() * 0.56)));
+  p.setPen(QColor(0xfb, 0xe8, 0xd8));
+  p.drawText(r.adjusted(0, 0, 0, -1), Qt::AlignCenter, QString::fromUtf8("問"));
+  p.restore();
+}
+
+}  // namespace
+
+QuestionDialog::QuestionDialog(const QString& objectName, const QString& title, const QStringList& lines,
+                               QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(objectName);
+  setWindowTitle(title);
+  setModal(true);
+  setFixedSize(340, 156);
+  theme::installBackground(this, {}, [](QPainter& p) {
+    drawSeal(p, QRectF(26, 30, 48, 48));
+    theme::drawOrnament(p, QPointF(170, 104), 270);
+  });
+  theme::applyStyle(this);
+
+  const int lineH = 22;
+  const int top = 54 - (static_cast<int>(lines.size()) * lineH) / 2;
+  for (int i = 0; i < lines.size(); ++i) {
+    auto* label = new QLabel(lines[i], this);
+    label->setObjectName("Label1");
+    label->setProperty("index", i);
+    label->setFont(theme::font(15, i == lines.size() - 1));
+    label->setStyleSheet(QStringLiteral("color: #2a1c12; background: transparent;"));
+    label->setGeometry(92, top + i * lineH, 232, lineH);
+  }
+
+  ok_ = new QPushButton(goldIcon(theme::Icon::Ok), QStringLiteral("예"), this);
+  ok_->setObjectName("OKButton");
+  ok_->setGeometry(136, 116, 90, 28);
+  ok_->setDefault(true);
+  cancel_ = new QPushButton(goldIcon(theme::Icon::Close), QStringLiteral("아니오"), this);
+  cancel_->setObjectName("CancelButton");
+  cancel_->setGeometry(234, 116, 90, 28);
+  for (auto* b : {ok_, cancel_}) {
+    b->setFont(theme::font(13, true));
+    b->setCursor(Qt::PointingHandCursor);
+  }
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    setAnswer(1);
+    hide();
+  });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    setAnswer(0);
+    hide();
+  });
+}
+
+ExitQuestion::ExitQuestion(QWidget* parent)
+    : QuestionDialog(QStringLiteral("종료대화상자"), QStringLiteral("종료하시겠습니까?"),
+                     {QStringLiteral("종료하시겠습니까?")}, parent) {}
+
+SaveQuestion::SaveQuestion(QWidget* parent)
+    : QuestionDialog(QStringLiteral("저장대화상자"), QStringLiteral("대화 상자 캡션"),
+                     {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")}, parent) {}
+
+}  // namespace ternolk::widgets
