@@ -304,7 +304,9 @@ const std::string& GeneralEditor::setBoxText(Box box, std::string_view text) {
 }
 
 void GeneralEditor::keyPressed(Box box) {
-  if (box != Box::Birth) editing_ = true;
+  // The birth box counts too (when it can be edited), so a changed birth year
+  // is never dropped without the question.
+  if (box != Box::Birth || birthEnabled_) editing_ = true;
 }
 
 void GeneralEditor::toggleSkill(int index) {

@@ -84,6 +84,7 @@ public:
 
   // New text of a box; returns the text after its rule.
   const std::string& setBoxText(Box box, std::string_view text);
+  // A key typed into a box (Backspace and Enter included) marks a change.
   void keyPressed(Box box);
 
   void toggleSkill(int index);   // button index 0..25

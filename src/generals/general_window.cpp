@@ -1,9 +1,597 @@
 #include "generals/general_window.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <functional>
+
+#include "app/widgets/save_question.h"
+#include "app/widgets/theme.h"
+#include "app/widgets/window_drag.h"
+#include "pictures/picture_qt.h"
+
 namespace ternolk::generals {
+
+namespace theme = widgets::theme;
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr int kWidth = 800, kHeight = 604;
+
+// Groups drawn on the background, with their captions.
+struct Group {
+  QRect rect;
+  const char* caption;
+};
+const Group kGroups[] = {
+    {{16, 40, 262, 302}, "장수"},  {{290, 40, 240, 176}, "소속"},
+    {{290, 226, 240, 116}, "능력"}, {{542, 40, 242, 186}, "상태"},
+    {{542, 236, 242, 106}, "참고 (저장되지 않음)"},
+    {{16, 354, 768, 86}, "특기"},  {{16, 452, 768, 86}, "전법"},
+};
+const QRect kPictureRect(28, 108, 128, 160);
+
+// Value boxes: object name, index in a control array (0 when single), place, tooltip.
+struct BoxPlace {
+  Box box;
+  const char* name;
+  int index;
+  QRect rect;
+  const char* tooltip;
+};
+const BoxPlace kBoxPlaces[] = {
+    {Box::War, "능력치", 1, {372, 252, 64, 20}, "무력"},
+    {Box::Intelligence, "능력치", 2, {372, 274, 64, 20}, "지력"},
+    {Box::Politics, "능력치", 3, {372, 296, 64, 20}, "정치력"},
+    {Box::Charm, "능력치", 4, {372, 318, 64, 20}, "매력"},
+    {Box::WarExp, "경험치", 1, {446, 252, 64, 20}, "무력경험치"},
+    {Box::IntelligenceExp, "경험치", 2, {446, 274, 64, 20}, "지력경험치"},
+    {Box::PoliticsExp, "경험치", 3, {446, 296, 64, 20}, "정치력경험치"},
+    {Box::CharmExp, "경험치", 4, {446, 318, 64, 20}, "매력경험치"},
+    {Box::Loyalty, "충성_값", 0, {620, 54, 90, 22}, "충성"},
+    {Box::Action, "행동력_값", 0, {620, 82, 90, 22}, "행동력"},
+    {Box::Salary, "봉록_값", 0, {620, 110, 90, 22}, "봉록"},
+    {Box::Merit, "공적_값", 0, {620, 138, 90, 22}, "공적"},
+    {Box::Fame, "명성_값", 0, {620, 166, 90, 22}, "명성"},
+    {Box::Money, "소지금_값", 0, {620, 194, 90, 22}, "소지금"},
+    {Box::Years, "임관_값", 0, {352, 176, 64, 24}, "임관한 지 몇 년째인지"},
+    {Box::Birth, "출생", 0, {206, 214, 60, 22}, "태어난 해"},
+};
+
+// Static labels of the background: text and place.
+struct Caption {
+  const char* text;
+  QRect rect;
+  bool soft;
+};
+const Caption kCaptions[] = {
+    {"세력", {302, 56, 48, 24}, false},   {"소재", {302, 86, 48, 24}, false},
+    {"신분", {302, 116, 48, 24}, false},  {"직위", {302, 146, 48, 24}, false},
+    {"임관", {302, 176, 48, 24}, false},  {"년째", {422, 176, 60, 24}, true},
+    {"능력치", {372, 234, 64, 16}, true}, {"경험치", {446, 234, 64, 16}, true},
+    {"무력", {302, 252, 64, 20}, false},  {"지력", {302, 274, 64, 20}, false},
+    {"정치력", {302, 296, 64, 20}, false}, {"매력", {302, 318, 64, 20}, false},
+    {"충성", {556, 54, 60, 22}, false},   {"행동력", {556, 82, 60, 22}, false},
+    {"봉록", {556, 110, 60, 22}, false},  {"공적", {556, 138, 60, 22}, false},
+    {"명성", {556, 166, 60, 22}, false},  {"소지금", {556, 194, 60, 22}, false},
+    {"0~100", {716, 54, 64, 22}, true},   {"0~200", {716, 82, 64, 22}, true},
+    {"0~255", {716, 110, 64, 22}, true},  {"0~65535", {716, 138, 64, 22}, true},
+    {"0~65535", {716, 166, 64, 22}, true}, {"최대 10000", {716, 194, 64, 22}, true},
+    {"친밀", {556, 252, 34, 22}, false},  {"건강", {556, 280, 34, 22}, false},
+    {"성별", {556, 308, 34, 22}, false},  {"군단", {672, 252, 34, 22}, false},
+    {"실행", {672, 280, 34, 22}, false},
+};
+
+// Face-move buttons in their on-screen order (index into 얼굴이동 1..8).
+constexpr int kFaceMoveOrder[] = {4, 3, 2, 1, 5, 6, 7, 8};
+
+QPoint skillPlace(int index) { return {28 + (index % 13) * 48, 370 + (index / 13) * 30}; }
+QPoint tacticPlace(int index) { return {28 + (index % 8) * 86, 468 + (index / 8) * 30}; }
+
+// A combo box that reports the opening of its list.
+class PopupCombo : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  std::function<void()> onPopup;
+  void showPopup() override {
+    if (onPopup) onPopup();
+    QComboBox::showPopup();
+  }
+};
+
+void paintBackground(QPainter& p) {
+  for (const auto& g : kGroups) theme::drawGroup(p, g.rect, QString::fromUtf8(g.caption));
+  for (const auto& c : kCaptions)
+    theme::drawText(p, c.rect, QString::fromUtf8(c.text), c.soft ? 11 : 13, !c.soft, Qt::AlignLeft | Qt::AlignVCenter,
+                    c.soft ? theme::color::inkSoft : theme::color::ink);
+  theme::drawInset(p, kPictureRect.adjusted(-2, -2, 2, 2));
+}
+
+}  // namespace
 
 GeneralWindow::GeneralWindow(app::AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
   setObjectName("장수대화상자");
+  setWindowTitle(QStringLiteral("장수정보"));
+  setModal(true);
+  setFixedSize(kWidth, kHeight);
+  theme::installBackground(this, QStringLiteral("장수정보"), paintBackground);
+  theme::applyStyle(this);
+  widgets::enableBackgroundDrag(this);
+
+  EditorSetup setup;
+  setup.folder = ctx_.folder();
+  setup.lists = &ctx_.lists;
+  setup.slotK = ctx_.openSlot().value_or(1);
+  setup.curYear = ctx_.CurYear;
+  editor_ = std::make_unique<GeneralEditor>(std::move(setup));
+
+  buildControls();
+  openWindow();
+}
+
+GeneralWindow::~GeneralWindow() = default;
+
+void GeneralWindow::buildControls() {
+  const QFont controlFont = theme::font(12);
+
+  for (int s = 0; s < gamefiles::kSkillCount; ++s) 특기_켬끔[buttonOfSkill(s)] = skillPictures(s);
+  for (int t = 1; t <= gamefiles::kTacticCount; ++t) 전법_켬끔[t - 1] = tacticPictures(t);
+  for (int l = 0; l < static_cast<int>(레벨.size()); ++l) 레벨[l] = levelPicture(l);
+  저장_업다운 = theme::iconButton(theme::Icon::Save, {100, 36}, QStringLiteral("저장"));
+  닫음_업다운 = theme::iconButton(theme::Icon::Close, {100, 36}, QStringLiteral("닫기"));
+
+  auto makeCombo = [&](const char* name, QRect r) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(name);
+    c->setGeometry(r);
+    c->setFont(controlFont);
+    return c;
+  };
+  auto makeButton = [&](const QString& text, const char* name, QRect r) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setGeometry(r);
+    b->setAutoDefault(false);  // Enter in a value box must not press a button
+    b->setFont(theme::font(12, true));
+    b->setStyleSheet(QStringLiteral("padding: 0px 2px;"));
+    return b;
+  };
+
+  // General list and the general on show.
+  장수리스트_콤보 = makeCombo("장수리스트_콤보", {28, 54, 238, 26});
+  장수리스트_콤보->setEditable(true);
+  장수리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
+  장수리스트_콤보->setCompleter(nullptr);  // typed text is searched on Enter
+  장수리스트_콤보->setMaxVisibleItems(20);
+  장수리스트_콤보->setToolTip(QStringLiteral("이름 일부를 입력하고 Enter를 누르면 찾습니다"));
+  장수리스트_콤보->lineEdit()->installEventFilter(this);
+  connect(장수리스트_콤보, &QComboBox::activated, this, [this](int entry) { listActivated(entry); });
+
+  장수번호 = new QLineEdit(this);
+  장수번호->setObjectName("장수번호");
+  장수번호->hide();
+
+  파일번호 = new QLabel(this);
+  파일번호->setObjectName("파일번호");
+  파일번호->setGeometry(28, 84, 18, 18);
+  파일번호->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  파일번호->setFont(theme::font(12, true));
+  Label1 = new QLabel(QStringLiteral("번 세이브 파일입니다."), this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(47, 84, 200, 18);
+  Label1->setFont(theme::font(12));
+
+  사진 = new QLabel(this);
+  사진->setObjectName("사진");
+  사진->setGeometry(kPictureRect);
+  사진->setAlignment(Qt::AlignCenter);
+  사진->setStyleSheet(QStringLiteral("background: #2a1c12;"));
+
+  장수이름 = new QLabel(this);
+  장수이름->setObjectName("장수이름");
+  장수이름->setGeometry(166, 108, 104, 40);
+  장수이름->setFont(theme::titleFont(17));
+  장수이름->setWordWrap(true);
+  장수이름->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  임시얼굴번호_라벨 = new QLabel(QStringLiteral("얼굴"), this);
+  임시얼굴번호_라벨->setObjectName("임시얼굴번호_라벨");
+  임시얼굴번호_라벨->setGeometry(166, 152, 104, 18);
+  임시얼굴번호_라벨->setFont(theme::font(12, true));
+  임시얼굴번호_라벨->setToolTip(QStringLiteral("얼굴 번호 (0~745)"));
+
+  복구 = makeButton(QStringLiteral("얼굴 복구"), "복구", {166, 174, 100, 26});
+  복구->setToolTip(QStringLiteral("저장된 얼굴 번호로 되돌립니다"));
+  connect(복구, &QPushButton::clicked, this, [this] {
+    editor_->restoreFace();
+    showFace();
+  });
+
+  for (int pos = 0; pos < 8; ++pos) {
+    const int i = kFaceMoveOrder[pos];
+    auto* b = makeButton(qs(kFaceMoveCaptions[i - 1]), "얼굴이동", {28 + pos * 30, 276, 27, 24});
+    b->setProperty("index", i);
+    b->setFont(theme::font(11, true));
+    얼굴이동[i - 1] = b;
+    connect(b, &QPushButton::clicked, this, [this, i] {
+      editor_->moveFace(i);
+      showFace();
+    });
+  }
+
+  출생_라벨 = new QLabel(QStringLiteral("출생"), this);
+  출생_라벨->setObjectName("출생_라벨");
+  출생_라벨->setGeometry(166, 214, 40, 22);
+  출생_라벨->setFont(theme::font(13, true));
+
+  // Affiliation.
+  세력_콤보 = makeCombo("세력_콤보", {352, 56, 166, 24});
+  소재_콤보 = makeCombo("소재_콤보", {352, 86, 166, 24});
+  신분_콤보 = makeCombo("신분_콤보", {352, 116, 166, 24});
+  auto* office = new PopupCombo(this);
+  office->setObjectName("직위_콤보");
+  office->setGeometry(352, 146, 166, 24);
+  office->setFont(controlFont);
+  office->onPopup = [this] { editor_->dropDownOffice(); };
+  직위_콤보 = office;
+  소재_콤보->setMaxVisibleItems(20);
+  connect(세력_콤보, &QComboBox::activated, this, [this](int e) {
+    editor_->clickForce(e);
+    showState();
+  });
+  connect(소재_콤보, &QComboBox::activated, this, [this](int e) {
+    editor_->clickLocation(e);
+    showState();
+  });
+  connect(신분_콤보, &QComboBox::activated, this, [this](int e) {
+    editor_->clickStatus(e);
+    showState();
+  });
+  connect(직위_콤보, &QComboBox::activated, this, [this](int e) {
+    editor_->clickOffice(e);
+    showState();
+  });
+
+  // Value boxes.
+  for (const auto& place : kBoxPlaces) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(place.name);
+    if (place.index) edit->setProperty("index", place.index);
+    edit->setGeometry(place.rect);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setFont(theme::font(12, true));
+    edit->setToolTip(QString::fromUtf8(place.tooltip));
+    edit->installEventFilter(this);
+    const Box b = place.box;
+    boxes_[static_cast<int>(b)] = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this, b, edit](const QString& t) { boxTextChanged(b, edit, t); });
+    // Edits without a key (paste or delete from the context menu) count as well.
+    connect(edit, &QLineEdit::textEdited, this, [this, b] { editor_->keyPressed(b); });
+  }
+
+  // Skills and tactics.
+  for (int i = 0; i < gamefiles::kSkillCount; ++i) {
+    auto* b = new widgets::PictureButton(this);
+    b->setObjectName("특기_버튼");
+    b->setProperty("index", i + 1);
+    b->setGeometry(QRect(skillPlace(i), kSkillPictureSize));
+    b->setToolTip(qs(gamefiles::kSkillNames[skillOfButton(i)]));
+    특기_버튼[i] = b;
+    connect(b, &widgets::PictureButton::clicked, this, [this, i] {
+      editor_->toggleSkill(i);
+      showSkill(i);
+    });
+  }
+  for (int t = 0; t < gamefiles::kTacticCount; ++t) {
+    auto* name = new QLabel(this);
+    name->setObjectName("전법_버튼");
+    name->setProperty("index", t + 1);
+    name->setGeometry(QRect(tacticPlace(t), kTacticPictureSize));
+    name->setToolTip(qs(gamefiles::kTacticNames[t]));
+    전법_버튼[t] = name;
+    auto* level = new widgets::PictureButton(this);
+    level->setObjectName("전법_레벨");
+    level->setProperty("index", t + 1);
+    level->setGeometry(QRect(tacticPlace(t) + QPoint(kTacticPictureSize.width() + 2, 0), kLevelPictureSize));
+    level->setToolTip(qs(gamefiles::kTacticNames[t]));
+    전법_레벨[t] = level;
+    connect(level, &widgets::PictureButton::clicked, this, [this, t] {
+      editor_->raiseTactic(t);
+      showTactic(t);
+    });
+  }
+  전체특기 = makeButton(QStringLiteral("전체"), "전체특기", {722, 382, 54, 28});
+  전체특기->setToolTip(QStringLiteral("모든 특기를 배움"));
+  connect(전체특기, &QPushButton::clicked, this, [this] {
+    editor_->learnAllSkills();
+    for (int i = 0; i < gamefiles::kSkillCount; ++i) showSkill(i);
+  });
+  전체전법 = makeButton(QStringLiteral("전체"), "전체전법", {722, 480, 54, 28});
+  전체전법->setToolTip(QStringLiteral("모든 전법을 배움"));
+  connect(전체전법, &QPushButton::clicked, this, [this] {
+    editor_->learnAllTactics();
+    for (int t = 0; t < gamefiles::kTacticCount; ++t) showTactic(t);
+  });
+
+  // Combo boxes that are shown but belong to no record field.
+  친밀_콤보 = makeCombo("친밀_콤보", {590, 252, 74, 22});
+  건강_콤보 = makeCombo("건강_콤보", {590, 280, 74, 22});
+  건강_콤보->addItems({QStringLiteral("양호"), QStringLiteral("중사")});
+  성별_콤보 = makeCombo("성별_콤보", {590, 308, 74, 22});
+  군단_콤보 = makeCombo("군단_콤보", {706, 252, 70, 22});
+  실행_콤보 = makeCombo("실행_콤보", {706, 280, 70, 22});
+  for (auto* c : {친밀_콤보, 건강_콤보, 성별_콤보, 군단_콤보, 실행_콤보}) c->setCurrentIndex(-1);
+
+  // Bottom bar.
+  아이템레벨 = makeButton(QStringLiteral("ITEM 사기"), "아이템레벨", {24, 554, 120, 34});
+  // The item editor is not part of the program yet.
+  아이템레벨->setEnabled(false);
+  아이템레벨->setToolTip(QStringLiteral("아이템 편집은 아직 준비 중입니다"));
+
+  저장_버튼 = new widgets::PictureButton(this);
+  저장_버튼->setObjectName("저장_버튼");
+  저장_버튼->setGeometry(572, 552, 100, 36);
+  저장_버튼->setToolTip(QStringLiteral("저장"));
+  저장_버튼->setImages(저장_업다운);
+  connect(저장_버튼, &widgets::PictureButton::clicked, this, [this] { saveClicked(); });
+  닫음_버튼 = new widgets::PictureButton(this);
+  닫음_버튼->setObjectName("닫음_버튼");
+  닫음_버튼->setGeometry(680, 552, 100, 36);
+  닫음_버튼->setToolTip(QStringLiteral("닫기"));
+  닫음_버튼->setImages(닫음_업다운);
+  connect(닫음_버튼, &widgets::PictureButton::clicked, this, [this] { closeClicked(); });
+}
+
+void GeneralWindow::openWindow() {
+  {
+    QSignalBlocker b1(소재_콤보), b2(직위_콤보), b3(실행_콤보), b4(장수리스트_콤보);
+    for (const auto& city : editor_->cityNames()) 소재_콤보->addItem(QString::fromStdString(city));
+    for (auto name : kOfficeNames) 직위_콤보->addItem(qs(name));
+    직위_콤보->addItem(qs(kNoOffice));
+    실행_콤보->addItems({QStringLiteral("--"), QStringLiteral("미"), QStringLiteral("완")});
+    실행_콤보->setCurrentIndex(-1);
+  }
+  if (!ctx_.openSlot()) {
+    openError_ = Error{ErrorKind::Other, "열린 세이브 파일이 없습니다."};
+  } else if (auto st = editor_->open(ctx_.선택장수); !st) {
+    openError_ = st.error();
+  }
+  {
+    QSignalBlocker b(장수리스트_콤보);
+    for (const auto& e : editor_->generalList()) 장수리스트_콤보->addItem(QString::fromStdString(e.name), e.general);
+  }
+  {
+    QSignalBlocker b(세력_콤보);
+    for (const auto& t : editor_->forceTexts()) 세력_콤보->addItem(QString::fromStdString(t));
+  }
+  파일번호->setText(QString::number(editor_->slotK()));
+  showState();
+  저장_버튼->setEnabled(editor_->shownGeneral() >= 0);
+}
+
+void GeneralWindow::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // A failed load at creation is reported once the user opens the window.
+  if (openError_ && !openErrorShown_) {
+    openErrorShown_ = true;
+    QMetaObject::invokeMethod(this, [this] { showError(*openError_); }, Qt::QueuedConnection);
+  }
+}
+
+void GeneralWindow::showState() {
+  const auto& ed = *editor_;
+  const int shown = ed.shownGeneral();
+  {
+    QSignalBlocker b(장수리스트_콤보);
+    const int entry = ed.listEntryOf(shown);
+    장수리스트_콤보->setCurrentIndex(entry);
+    if (entry < 0) 장수리스트_콤보->setEditText(QString());
+  }
+  장수번호->setText(shown >= 0 ? QString::number(shown) : QString());
+  장수이름->setText(QString::fromStdString(ed.shownName()));
+
+  {
+    QSignalBlocker b(세력_콤보);
+    세력_콤보->setCurrentIndex(ed.forceEntry());
+    세력_콤보->setPlaceholderText(ed.forceEntry() < 0 && shown >= 0
+                                      ? QStringLiteral("%1 (목록 밖)").arg(ed.storedForce())
+                                      : QString());
+  }
+  {
+    QSignalBlocker b(소재_콤보);
+    소재_콤보->setCurrentIndex(ed.locationEntry());
+    소재_콤보->setPlaceholderText(ed.locationEntry() < 0 && shown >= 0
+                                      ? QStringLiteral("%1번 (목록 밖)").arg(ed.storedLocation() + 1)
+                                      : QString());
+  }
+  {
+    QSignalBlocker b(신분_콤보);
+    신분_콤보->clear();
+    for (auto s : ed.statuses()) 신분_콤보->addItem(qs(s));
+    신분_콤보->setCurrentIndex(ed.statusEntry());
+    신분_콤보->setPlaceholderText(shown >= 0 ? QStringLiteral("목록 밖 신분") : QString());
+  }
+  {
+    QSignalBlocker b(직위_콤보);
+    직위_콤보->setCurrentIndex(ed.officeEntry());
+    직위_콤보->setPlaceholderText(ed.officeEntry() < 0 && shown >= 0
+                                      ? QStringLiteral("%1등급 (목록 밖)").arg(ed.storedOfficeGrade())
+                                      : QString());
+    직위_콤보->setEnabled(ed.officeEnabled());
+  }
+
+  for (int i = 0; i < kBoxCount; ++i) {
+    QLineEdit* edit = boxes_[i];
+    const QString text = QString::fromStdString(ed.boxText(static_cast<Box>(i)));
+    if (edit->text() != text) {
+      QSignalBlocker b(edit);
+      edit->setText(text);
+    }
+  }
+  box(Box::Birth)->setEnabled(ed.birthEnabled());
+
+  for (int i = 0; i < gamefiles::kSkillCount; ++i) showSkill(i);
+  for (int t = 0; t < gamefiles::kTacticCount; ++t) showTactic(t);
+  showFace();
+}
+
+void GeneralWindow::showFace() {
+  const bool visible = editor_->faceControlsVisible();
+  for (auto* b : 얼굴이동) b->setVisible(visible);
+  복구->setVisible(visible);
+  임시얼굴번호_라벨->setVisible(visible);
+  임시얼굴번호_라벨->setText(QStringLiteral("얼굴 %1").arg(editor_->Ch_FaceNo()));
+  BmpMake(editor_->Ch_FaceNo());
+}
+
+void GeneralWindow::showSkill(int index) {
+  const auto& pics = 특기_켬끔[index];
+  const QPixmap& pm = editor_->skills()[index] ? pics.on : pics.off;
+  특기_버튼[index]->setImages({pm, pm, {}});
+}
+
+void GeneralWindow::showTactic(int index) {
+  const int level = editor_->tactics()[index];
+  전법_버튼[index]->setPixmap(level > 0 ? 전법_켬끔[index].on : 전법_켬끔[index].off);
+  const QPixmap& pm = 레벨[std::clamp(level, 0, static_cast<int>(레벨.size()) - 1)];
+  전법_레벨[index]->setImages({pm, pm, {}});
+}
+
+void GeneralWindow::BmpMake(int face) {
+  QPixmap shown;
+  if (ctx_.pictureService && face >= 0 && face <= kMaxFace) {
+    auto picture = ctx_.pictureService->load(pictures::Kind::SmallFace, face, pictures::kFacePaletteIndex);
+    if (picture) {
+      const QImage image = pictures::toQImage(*picture);
+      shown = QPixmap::fromImage(image.scaled(kPictureRect.size(), Qt::KeepAspectRatio, Qt::FastTransformation));
+    }
+  }
+  사진->setPixmap(shown);
+}
+
+void GeneralWindow::DataLoadtRtn(int n) {
+  if (auto st = editor_->DataLoadtRtn(n); !st) showError(st.error());
+  showState();
+}
+
+void GeneralWindow::SaveJangsuRTN(int n) {
+  if (auto st = editor_->SaveJangsuRTN(n); !st) showError(st.error());
+}
+
+void GeneralWindow::SearukLoadtRtn() {
+  if (auto st = editor_->SearukLoadtRtn(); !st) {
+    showError(st.error());
+    return;
+  }
+  QSignalBlocker b(세력_콤보);
+  세력_콤보->clear();
+  for (const auto& t : editor_->forceTexts()) 세력_콤보->addItem(QString::fromStdString(t));
+  세력_콤보->setCurrentIndex(editor_->forceEntry());
+}
+
+void GeneralWindow::ChoiseSosok(int mode) {
+  editor_->ChoiseSosok(mode);
+  showState();
+}
+
+bool GeneralWindow::confirmLeave() {
+  const bool save = editor_->JangsuEditing() && widgets::askSave(this) == 1;
+  if (auto st = editor_->leave(save); !st) {
+    showError(st.error());
+    return false;
+  }
+  return true;
+}
+
+void GeneralWindow::listActivated(int entry) {
+  if (!confirmLeave()) {
+    showState();  // the list goes back to the general on show
+    return;
+  }
+  if (auto st = editor_->chooseGeneral(entry); !st) showError(st.error());
+  showState();
+}
+
+void GeneralWindow::searchTyped() {
+  const auto found = editor_->searchList(장수리스트_콤보->currentText().toStdString());
+  if (!found) return;
+  {
+    QSignalBlocker b(장수리스트_콤보);
+    장수리스트_콤보->setCurrentIndex(*found);
+  }
+  listActivated(*found);
+}
+
+void GeneralWindow::boxTextChanged(Box b, QLineEdit* edit, const QString& text) {
+  const QString ruled = QString::fromStdString(editor_->setBoxText(b, text.toStdString()));
+  if (ruled != text) {
+    QSignalBlocker blocker(edit);
+    edit->setText(ruled);
+    // A replaced text is selected, so the next key types over it.
+    if (ruled == QStringLiteral("0")) edit->selectAll();
+  }
+}
+
+bool GeneralWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (watched == 장수리스트_콤보->lineEdit()) {
+      if (enter) {
+        searchTyped();
+        return true;
+      }
+      return false;
+    }
+    for (int i = 0; i < kBoxCount; ++i) {
+      if (watched != boxes_[i]) continue;
+      const bool typed = !ke->text().isEmpty() || enter || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete;
+      if (typed && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        editor_->keyPressed(static_cast<Box>(i));
+      if (enter) return true;  // Enter only counts as a change; it presses nothing
+      return false;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void GeneralWindow::saveClicked() {
+  if (editor_->shownGeneral() < 0) return;
+  const int entry = 장수리스트_콤보->currentIndex();
+  const int n = entry >= 0 ? 장수리스트_콤보->itemData(entry).toInt() : editor_->shownGeneral();
+  SaveJangsuRTN(n);
+  장수리스트_콤보->setFocus();
+}
+
+void GeneralWindow::closeClicked() {
+  if (!confirmLeave()) return;
+  closing_ = true;
+  QDialog::reject();
+  closing_ = false;
+}
+
+void GeneralWindow::reject() {
+  // Escape and the window's close box go through the same question as 닫기.
+  if (closing_) {
+    QDialog::reject();
+    return;
+  }
+  closeClicked();
+}
+
+void GeneralWindow::showError(const Error& error) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("장수정보"), QString::fromStdString(error.message),
+                  QMessageBox::Ok, this);
+  box.setObjectName("장수오류");
+  box.exec();
 }
 
 }  // namespace ternolk::generals

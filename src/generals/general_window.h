@@ -1,18 +1,106 @@
 #pragma once
+// 장수대화상자: the general editor window. It binds widgets to GeneralEditor,
+// which holds the state and the rules; the window forwards events and redraws.
 #include <QDialog>
+#include <QPixmap>
+#include <array>
+#include <memory>
+#include <optional>
 
 #include "app/app_context.h"
+#include "app/widgets/picture_button.h"
+#include "generals/general_editor.h"
+#include "generals/general_pictures.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace ternolk::generals {
 
-// Placeholder window until the editor is built.
 class GeneralWindow : public QDialog {
   Q_OBJECT
 public:
   explicit GeneralWindow(app::AppContext& context, QWidget* parent = nullptr);
+  ~GeneralWindow() override;
+
+  // Public routines of the window.
+  void DataLoadtRtn(int n);
+  void SaveJangsuRTN(int n);
+  void SearukLoadtRtn();
+  void ChoiseSosok(int mode);
+  void BmpMake(int face);
+
+  int JangsuEditing() const { return editor_->JangsuEditing() ? 1 : 0; }
+  int Ch_FaceNo() const { return editor_->Ch_FaceNo(); }
+  GeneralEditor& editor() { return *editor_; }
+
+public slots:
+  void reject() override;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
 private:
+  void buildControls();
+  void openWindow();
+  void showState();
+  void showFace();
+  void showSkill(int index);
+  void showTactic(int index);
+  // Save-on-leave question; false when the user's values could not be saved.
+  bool confirmLeave();
+  void listActivated(int entry);
+  void searchTyped();
+  void boxTextChanged(Box box, QLineEdit* edit, const QString& text);
+  void saveClicked();
+  void closeClicked();
+  void showError(const Error& error);
+  QLineEdit* box(Box b) const { return boxes_[static_cast<int>(b)]; }
+
   app::AppContext& ctx_;
+  std::unique_ptr<GeneralEditor> editor_;
+  std::optional<Error> openError_;
+  bool openErrorShown_ = false;
+  bool closing_ = false;
+
+  // Hidden holders of the window's pictures.
+  std::array<OnOffPictures, gamefiles::kSkillCount> 특기_켬끔;
+  std::array<OnOffPictures, gamefiles::kTacticCount> 전법_켬끔;
+  std::array<QPixmap, 9> 레벨;  // 0..6, and 7, 8 as read
+  widgets::ButtonImages 저장_업다운;
+  widgets::ButtonImages 닫음_업다운;
+
+  QComboBox* 장수리스트_콤보 = nullptr;
+  QLineEdit* 장수번호 = nullptr;
+  QLabel* 장수이름 = nullptr;
+  QLabel* 파일번호 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* 사진 = nullptr;
+  QLabel* 임시얼굴번호_라벨 = nullptr;
+  std::array<QPushButton*, 8> 얼굴이동{};
+  QPushButton* 복구 = nullptr;
+  QComboBox* 세력_콤보 = nullptr;
+  QComboBox* 소재_콤보 = nullptr;
+  QComboBox* 신분_콤보 = nullptr;
+  QComboBox* 직위_콤보 = nullptr;
+  std::array<QLineEdit*, kBoxCount> boxes_{};  // 능력치, 경험치, 충성_값 .. 임관_값, 출생
+  QLabel* 출생_라벨 = nullptr;
+  std::array<widgets::PictureButton*, gamefiles::kSkillCount> 특기_버튼{};
+  std::array<QLabel*, gamefiles::kTacticCount> 전법_버튼{};
+  std::array<widgets::PictureButton*, gamefiles::kTacticCount> 전법_레벨{};
+  QPushButton* 전체특기 = nullptr;
+  QPushButton* 전체전법 = nullptr;
+  QPushButton* 아이템레벨 = nullptr;
+  widgets::PictureButton* 저장_버튼 = nullptr;
+  widgets::PictureButton* 닫음_버튼 = nullptr;
+  QComboBox* 친밀_콤보 = nullptr;
+  QComboBox* 건강_콤보 = nullptr;
+  QComboBox* 성별_콤보 = nullptr;
+  QComboBox* 군단_콤보 = nullptr;
+  QComboBox* 실행_콤보 = nullptr;
 };
 
 }  // namespace ternolk::generals

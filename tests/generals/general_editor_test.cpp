@@ -186,10 +186,14 @@ TEST_F(EditorTest, SelectionsEqualToTheRememberedOnesChangeNothing) {
 }
 
 TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
+  auto scenario = opened(42);
+  scenario.keyPressed(Box::Birth);  // disabled for scenario generals
+  EXPECT_FALSE(scenario.JangsuEditing());
   auto e = opened(603);
   e.keyPressed(Box::Birth);
   e.setBoxText(Box::Birth, "170");
-  EXPECT_FALSE(e.JangsuEditing());  // the birth box has no key handler
+  EXPECT_TRUE(e.JangsuEditing());  // a typed birth year is not dropped silently
+  ASSERT_TRUE(e.leave(false).ok());
   e.restoreFace();
   EXPECT_FALSE(e.JangsuEditing());
   e.keyPressed(Box::Loyalty);
