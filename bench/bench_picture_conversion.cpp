@@ -3,6 +3,7 @@
 // run in one program so their times can be compared directly.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -62,6 +63,30 @@ void BM_ConvertFast(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPicture.size()));
 }
 BENCHMARK(BM_ConvertFast)->Unit(benchmark::kMillisecond);
+
+// Both conversions in turn within each iteration, so that a busy machine slows
+// them alike; reports the ratio of their total times. The outputs are compared
+// too: a fast path that answered differently would be no speed-up.
+void BM_PlainOverFastRatio(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration plain{}, fast{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    auto a = convertPlain(kPalette, kPicture);
+    const auto t1 = Clock::now();
+    auto b = convertFast(kPalette, kPicture);
+    const auto t2 = Clock::now();
+    plain += t1 - t0;
+    fast += t2 - t1;
+    if (a != b) state.SkipWithError("fast conversion differs from the plain scan");
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+  }
+  state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(plain).count() / static_cast<double>(state.iterations());
+  state.counters["fast_ms"] = std::chrono::duration<double, std::milli>(fast).count() / static_cast<double>(state.iterations());
+  state.counters["ratio"] = std::chrono::duration<double>(plain).count() / std::chrono::duration<double>(fast).count();
+}
+BENCHMARK(BM_PlainOverFastRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

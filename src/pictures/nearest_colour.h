@@ -39,6 +39,7 @@ public:
   std::uint8_t operator()(SourceColour colour);
 
 private:
+  friend Bytes convertFast(const Palette& palette, std::span<const SourceColour> pixels);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
