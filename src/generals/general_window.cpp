@@ -227,6 +227,11 @@ void GeneralWindow::buildControls() {
     });
   }
 
+  faceHint_ = new QLabel(QStringLiteral("얼굴은 신장수만 바꿀 수 있습니다."), this);
+  faceHint_->setGeometry(28, 278, 240, 20);
+  faceHint_->setFont(theme::font(11));
+  faceHint_->setStyleSheet(QStringLiteral("color: #6a5238; background: transparent;"));
+
   출생_라벨 = new QLabel(QStringLiteral("출생"), this);
   출생_라벨->setObjectName("출생_라벨");
   출생_라벨->setGeometry(166, 214, 40, 22);
@@ -448,6 +453,7 @@ void GeneralWindow::showFace() {
   for (auto* b : 얼굴이동) b->setVisible(visible);
   복구->setVisible(visible);
   임시얼굴번호_라벨->setVisible(visible);
+  faceHint_->setVisible(!visible && editor_->shownGeneral() >= 0);
   임시얼굴번호_라벨->setText(QStringLiteral("얼굴 %1").arg(editor_->Ch_FaceNo()));
   BmpMake(editor_->Ch_FaceNo());
 }

@@ -82,6 +82,7 @@ private:
   QLabel* 임시얼굴번호_라벨 = nullptr;
   std::array<QPushButton*, 8> 얼굴이동{};
   QPushButton* 복구 = nullptr;
+  QLabel* faceHint_ = nullptr;  // says why a scenario general has no face moves
   QComboBox* 세력_콤보 = nullptr;
   QComboBox* 소재_콤보 = nullptr;
   QComboBox* 신분_콤보 = nullptr;
