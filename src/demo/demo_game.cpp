@@ -1,9 +1,56 @@
 #include "demo/demo_game.h"
 
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "demo/demo_files.h"
+#include "gamefiles/save_map.h"
+
 namespace ternolk::demo {
 
-Status writeDemoFolder(const std::filesystem::path&) {
-  return Error{ErrorKind::Other, "데모 폴더는 아직 만들 수 없습니다"};
+namespace fs = std::filesystem;
+
+namespace {
+
+Status writeWhole(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return Error{ErrorKind::ReadOnly, "데모 파일을 쓸 수 없습니다: " + path.string()};
+  return Status::success();
+}
+
+// Saved games played on different evenings, so the open-save panels differ.
+void setSaveTime(const fs::path& path, int digit) {
+  using namespace std::chrono;
+  sys_days date = sys_days{year{2024} / 3 / 2} + days{digit * 9 + digit * digit};
+  sys_seconds when = date + hours{12 + digit % 3} + minutes{7 + 11 * digit} + seconds{3 * digit + 5};
+  std::error_code ec;
+  fs::last_write_time(path, file_clock::from_sys(when), ec);  // cosmetic; a failure changes nothing else
+}
+
+}  // namespace
+
+Status writeDemoFolder(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir, ec)) return Error{ErrorKind::Other, "데모 폴더를 만들 수 없습니다: " + dir.string()};
+
+  const Roster& roster = demoRoster();
+  if (auto st = writeWhole(dir / gamefiles::kGameProgram, buildProgramPlaceholder()); !st) return st;
+  if (auto st = writeWhole(dir / gamefiles::scenario::kFile, buildScenarioFile(roster)); !st) return st;
+  if (auto st = writeWhole(dir / gamefiles::sysfile::kFile, buildSystemFile(roster)); !st) return st;
+  for (const auto& plan : demoSlots()) {
+    fs::path path = dir / gamefiles::slotFileName(plan.digit);
+    if (auto st = writeWhole(path, buildSaveFile(roster, plan)); !st) return st;
+    setSaveTime(path, plan.digit);
+  }
+  PictureFiles pictures = buildPictureFiles(roster);
+  if (auto st = writeWhole(dir / gamefiles::kPaletteFile, pictures.palette); !st) return st;
+  if (auto st = writeWhole(dir / gamefiles::kPictureFile, pictures.pictures); !st) return st;
+  return Status::success();
 }
 
 }  // namespace ternolk::demo

@@ -1,0 +1,501 @@
+// The scenario file, the new-general file, the save slots and the program
+// placeholder of the demo folder.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string_view>
+
+#include "demo/demo_files.h"
+#include "demo/demo_random.h"
+#include "gamefiles/cp949.h"
+#include "gamefiles/save_map.h"
+
+namespace ternolk::demo {
+
+namespace sv = gamefiles::save;
+namespace sc = gamefiles::scenario;
+namespace sy = gamefiles::sysfile;
+
+namespace {
+
+void putText(Bytes& b, std::size_t off, const std::string& utf8, std::size_t width) {
+  auto field = cp949::encodeField(utf8, width);
+  if (field) std::copy(field->begin(), field->end(), b.begin() + static_cast<std::ptrdiff_t>(off));
+}
+
+void putU8(Bytes& b, std::size_t off, int v) { ternolk::putU8(b, off, static_cast<std::uint8_t>(v)); }
+
+// Skill and tactic codings of the save record and the system table: skill s in
+// value bit 31 - s; tactic t in a nibble, level L stored as L + 7.
+std::uint32_t savedSkills(std::uint32_t skills) {
+  std::uint32_t v = 0;
+  for (int s = 0; s < 26; ++s)
+    if (skills & (1u << s)) v |= 1u << (31 - s);
+  return v;
+}
+void putSavedTactics(Bytes& b, std::size_t off, const std::array<int, 15>& levels) {
+  for (int t = 1; t <= 15; ++t) {
+    int nibble = levels[t - 1] > 0 ? levels[t - 1] + 7 : 0;
+    std::size_t at = off + static_cast<std::size_t>((t - 1) / 2);
+    b[at] = static_cast<std::uint8_t>(t % 2 == 1 ? (b[at] & 0xF0) | nibble : (b[at] & 0x0F) | (nibble << 4));
+  }
+}
+
+// The full-name field of the system table: surname and given name, a zero
+// byte, then spaces up to ten bytes.
+void putFullName(Bytes& b, std::size_t off, const DemoGeneral& g) {
+  auto text = cp949::encode(g.surname + g.given).value_or(Bytes{});
+  text.push_back(0);
+  text.resize(10, 0x20);
+  std::copy(text.begin(), text.end(), b.begin() + static_cast<std::ptrdiff_t>(off));
+}
+
+// First 60 bytes of a system record and the whole of a save block share these fields.
+void putNewGeneralHead(Bytes& b, std::size_t off, const DemoGeneral& g) {
+  putText(b, off + 0, g.surname, 4);
+  putText(b, off + 5, g.given, 4);
+  putText(b, off + 10, g.courtesy, 4);
+  putFullName(b, off + 26, g);
+  putU8(b, off + 36, g.birth - 100);
+  for (int i = 0; i < 4; ++i) putU8(b, off + 37 + static_cast<std::size_t>(i), g.ability[i]);
+  putI16(b, off + 48, static_cast<std::int16_t>(g.face));
+}
+
+void fillNoise(Rng& rng, Bytes& b, std::size_t from, std::size_t to, int max) {
+  for (std::size_t i = from; i < to; ++i) b[i] = static_cast<std::uint8_t>(rng.range(0, max));
+}
+
+// How long a general lives; the same in every save.
+int deathAge(int general) {
+  Rng rng(0xDEADu, static_cast<std::uint64_t>(general));
+  return 52 + rng.range(0, 26);
+}
+
+// Force numbers with a colour of their own on the city map (25 repeats 23's colour).
+const std::vector<int> kForceNumbers = {0, 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 15, 18, 19, 20, 21, 22, 23, 24, 30, 31};
+
+enum Status { Ruler, CorpsCommander, Governor, Strategist, Officer, Chieftain, Companion, Free, Dead, Unfound };
+
+// Status class and status code of each status.
+std::pair<int, int> statusBits(Status s) {
+  switch (s) {
+    case Ruler: return {0, 0};
+    case CorpsCommander: return {0, 1};
+    case Governor: return {0, 2};
+    case Strategist: return {0, 3};
+    case Officer: return {1, 0};
+    case Chieftain: return {1, 1};
+    case Companion: return {1, 2};
+    case Free: return {1, 3};
+    case Dead: return {2, 0};
+    case Unfound: return {3, 0};
+  }
+  return {3, 0};
+}
+
+struct SaveGeneral {
+  const DemoGeneral* who = nullptr;
+  int force = gamefiles::save::kNoForce;  // force number
+  int forceIndex = -1;                    // index into the slot's forces
+  Status status = Unfound;
+  int city = 0;                           // 0..49
+};
+
+struct Force {
+  int number = 0;
+  int ruler = -1;        // general number
+  int capital = 0;       // city index
+  double weight = 1.0;
+  std::vector<int> cities;
+};
+
+double cityDistance(int a, int b) {
+  const auto& c = demoCities();
+  double dx = c[a].x - c[b].x, dy = c[a].y - c[b].y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+const std::vector<SlotPlan>& demoSlots() {
+  using P = SlotPlan::Player;
+  static const std::vector<SlotPlan> slots = {
+      {0, 184, 185, 4, false, false, 12, {}, P::Ruler, 0},
+      {1, 190, 191, 2, true, false, 10, {0, 1, 2}, P::Ruler, 0},
+      // Blocks 0 and 3 are empty: the player is general 601 of block 1.
+      {2, 194, 197, 11, true, true, 9, {-1, 4, 5, -1, 6}, P::NewGeneral, 1},
+      {3, 200, 203, 6, false, true, 8, {7, 8, 9, 10, 11, 12}, P::NewGeneral, 0},
+      {5, 207, 214, 9, true, false, 6, {13, 14}, P::Governor, 0},
+      {6, 211, 225, 12, false, true, 4, {-1, -1, 15, 0, -1, 2}, P::NewGeneral, 3},
+  };
+  return slots;
+}
+
+Bytes buildProgramPlaceholder() {
+  const std::string_view text =
+      "Ternolk demo game folder.\r\n"
+      "This file only marks the folder as a game folder; it is not a program.\r\n";
+  return Bytes(text.begin(), text.end());
+}
+
+Bytes buildScenarioFile(const Roster& roster) {
+  Bytes b(kScenarioFileSize, 0);
+  const auto& cities = demoCities();
+  for (int n = 0; n < kCityCount; ++n) {
+    std::size_t off = sc::kCityNames + sc::kCityNameRecordSize * static_cast<std::size_t>(n);
+    putU16(b, off, static_cast<std::uint16_t>(n + 1));
+    putText(b, off + 2, cities[n].name, 12);
+  }
+  for (int i = 0; i < kItemCount; ++i) {
+    const auto& it = roster.items[i];
+    std::size_t off = sc::kItems + sc::kItemSize * static_cast<std::size_t>(i);
+    putU8(b, off, i);
+    putText(b, off + 1, it.name, 13);
+    putU8(b, off + 14, it.kind);
+    putU8(b, off + 15, it.picture);
+    putU8(b, off + 16, it.unknown1);
+    putU8(b, off + 17, it.power);
+    putU8(b, off + 18, it.skill);
+    putU8(b, off + 19, it.unknown2);
+    putU8(b, off + 20, it.unknown3);
+  }
+  Rng rng(0x5CE0u);
+  for (int g = 0; g < kScenarioGeneralCount; ++g) {
+    const auto& gen = roster.generals[g];
+    std::size_t off = sc::generalOffset(g);
+    putU16(b, off, static_cast<std::uint16_t>(g));
+    putText(b, off + 2, gen.surname, 4);
+    fillNoise(rng, b, off + 6, off + 18, 0);
+    putText(b, off + 18, gen.given, 4);
+    putText(b, off + 34, gen.courtesy, 4);
+    putI16(b, off + 39, static_cast<std::int16_t>(gen.face));
+    putI16(b, off + 41, static_cast<std::int16_t>(gen.birth));
+    putU8(b, off + 43, rng.range(0, 49));  // carried: some per-general trait
+    for (int i = 0; i < 4; ++i) putU8(b, off + 45 + static_cast<std::size_t>(i), gen.ability[i]);
+    fillNoise(rng, b, off + 49, off + 59, 15);
+    putU32(b, off + 59, gen.skills);
+    for (int t = 0; t < 15; ++t)
+      putU8(b, off + 64 + static_cast<std::size_t>(t), gen.tactics[t] > 0 ? gen.tactics[t] - 1 : 255);
+  }
+  return b;
+}
+
+Bytes buildSystemFile(const Roster& roster) {
+  Bytes b(kSystemFileSize, 0);
+  const std::string_view tag = "TERNOLK-DEMO";
+  std::copy(tag.begin(), tag.end(), b.begin());
+  Rng rng(0x5E5u);
+  for (std::size_t r = 0; r < roster.newGenerals.size(); ++r) {
+    const auto& g = roster.newGenerals[r];
+    std::size_t off = sy::kRecords + sy::kRecordSize * r;
+    if (g.surname.empty()) continue;
+    putNewGeneralHead(b, off, g);
+    for (int i = 0; i < 4; ++i) {
+      putU8(b, off + 62 + static_cast<std::size_t>(i), g.ability[i]);
+      putU8(b, off + 66 + static_cast<std::size_t>(i), rng.range(0, 60));
+    }
+    putU32(b, off + 116, savedSkills(g.skills));
+    putSavedTactics(b, off + 120, g.tactics);
+  }
+  return b;
+}
+
+Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
+  Bytes b(kSaveFileSize, 0);
+  Rng rng(0x5A7Eu, static_cast<std::uint64_t>(plan.digit));
+  const int year = plan.year;
+
+  // Everyone of the save: scenario generals 0..599 and new generals 600 + j.
+  std::vector<SaveGeneral> all(700);
+  for (int g = 0; g < kScenarioGeneralCount; ++g) all[g].who = &roster.generals[g];
+  for (std::size_t j = 0; j < plan.blocks.size(); ++j)
+    if (plan.blocks[j] >= 0) all[600 + j].who = &roster.newGenerals[static_cast<std::size_t>(plan.blocks[j])];
+
+  std::vector<int> active;
+  for (int n = 0; n < 700; ++n) {
+    auto& s = all[n];
+    s.city = rng.range(0, kCityCount - 1);
+    if (!s.who) continue;
+    int age = year - s.who->birth;
+    if (age < 16 && n < 600) s.status = Unfound;
+    else if (n < 600 && age > deathAge(n)) s.status = Dead;
+    else {
+      s.status = Free;
+      active.push_back(n);
+    }
+  }
+
+  // Rulers: the most commanding of the living, with some chance.
+  std::vector<std::pair<double, int>> candidates;
+  for (int n : active) {
+    if (n >= 600) continue;
+    const auto* w = all[n].who;
+    double score = w->ability[3] * 2.0 + w->ability[2] + w->ability[0] * 0.5 +
+                   (w->type == Archetype::Ruler ? 60 : 0) + rng.uniform(0, 40);
+    candidates.push_back({-score, n});
+  }
+  std::sort(candidates.begin(), candidates.end());
+  std::vector<int> numbers = kForceNumbers;
+  rng.shuffle(numbers);
+
+  // Capitals spread over the map, far from each other.
+  std::vector<Force> forces(static_cast<std::size_t>(plan.forces));
+  std::vector<int> capitals{rng.range(0, kCityCount - 1)};
+  while (static_cast<int>(capitals.size()) < plan.forces) {
+    int best = 0;
+    double bestD = -1;
+    for (int c = 0; c < kCityCount; ++c) {
+      double d = 1e9;
+      for (int k : capitals) d = std::min(d, cityDistance(c, k));
+      d *= rng.uniform(0.6f, 1.0f);
+      if (d > bestD) bestD = d, best = c;
+    }
+    capitals.push_back(best);
+  }
+  for (int f = 0; f < plan.forces; ++f) {
+    forces[f].number = numbers[f];
+    forces[f].ruler = candidates[f].second;
+    forces[f].capital = capitals[f];
+    forces[f].weight = rng.uniform(0.7f, 1.5f);
+    all[forces[f].ruler].force = forces[f].number;
+    all[forces[f].ruler].forceIndex = f;
+    all[forces[f].ruler].status = Ruler;
+    all[forces[f].ruler].city = capitals[f];
+  }
+
+  // Cities go to the nearest capital (weighted); the remotest stay without owner.
+  std::vector<int> owner(kCityCount, -1);
+  std::vector<std::pair<double, int>> remoteness;
+  for (int c = 0; c < kCityCount; ++c) {
+    double best = 1e9;
+    for (int f = 0; f < plan.forces; ++f) {
+      double d = cityDistance(c, forces[f].capital) / forces[f].weight;
+      if (d < best) best = d, owner[c] = f;
+    }
+    bool isCapital = std::find(capitals.begin(), capitals.end(), c) != capitals.end();
+    if (!isCapital) remoteness.push_back({-best, c});
+  }
+  std::sort(remoteness.begin(), remoteness.end());
+  int neutral = 3 + rng.range(0, 4) + (12 - plan.forces) / 2;
+  for (int i = 0; i < neutral; ++i) owner[remoteness[static_cast<std::size_t>(i)].second] = -1;
+  for (int c = 0; c < kCityCount; ++c)
+    if (owner[c] >= 0) forces[static_cast<std::size_t>(owner[c])].cities.push_back(c);
+
+  // Owner table: entry k of a force is its number; a large force also has a
+  // corps with an entry of its own holding the same force number.
+  std::vector<int> ownerForce;  // owner entry -> force index
+  for (int f = 0; f < plan.forces; ++f) ownerForce.push_back(f);
+  std::vector<int> cityOwnerEntry(kCityCount, sv::kNoForce);
+  for (int c = 0; c < kCityCount; ++c)
+    if (owner[c] >= 0) cityOwnerEntry[c] = owner[c];
+  std::vector<std::pair<int, int>> corps;  // (owner entry, force index)
+  for (int f = 0; f < plan.forces; ++f) {
+    auto& fc = forces[f];
+    if (fc.cities.size() < 7) continue;
+    int entry = static_cast<int>(ownerForce.size());
+    ownerForce.push_back(f);
+    std::vector<std::pair<double, int>> far;
+    for (int c : fc.cities) far.push_back({-cityDistance(c, fc.capital), c});
+    std::sort(far.begin(), far.end());
+    for (std::size_t i = 0; i < fc.cities.size() / 2; ++i) cityOwnerEntry[far[i].second] = entry;
+    corps.push_back({entry, f});
+  }
+
+  // Everyone else living: most serve a force, the rest roam free.
+  std::vector<int> members(static_cast<std::size_t>(plan.forces), 0);
+  std::vector<double> cumulative;
+  double total = 0;
+  for (const auto& fc : forces) cumulative.push_back(total += 1.0 + static_cast<double>(fc.cities.size()));
+  for (int n : active) {
+    auto& s = all[n];
+    if (s.status == Ruler) continue;
+    double r = rng.unit();
+    if (r < 0.74) {
+      double x = rng.unit() * total;
+      int f = 0;
+      while (cumulative[static_cast<std::size_t>(f)] < x) ++f;
+      s.forceIndex = f;
+      s.force = forces[f].number;
+      s.status = Officer;
+      const auto& cs = forces[f].cities;
+      s.city = rng.chance(0.3) || cs.empty() ? forces[f].capital : cs[static_cast<std::size_t>(rng.range(0, static_cast<int>(cs.size()) - 1))];
+      ++members[static_cast<std::size_t>(f)];
+    } else if (r < 0.77) s.status = Chieftain;
+    else if (r < 0.80) s.status = Companion;
+    else s.status = Free;
+  }
+
+  // The player: a ruler, a governor or a new general serving the first force.
+  int player = forces[0].ruler;
+  if (plan.player == SlotPlan::Player::NewGeneral) {
+    player = 600 + plan.playerBlock;
+    auto& s = all[player];
+    s.forceIndex = 0;
+    s.force = forces[0].number;
+    s.status = Officer;
+    s.city = forces[0].capital;
+  }
+
+  // Offices: a strategist at court and a governor in every city but the capital.
+  auto memberOf = [&](int f) {
+    std::vector<int> out;
+    for (int n : active)
+      if (all[n].forceIndex == f && all[n].status == Officer) out.push_back(n);
+    return out;
+  };
+  for (int f = 0; f < plan.forces; ++f) {
+    auto list = memberOf(f);
+    if (list.empty()) continue;
+    int best = *std::max_element(list.begin(), list.end(), [&](int a, int b2) {
+      return all[a].who->ability[1] < all[b2].who->ability[1];
+    });
+    if (best != player || plan.player != SlotPlan::Player::NewGeneral) {
+      all[best].status = Strategist;
+      all[best].city = forces[f].capital;
+    }
+    for (int c : forces[f].cities) {
+      if (c == forces[f].capital) continue;
+      int pick = -1, pickScore = -1;
+      for (int n : memberOf(f)) {
+        int score = all[n].who->ability[2] + all[n].who->ability[3] + (all[n].city == c ? 60 : 0);
+        if (n == player && plan.player != SlotPlan::Player::NewGeneral) score -= 1000;
+        if (score > pickScore) pickScore = score, pick = n;
+      }
+      if (pick < 0) break;
+      all[pick].status = Governor;
+      all[pick].city = c;
+    }
+  }
+  for (auto [entry, f] : corps) {
+    for (int n : memberOf(f)) {
+      if (all[n].who->ability[0] + all[n].who->ability[3] < 130) continue;
+      all[n].status = CorpsCommander;
+      for (int c = 0; c < kCityCount; ++c)
+        if (cityOwnerEntry[c] == entry) all[n].city = c;
+      break;
+    }
+  }
+  if (plan.player == SlotPlan::Player::Governor) {
+    for (int n : active)
+      if (all[n].status == Governor && all[n].forceIndex == 0) {
+        player = n;
+        break;
+      }
+  }
+
+  // ---- header ----
+  std::size_t h = sv::kHeader;
+  putU8(b, h + 0, year - 100);
+  putU8(b, h + 1, plan.startYear - 100);
+  putU8(b, h + 2, plan.forces);
+  putU8(b, h + 5, (plan.advanced ? 0x20 : 0) | (plan.fictional ? 0x08 : 0) | 0x01);
+  putI16(b, h + 6, static_cast<std::int16_t>(player));
+  putU8(b, h + 15, (plan.month << 4) | (plan.digit & 0x0F));
+
+  // ---- general records and locations ----
+  for (int n = 0; n < 700; ++n) {
+    const auto& s = all[n];
+    std::size_t off = sv::generalOffset(n);
+    std::size_t loc = sv::locationOffset(n);
+    Rng g(0x6E11u + static_cast<std::uint64_t>(plan.digit), static_cast<std::uint64_t>(n));
+    putU16(b, loc, static_cast<std::uint16_t>(s.city * 16 + g.range(0, 15)));
+    putU8(b, loc + 2, g.range(0, 3));
+    putU8(b, loc + 3, 0);
+    putU8(b, off + 0, s.force);
+    if (!s.who) {
+      putU8(b, off + 51, 3);  // an unused number: not yet found
+      continue;
+    }
+    const auto& w = *s.who;
+    bool serving = s.forceIndex >= 0;
+    int age = year - w.birth;
+    int service = serving ? g.range(0, std::clamp(age - 16, 0, 20)) : 0;
+    if (serving) putU8(b, off + 1, (year - 99) - service);
+    int grown = std::clamp((year - plan.startYear) / 2, 0, 6);
+    for (int i = 0; i < 4; ++i) {
+      putU8(b, off + 2 + static_cast<std::size_t>(i), std::min(100, w.ability[i] + g.range(0, grown)));
+      putU8(b, off + 6 + static_cast<std::size_t>(i), s.status == Unfound ? 0 : g.range(0, 99));
+    }
+    bool living = s.status != Dead && s.status != Unfound;
+    putU8(b, off + 10, s.status == Ruler ? 100 : serving ? g.range(58, 100) : 0);
+    putU8(b, off + 11, living ? g.range(40, 160) : 0);
+    int merit = serving ? std::min(65535, service * g.range(200, 900) + g.range(0, 400)) : living ? g.range(0, 500) : 0;
+    int office = std::clamp(merit / 1800, 0, 8);
+    putU8(b, off + 12, serving ? std::min(255, 20 + office * 25 + g.range(0, 15)) : 0);
+    fillNoise(g, b, off + 13, off + 34, 31);
+    putU16(b, off + 34, static_cast<std::uint16_t>(merit));
+    fillNoise(g, b, off + 36, off + 38, 15);
+    int fame = living ? std::min(65535, (w.ability[0] + w.ability[1] + w.ability[2] + w.ability[3]) * g.range(3, 12) +
+                                            merit / 4)
+                      : 0;
+    putU16(b, off + 38, static_cast<std::uint16_t>(fame));
+    fillNoise(g, b, off + 40, off + 50, 15);
+    auto [cls, code] = statusBits(s.status);
+    putU8(b, off + 50, (code << 6) | ((s.status == Ruler ? 8 : office) << 2) | g.range(0, 3));
+    putU8(b, off + 51, (g.range(0, 63) << 2) | cls);
+    fillNoise(g, b, off + 52, off + 56, 15);
+    putU32(b, off + 56, savedSkills(w.skills));
+    putSavedTactics(b, off + 60, w.tactics);
+    fillNoise(g, b, off + 68, off + 80, 15);
+    int money = s.status == Ruler ? g.range(3000, 9500) : serving ? g.range(100, 3000) : living ? g.range(0, 800) : 0;
+    putI16(b, off + 80, static_cast<std::int16_t>(money));
+    fillNoise(g, b, off + 82, off + 88, 15);
+  }
+
+  // ---- new-general save blocks ----
+  for (std::size_t j = 0; j < plan.blocks.size(); ++j)
+    if (plan.blocks[j] >= 0)
+      putNewGeneralHead(b, sv::newGeneralBlockOffset(static_cast<int>(j)), roster.newGenerals[static_cast<std::size_t>(plan.blocks[j])]);
+
+  // ---- cities ----
+  for (int c = 0; c < kCityCount; ++c) {
+    std::size_t off = sv::cityOffset(c + 1);
+    bool owned = cityOwnerEntry[c] != sv::kNoForce;
+    bool capital = std::find(capitals.begin(), capitals.end(), c) != capitals.end() && owned;
+    Rng g(0xC17Eu + static_cast<std::uint64_t>(plan.digit), static_cast<std::uint64_t>(c));
+    putU8(b, off, cityOwnerEntry[c]);
+    fillNoise(g, b, off + 1, off + 6, 9);
+    putU16(b, off + 6, static_cast<std::uint16_t>(g.range(300, 2500) * (capital ? 3 : 1)));
+    for (int i = 0; i < 5; ++i) putU16(b, off + 8 + 2 * static_cast<std::size_t>(i), static_cast<std::uint16_t>(g.range(80, 999)));
+    fillNoise(g, b, off + 18, off + 36, 20);
+    putU32(b, off + 36, static_cast<std::uint32_t>(owned ? g.range(800, 30000) : g.range(100, 3000)));
+    putU32(b, off + 40, static_cast<std::uint32_t>(owned ? g.range(8000, 300000) : g.range(1000, 40000)));
+    putU32(b, off + 44, static_cast<std::uint32_t>(owned ? g.range(2000, 60000) * (capital ? 2 : 1) : g.range(0, 3000)));
+    fillNoise(g, b, off + 48, off + 56, 9);
+  }
+
+  // ---- owner table (written after the cities: its first bytes share city 50's tail) ----
+  for (int k = 0; k <= sv::kNoForce; ++k) {
+    std::size_t off = sv::ownerEntryOffset(k);
+    bool used = k < static_cast<int>(ownerForce.size());
+    putU8(b, off + 3, used ? forces[static_cast<std::size_t>(ownerForce[static_cast<std::size_t>(k)])].number : sv::kNoForce);
+    if (used) {
+      const auto& fc = forces[static_cast<std::size_t>(ownerForce[static_cast<std::size_t>(k)])];
+      putU16(b, off + 4, static_cast<std::uint16_t>(fc.ruler));
+      putU8(b, off + 6, fc.capital);
+    }
+  }
+
+  // ---- support blocks ----
+  for (int k = 1; k <= 8; ++k) fillNoise(rng, b, sv::supportBlockOffset(k), sv::supportBlockOffset(k) + sv::kSupportBlockSize, 24);
+
+  // ---- item owners: warriors hold weapons and horses, thinkers the books ----
+  for (int i = 0; i < kItemCount; ++i) {
+    const auto& it = roster.items[static_cast<std::size_t>(i)];
+    int ability = it.kind <= 1 ? 0 : it.kind == 9 ? 3 : (it.kind >= 4 && it.kind <= 6) ? 1 : 2;
+    int ownerNo = -1;
+    if (rng.chance(0.55)) {
+      int best = -1, bestScore = -1;
+      for (int t = 0; t < 6; ++t) {
+        int n = active[static_cast<std::size_t>(rng.range(0, static_cast<int>(active.size()) - 1))];
+        int score = all[n].who->ability[ability];
+        if (score > bestScore) bestScore = score, best = n;
+      }
+      ownerNo = best;
+    }
+    putI16(b, sv::itemOwnerOffset(i), static_cast<std::int16_t>(ownerNo));
+  }
+  return b;
+}
+
+}  // namespace ternolk::demo

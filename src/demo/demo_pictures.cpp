@@ -1,0 +1,123 @@
+// P_main.s8 and G_MAINDY.S8: the portraits and item pictures, drawn in full
+// colour and mapped to palettes chosen for them.
+#include <algorithm>
+#include <thread>
+
+#include "demo/demo_art.h"
+#include "demo/demo_files.h"
+#include "demo/raster.h"
+
+namespace ternolk::demo {
+
+using namespace raster;
+
+namespace {
+
+constexpr std::size_t kPaletteBlocks = 1604;
+constexpr std::size_t kLargeFaces = 8263, kLargeFaceSize = 160 * 180;
+constexpr std::size_t kSmallFaces = 21493064, kSmallFaceSize = 64 * 80;
+constexpr std::size_t kItemPictures = 53035932, kItemPictureSize = 120 * 120;
+constexpr int kFacePalette = 4;
+
+// Palette block of item picture i (the picture service's palette choice table).
+const int kItemPaletteBlock[kItemPictureCount] = {
+    330, 329, 328, 328, 330, 329, 329, 328, 329, 328, 329, 329, 329, 328, 328, 329, 329, 328, 328, 329,
+    330, 329, 328, 328, 329, 328, 330, 330, 330, 329, 329, 328, 328, 329, 329, 330, 328, 330, 328, 329,
+    328, 330, 329, 328, 328, 330, 329, 330, 330, 330, 328, 329, 328, 328, 330, 328, 330, 329, 328, 328,
+    330, 328, 329, 328, 328, 330, 330, 330, 329, 329, 328, 329, 328, 328, 328, 329, 328, 330, 330, 329,
+};
+
+// The large face shows the figure a little closer than the scene; the small
+// face closer still, on the head and shoulders.
+Canvas largeFaceCanvas() { return Canvas(160, 180, 1.1f, -8, -10); }
+Canvas smallFaceCanvas() { return Canvas(64, 80, 0.58f, 32 - 0.58f * 80, -14.5f); }
+
+// Runs work(i) for i in [0, n) on two threads; every i writes only its own output.
+template <class Work>
+void forEachParallel(int n, const Work& work) {
+  auto run = [&](int from, int to) {
+    for (int i = from; i < to; ++i) work(i);
+  };
+  std::thread other(run, n / 2, n);
+  run(0, n / 2);
+  other.join();
+}
+
+void putPalette(Bytes& file, int block, const Palette& p) {
+  std::size_t off = kPaletteBlocks + 1024 * static_cast<std::size_t>(block);
+  for (int e = 0; e < 256; ++e) {
+    file[off + 4 * e + 0] = p[e][0];
+    file[off + 4 * e + 1] = p[e][1];
+    file[off + 4 * e + 2] = p[e][2];
+    file[off + 4 * e + 3] = 0;
+  }
+}
+
+// The other blocks of the palette file hold a plain colour cube and a grey ramp.
+Palette plainPalette() {
+  Palette p{};
+  int e = 0;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b) p[e++] = {static_cast<std::uint8_t>(r * 51), static_cast<std::uint8_t>(g * 51), static_cast<std::uint8_t>(b * 51)};
+  for (int k = 0; e < 256; ++k, ++e) {
+    auto v = static_cast<std::uint8_t>(8 + k * 6);
+    p[e] = {v, v, v};
+  }
+  return p;
+}
+
+}  // namespace
+
+PictureFiles buildPictureFiles(const Roster& roster) {
+  PictureFiles out;
+  out.palette.assign(kPaletteFileSize, 0);
+  out.pictures.assign(kPictureFileSize, 0);
+  const Palette plain = plainPalette();
+  for (int b = 0; b < 331; ++b) putPalette(out.palette, b, plain);
+
+  // Faces: one palette for all of them, chosen from every fourth portrait.
+  const int sampled = (kFaceCount + 3) / 4;
+  Histogram halves[2];
+  auto sample = [&](int from, int to, Histogram& h) {
+    for (int i = from; i < to; ++i) {
+      Canvas c = largeFaceCanvas();
+      drawFace(c, i * 4, roster.faceOwners[static_cast<std::size_t>(i * 4)]);
+      h.add(c);
+    }
+  };
+  std::thread other(sample, sampled / 2, sampled, std::ref(halves[1]));
+  sample(0, sampled / 2, halves[0]);
+  other.join();
+  halves[0].merge(halves[1]);
+  const Palette faces = halves[0].medianCut();
+  putPalette(out.palette, kFacePalette, faces);
+  const ColourMap faceMap(faces);
+
+  forEachParallel(kFaceCount, [&](int f) {
+    Canvas large = largeFaceCanvas();
+    drawFace(large, f, roster.faceOwners[static_cast<std::size_t>(f)]);
+    Canvas small = smallFaceCanvas();
+    resample(large, small);
+    faceMap.map(large, out.pictures.data() + kLargeFaces + kLargeFaceSize * static_cast<std::size_t>(f));
+    faceMap.map(small, out.pictures.data() + kSmallFaces + kSmallFaceSize * static_cast<std::size_t>(f));
+  });
+
+  // Items: each of the three item palettes is chosen from the pictures that use it.
+  std::vector<Canvas> items(kItemPictureCount, Canvas(120, 120));
+  forEachParallel(kItemPictureCount, [&](int i) { drawItem(items[static_cast<std::size_t>(i)], i); });
+  for (int block : {328, 329, 330}) {
+    Histogram h;
+    for (int i = 0; i < kItemPictureCount; ++i)
+      if (kItemPaletteBlock[i] == block) h.add(items[static_cast<std::size_t>(i)]);
+    const Palette p = h.medianCut();
+    putPalette(out.palette, block, p);
+    const ColourMap map(p);
+    for (int i = 0; i < kItemPictureCount; ++i)
+      if (kItemPaletteBlock[i] == block)
+        map.map(items[static_cast<std::size_t>(i)], out.pictures.data() + kItemPictures + kItemPictureSize * static_cast<std::size_t>(i));
+  }
+  return out;
+}
+
+}  // namespace ternolk::demo
