@@ -143,8 +143,14 @@ void drawPeak(QPainter& p, QPointF base, qreal h, Noise& rnd) {
   }
 }
 
+// Each base carries a main peak with a lower shoulder peak behind it.
 void drawRange(QPainter& p, Points peaks, qreal h, Noise& rnd) {
-  for (const auto& base : peaks) drawPeak(p, base, h * (0.8 + rnd.unit() * 0.4), rnd);
+  for (const auto& base : peaks) {
+    const qreal mh = h * (0.8 + rnd.unit() * 0.4);
+    const qreal side = rnd.unit() < 0.5 ? -1 : 1;
+    drawPeak(p, base + QPointF(side * mh * 0.55, -1.5), mh * 0.62, rnd);
+    drawPeak(p, base, mh, rnd);
+  }
 }
 
 void drawWaves(QPainter& p, const QRectF& r, Noise& rnd) {
@@ -283,15 +289,16 @@ void paintMap(QPainter& p) {
             1.3);
 
   // mountains, drawn north to south so nearer ranges overlap farther ones
-  drawRange(p, {{30, 120}, {48, 108}, {22, 100}, {60, 92}}, 10, rnd);                    // Qilian
-  drawRange(p, {{214, 80}, {230, 74}, {276, 76}, {292, 70}, {318, 70}, {200, 86}}, 9, rnd);  // Yan
+  drawRange(p, {{30, 120}, {48, 108}, {22, 100}, {60, 92}, {40, 84}}, 10, rnd);           // Qilian
+  drawRange(p, {{214, 80}, {230, 74}, {276, 76}, {292, 70}, {318, 70}, {200, 86}, {254, 70}}, 9, rnd);  // Yan
   drawRange(p, {{234, 106}, {237, 122}, {234, 138}}, 9, rnd);                              // Taihang
   drawRange(p, {{334, 170}}, 7, rnd);                                                      // Tai
-  drawRange(p, {{26, 216}, {44, 232}, {22, 254}, {46, 266}, {28, 286}, {62, 240}}, 11, rnd);  // western plateau
+  drawRange(p, {{26, 216}, {44, 232}, {22, 254}, {46, 266}, {28, 286}, {62, 240}, {30, 196}, {66, 214}}, 12,
+            rnd);                                                                          // western plateau
   drawRange(p, {{152, 226}, {168, 222}, {186, 224}, {200, 222}}, 9, rnd);                 // Qinling
   drawRange(p, {{136, 254}, {148, 266}}, 8, rnd);                                          // Daba
-  drawRange(p, {{66, 356}, {78, 404}, {118, 372}, {104, 394}}, 9, rnd);                   // southwest uplands
-  drawRange(p, {{150, 344}, {172, 356}, {196, 364}, {222, 374}, {136, 362}}, 9, rnd);     // Nanling
+  drawRange(p, {{66, 356}, {78, 404}, {118, 372}, {104, 394}, {30, 380}}, 9, rnd);        // southwest uplands
+  drawRange(p, {{150, 344}, {172, 356}, {196, 364}, {222, 374}, {136, 362}, {160, 396}}, 9, rnd);  // Nanling
   drawRange(p, {{300, 332}, {318, 320}, {288, 350}}, 8, rnd);                              // Wuyi
   p.restore();
 

@@ -155,12 +155,39 @@ private slots:
     QCOMPARE(list->count(), 50);
     QCOMPARE(list->currentIndex(), 0);
     QCOMPARE(w->findChild<QPushButton*>("민심_버튼")->text(), QString("선택장수 민심 최고(31)"));
-    // Every control stands where the window's layout puts it.
-    QCOMPARE(mapButton(*w, 29)->geometry(), QRect(376, 269, 16, 16));
-    QCOMPARE(field(*w, "내정", 5)->geometry(), QRect(504, 229, 69, 18));
-    QCOMPARE(field(*w, "내정", 3)->geometry(), QRect(504, 277, 69, 18));
-    QCOMPARE(w->findChild<QWidget*>("저장_버튼")->geometry(), QRect(426, 429, 70, 39));
+    QCOMPARE(w->findChild<QWidget*>("저장_버튼")->toolTip(), QString("저장"));
     QCOMPARE(w->findChild<QWidget*>("닫음_버튼")->toolTip(), QString("닫기"));
+  }
+
+  void everyControlStandsAtItsPlace() {
+    auto w = open();
+    const struct {
+      const char* name;
+      int index;
+      QRect rect;
+    } places[] = {
+        {"임시도시이름", 0, {30, 61, 70, 20}}, {"민심_버튼", 0, {439, 54, 148, 28}},
+        {"도시이름_콤보", 0, {439, 85, 147, 24}}, {"도시인구", 0, {490, 118, 88, 18}},
+        {"내정", 1, {504, 181, 69, 18}},        {"내정", 2, {504, 205, 69, 18}},
+        {"내정", 5, {504, 229, 69, 18}},        {"내정", 4, {504, 253, 69, 18}},
+        {"내정", 3, {504, 277, 69, 18}},        {"금", 0, {515, 336, 60, 18}},
+        {"군량", 0, {515, 360, 60, 18}},        {"병사", 0, {515, 383, 60, 18}},
+        {"파일번호", 0, {15, 422, 32, 44}},     {"Label1", 0, {52, 447, 165, 17}},
+        {"저장_버튼", 0, {426, 429, 70, 39}},   {"닫음_버튼", 0, {517, 429, 70, 39}},
+    };
+    for (const auto& place : places) {
+      QWidget* found = nullptr;
+      for (auto* c : w->findChildren<QWidget*>(place.name))
+        if (place.index == 0 || c->property("index").toInt() == place.index) found = c;
+      QVERIFY2(found, place.name);
+      QCOMPARE(found->geometry(), place.rect);
+    }
+    const std::pair<int, QPoint> spots[] = {{1, {367, 64}},  {10, {338, 134}}, {18, {205, 183}}, {29, {376, 269}},
+                                            {42, {126, 215}}, {49, {28, 338}},  {50, {46, 379}}};
+    for (const auto& [n, at] : spots) QCOMPARE(mapButton(*w, n)->geometry(), QRect(at, QSize(16, 16)));
+    QCOMPARE(w->findChildren<CityMapButton*>("도시버튼").size(), qsizetype(50));
+    for (const char* name : {"도시인구", "금", "군량", "병사"})
+      QVERIFY(field(*w, name)->alignment() & Qt::AlignRight);
   }
 
   void markerImagesHaveFrameRingAndInnerSquare() {
