@@ -1,0 +1,207 @@
+// The open-save window through the main window: panels, opening a slot, cancel.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "app/open_save_window.h"
+#include "app/widgets/picture_button.h"
+#include "app_test_util.h"
+#include "gamefiles/name_lists.h"
+#include "generals/general_window.h"
+#include "gamefiles/save_map.h"
+#include "support/test_support.h"
+
+using namespace ternolk;
+using ternolk::testing::click;
+using ternolk::testing::control;
+using ternolk::testing::onModal;
+
+namespace {
+
+QString text(QWidget* root, const char* name, int k) {
+  if (auto* l = control<QLabel>(root, QString::fromUtf8(name), k)) return l->text();
+  if (auto* e = control<QLineEdit>(root, QString::fromUtf8(name), k)) return e->text();
+  return QStringLiteral("<missing>");
+}
+
+widgets::PictureButton* panel(QWidget* root, int k) { return control<widgets::PictureButton>(root, "오픈", k); }
+
+// Slots 1, 3 and 6 hold saves, slot 8 is a zero-length file.
+struct Game {
+  ternolk::testing::FixtureFolder fx;
+  app::AppContext ctx;
+  Game() {
+    fx.writeScenario();
+    fx.writeSys();
+    for (int d : {0, 2, 5}) fx.writeSave(d);
+    ternolk::testing::writeFile(fx.file("svd_07.sav"), {});
+    load();
+  }
+  void load() {
+    ctx.SamPath = fx.path().string();
+    ctx.lists = gamefiles::loadNameLists(ctx.folder());
+  }
+};
+
+// Opens the open-save window from the main window and runs `act` in it.
+void throughOpenButton(app::MainWindow& main, std::function<void(QWidget*)> act) {
+  onModal("열기대화상자", std::move(act));
+  click(control(&main, "열기버튼"));
+}
+
+}  // namespace
+
+class OpenSaveTest : public QObject {
+  Q_OBJECT
+private slots:
+  void panelsShowTheSlotSummaries() {
+    Game g;
+    app::OpenSaveWindow w(g.ctx);
+    for (int k : {1, 3, 6}) {
+      QVERIFY(panel(&w, k)->isEnabled());
+      QCOMPARE(text(&w, "시작", k), QStringLiteral("189"));
+      QCOMPARE(text(&w, "년", k), QStringLiteral("190"));
+      QCOMPARE(text(&w, "월", k), QStringLiteral("3"));
+      QCOMPARE(text(&w, "이름", k), QStringLiteral("장5"));
+      QCOMPARE(text(&w, "급수", k), QStringLiteral("상급"));
+      QCOMPARE(text(&w, "게임타입", k), QStringLiteral("가상"));
+      QVERIFY(!text(&w, "날짜", k).isEmpty() && text(&w, "날짜", k).size() <= 8);
+      QVERIFY(!text(&w, "시간", k).isEmpty() && text(&w, "시간", k).size() <= 20);
+      QCOMPARE(w.playerList[k - 1], 5);
+    }
+    for (int k : {2, 4, 5, 7, 8, 9}) {
+      QVERIFY2(!panel(&w, k)->isEnabled(), qPrintable(QString::number(k)));
+      // Missing and unreadable slots keep their design texts, out of sight.
+      QCOMPARE(text(&w, "년", k), QStringLiteral("198"));
+      QVERIFY(!control(&w, "이름", k)->isVisibleTo(&w));
+    }
+    // The zero-length save shows that it cannot be read, not that it is empty.
+    QVERIFY(panel(&w, 8)->images().disabled.cacheKey() != panel(&w, 9)->images().disabled.cacheKey());
+    QVERIFY(panel(&w, 8)->toolTip().contains("svd_07.sav"));
+    QVERIFY(panel(&w, 9)->toolTip().isEmpty());
+    QCOMPARE(panel(&w, 9)->images().disabled.cacheKey(), panel(&w, 2)->images().disabled.cacheKey());
+  }
+
+  void headerBitsAndNewGeneralPlayer() {
+    Game g;
+    // Slot 3: level and type bits clear, month in the high nibble only, player
+    // is new general 601 (block 1; block 0 is empty).
+    const auto h = gamefiles::save::kHeader;
+    ternolk::testing::patchFile(g.fx.file("svd_02.sav"), h + 0, {0});
+    ternolk::testing::patchFile(g.fx.file("svd_02.sav"), h + 5, {0xD7});
+    ternolk::testing::patchFile(g.fx.file("svd_02.sav"), h + 6, {0x59, 0x02});
+    ternolk::testing::patchFile(g.fx.file("svd_02.sav"), h + 15, {0xCF});
+    g.fx.setNewGeneral(2, 1, "신", "장수", "", 7);
+    g.load();
+    app::OpenSaveWindow w(g.ctx);
+    QCOMPARE(text(&w, "급수", 3), QStringLiteral("초급"));
+    QCOMPARE(text(&w, "게임타입", 3), QStringLiteral("사실"));
+    QCOMPARE(text(&w, "년", 3), QStringLiteral("100"));
+    QCOMPARE(text(&w, "월", 3), QStringLiteral("12"));
+    QCOMPARE(text(&w, "이름", 3), QStringLiteral("신장수"));
+    QCOMPARE(w.playerList[2], 601);
+  }
+
+  void clickOnPanelThreeOpensSlotDigitTwo() {
+    Game g;
+    app::MainWindow main(g.ctx);
+    main.show();
+    QVERIFY(!control(&main, "장수버튼")->isEnabled());
+    QVERIFY(!control(&main, "도시버튼")->isEnabled());
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("0"));
+
+    throughOpenButton(main, [](QWidget* w) { click(panel(w, 3)); });
+    QCOMPARE(g.ctx.오픈파일번호, std::string("2"));
+    QCOMPARE(g.ctx.선택장수, 5);
+    QCOMPARE(g.ctx.CurYear, 190);
+    QVERIFY(control(&main, "장수버튼")->isEnabled());
+    QVERIFY(control(&main, "도시버튼")->isEnabled());
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("3"));
+    // The window is discarded after a slot opens; the general editor waits hidden.
+    QVERIFY(!control(&main, "열기대화상자"));
+    QVERIFY(main.generalEditor());
+    QVERIFY(!main.generalEditor()->isVisible());
+  }
+
+  void cancelKeepsThePreviousSlotAndReusesTheWindow() {
+    Game g;
+    app::MainWindow main(g.ctx);
+    main.show();
+    throughOpenButton(main, [](QWidget* w) { click(panel(w, 1)); });
+    QCOMPARE(g.ctx.오픈파일번호, std::string("0"));
+
+    QWidget* kept = nullptr;
+    throughOpenButton(main, [&](QWidget* w) {
+      kept = w;
+      click(control(w, "취소"));
+    });
+    QVERIFY(kept);
+    QCOMPARE(g.ctx.오픈파일번호, std::string("0"));
+    QVERIFY(control(&main, "장수버튼")->isEnabled());
+    QVERIFY(control(&main, "도시버튼")->isEnabled());
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("1"));
+    QVERIFY(main.generalEditor());  // re-created for the slot still open
+    QCOMPARE(control(&main, "열기대화상자"), kept);
+
+    // A save made meanwhile does not show: the hidden window is reused as it was.
+    g.fx.writeSave(3);
+    bool newSlotShown = true;
+    throughOpenButton(main, [&](QWidget* w) {
+      QCOMPARE(w, kept);
+      newSlotShown = panel(w, 4)->isEnabled();
+      click(panel(w, 6));
+    });
+    QVERIFY(!newSlotShown);
+    QCOMPARE(g.ctx.오픈파일번호, std::string("5"));
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("6"));
+
+    // After an opening the window is made anew, so slot 4 now shows.
+    throughOpenButton(main, [&](QWidget* w) {
+      newSlotShown = panel(w, 4)->isEnabled();
+      click(control(w, "취소"));
+    });
+    QVERIFY(newSlotShown);
+  }
+
+  void noSavesLeavesEveryPanelDisabled() {
+    ternolk::testing::FixtureFolder fx;
+    fx.writeScenario();
+    app::AppContext ctx;
+    ctx.SamPath = fx.path().string();
+    ctx.lists = gamefiles::loadNameLists(ctx.folder());
+    app::MainWindow main(ctx);
+    main.show();
+    int enabled = -1;
+    throughOpenButton(main, [&](QWidget* w) {
+      enabled = 0;
+      for (int k = 1; k <= 9; ++k) enabled += panel(w, k)->isEnabled() ? 1 : 0;
+      // A click on a disabled panel does nothing.
+      click(panel(w, 1));
+      QVERIFY(w->isVisible());
+      click(control(w, "취소"));
+    });
+    QCOMPARE(enabled, 0);
+    QVERIFY(!ctx.openSlotDigit());
+    QVERIFY(!control(&main, "장수버튼")->isEnabled());
+    QVERIFY(!control(&main, "도시버튼")->isEnabled());
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("0"));
+  }
+
+  void droppingTheOpenSlotDisablesTheEditorButtons() {
+    Game g;
+    app::MainWindow main(g.ctx);
+    main.show();
+    throughOpenButton(main, [](QWidget* w) { click(panel(w, 6)); });
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("6"));
+    g.ctx.dropOpenSlot();
+    QCOMPARE(g.ctx.오픈파일번호, std::string("X"));
+    QVERIFY(!control(&main, "장수버튼")->isEnabled());
+    QVERIFY(!control(&main, "도시버튼")->isEnabled());
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("0"));
+  }
+};
+
+QTEST_MAIN(OpenSaveTest)
+#include "open_save_test.moc"

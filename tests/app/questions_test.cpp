@@ -1,0 +1,164 @@
+// The exit and save questions, the notice window and the picture buttons.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "app/notice_window.h"
+#include "app/widgets/picture_button.h"
+#include "app/widgets/question_dialog.h"
+#include "app/widgets/save_question.h"
+#include "app_test_util.h"
+
+using namespace ternolk;
+using ternolk::testing::click;
+using ternolk::testing::control;
+using ternolk::testing::onModal;
+
+namespace {
+
+// How a question window is left: one of its buttons, or its frame.
+enum class Leave { Yes, No, Frame };
+
+void leave(QWidget* w, Leave how) {
+  switch (how) {
+    case Leave::Yes: click(control(w, "OKButton")); break;
+    case Leave::No: click(control(w, "CancelButton")); break;
+    case Leave::Frame: w->close(); break;
+  }
+}
+
+}  // namespace
+
+class QuestionsTest : public QObject {
+  Q_OBJECT
+private slots:
+  void exitQuestionNoThenYes() {
+    app::AppContext ctx;
+    app::MainWindow main(ctx);
+    main.show();
+    QWidget* asked = nullptr;
+    onModal("종료대화상자", [&](QWidget* w) {
+      asked = w;
+      QCOMPARE(w->windowTitle(), QStringLiteral("종료하시겠습니까?"));
+      QCOMPARE(control<QLabel>(w, "Label1")->text(), QStringLiteral("종료하시겠습니까?"));
+      QCOMPARE(control<QPushButton>(w, "OKButton")->text(), QStringLiteral("예"));
+      QCOMPARE(control<QPushButton>(w, "CancelButton")->text(), QStringLiteral("아니오"));
+      leave(w, Leave::No);
+    });
+    click(control(&main, "종료버튼"));
+    QVERIFY(asked);
+    QVERIFY(main.isVisible());
+
+    // Asked again by the same window, which still holds its last answer.
+    QWidget* again = nullptr;
+    int heldAnswer = -1;
+    onModal("종료대화상자", [&](QWidget* w) {
+      again = w;
+      heldAnswer = static_cast<widgets::ExitQuestion*>(w)->ProgExit;
+      leave(w, Leave::Yes);
+    });
+    click(control(&main, "종료버튼"));
+    QCOMPARE(again, asked);
+    QCOMPARE(heldAnswer, 0);
+    QVERIFY(!main.isVisible());
+  }
+
+  void questionAnswers_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("exitAfterFirst");
+    QTest::addColumn<int>("exitAfterSecond");
+    QTest::addColumn<int>("save");
+    // The exit question is shown twice without being made anew; a frame close
+    // keeps the answer it already held. Each save question starts from 0.
+    QTest::newRow("예, then frame") << int(Leave::Yes) << int(Leave::Frame) << 1 << 1 << 1;
+    QTest::newRow("아니오, then 예") << int(Leave::No) << int(Leave::Yes) << 0 << 1 << 0;
+    QTest::newRow("frame, then 아니오") << int(Leave::Frame) << int(Leave::No) << 0 << 0 << 0;
+    QTest::newRow("예, then 아니오") << int(Leave::Yes) << int(Leave::No) << 1 << 0 << 1;
+  }
+  void questionAnswers() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, exitAfterFirst);
+    QFETCH(int, exitAfterSecond);
+    QFETCH(int, save);
+
+    widgets::ExitQuestion exit;
+    onModal("종료대화상자", [&](QWidget* w) { leave(w, Leave(first)); });
+    exit.exec();
+    QCOMPARE(exit.ProgExit, exitAfterFirst);
+    onModal("종료대화상자", [&](QWidget* w) { leave(w, Leave(second)); });
+    exit.exec();
+    QCOMPARE(exit.ProgExit, exitAfterSecond);
+
+    QWidget parent;
+    onModal("저장대화상자", [&](QWidget* w) {
+      QCOMPARE(w->windowTitle(), QStringLiteral("대화 상자 캡션"));
+      const auto lines = w->findChildren<QLabel*>("Label1");
+      QCOMPARE(lines.size(), 2);
+      QCOMPARE(lines[0]->text(), QStringLiteral("데이터가 변경되었습니다."));
+      QCOMPARE(lines[1]->text(), QStringLiteral("저장하시겠습니까?"));
+      leave(w, Leave(first));
+    });
+    QCOMPARE(widgets::askSave(&parent), save);
+  }
+
+  void noticeClosesOnClickOrCharacterKey() {
+    app::AppContext ctx;
+    app::MainWindow main(ctx);
+    main.show();
+    bool shown = false;
+    onModal("시작화면", [&](QWidget* w) {
+      shown = true;
+      QCOMPARE(control<QLabel>(w, "Label1")->text(), QStringLiteral("Ternolk"));
+      QCOMPARE(control<QLabel>(w, "Label2")->text(), QStringLiteral("Ver 3.5"));
+      QCOMPARE(control<QLabel>(w, "Label5")->text(), QStringLiteral("클릭"));
+      QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 8));
+    });
+    click(control(&main, "Image1"));
+    QVERIFY(shown);
+    QVERIFY(!main.findChild<QWidget*>("시작화면"));
+
+    app::NoticeWindow notice;
+    notice.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&notice));
+    QTest::keyClick(&notice, Qt::Key_Shift);
+    QVERIFY(notice.isVisible());
+    QTest::keyClick(&notice, 'a');
+    QVERIFY(!notice.isVisible());
+  }
+
+  void pictureButtonShowsPressedImageWhileHeld() {
+    QWidget host;
+    widgets::PictureButton b(&host);
+    b.resize(40, 40);
+    widgets::ButtonImages images;
+    for (QPixmap* pm : {&images.normal, &images.pressed, &images.disabled}) *pm = QPixmap(40, 40);
+    images.normal.fill(Qt::red);
+    images.pressed.fill(Qt::green);
+    images.disabled.fill(Qt::gray);
+    b.setImages(images);
+    int clicks = 0;
+    connect(&b, &widgets::PictureButton::clicked, [&] { ++clicks; });
+
+    QCOMPARE(b.pixmap().cacheKey(), images.normal.cacheKey());
+    QTest::mousePress(&b, Qt::RightButton);
+    QCOMPARE(b.pixmap().cacheKey(), images.pressed.cacheKey());
+    QTest::mouseRelease(&b, Qt::RightButton);
+    QCOMPARE(b.pixmap().cacheKey(), images.normal.cacheKey());
+    QCOMPARE(clicks, 0);
+    QTest::mousePress(&b, Qt::LeftButton);
+    QCOMPARE(b.pixmap().cacheKey(), images.pressed.cacheKey());
+    QTest::mouseRelease(&b, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    b.setEnabled(false);
+    QCOMPARE(b.pixmap().cacheKey(), images.disabled.cacheKey());
+    QTest::mouseClick(&b, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+  }
+};
+
+QTEST_MAIN(QuestionsTest)
+#include "questions_test.moc"
