@@ -40,6 +40,13 @@ int main(int argc, char** argv) {
   rec[64] = rec[65] = rec[66] = 0;
   rec[67] = 0x09;
   g.setRecord(603, rec);
+  // General 20 holds values the lists cannot show: force 99, office grade 12, no city.
+  auto odd = g.record(20);
+  odd[0] = 99;
+  odd[50] = static_cast<std::uint8_t>((odd[50] & 0xC3) | (12 << 2));
+  odd[51] = static_cast<std::uint8_t>((odd[51] & 0xFC) | 2);
+  g.setRecord(20, odd);
+  g.setLocationWord(20, 57 * 16);
   generals::testfx::writeFacePictures(g.fx, {42, 100, 200});
 
   app::AppContext ctx;

@@ -211,6 +211,21 @@ private slots:
     QVERIFY(!combo(*w, "직위_콤보")->isEnabled());
   }
 
+  void unlistedForceIsShownPlainlyAndKept() {
+    auto r = g->record(20);
+    r[0] = 99;
+    g->setRecord(20, r);
+    auto w = open(10);  // force 7 first, so a stale force would show
+    choose(combo(*w, "장수리스트_콤보"), 20);
+    auto* force = combo(*w, "세력_콤보");
+    QCOMPARE(force->currentIndex(), -1);
+    QCOMPARE(force->placeholderText(), QString("99 (목록 밖)"));
+    typeInto(box(*w, "능력치", 1), "12");
+    click(control<PictureButton>(*w, "저장_버튼"));
+    QCOMPARE(int(g->record(20)[0]), 99);
+    QCOMPARE(int(g->record(20)[2]), 12);
+  }
+
   void rulerShowsNoOfficeUntilMadeGovernor() {
     auto w = open(11);
     QCOMPARE(combo(*w, "신분_콤보")->currentText(), QString("군주"));
