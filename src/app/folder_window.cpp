@@ -219,9 +219,12 @@ bool FolderWindow::Exitdlg() {
   // The folder is used for this run even when it cannot be remembered.
   ctx_.SamPath = path;
   if (!written) {
-    QMessageBox::warning(this, QStringLiteral("삼국지폴더"),
-                         QString::fromStdString(written.error().message) +
-                             QStringLiteral("\n이번 실행에는 선택한 폴더를 사용합니다."));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("삼국지폴더"),
+                    QString::fromStdString(written.error().message) +
+                        QStringLiteral("\n이번 실행에는 선택한 폴더를 사용합니다."),
+                    QMessageBox::Ok, this);
+    box.setObjectName("설정파일오류");
+    box.exec();
   }
   if (!closing_) accept();
   return true;

@@ -1,6 +1,112 @@
+// Start-up: the game folder from the settings file or the folder window, and a
+// program that starts on broken game folders.
+#include <QLabel>
 #include <QTest>
+#include <filesystem>
+
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/widgets/picture_button.h"
+#include "app_test_util.h"
+#include "support/test_support.h"
+
+using namespace ternolk;
+using ternolk::testing::click;
+using ternolk::testing::control;
+using ternolk::testing::onModal;
+namespace fs = std::filesystem;
+
 class StartupTest : public QObject {
   Q_OBJECT
+private slots:
+  void gameFolderFromTheSettingsFileFirstLine() {
+    ternolk::testing::TempDir dir;
+    const fs::path settings = dir / "_Sam_.tmx";
+    // "D:\게임\삼국지8" in CP949, a second line, and no folder window.
+    Bytes b = ternolk::testing::cp949Field("D:\\게임\\삼국지8", 15);
+    for (char c : std::string("\r\nC:\\other\r\n")) b.push_back(static_cast<std::uint8_t>(c));
+    ternolk::testing::writeFile(settings, b);
+    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
+    app::AppContext ctx;
+    app::readGameFolder(ctx);
+    QCOMPARE(ctx.SamPath, std::string("D:\\게임\\삼국지8"));
+  }
+
+  void noSettingsFileAsksInTheFolderWindow() {
+    ternolk::testing::TempDir dir;
+    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString((dir / "none.tmx").string()));
+    app::AppContext ctx;
+    bool asked = false;
+    onModal("삼국지폴더", [&](QWidget* w) {
+      asked = true;
+      w->close();
+    });
+    app::readGameFolder(ctx);
+    QVERIFY(asked);
+    QVERIFY(ctx.SamPath.empty());
+  }
+
+  void startsOnBrokenGameFolders_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("folder gone") << 0;
+    QTest::newRow("no save files") << 1;
+    QTest::newRow("short scenario, zero-length save") << 2;
+  }
+  void startsOnBrokenGameFolders() {
+    QFETCH(int, kind);
+    ternolk::testing::FixtureFolder fx;
+    app::AppContext ctx;
+    ctx.SamPath = (fx.path() / "gone").string();
+    if (kind >= 1) {
+      ctx.SamPath = fx.path().string();
+      fx.writeScenario();
+    }
+    if (kind == 2) {
+      fs::resize_file(fx.file("D_sce.s8"), 9000);
+      fx.writeSave(1);
+      fs::resize_file(fx.file("svd_01.sav"), 0);
+    }
+    app::loadSharedData(ctx);
+    QVERIFY(ctx.pictureService);
+    QVERIFY(kind == 1 ? ctx.lists.장수이름.size() == 600 : ctx.lists.장수이름.size() <= 600);
+
+    app::MainWindow main(ctx);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    int enabled = -1;
+    onModal("열기대화상자", [&](QWidget* w) {
+      enabled = 0;
+      for (auto* p : w->findChildren<widgets::PictureButton*>("오픈")) enabled += p->isEnabled() ? 1 : 0;
+      click(control(w, "취소"));
+    });
+    click(control(&main, "열기버튼"));
+    QCOMPARE(enabled, 0);
+    QVERIFY(!control(&main, "장수버튼")->isEnabled());
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("0"));
+  }
+
+  void mainWindowLayout() {
+    app::AppContext ctx;
+    app::MainWindow main(ctx);
+    QCOMPARE(main.size(), QSize(624, 472));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Ternolk"));
+    QCOMPARE(control<QLabel>(&main, "Label1")->text(), QStringLiteral("Ver 3.5"));
+    const struct {
+      const char* name;
+      QRect at;
+    } buttons[] = {
+        {"열기버튼", {537, 68, 39, 39}}, {"장수버튼", {44, 76, 40, 40}},  {"도시버튼", {0, 83, 40, 40}},
+        {"신장수버튼", {573, 44, 38, 38}}, {"종료버튼", {580, 86, 37, 37}}, {"세력버튼", {137, 5, 37, 37}},
+        {"군단버튼", {104, 31, 37, 37}}, {"Image1", {587, 5, 33, 39}},    {"보기파일번호", {519, 17, 42, 39}},
+    };
+    for (const auto& b : buttons) {
+      QWidget* w = control(&main, QString::fromUtf8(b.name));
+      QVERIFY2(w, b.name);
+      QCOMPARE(w->geometry(), b.at);
+    }
+  }
 };
+
 QTEST_MAIN(StartupTest)
 #include "startup_test.moc"
