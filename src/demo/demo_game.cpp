@@ -26,7 +26,7 @@ Status writeWhole(const fs::path& path, const Bytes& bytes) {
 void setSaveTime(const fs::path& path, int digit) {
   using namespace std::chrono;
   sys_days date = sys_days{year{2024} / 3 / 2} + days{digit * 9 + digit * digit};
-  sys_seconds when = date + hours{12 + digit % 3} + minutes{7 + 11 * digit} + seconds{3 * digit + 5};
+  sys_seconds when = date + hours{19 + digit % 4} + minutes{7 + 11 * digit} + seconds{3 * digit + 5};
   std::error_code ec;
   fs::last_write_time(path, file_clock::from_sys(when), ec);  // cosmetic; a failure changes nothing else
 }

@@ -128,9 +128,11 @@ std::string makeCourtesy(Rng& rng) {
 DemoGeneral makeGeneral(Rng& rng, std::set<std::string>& taken) {
   DemoGeneral g;
   for (;;) {
-    g.surname = rng.chance(0.06) ? rng.pick(kDoubleSurnames) : rng.pick(kSurnames);
+    bool doubleSurname = rng.chance(0.06);
+    g.surname = doubleSurname ? rng.pick(kDoubleSurnames) : rng.pick(kSurnames);
     g.given = rng.pick(kGivenSyllables);
-    if (rng.chance(0.22)) {
+    // Two-syllable given names were rare in the period, and never after a two-syllable surname.
+    if (!doubleSurname && rng.chance(0.12)) {
       std::string second = rng.pick(kGivenSyllables);
       if (second != g.given) g.given += second;
     }

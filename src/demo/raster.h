@@ -263,17 +263,29 @@ public:
     int y0 = std::max(0, static_cast<int>(std::floor((box.y0 - grow) * scale_ + oy_)));
     int x1 = std::min(w_ - 1, static_cast<int>(std::ceil((box.x1 + grow) * scale_ + ox_)));
     int y1 = std::min(h_ - 1, static_cast<int>(std::ceil((box.y1 + grow) * scale_ + oy_)));
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        Vec p{(x + 0.5f - ox_) / scale_, (y + 0.5f - oy_) / scale_};
-        float d = dist(p) * scale_;
-        float cover = clamp01(0.5f - d / edge) * opacity;
-        if (cover <= 0) continue;
-        Rgb& dst = at(x, y);
-        if constexpr (std::is_same_v<Paint, Rgb>)
-          dst = mix(dst, paint, cover);
-        else
-          dst = mix(dst, paint(p), cover);
+    // Tiles far from the edge are wholly inside or outside. The distances are
+    // not exact (approximations, max() of fields steeper than 1), so the test
+    // keeps a wide margin.
+    constexpr int kTile = 4;
+    const float margin = 3.0f * 0.71f * kTile + edge;
+    for (int ty = y0; ty <= y1; ty += kTile) {
+      for (int tx = x0; tx <= x1; tx += kTile) {
+        int ex = std::min(tx + kTile - 1, x1), ey = std::min(ty + kTile - 1, y1);
+        float dc = dist(toScene({(tx + ex + 1) * 0.5f, (ty + ey + 1) * 0.5f})) * scale_;
+        if (dc > margin) continue;
+        bool inside = dc < -margin;
+        for (int y = ty; y <= ey; ++y) {
+          for (int x = tx; x <= ex; ++x) {
+            Vec p{(x + 0.5f - ox_) / scale_, (y + 0.5f - oy_) / scale_};
+            float cover = inside ? opacity : clamp01(0.5f - dist(p) * scale_ / edge) * opacity;
+            if (cover <= 0) continue;
+            Rgb& dst = at(x, y);
+            if constexpr (std::is_same_v<Paint, Rgb>)
+              dst = mix(dst, paint, cover);
+            else
+              dst = mix(dst, paint(p), cover);
+          }
+        }
       }
     }
   }
