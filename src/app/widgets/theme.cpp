@@ -604,9 +604,6 @@ QLineEdit[readOnly="true"] { background: #efe5cc; }
 QComboBox {
   background: #fbf4e2; color: #2a1c12; border: 1px solid #7a5a21; border-radius: 2px; padding: 0px 4px;
 }
-QComboBox::drop-down { width: 16px; border-left: 1px solid #7a5a21; background: #4a1710; }
-QComboBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent; border-right: 4px solid transparent;
-  border-top: 5px solid #f2da8e; }
 QComboBox QAbstractItemView { background: #fbf4e2; color: #2a1c12; border: 1px solid #7a5a21;
   selection-background-color: #6e2416; selection-color: #f6e6b4; }
 QCheckBox, QRadioButton { color: #2a1c12; spacing: 4px; background: transparent; }
