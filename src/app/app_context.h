@@ -36,7 +36,7 @@ struct AppContext {
   }
   // The new-general editor drops the open save: 오픈파일번호 becomes "X".
   void dropOpenSlot() {
-    오픈파일번호 = "X";
+    오픈파일번호.assign(1, 'X');  // not = "X": GCC 12 reports a false -Wrestrict there
     if (openSlotChanged) openSlotChanged();
   }
 

@@ -9,6 +9,7 @@
 #include "app/widgets/picture_button.h"
 #include "app/widgets/question_dialog.h"
 #include "app/widgets/save_question.h"
+#include "app/widgets/theme.h"
 #include "app_test_util.h"
 
 using namespace ternolk;
@@ -157,6 +158,31 @@ private slots:
     QCOMPARE(b.pixmap().cacheKey(), images.disabled.cacheKey());
     QTest::mouseClick(&b, Qt::LeftButton);
     QCOMPARE(clicks, 1);
+  }
+
+  // Pictures are drawn at the screen's pixel ratio so they stay sharp.
+  void themeImagesFollowThePixelRatio() {
+    namespace theme = widgets::theme;
+    for (qreal dpr : {1.0, 2.0}) {
+      const struct {
+        widgets::ButtonImages images;
+        QSize size;
+      } sets[] = {
+          {theme::iconButton(theme::Icon::Open, QSize(39, 39), {}, dpr), QSize(39, 39)},
+          {theme::iconButton(theme::Icon::Save, QSize(84, 30), QStringLiteral("저장"), dpr), QSize(84, 30)},
+          {theme::textButton(QStringLiteral("닫기"), QSize(80, 28), dpr), QSize(80, 28)},
+          {theme::cardImages(QSize(182, 108), QStringLiteral("빈 슬롯"), dpr), QSize(182, 108)},
+      };
+      for (const auto& set : sets) {
+        for (const QPixmap* pm : {&set.images.normal, &set.images.pressed, &set.images.disabled}) {
+          QCOMPARE(pm->devicePixelRatio(), dpr);
+          QCOMPARE(pm->size(), set.size * dpr);
+        }
+        QVERIFY(set.images.normal.toImage() != set.images.pressed.toImage());
+        QVERIFY(set.images.normal.toImage() != set.images.disabled.toImage());
+      }
+      QCOMPARE(theme::windowBackground(QSize(300, 200), QStringLiteral("제목"), dpr).size(), QSize(300, 200) * dpr);
+    }
   }
 };
 
