@@ -190,8 +190,13 @@ QPainterPath unitPath(Icon icon) {
       h.closeSubpath();
       path.addPath(h);
       if (icon == Icon::NewGenerals) {
-        path.addRect(QRectF(78, 62, 8, 30));
-        path.addRect(QRectF(67, 73, 30, 8));
+        QPainterPath plus;
+        plus.setFillRule(Qt::WindingFill);
+        plus.addRoundedRect(QRectF(75, 52, 12, 42), 3, 3);
+        plus.addRoundedRect(QRectF(60, 67, 42, 12), 3, 3);
+        QPainterPath clearance;
+        clearance.addRoundedRect(QRectF(55, 47, 52, 52), 8, 8);
+        path = path.subtracted(clearance).united(plus.simplified());
       }
       break;
     }
