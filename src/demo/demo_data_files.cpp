@@ -71,8 +71,9 @@ int deathAge(int general) {
   return 52 + rng.range(0, 26);
 }
 
-// Force numbers with a colour of their own on the city map (25 repeats 23's colour).
-const std::vector<int> kForceNumbers = {0, 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 15, 18, 19, 20, 21, 22, 23, 24, 30, 31};
+// Force numbers whose map colours are easy to tell apart (the table also has
+// near-twins such as 10 and 15, 20 and 0, and 25 repeats 23).
+const std::vector<int> kForceNumbers = {0, 1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 14, 19, 21, 23};
 
 enum Status { Ruler, CorpsCommander, Governor, Strategist, Officer, Chieftain, Companion, Free, Dead, Unfound };
 
@@ -206,10 +207,17 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   const int year = plan.year;
 
   // Everyone of the save: scenario generals 0..599 and new generals 600 + j.
+  // A save's new generals are copies of system records, grown up by the save's year.
+  std::vector<DemoGeneral> joined(plan.blocks.size());
+  for (std::size_t j = 0; j < plan.blocks.size(); ++j) {
+    if (plan.blocks[j] < 0) continue;
+    joined[j] = roster.newGenerals[static_cast<std::size_t>(plan.blocks[j])];
+    joined[j].birth = std::min(joined[j].birth, year - 18 - static_cast<int>(j % 7) * 3);
+  }
   std::vector<SaveGeneral> all(700);
   for (int g = 0; g < kScenarioGeneralCount; ++g) all[g].who = &roster.generals[g];
   for (std::size_t j = 0; j < plan.blocks.size(); ++j)
-    if (plan.blocks[j] >= 0) all[600 + j].who = &roster.newGenerals[static_cast<std::size_t>(plan.blocks[j])];
+    if (plan.blocks[j] >= 0) all[600 + j].who = &joined[j];
 
   std::vector<int> active;
   for (int n = 0; n < 700; ++n) {
@@ -238,19 +246,20 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   std::vector<int> numbers = kForceNumbers;
   rng.shuffle(numbers);
 
-  // Capitals spread over the map, far from each other.
+  // Capitals spread over the map: random cities kept apart, the distance
+  // relaxed until every force has one.
   std::vector<Force> forces(static_cast<std::size_t>(plan.forces));
-  std::vector<int> capitals{rng.range(0, kCityCount - 1)};
-  while (static_cast<int>(capitals.size()) < plan.forces) {
-    int best = 0;
-    double bestD = -1;
-    for (int c = 0; c < kCityCount; ++c) {
-      double d = 1e9;
-      for (int k : capitals) d = std::min(d, cityDistance(c, k));
-      d *= rng.uniform(0.6f, 1.0f);
-      if (d > bestD) bestD = d, best = c;
+  std::vector<int> order(kCityCount);
+  for (int c = 0; c < kCityCount; ++c) order[c] = c;
+  rng.shuffle(order);
+  std::vector<int> capitals;
+  for (double apart = 110; static_cast<int>(capitals.size()) < plan.forces; apart -= 10) {
+    for (int c : order) {
+      if (static_cast<int>(capitals.size()) == plan.forces) break;
+      bool farEnough = std::find(capitals.begin(), capitals.end(), c) == capitals.end();
+      for (int k : capitals) farEnough = farEnough && cityDistance(c, k) >= apart;
+      if (farEnough) capitals.push_back(c);
     }
-    capitals.push_back(best);
   }
   for (int f = 0; f < plan.forces; ++f) {
     forces[f].number = numbers[f];
@@ -444,8 +453,7 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
 
   // ---- new-general save blocks ----
   for (std::size_t j = 0; j < plan.blocks.size(); ++j)
-    if (plan.blocks[j] >= 0)
-      putNewGeneralHead(b, sv::newGeneralBlockOffset(static_cast<int>(j)), roster.newGenerals[static_cast<std::size_t>(plan.blocks[j])]);
+    if (plan.blocks[j] >= 0) putNewGeneralHead(b, sv::newGeneralBlockOffset(static_cast<int>(j)), joined[j]);
 
   // ---- cities ----
   for (int c = 0; c < kCityCount; ++c) {

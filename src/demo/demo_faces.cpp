@@ -56,7 +56,7 @@ FaceStyle makeStyle(int face, const Roster::FaceOwner& owner) {
   FaceStyle s;
   s.seed = static_cast<std::uint32_t>(rng.next());
   s.female = owner.female;
-  s.age = std::clamp(20.0f + static_cast<float>(214 - owner.birth) * 0.75f, 19.f, 76.f);
+  s.age = std::clamp(20.0f + static_cast<float>(207 - owner.birth) * 0.8f, 19.f, 76.f);
 
   // Skin: from fair to weathered and ruddy; warriors see more sun.
   bool outdoors = owner.type == Archetype::Warrior || owner.type == Archetype::Commander;

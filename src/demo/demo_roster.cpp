@@ -142,7 +142,7 @@ DemoGeneral makeGeneral(Rng& rng, std::set<std::string>& taken) {
   g.type = pickArchetype(rng);
   auto range = abilityRange(g.type);
   for (int i = 0; i < 4; ++i) g.ability[i] = abilityIn(rng, range.lo[i], range.hi[i]);
-  g.birth = g.type == Archetype::Ruler ? rng.range(140, 190) : rng.range(142, 214);
+  g.birth = g.type == Archetype::Ruler ? rng.range(138, 185) : rng.range(140, 207);
   fillSkillsAndTactics(rng, g);
   return g;
 }

@@ -102,6 +102,15 @@ TEST(DemoFolder, HoldsEveryFileAtFullSizeAndTheSameBytesEveryTime) {
   }
 }
 
+TEST(DemoFolder, ReportsAFolderItCannotMake) {
+  TempDir t;
+  testing::writeFile(t / "taken", Bytes{1, 2, 3});
+  auto st = writeDemoFolder(t / "taken");
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find("taken"), std::string::npos);
+  EXPECT_EQ(readFile(t / "taken"), (Bytes{1, 2, 3}));
+}
+
 class DemoData : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -255,6 +264,10 @@ TEST_F(DemoData, SavesHoldForcesCitiesAndGeneralsThatFitTogether) {
       }
     }
     EXPECT_EQ(rulers.size(), forces.size());
+
+    // New generals are grown up by the save's year.
+    for (const auto& e : lists.세이브신장수[k - 1])
+      EXPECT_LE(b[sv::newGeneralBlockOffset(e.block) + 36] + 100, plan.year - 16) << e.name;
 
     // Items belong to named generals or to merchants (-1).
     int owned = 0;
