@@ -1,6 +1,7 @@
 // P_main.s8 and G_MAINDY.S8: the portraits and item pictures, drawn in full
 // colour and mapped to palettes chosen for them.
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "demo/demo_art.h"
@@ -32,15 +33,27 @@ const int kItemPaletteBlock[kItemPictureCount] = {
 Canvas largeFaceCanvas() { return Canvas(160, 180, 1.1f, -8, -10); }
 Canvas smallFaceCanvas() { return Canvas(64, 80, 0.58f, 32 - 0.58f * 80, -14.5f); }
 
-// Runs work(i) for i in [0, n) on two threads; every i writes only its own output.
+// Runs part(0) and part(1) side by side when a second thread can be had,
+// else one after the other; the parts write disjoint outputs, so the result
+// is the same either way.
+template <class Part>
+void inTwoParts(const Part& part) {
+  std::thread other;
+  try {
+    other = std::thread(part, 1);
+  } catch (const std::system_error&) {
+    part(1);
+  }
+  part(0);
+  if (other.joinable()) other.join();
+}
+
+// work(i) for i in [0, n), in two halves.
 template <class Work>
 void forEachParallel(int n, const Work& work) {
-  auto run = [&](int from, int to) {
-    for (int i = from; i < to; ++i) work(i);
-  };
-  std::thread other(run, n / 2, n);
-  run(0, n / 2);
-  other.join();
+  inTwoParts([&](int half) {
+    for (int i = half ? n / 2 : 0; i < (half ? n : n / 2); ++i) work(i);
+  });
 }
 
 void putPalette(Bytes& file, int block, const Palette& p) {
@@ -79,16 +92,13 @@ PictureFiles buildPictureFiles(const Roster& roster) {
   // Faces: one palette for all of them, chosen from every fourth portrait.
   const int sampled = (kFaceCount + 3) / 4;
   Histogram halves[2];
-  auto sample = [&](int from, int to, Histogram& h) {
-    for (int i = from; i < to; ++i) {
+  inTwoParts([&](int half) {
+    for (int i = half ? sampled / 2 : 0; i < (half ? sampled : sampled / 2); ++i) {
       Canvas c = largeFaceCanvas();
       drawFace(c, i * 4, roster.faceOwners[static_cast<std::size_t>(i * 4)]);
-      h.add(c);
+      halves[half].add(c);
     }
-  };
-  std::thread other(sample, sampled / 2, sampled, std::ref(halves[1]));
-  sample(0, sampled / 2, halves[0]);
-  other.join();
+  });
   halves[0].merge(halves[1]);
   const Palette faces = halves[0].medianCut();
   putPalette(out.palette, kFacePalette, faces);

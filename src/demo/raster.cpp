@@ -165,7 +165,7 @@ ColourMap::ColourMap(const Palette& palette) : lut_(Histogram::kBins) {
 
 std::uint8_t ColourMap::index(Rgb c, int x, int y) const {
   static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  float d = (static_cast<float>(bayer[y & 3][x & 3]) + 0.5f) / 16.0f * 8.0f - 4.0f;
+  float d = (static_cast<float>(bayer[y & 3][x & 3]) + 0.5f) / 16.0f * 4.0f - 2.0f;
   return lut_[static_cast<std::size_t>(binIndex(channelBin(c.r + d), channelBin(c.g + d), channelBin(c.b + d)))];
 }
 

@@ -331,7 +331,8 @@ private:
   std::vector<std::uint64_t> sum_;
 };
 
-// Nearest palette entry for every 5-bit colour, with a light ordered dither.
+// Nearest palette entry for every 5-bit colour, with a light ordered dither
+// (half a bin: enough to break up bands, not enough to show as grain).
 class ColourMap {
 public:
   explicit ColourMap(const Palette& palette);
