@@ -65,6 +65,7 @@ QLineEdit* panelBox(QWidget* parent, const char* name, int k, const QRect& r, Qt
   e->setFrame(false);
   e->setFocusPolicy(Qt::NoFocus);
   e->setAlignment(align);
+  e->setTextMargins(0, 0, 0, 0);
   e->setFont(theme::font(11));
   e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; color: #6a5238; }"));
   e->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -132,8 +133,8 @@ void OpenSaveWindow::buildPanel(int k) {
                        Qt::AlignCenter);
   pn.게임타입 = panelLabel(w, "게임타입", k, QStringLiteral("사실"), QRect(130, 59, 42, 17), theme::font(11, true),
                            gold, Qt::AlignCenter);
-  pn.날짜 = panelBox(w, "날짜", k, QRect(42, 84, 60, 16), Qt::AlignLeft | Qt::AlignVCenter);
-  pn.시간 = panelBox(w, "시간", k, QRect(100, 84, 76, 16), Qt::AlignRight | Qt::AlignVCenter);
+  pn.날짜 = panelBox(w, "날짜", k, QRect(40, 84, 58, 16), Qt::AlignLeft | Qt::AlignVCenter);
+  pn.시간 = panelBox(w, "시간", k, QRect(96, 84, 80, 16), Qt::AlignRight | Qt::AlignVCenter);
   // Never filled: the save header holds no office or count for the panel.
   pn.직위 = panelLabel(w, "직위", k, QStringLiteral("가자가"), QRect(42, 84, 60, 16), theme::font(11), ink);
   pn.인 = panelLabel(w, "인", k, QStringLiteral("1"), QRect(104, 84, 20, 16), theme::font(11), ink);
