@@ -235,8 +235,7 @@ void neckAndBody(Canvas& c, const FaceStyle& s) {
   Polygon torso({{cx - 20, ys - 9}, {cx + 20, ys - 9}, {cx + 60, ys + 1}, {cx + 78, ys + 22}, {cx + 84, 186}, {cx - 84, 186},
                  {cx - 78, ys + 22}, {cx - 60, ys + 1}},
                 4);
-  float sideLight = 0;
-  auto acrossLight = [&](Vec p) { return 1.08f - 0.28f * clamp01((p.x - (cx - 70)) / 150) + sideLight; };
+  auto acrossLight = [&](Vec p) { return 1.08f - 0.28f * clamp01((p.x - (cx - 70)) / 150); };
 
   if (s.body == BodyKind::Armour) {
     // Lamellar plates in staggered rows.

@@ -297,9 +297,9 @@ void books(Canvas& c, Rng& rng, bool medicine) {
   }
 }
 
-void scroll(Canvas& c, Rng& rng) {
+void scroll(Canvas& c, Rng& rng, bool bamboo) {
   shadow(c, {60, 84}, 50, 10);
-  if (rng.chance(0.5)) {
+  if (bamboo) {
     // Bamboo slips tied with two cords.
     int slats = 11;
     for (int k = 0; k < slats; ++k) {
@@ -530,7 +530,7 @@ void drawItem(Canvas& c, int picture) {
     case PictureKind::Map: mapScroll(c, rng); break;
     case PictureKind::Medicine: books(c, rng, true); break;
     case PictureKind::Book: books(c, rng, false); break;
-    case PictureKind::Scroll: scroll(c, rng); break;
+    case PictureKind::Scroll: scroll(c, rng, picture % 2 == 1); break;
     case PictureKind::Seal: seal(c, rng); break;
     case PictureKind::Treasure: treasure(c, rng, picture); break;
     case PictureKind::Ornament: ornament(c, rng, picture); break;
