@@ -16,9 +16,11 @@
 #include "cities/city_map_button.h"
 #include "cities/city_window.h"
 #include "gamefiles/save_map.h"
+#include "support/modal_answerer.h"
 #include "support/test_support.h"
 
 using namespace ternolk;
+using ternolk::testing::ModalAnswerer;
 using cities::CityField;
 using cities::CityMapButton;
 using cities::CityWindow;
@@ -28,34 +30,6 @@ namespace {
 
 constexpr int kDigit = 3;  // slot 4
 
-// Answers modal windows while an action runs: the save question with the
-// chosen button, message boxes with OK. Counts what it saw.
-class ModalAnswerer : public QObject {
-public:
-  explicit ModalAnswerer(const char* saveAnswer = "OKButton") : answer_(saveAnswer) {
-    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-    timer_.start(5);
-  }
-  int questions = 0;
-  QStringList messages;
-
-private:
-  void poll() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) return;
-    if (w->objectName() == "저장대화상자") {
-      if (auto* b = w->findChild<QAbstractButton*>(answer_)) {
-        ++questions;
-        b->click();
-      }
-    } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      messages << box->text();
-      box->accept();
-    }
-  }
-  QString answer_;
-  QTimer timer_;
-};
 
 }  // namespace
 

@@ -16,45 +16,15 @@
 #include "face_fixture.h"
 #include "general_fixture.h"
 #include "generals/general_window.h"
+#include "support/modal_answerer.h"
 
 using namespace ternolk;
+using ternolk::testing::ModalAnswerer;
 using generals::GeneralWindow;
 using generals::testfx::GeneralFixture;
 using widgets::PictureButton;
 namespace save = gamefiles::save;
 
-namespace {
-
-// Answers modal windows while an action runs: the save question with the
-// chosen button, message boxes with OK. Counts what it saw.
-class ModalAnswerer : public QObject {
-public:
-  explicit ModalAnswerer(const char* saveAnswer = "OKButton") : answer_(saveAnswer) {
-    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-    timer_.start(5);
-  }
-  int questions = 0;
-  QStringList messages;
-
-private:
-  void poll() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) return;
-    if (w->objectName() == "저장대화상자") {
-      if (auto* b = w->findChild<QAbstractButton*>(answer_)) {
-        ++questions;
-        b->click();
-      }
-    } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      messages << box->text();
-      box->accept();
-    }
-  }
-  QString answer_;
-  QTimer timer_;
-};
-
-}  // namespace
 
 class GeneralWindowTest : public QObject {
   Q_OBJECT
