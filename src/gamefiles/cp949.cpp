@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -68,6 +69,29 @@ Bytes encodeChar(char32_t c) {
   return Bytes(reinterpret_cast<std::uint8_t*>(out), reinterpret_cast<std::uint8_t*>(outp));
 }
 
+constexpr char32_t kUnknown = 0;
+constexpr char32_t kNotAPair = 0xFFFFFFFF;
+
+std::array<char32_t, 65536>& pairCache() {
+  thread_local std::array<char32_t, 65536> cache{};
+  return cache;
+}
+
+// The character of a valid two-byte code, or kNotAPair.
+char32_t decodePair(const Converter& conv, std::uint8_t lead, std::uint8_t trail) {
+  conv.reset();
+  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  char* inp = in;
+  size_t inLeft = 2;
+  unsigned char out[8];
+  char* outp = reinterpret_cast<char*>(out);
+  size_t outLeft = sizeof out;
+  size_t rc = iconv(conv.get(), &inp, &inLeft, &outp, &outLeft);
+  conv.reset();
+  if (rc == static_cast<size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 4) return kNotAPair;
+  return char32_t(out[0] | (out[1] << 8) | (out[2] << 16) | (out[3] << 24));
+}
+
 }  // namespace
 
 std::u32string decodeChars(ByteSpan bytes) {
@@ -85,6 +109,16 @@ std::u32string decodeChars(ByteSpan bytes) {
       result += char32_t(bytes[pos]);
       ++pos;
       continue;
+    }
+    // Names repeat the same syllables, so each two-byte code goes through iconv once.
+    if (pos + 1 < bytes.size()) {
+      auto& slot = pairCache()[(bytes[pos] << 8) | bytes[pos + 1]];
+      if (slot == kUnknown) slot = decodePair(conv, bytes[pos], bytes[pos + 1]);
+      if (slot != kNotAPair) {
+        result += slot;
+        pos += 2;
+        continue;
+      }
     }
     char* inp = const_cast<char*>(reinterpret_cast<const char*>(bytes.data() + pos));
     size_t inLeft = bytes.size() - pos >= 2 ? 2 : 1;
