@@ -1,0 +1,138 @@
+#include "records/field_table.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ternolk::records {
+
+const FieldSpec* findField(FieldTable table, std::string_view key) {
+  for (const auto& f : table)
+    if (f.key == key) return &f;
+  return nullptr;
+}
+
+std::int64_t readStored(ByteSpan r, const FieldSpec& f) {
+  switch (f.width) {
+    case 1: return f.isSigned ? static_cast<std::int8_t>(r[f.offset]) : r[f.offset];
+    case 2: return f.isSigned ? std::int64_t{getI16(r, f.offset)} : std::int64_t{getU16(r, f.offset)};
+    default: return f.isSigned ? std::int64_t{getI32(r, f.offset)} : std::int64_t{getU32(r, f.offset)};
+  }
+}
+
+std::int64_t readField(ByteSpan r, const FieldSpec& f) { return readStored(r, f) * f.scale; }
+
+bool storedFits(const FieldSpec& f, std::int64_t v) {
+  const int bits = 8 * f.width;
+  const std::int64_t lo = f.isSigned ? -(std::int64_t{1} << (bits - 1)) : 0;
+  const std::int64_t hi = f.isSigned ? (std::int64_t{1} << (bits - 1)) - 1 : (std::int64_t{1} << bits) - 1;
+  return v >= lo && v <= hi;
+}
+
+void writeStored(MutableByteSpan r, const FieldSpec& f, std::int64_t v) {
+  switch (f.width) {
+    case 1: putU8(r, f.offset, static_cast<std::uint8_t>(v)); break;
+    case 2: putU16(r, f.offset, static_cast<std::uint16_t>(v)); break;
+    default: putU32(r, f.offset, static_cast<std::uint32_t>(v)); break;
+  }
+}
+
+std::string rangeText(const FieldSpec& f) {
+  const FieldSpec stored{f.key, f.label, f.offset, f.width, f.isSigned, 1, 0, 0};
+  if (f.isSigned && f.min < 0 && !storedFits(stored, f.min - 1)) return "최대 " + std::to_string(f.max);
+  return std::to_string(f.min) + "~" + std::to_string(f.max);
+}
+
+Error outOfRange(std::string_view label, long long min, long long max, long long value) {
+  return rangeError(std::string(label) + " 값이 범위(" + std::to_string(min) + "~" + std::to_string(max) +
+                    ")를 벗어났습니다: " + std::to_string(value));
+}
+
+Status checkField(const FieldSpec& f, std::int64_t v) {
+  if (v < f.min || v > f.max) return outOfRange(f.label, f.min, f.max, v);
+  return {};
+}
+
+namespace {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::optional<Decimal> parseDecimal(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  text = text.substr(b, e - b);
+  Decimal d;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) d.negative = text[i++] == '-';
+  std::string whole, fraction;
+  while (i < text.size() && isDigit(text[i])) whole += text[i++];
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) fraction += text[i++];
+  }
+  if (i != text.size() || (whole.empty() && fraction.empty())) return std::nullopt;
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  d.whole = std::move(whole);
+  d.fraction = std::move(fraction);
+  if (d.isZero()) d.negative = false;  // "-0" is zero
+  return d;
+}
+
+std::optional<std::int64_t> roundDecimal(const Decimal& d, std::int64_t divisor) {
+  // digits / (divisor × 10^fraction digits), exactly, in 128 bits; texts too
+  // long for that are no number a field can hold.
+  if (divisor <= 0) return std::nullopt;
+  constexpr __int128 kLimit = __int128{1} << 100;
+  __int128 value = 0, den = divisor;
+  for (char c : d.whole + d.fraction) {
+    value = value * 10 + (c - '0');
+    if (value > kLimit) return std::nullopt;
+  }
+  for (std::size_t i = 0; i < d.fraction.size(); ++i) {
+    den *= 10;
+    if (den > kLimit) return std::nullopt;
+  }
+  __int128 q = value / den;
+  const __int128 rem = value % den;
+  if (2 * rem > den || (2 * rem == den && q % 2 != 0)) ++q;  // halves to the even neighbour
+  if (q > std::numeric_limits<std::int64_t>::max()) return std::nullopt;
+  const auto r = static_cast<std::int64_t>(q);
+  return d.negative ? -r : r;
+}
+
+std::optional<std::int64_t> parseNumber(std::string_view text) {
+  auto d = parseDecimal(text);
+  if (!d) return std::nullopt;
+  return roundDecimal(*d, 1);
+}
+
+Result<std::int64_t> parseFieldValue(const FieldSpec& f, std::string_view text) {
+  auto v = parseNumber(text);
+  if (!v)
+    return rangeError(std::string(f.label) + " 값이 숫자가 아닙니다: \"" + std::string(text) + "\" (범위 " +
+                      std::to_string(f.min) + "~" + std::to_string(f.max) + ")");
+  if (auto s = checkField(f, *v); !s) return s.error();
+  return *v;
+}
+
+std::int64_t storedOf(const FieldSpec& f, std::int64_t shown) {
+  if (f.scale == 1) return shown;
+  Decimal d;
+  d.negative = shown < 0;
+  const std::uint64_t mag = shown < 0 ? 0 - static_cast<std::uint64_t>(shown) : static_cast<std::uint64_t>(shown);
+  d.whole = mag == 0 ? std::string() : std::to_string(mag);
+  if (d.isZero()) d.negative = false;
+  return roundDecimal(d, f.scale).value_or(0);
+}
+
+std::string keyHelp(FieldTable table) {
+  std::string out;
+  for (const auto& f : table) {
+    out += std::string(f.key) + " (" + std::string(f.label) + ") " + std::to_string(f.min) + "~" +
+           std::to_string(f.max) + "\n";
+  }
+  return out;
+}
+
+}  // namespace ternolk::records
