@@ -11,11 +11,11 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 
-#include "app/widgets/theme.h"
+#include "ui/theme.h"
 #include "gamefiles/settings.h"
 
 namespace ternolk::app {
-namespace theme = widgets::theme;
+namespace theme = ui::theme;
 namespace {
 
 constexpr const char* kProgramFile = "SAM8.EXE";

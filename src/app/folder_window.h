@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QString>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 class QComboBox;
 class QLabel;
@@ -15,6 +15,8 @@ class QListWidgetItem;
 class QPushButton;
 
 namespace ternolk::app {
+
+using ui::AppContext;
 
 class FolderWindow : public QDialog {
   Q_OBJECT

@@ -1,18 +1,18 @@
 #include <QApplication>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "app/widgets/theme.h"
+#include "ui/theme.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ternolk"));
-  ternolk::widgets::theme::applyApplicationStyle();
+  ternolk::ui::theme::applyApplicationStyle();
   // The folder window may come and go before the main window exists.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  ternolk::app::AppContext ctx;
+  ternolk::ui::AppContext ctx;
   ternolk::app::readGameFolder(ctx);
   ternolk::app::loadSharedData(ctx);
 

@@ -9,13 +9,13 @@
 
 #include "app/notice_window.h"
 #include "app/open_save_window.h"
-#include "app/widgets/question_dialog.h"
-#include "app/widgets/theme.h"
+#include "ui/question_dialog.h"
+#include "ui/theme.h"
 #include "cities/city_window.h"
 #include "generals/general_window.h"
 
 namespace ternolk::app {
-namespace theme = widgets::theme;
+namespace theme = ui::theme;
 namespace {
 
 struct Spot {
@@ -217,8 +217,8 @@ void paintMainBackground(QPainter& p, QSize size) {
 }
 
 // Image1: a small red seal reading "안내".
-widgets::ButtonImages noticeSeal(QSize size) {
-  widgets::ButtonImages out;
+ui::ButtonImages noticeSeal(QSize size) {
+  ui::ButtonImages out;
   const qreal dpr = theme::deviceRatio();
   for (int s = 0; s < 2; ++s) {
     QPixmap pm(size * dpr);
@@ -280,7 +280,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   장수버튼->setEnabled(false);
   도시버튼->setEnabled(false);
 
-  Image1 = new widgets::PictureButton(this);
+  Image1 = new ui::PictureButton(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(587, 5, 33, 39);
   Image1->setImages(noticeSeal(QSize(33, 39)));
@@ -301,12 +301,12 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   Label1->setFont(theme::font(12, true));
   Label1->setStyleSheet(QStringLiteral("background: transparent; color: #dcc79a;"));
 
-  connect(열기버튼, &widgets::PictureButton::clicked, this, &MainWindow::openClicked);
-  connect(장수버튼, &widgets::PictureButton::clicked, this, &MainWindow::generalsClicked);
-  connect(도시버튼, &widgets::PictureButton::clicked, this, &MainWindow::citiesClicked);
+  connect(열기버튼, &ui::PictureButton::clicked, this, &MainWindow::openClicked);
+  connect(장수버튼, &ui::PictureButton::clicked, this, &MainWindow::generalsClicked);
+  connect(도시버튼, &ui::PictureButton::clicked, this, &MainWindow::citiesClicked);
   // The new-general editor has not been built yet: its button has no action.
-  connect(종료버튼, &widgets::PictureButton::clicked, this, &MainWindow::quitClicked);
-  connect(Image1, &widgets::PictureButton::clicked, this, &MainWindow::noticeClicked);
+  connect(종료버튼, &ui::PictureButton::clicked, this, &MainWindow::quitClicked);
+  connect(Image1, &ui::PictureButton::clicked, this, &MainWindow::noticeClicked);
 
   ctx_.openSlotChanged = [this] { showOpenSlot(); };
   showOpenSlot();
@@ -316,9 +316,9 @@ MainWindow::~MainWindow() { ctx_.openSlotChanged = nullptr; }
 
 generals::GeneralWindow* MainWindow::generalEditor() const { return 장수대화상자_.data(); }
 
-widgets::PictureButton* MainWindow::makeButton(const char* name, const QRect& r, widgets::ButtonImages& holder,
+ui::PictureButton* MainWindow::makeButton(const char* name, const QRect& r, ui::ButtonImages& holder,
                                                const QString& tip) {
-  auto* b = new widgets::PictureButton(this);
+  auto* b = new ui::PictureButton(this);
   b->setObjectName(QString::fromUtf8(name));
   b->setGeometry(r);
   b->setImages(holder);
@@ -367,7 +367,7 @@ void MainWindow::citiesClicked() {
 }
 
 void MainWindow::quitClicked() {
-  if (!종료대화상자_) 종료대화상자_ = new widgets::ExitQuestion(this);
+  if (!종료대화상자_) 종료대화상자_ = new ui::ExitQuestion(this);
   종료대화상자_->exec();
   if (종료대화상자_->ProgExit == 1) {
     close();

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/app_context.h"
-#include "app/widgets/picture_button.h"
+#include "ui/app_context.h"
+#include "ui/picture_button.h"
 
 class QLabel;
 
@@ -15,11 +15,13 @@ class GeneralWindow;
 namespace ternolk::cities {
 class CityWindow;
 }
-namespace ternolk::widgets {
+namespace ternolk::ui {
 class ExitQuestion;
 }
 
 namespace ternolk::app {
+
+using ui::AppContext;
 
 class OpenSaveWindow;
 
@@ -39,7 +41,7 @@ protected:
   void closeEvent(QCloseEvent* e) override;
 
 private:
-  widgets::PictureButton* makeButton(const char* name, const QRect& r, widgets::ButtonImages& holder,
+  ui::PictureButton* makeButton(const char* name, const QRect& r, ui::ButtonImages& holder,
                                      const QString& tip);
   void openClicked();
   void generalsClicked();
@@ -51,24 +53,24 @@ private:
 
   AppContext& ctx_;
 
-  widgets::PictureButton* 열기버튼 = nullptr;
-  widgets::PictureButton* 장수버튼 = nullptr;
-  widgets::PictureButton* 도시버튼 = nullptr;
-  widgets::PictureButton* 신장수버튼 = nullptr;
-  widgets::PictureButton* 종료버튼 = nullptr;
-  widgets::PictureButton* 세력버튼 = nullptr;
-  widgets::PictureButton* 군단버튼 = nullptr;
-  widgets::PictureButton* Image1 = nullptr;
+  ui::PictureButton* 열기버튼 = nullptr;
+  ui::PictureButton* 장수버튼 = nullptr;
+  ui::PictureButton* 도시버튼 = nullptr;
+  ui::PictureButton* 신장수버튼 = nullptr;
+  ui::PictureButton* 종료버튼 = nullptr;
+  ui::PictureButton* 세력버튼 = nullptr;
+  ui::PictureButton* 군단버튼 = nullptr;
+  ui::PictureButton* Image1 = nullptr;
   QLabel* 보기파일번호 = nullptr;
   QLabel* Label1 = nullptr;
 
   // Holders of the buttons' normal and pressed images.
-  widgets::ButtonImages 열기_업다운, 장수_업다운, 도시_업다운, 신장수_업다운, 종료_업다운, 세력_업다운, 군단_업다운;
+  ui::ButtonImages 열기_업다운, 장수_업다운, 도시_업다운, 신장수_업다운, 종료_업다운, 세력_업다운, 군단_업다운;
 
   QPointer<generals::GeneralWindow> 장수대화상자_;
   QPointer<cities::CityWindow> 도시대화상자_;
   QPointer<OpenSaveWindow> 열기대화상자_;
-  QPointer<widgets::ExitQuestion> 종료대화상자_;
+  QPointer<ui::ExitQuestion> 종료대화상자_;
 };
 
 }  // namespace ternolk::app

@@ -5,10 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/widgets/theme.h"
+#include "ui/theme.h"
 
 namespace ternolk::app {
-namespace theme = widgets::theme;
+namespace theme = ui::theme;
 
 NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName("시작화면");

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "app/widgets/theme.h"
-#include "app/widgets/window_drag.h"
+#include "ui/theme.h"
+#include "ui/window_drag.h"
 
 namespace ternolk::app {
-namespace theme = widgets::theme;
+namespace theme = ui::theme;
 namespace {
 
 constexpr QSize kPanel(182, 108);
@@ -84,7 +84,7 @@ OpenSaveWindow::OpenSaveWindow(AppContext& context, QWidget* parent) : QDialog(p
                     Qt::AlignCenter, theme::color::inkSoft);
     theme::drawOrnament(p, QPointF(303.5, 404), 360);
   });
-  widgets::enableBackgroundDrag(this);
+  ui::enableBackgroundDrag(this);
 
   오픈_업다운 = theme::cardImages(kPanel, QStringLiteral("빈 슬롯"));
   drawPanelStatics(오픈_업다운.normal, false);
@@ -94,11 +94,11 @@ OpenSaveWindow::OpenSaveWindow(AppContext& context, QWidget* parent) : QDialog(p
 
   for (int k = 1; k <= 9; ++k) buildPanel(k);
 
-  취소 = new widgets::PictureButton(this);
+  취소 = new ui::PictureButton(this);
   취소->setObjectName("취소");
   취소->setGeometry(496, 14, 92, 28);
   취소->setImages(theme::iconButton(theme::Icon::Close, QSize(92, 28), QStringLiteral("취소")));
-  connect(취소, &widgets::PictureButton::clicked, this, [this] {
+  connect(취소, &ui::PictureButton::clicked, this, [this] {
     cancelled_ = true;
     hide();
   });
@@ -109,11 +109,11 @@ OpenSaveWindow::OpenSaveWindow(AppContext& context, QWidget* parent) : QDialog(p
 void OpenSaveWindow::buildPanel(int k) {
   Panel& pn = panels_[k - 1];
   const QPoint at(kColumns[(k - 1) % 3], kRows[(k - 1) / 3]);
-  pn.오픈 = new widgets::PictureButton(this);
+  pn.오픈 = new ui::PictureButton(this);
   pn.오픈->setObjectName("오픈");
   pn.오픈->setProperty("index", k);
   pn.오픈->setGeometry(QRect(at, kPanel));
-  connect(pn.오픈, &widgets::PictureButton::clicked, this, [this, k] { openSlot(k); });
+  connect(pn.오픈, &ui::PictureButton::clicked, this, [this, k] { openSlot(k); });
 
   QWidget* w = pn.오픈;
   const QString ink = QStringLiteral("#2a1c12");

@@ -4,14 +4,16 @@
 #include <QDialog>
 #include <array>
 
-#include "app/app_context.h"
-#include "app/widgets/picture_button.h"
+#include "ui/app_context.h"
+#include "ui/picture_button.h"
 #include "gamefiles/save_header.h"
 
 class QLabel;
 class QLineEdit;
 
 namespace ternolk::app {
+
+using ui::AppContext;
 
 class OpenSaveWindow : public QDialog {
   Q_OBJECT
@@ -35,7 +37,7 @@ protected:
 
 private:
   struct Panel {
-    widgets::PictureButton* 오픈 = nullptr;
+    ui::PictureButton* 오픈 = nullptr;
     QLabel* 번호 = nullptr;
     QLabel* 시작 = nullptr;
     QLabel* 년 = nullptr;
@@ -57,9 +59,9 @@ private:
   AppContext& ctx_;
   std::array<Panel, 9> panels_;
   std::array<gamefiles::SlotSummary, 9> summaries_{};
-  widgets::ButtonImages 오픈_업다운;       // normal, pressed and disabled panel images
-  widgets::ButtonImages unreadablePanel_;  // disabled image that says the file cannot be read
-  widgets::PictureButton* 취소 = nullptr;
+  ui::ButtonImages 오픈_업다운;       // normal, pressed and disabled panel images
+  ui::ButtonImages unreadablePanel_;  // disabled image that says the file cannot be read
+  ui::PictureButton* 취소 = nullptr;
   bool opened_ = false;
   bool cancelled_ = false;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // Start-up before the main window shows: the game folder, the name lists and
 // the picture service. Each failing step is skipped; the program always starts.
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 namespace ternolk::app {
+
+using ui::AppContext;
 
 // SamPath from the settings file; without one the folder window asks for it.
 void readGameFolder(AppContext& ctx);

@@ -9,11 +9,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/widgets/theme.h"
+#include "ui/theme.h"
 
 namespace ternolk::cities {
 
-namespace theme = widgets::theme;
+namespace theme = ui::theme;
 
 const std::array<MapSpot, 50> kMapSpots = {{
     {367, 64, "요동"}, {296, 87, "북평"}, {244, 88, "계"},   {261, 113, "발해"}, {286, 128, "평원"},

@@ -12,15 +12,15 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/widgets/save_question.h"
-#include "app/widgets/theme.h"
-#include "app/widgets/window_drag.h"
+#include "ui/save_question.h"
+#include "ui/theme.h"
+#include "ui/window_drag.h"
 #include "cities/city_map_art.h"
 #include "cities/city_map_button.h"
 
 namespace ternolk::cities {
 
-namespace theme = widgets::theme;
+namespace theme = ui::theme;
 
 namespace {
 
@@ -47,7 +47,7 @@ QColor toQColor(const std::optional<Rgb>& c) { return c ? QColor(c->r, c->g, c->
 
 }  // namespace
 
-CityWindow::CityWindow(app::AppContext& context, QWidget* parent)
+CityWindow::CityWindow(ui::AppContext& context, QWidget* parent)
     : QDialog(parent), ctx_(context), editor_(context.folder(), context.openSlotDigit().value_or(0)) {
   setObjectName("도시대화상자");
   setWindowTitle(QStringLiteral("도시정보"));
@@ -55,7 +55,7 @@ CityWindow::CityWindow(app::AppContext& context, QWidget* parent)
   setFixedSize(608, 500);
   theme::installBackground(this, QStringLiteral("도시정보"), [](QPainter& p) { paintCityBackground(p); });
   theme::applyStyle(this);
-  widgets::enableBackgroundDrag(this);
+  ui::enableBackgroundDrag(this);
   buildControls();
   loadWindow();
 }
@@ -142,18 +142,18 @@ void CityWindow::buildControls() {
 
   저장_업다운 = theme::iconButton(theme::Icon::Save, QSize(70, 39), QStringLiteral("저장"));
   닫음_업다운 = theme::iconButton(theme::Icon::Close, QSize(70, 39), QStringLiteral("닫기"));
-  저장_버튼 = new widgets::PictureButton(this);
+  저장_버튼 = new ui::PictureButton(this);
   저장_버튼->setObjectName("저장_버튼");
   저장_버튼->setGeometry(426, 429, 70, 39);
   저장_버튼->setToolTip(QStringLiteral("저장"));
   저장_버튼->setImages(저장_업다운);
-  닫음_버튼 = new widgets::PictureButton(this);
+  닫음_버튼 = new ui::PictureButton(this);
   닫음_버튼->setObjectName("닫음_버튼");
   닫음_버튼->setGeometry(517, 429, 70, 39);
   닫음_버튼->setToolTip(QStringLiteral("닫기"));
   닫음_버튼->setImages(닫음_업다운);
-  connect(저장_버튼, &widgets::PictureButton::clicked, this, [this] { SaveDosiRTN(도시번호); });
-  connect(닫음_버튼, &widgets::PictureButton::clicked, this, [this] { close(); });
+  connect(저장_버튼, &ui::PictureButton::clicked, this, [this] { SaveDosiRTN(도시번호); });
+  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { close(); });
 }
 
 QString CityWindow::cityName(int n) const {
@@ -240,7 +240,7 @@ void CityWindow::updateSupportCaption() {
 
 bool CityWindow::confirmLeave() {
   if (editor_.DosiEditing != 1) return true;
-  if (widgets::askSave(this) == 1) {
+  if (ui::askSave(this) == 1) {
     if (auto st = editor_.SaveDosiRTN(도시번호); !st) {
       // The typed values stay on screen so the user can correct them.
       showError(st.error());

@@ -8,8 +8,8 @@
 #include <array>
 #include <optional>
 
-#include "app/app_context.h"
-#include "app/widgets/picture_button.h"
+#include "ui/app_context.h"
+#include "ui/picture_button.h"
 #include "cities/city_editor.h"
 
 class QComboBox;
@@ -24,7 +24,7 @@ class CityMapButton;
 class CityWindow : public QDialog {
   Q_OBJECT
 public:
-  explicit CityWindow(app::AppContext& context, QWidget* parent = nullptr);
+  explicit CityWindow(ui::AppContext& context, QWidget* parent = nullptr);
   ~CityWindow() override;
 
   // Public routines of the window.
@@ -63,7 +63,7 @@ private:
   void showError(const Error& error);
   QLineEdit* fieldBox(CityField f) const { return fields_[static_cast<std::size_t>(f)]; }
 
-  app::AppContext& ctx_;
+  ui::AppContext& ctx_;
   CityEditor editor_;
   std::optional<Error> loadError_;
   bool loadErrorShown_ = false;
@@ -75,8 +75,8 @@ private:
   // Marker images (the hidden holders 도시버튼(0) and 도시버튼(52)).
   QImage 도시버튼0;   // hover marker
   QImage 도시버튼52;  // selection marker
-  widgets::ButtonImages 저장_업다운;
-  widgets::ButtonImages 닫음_업다운;
+  ui::ButtonImages 저장_업다운;
+  ui::ButtonImages 닫음_업다운;
 
   std::array<CityMapButton*, kCityCount> 도시버튼{};
   QLabel* 임시도시이름 = nullptr;
@@ -85,8 +85,8 @@ private:
   std::array<QLineEdit*, kFieldCount> fields_{};  // 도시인구, 내정(1..5), 금, 군량, 병사
   QLabel* 파일번호 = nullptr;
   QLabel* Label1 = nullptr;
-  widgets::PictureButton* 저장_버튼 = nullptr;
-  widgets::PictureButton* 닫음_버튼 = nullptr;
+  ui::PictureButton* 저장_버튼 = nullptr;
+  ui::PictureButton* 닫음_버튼 = nullptr;
 
   bool showing_ = false;  // field texts being set from the record: no rule, no change flag
   bool busy_ = false;     // a city switch is in progress

@@ -5,13 +5,13 @@
 #include <QPainterPath>
 #include <QtMath>
 
-#include "app/widgets/theme.h"
+#include "ui/theme.h"
 #include "gamefiles/game_terms.h"
 
 namespace ternolk::generals {
 
-namespace theme = widgets::theme;
-namespace color = widgets::theme::color;
+namespace theme = ui::theme;
+namespace color = ui::theme::color;
 
 namespace {
 

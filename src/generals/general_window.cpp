@@ -11,14 +11,14 @@
 #include <QSignalBlocker>
 #include <functional>
 
-#include "app/widgets/save_question.h"
-#include "app/widgets/theme.h"
-#include "app/widgets/window_drag.h"
+#include "ui/save_question.h"
+#include "ui/theme.h"
+#include "ui/window_drag.h"
 #include "pictures/picture_qt.h"
 
 namespace ternolk::generals {
 
-namespace theme = widgets::theme;
+namespace theme = ui::theme;
 
 namespace {
 
@@ -117,14 +117,14 @@ void paintBackground(QPainter& p) {
 
 }  // namespace
 
-GeneralWindow::GeneralWindow(app::AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
+GeneralWindow::GeneralWindow(ui::AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
   setObjectName("장수대화상자");
   setWindowTitle(QStringLiteral("장수정보"));
   setModal(true);
   setFixedSize(kWidth, kHeight);
   theme::installBackground(this, QStringLiteral("장수정보"), paintBackground);
   theme::applyStyle(this);
-  widgets::enableBackgroundDrag(this);
+  ui::enableBackgroundDrag(this);
 
   EditorSetup setup;
   setup.folder = ctx_.folder();
@@ -284,13 +284,13 @@ void GeneralWindow::buildControls() {
 
   // Skills and tactics.
   for (int i = 0; i < gamefiles::kSkillCount; ++i) {
-    auto* b = new widgets::PictureButton(this);
+    auto* b = new ui::PictureButton(this);
     b->setObjectName("특기_버튼");
     b->setProperty("index", i + 1);
     b->setGeometry(QRect(skillPlace(i), kSkillPictureSize));
     b->setToolTip(qs(gamefiles::kSkillNames[skillOfButton(i)]));
     특기_버튼[i] = b;
-    connect(b, &widgets::PictureButton::clicked, this, [this, i] {
+    connect(b, &ui::PictureButton::clicked, this, [this, i] {
       editor_->toggleSkill(i);
       showSkill(i);
     });
@@ -302,13 +302,13 @@ void GeneralWindow::buildControls() {
     name->setGeometry(QRect(tacticPlace(t), kTacticPictureSize));
     name->setToolTip(qs(gamefiles::kTacticNames[t]));
     전법_버튼[t] = name;
-    auto* level = new widgets::PictureButton(this);
+    auto* level = new ui::PictureButton(this);
     level->setObjectName("전법_레벨");
     level->setProperty("index", t + 1);
     level->setGeometry(QRect(tacticPlace(t) + QPoint(kTacticPictureSize.width() + 2, 0), kLevelPictureSize));
     level->setToolTip(qs(gamefiles::kTacticNames[t]));
     전법_레벨[t] = level;
-    connect(level, &widgets::PictureButton::clicked, this, [this, t] {
+    connect(level, &ui::PictureButton::clicked, this, [this, t] {
       editor_->raiseTactic(t);
       showTactic(t);
     });
@@ -341,18 +341,18 @@ void GeneralWindow::buildControls() {
   아이템레벨->setEnabled(false);
   아이템레벨->setToolTip(QStringLiteral("아이템 편집은 아직 준비 중입니다"));
 
-  저장_버튼 = new widgets::PictureButton(this);
+  저장_버튼 = new ui::PictureButton(this);
   저장_버튼->setObjectName("저장_버튼");
   저장_버튼->setGeometry(572, 552, 100, 36);
   저장_버튼->setToolTip(QStringLiteral("저장"));
   저장_버튼->setImages(저장_업다운);
-  connect(저장_버튼, &widgets::PictureButton::clicked, this, [this] { saveClicked(); });
-  닫음_버튼 = new widgets::PictureButton(this);
+  connect(저장_버튼, &ui::PictureButton::clicked, this, [this] { saveClicked(); });
+  닫음_버튼 = new ui::PictureButton(this);
   닫음_버튼->setObjectName("닫음_버튼");
   닫음_버튼->setGeometry(680, 552, 100, 36);
   닫음_버튼->setToolTip(QStringLiteral("닫기"));
   닫음_버튼->setImages(닫음_업다운);
-  connect(닫음_버튼, &widgets::PictureButton::clicked, this, [this] { closeClicked(); });
+  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { closeClicked(); });
 }
 
 void GeneralWindow::openWindow() {
@@ -509,7 +509,7 @@ void GeneralWindow::ChoiseSosok(int mode) {
 }
 
 bool GeneralWindow::confirmLeave() {
-  const bool save = editor_->JangsuEditing() && widgets::askSave(this) == 1;
+  const bool save = editor_->JangsuEditing() && ui::askSave(this) == 1;
   if (auto st = editor_->leave(save); !st) {
     showError(st.error());
     return false;

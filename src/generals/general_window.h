@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/app_context.h"
-#include "app/widgets/picture_button.h"
+#include "ui/app_context.h"
+#include "ui/picture_button.h"
 #include "generals/general_editor.h"
 #include "generals/general_pictures.h"
 
@@ -22,7 +22,7 @@ namespace ternolk::generals {
 class GeneralWindow : public QDialog {
   Q_OBJECT
 public:
-  explicit GeneralWindow(app::AppContext& context, QWidget* parent = nullptr);
+  explicit GeneralWindow(ui::AppContext& context, QWidget* parent = nullptr);
   ~GeneralWindow() override;
 
   // Public routines of the window.
@@ -60,7 +60,7 @@ private:
   void showError(const Error& error);
   QLineEdit* box(Box b) const { return boxes_[static_cast<int>(b)]; }
 
-  app::AppContext& ctx_;
+  ui::AppContext& ctx_;
   std::unique_ptr<GeneralEditor> editor_;
   std::optional<Error> openError_;
   bool openErrorShown_ = false;
@@ -70,8 +70,8 @@ private:
   std::array<OnOffPictures, gamefiles::kSkillCount> 특기_켬끔;
   std::array<OnOffPictures, gamefiles::kTacticCount> 전법_켬끔;
   std::array<QPixmap, 9> 레벨;  // 0..6, and 7, 8 as read
-  widgets::ButtonImages 저장_업다운;
-  widgets::ButtonImages 닫음_업다운;
+  ui::ButtonImages 저장_업다운;
+  ui::ButtonImages 닫음_업다운;
 
   QComboBox* 장수리스트_콤보 = nullptr;
   QLineEdit* 장수번호 = nullptr;
@@ -89,14 +89,14 @@ private:
   QComboBox* 직위_콤보 = nullptr;
   std::array<QLineEdit*, kBoxCount> boxes_{};  // 능력치, 경험치, 충성_값 .. 임관_값, 출생
   QLabel* 출생_라벨 = nullptr;
-  std::array<widgets::PictureButton*, gamefiles::kSkillCount> 특기_버튼{};
+  std::array<ui::PictureButton*, gamefiles::kSkillCount> 특기_버튼{};
   std::array<QLabel*, gamefiles::kTacticCount> 전법_버튼{};
-  std::array<widgets::PictureButton*, gamefiles::kTacticCount> 전법_레벨{};
+  std::array<ui::PictureButton*, gamefiles::kTacticCount> 전법_레벨{};
   QPushButton* 전체특기 = nullptr;
   QPushButton* 전체전법 = nullptr;
   QPushButton* 아이템레벨 = nullptr;
-  widgets::PictureButton* 저장_버튼 = nullptr;
-  widgets::PictureButton* 닫음_버튼 = nullptr;
+  ui::PictureButton* 저장_버튼 = nullptr;
+  ui::PictureButton* 닫음_버튼 = nullptr;
   QComboBox* 친밀_콤보 = nullptr;
   QComboBox* 건강_콤보 = nullptr;
   QComboBox* 성별_콤보 = nullptr;

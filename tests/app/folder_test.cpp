@@ -6,7 +6,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/folder_window.h"
 #include "app_test_util.h"
 #include "gamefiles/cp949.h"
@@ -73,7 +73,7 @@ private slots:
     QFETCH(QString, file);
     QFETCH(bool, stored);
     Setup s(file.toStdString());
-    app::AppContext ctx;
+    ui::AppContext ctx;
     app::FolderWindow w(ctx);
     w.show();
     QVERIFY(w.showFolder(s.gamePath()));
@@ -100,7 +100,7 @@ private slots:
   void closingRunsTheConfirmStep() {
     {
       Setup s("SAM8.EXE");
-      app::AppContext ctx;
+      ui::AppContext ctx;
       app::FolderWindow w(ctx);
       w.show();
       w.showFolder(s.gamePath());
@@ -112,7 +112,7 @@ private slots:
     }
     {
       Setup s("SAM8.EXE");
-      app::AppContext ctx;
+      ui::AppContext ctx;
       app::FolderWindow w(ctx);
       w.show();
       w.showFolder(s.gamePath());
@@ -128,7 +128,7 @@ private slots:
     for (const char* other : {"SAM8.EXE.bak", "sam8.ex", "game.exe", "svd_00.sav"})
       ternolk::testing::writeFile(s.game / other, {});
     fs::create_directories(s.game / "data");
-    app::AppContext ctx;
+    ui::AppContext ctx;
     app::FolderWindow w(ctx);
     w.show();
     w.showFolder(QString::fromStdString(s.dir.path().string()));
@@ -153,7 +153,7 @@ private slots:
     ternolk::testing::writeFile(s.dir / "blocker", {'x'});
     const fs::path settings = s.dir / "blocker" / "_Sam_.tmx";
     qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
-    app::AppContext ctx;
+    ui::AppContext ctx;
     app::FolderWindow w(ctx);
     w.show();
     w.showFolder(s.gamePath());

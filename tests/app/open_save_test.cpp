@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/main_window.h"
 #include "app/open_save_window.h"
-#include "app/widgets/picture_button.h"
+#include "ui/picture_button.h"
 #include "app_test_util.h"
 #include "gamefiles/name_lists.h"
 #include "generals/general_window.h"
@@ -26,12 +26,12 @@ QString text(QWidget* root, const char* name, int k) {
   return QStringLiteral("<missing>");
 }
 
-widgets::PictureButton* panel(QWidget* root, int k) { return control<widgets::PictureButton>(root, "오픈", k); }
+ui::PictureButton* panel(QWidget* root, int k) { return control<ui::PictureButton>(root, "오픈", k); }
 
 // Slots 1, 3 and 6 hold saves, slot 8 is a zero-length file.
 struct Game {
   ternolk::testing::FixtureFolder fx;
-  app::AppContext ctx;
+  ui::AppContext ctx;
   Game() {
     fx.writeScenario();
     fx.writeSys();
@@ -168,7 +168,7 @@ private slots:
   void noSavesLeavesEveryPanelDisabled() {
     ternolk::testing::FixtureFolder fx;
     fx.writeScenario();
-    app::AppContext ctx;
+    ui::AppContext ctx;
     ctx.SamPath = fx.path().string();
     ctx.lists = gamefiles::loadNameLists(ctx.folder());
     app::MainWindow main(ctx);

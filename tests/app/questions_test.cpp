@@ -3,13 +3,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/main_window.h"
 #include "app/notice_window.h"
-#include "app/widgets/picture_button.h"
-#include "app/widgets/question_dialog.h"
-#include "app/widgets/save_question.h"
-#include "app/widgets/theme.h"
+#include "ui/picture_button.h"
+#include "ui/question_dialog.h"
+#include "ui/save_question.h"
+#include "ui/theme.h"
 #include "app_test_util.h"
 
 using namespace ternolk;
@@ -36,7 +36,7 @@ class QuestionsTest : public QObject {
   Q_OBJECT
 private slots:
   void exitQuestionNoThenYes() {
-    app::AppContext ctx;
+    ui::AppContext ctx;
     app::MainWindow main(ctx);
     main.show();
     QWidget* asked = nullptr;
@@ -57,7 +57,7 @@ private slots:
     int heldAnswer = -1;
     onModal("종료대화상자", [&](QWidget* w) {
       again = w;
-      heldAnswer = static_cast<widgets::ExitQuestion*>(w)->ProgExit;
+      heldAnswer = static_cast<ui::ExitQuestion*>(w)->ProgExit;
       leave(w, Leave::Yes);
     });
     click(control(&main, "종료버튼"));
@@ -86,7 +86,7 @@ private slots:
     QFETCH(int, exitAfterSecond);
     QFETCH(int, save);
 
-    widgets::ExitQuestion exit;
+    ui::ExitQuestion exit;
     onModal("종료대화상자", [&](QWidget* w) { leave(w, Leave(first)); });
     exit.exec();
     QCOMPARE(exit.ProgExit, exitAfterFirst);
@@ -103,11 +103,11 @@ private slots:
       QCOMPARE(lines[1]->text(), QStringLiteral("저장하시겠습니까?"));
       leave(w, Leave(first));
     });
-    QCOMPARE(widgets::askSave(&parent), save);
+    QCOMPARE(ui::askSave(&parent), save);
   }
 
   void noticeClosesOnClickOrCharacterKey() {
-    app::AppContext ctx;
+    ui::AppContext ctx;
     app::MainWindow main(ctx);
     main.show();
     bool shown = false;
@@ -133,16 +133,16 @@ private slots:
 
   void pictureButtonShowsPressedImageWhileHeld() {
     QWidget host;
-    widgets::PictureButton b(&host);
+    ui::PictureButton b(&host);
     b.resize(40, 40);
-    widgets::ButtonImages images;
+    ui::ButtonImages images;
     for (QPixmap* pm : {&images.normal, &images.pressed, &images.disabled}) *pm = QPixmap(40, 40);
     images.normal.fill(Qt::red);
     images.pressed.fill(Qt::green);
     images.disabled.fill(Qt::gray);
     b.setImages(images);
     int clicks = 0;
-    connect(&b, &widgets::PictureButton::clicked, [&] { ++clicks; });
+    connect(&b, &ui::PictureButton::clicked, [&] { ++clicks; });
 
     QCOMPARE(b.pixmap().cacheKey(), images.normal.cacheKey());
     QTest::mousePress(&b, Qt::RightButton);
@@ -162,10 +162,10 @@ private slots:
 
   // Pictures are drawn at the screen's pixel ratio so they stay sharp.
   void themeImagesFollowThePixelRatio() {
-    namespace theme = widgets::theme;
+    namespace theme = ui::theme;
     for (qreal dpr : {1.0, 2.0}) {
       const struct {
-        widgets::ButtonImages images;
+        ui::ButtonImages images;
         QSize size;
       } sets[] = {
           {theme::iconButton(theme::Icon::Open, QSize(39, 39), {}, dpr), QSize(39, 39)},

@@ -4,10 +4,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "app/widgets/picture_button.h"
+#include "ui/picture_button.h"
 #include "app_test_util.h"
 #include "support/test_support.h"
 
@@ -28,7 +28,7 @@ private slots:
     for (char c : std::string("\r\nC:\\other\r\n")) b.push_back(static_cast<std::uint8_t>(c));
     ternolk::testing::writeFile(settings, b);
     qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
-    app::AppContext ctx;
+    ui::AppContext ctx;
     app::readGameFolder(ctx);
     QCOMPARE(ctx.SamPath, std::string("D:\\게임\\삼국지8"));
   }
@@ -36,7 +36,7 @@ private slots:
   void noSettingsFileAsksInTheFolderWindow() {
     ternolk::testing::TempDir dir;
     qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString((dir / "none.tmx").string()));
-    app::AppContext ctx;
+    ui::AppContext ctx;
     bool asked = false;
     onModal("삼국지폴더", [&](QWidget* w) {
       asked = true;
@@ -56,7 +56,7 @@ private slots:
   void startsOnBrokenGameFolders() {
     QFETCH(int, kind);
     ternolk::testing::FixtureFolder fx;
-    app::AppContext ctx;
+    ui::AppContext ctx;
     ctx.SamPath = (fx.path() / "gone").string();
     if (kind >= 1) {
       ctx.SamPath = fx.path().string();
@@ -77,7 +77,7 @@ private slots:
     int enabled = -1;
     onModal("열기대화상자", [&](QWidget* w) {
       enabled = 0;
-      for (auto* p : w->findChildren<widgets::PictureButton*>("오픈")) enabled += p->isEnabled() ? 1 : 0;
+      for (auto* p : w->findChildren<ui::PictureButton*>("오픈")) enabled += p->isEnabled() ? 1 : 0;
       click(control(w, "취소"));
     });
     click(control(&main, "열기버튼"));
@@ -87,7 +87,7 @@ private slots:
   }
 
   void mainWindowLayout() {
-    app::AppContext ctx;
+    ui::AppContext ctx;
     app::MainWindow main(ctx);
     QCOMPARE(main.size(), QSize(624, 472));
     QCOMPARE(main.windowTitle(), QStringLiteral("Ternolk"));

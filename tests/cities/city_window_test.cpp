@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "cities/city_map_art.h"
 #include "cities/city_map_button.h"
 #include "cities/city_window.h"
@@ -38,7 +38,7 @@ class CityWindowTest : public QObject {
 
 private:
   std::unique_ptr<testing::FixtureFolder> fx;
-  std::unique_ptr<app::AppContext> ctx;
+  std::unique_ptr<ui::AppContext> ctx;
 
   std::filesystem::path saveFile() const { return fx->file(gamefiles::slotFileName(kDigit)); }
 
@@ -90,7 +90,7 @@ private slots:
   void init() {
     fx = std::make_unique<testing::FixtureFolder>();
     fx->writeSave(kDigit);
-    ctx = std::make_unique<app::AppContext>();
+    ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = fx->path().string();
     ctx->오픈파일번호 = std::to_string(kDigit);
     for (int n = 1; n <= 50; ++n) ctx->lists.도시이름.push_back("도시" + std::to_string(n));

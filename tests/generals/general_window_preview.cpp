@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/app_context.h"
-#include "app/widgets/theme.h"
+#include "ui/app_context.h"
+#include "ui/theme.h"
 #include "face_fixture.h"
 #include "general_fixture.h"
 #include "generals/general_window.h"
@@ -16,7 +16,7 @@ using namespace ternolk;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  widgets::theme::applyApplicationStyle();
+  ui::theme::applyApplicationStyle();
   const QString out = argc > 1 ? argv[1] : "general_window.png";
   const int general = argc > 2 ? std::atoi(argv[2]) : 603;
   const bool stay = argc > 3 && std::string(argv[3]) == "--stay";
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   g.setLocationWord(20, 57 * 16);
   generals::testfx::writeFacePictures(g.fx, {42, 100, 200});
 
-  app::AppContext ctx;
+  ui::AppContext ctx;
   ctx.SamPath = g.fx.path().string();
   ctx.lists = g.lists();
   ctx.오픈파일번호 = std::to_string(generals::testfx::kDigit);

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_context.h"
-#include "app/widgets/picture_button.h"
+#include "ui/app_context.h"
+#include "ui/picture_button.h"
 #include "face_fixture.h"
 #include "general_fixture.h"
 #include "generals/general_window.h"
@@ -22,7 +22,7 @@ using namespace ternolk;
 using ternolk::testing::ModalAnswerer;
 using generals::GeneralWindow;
 using generals::testfx::GeneralFixture;
-using widgets::PictureButton;
+using ui::PictureButton;
 namespace save = gamefiles::save;
 
 
@@ -31,7 +31,7 @@ class GeneralWindowTest : public QObject {
 
 private:
   std::unique_ptr<GeneralFixture> g;
-  std::unique_ptr<app::AppContext> ctx;
+  std::unique_ptr<ui::AppContext> ctx;
 
   std::unique_ptr<GeneralWindow> open(int selected) {
     ctx->선택장수 = selected;
@@ -81,7 +81,7 @@ private slots:
     g->addNewGeneral(5, "오", 200, 70);  // blocks 1..4 stay empty
     g->setGeneral(605, 7, 1, 0, 2);
     generals::testfx::writeFacePictures(g->fx, {42, 200, 201});
-    ctx = std::make_unique<app::AppContext>();
+    ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = g->fx.path().string();
     ctx->lists = g->lists();
     ctx->오픈파일번호 = std::to_string(generals::testfx::kDigit);

@@ -6,7 +6,7 @@
 //
 // Typical use in a window's constructor:
 //
-//   namespace theme = ternolk::widgets::theme;
+//   namespace theme = ternolk::ui::theme;
 //   setFixedSize(520, 400);
 //   theme::installBackground(this, "장수 편집", [](QPainter& p) {
 //     theme::drawGroup(p, {12, 44, 240, 130}, "능력");         // engraved frame with caption
@@ -28,12 +28,12 @@
 #include <QString>
 #include <functional>
 
-#include "app/widgets/picture_button.h"
+#include "ui/picture_button.h"
 
 class QPainter;
 class QWidget;
 
-namespace ternolk::widgets::theme {
+namespace ternolk::ui::theme {
 
 // Colours of the style. Lacquer for frames and buttons, gold for trim and
 // icons, parchment for content areas, ink for text on parchment.
@@ -123,4 +123,4 @@ ButtonImages textButton(const QString& text, QSize size, qreal dpr = 0);
 inline constexpr int kCardBand = 34;
 ButtonImages cardImages(QSize size, const QString& disabledText = {}, qreal dpr = 0);
 
-}  // namespace ternolk::widgets::theme
+}  // namespace ternolk::ui::theme

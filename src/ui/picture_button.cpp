@@ -1,10 +1,10 @@
-#include "app/widgets/picture_button.h"
+#include "ui/picture_button.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace ternolk::widgets {
+namespace ternolk::ui {
 
 PictureButton::PictureButton(QWidget* parent) : QLabel(parent) {
   setCursor(Qt::PointingHandCursor);
@@ -47,9 +47,9 @@ void PictureButton::changeEvent(QEvent* e) {
   QLabel::changeEvent(e);
 }
 
-}  // namespace ternolk::widgets
+}  // namespace ternolk::ui
 
-namespace ternolk::widgets {
+namespace ternolk::ui {
 
 // Drawn directly: QLabel would fade a disabled button's own disabled image.
 void PictureButton::paintEvent(QPaintEvent* e) {
@@ -64,4 +64,4 @@ void PictureButton::paintEvent(QPaintEvent* e) {
   p.drawPixmap(at, pm);
 }
 
-}  // namespace ternolk::widgets
+}  // namespace ternolk::ui

@@ -2,6 +2,6 @@
 // Lets the user move a window by dragging its background with the left button.
 class QWidget;
 
-namespace ternolk::widgets {
+namespace ternolk::ui {
 void enableBackgroundDrag(QWidget* window);
 }

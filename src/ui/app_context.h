@@ -10,7 +10,7 @@
 #include "gamefiles/name_lists.h"
 #include "pictures/picture_service.h"
 
-namespace ternolk::app {
+namespace ternolk::ui {
 
 struct AppContext {
   std::string SamPath;                 // game folder, UTF-8; empty: current directory

@@ -3,6 +3,6 @@
 // returns ProgSave: 1 for "예", 0 for "아니오" or a closed window.
 class QWidget;
 
-namespace ternolk::widgets {
+namespace ternolk::ui {
 int askSave(QWidget* parent);
 }

@@ -10,7 +10,7 @@
 class QLabel;
 class QPushButton;
 
-namespace ternolk::widgets {
+namespace ternolk::ui {
 
 class QuestionDialog : public QDialog {
   Q_OBJECT
@@ -50,4 +50,4 @@ protected:
   void setAnswer(int value) override { ProgSave = value; }
 };
 
-}  // namespace ternolk::widgets
+}  // namespace ternolk::ui

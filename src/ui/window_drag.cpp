@@ -1,4 +1,4 @@
-#include "app/widgets/window_drag.h"
+#include "ui/window_drag.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace ternolk::widgets {
+namespace ternolk::ui {
 namespace {
 
 class DragFilter : public QObject {
@@ -29,4 +29,4 @@ public:
 
 void enableBackgroundDrag(QWidget* window) { window->installEventFilter(new DragFilter(window)); }
 
-}  // namespace ternolk::widgets
+}  // namespace ternolk::ui

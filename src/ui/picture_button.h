@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-namespace ternolk::widgets {
+namespace ternolk::ui {
 
 // The hidden holder of a picture button's images ("…_업다운").
 struct ButtonImages {
@@ -36,4 +36,4 @@ private:
   bool down_ = false;
 };
 
-}  // namespace ternolk::widgets
+}  // namespace ternolk::ui

@@ -1,4 +1,4 @@
-#include "app/widgets/theme.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,7 +13,7 @@
 #include <QtMath>
 #include <cstdint>
 
-namespace ternolk::widgets::theme {
+namespace ternolk::ui::theme {
 namespace {
 
 QPixmap canvas(QSize size, qreal dpr) {
@@ -852,4 +852,4 @@ ButtonImages cardImages(QSize size, const QString& disabledText, qreal dpr) {
   });
 }
 
-}  // namespace ternolk::widgets::theme
+}  // namespace ternolk::ui::theme

@@ -1,12 +1,12 @@
-#include "app/widgets/question_dialog.h"
+#include "ui/question_dialog.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/widgets/theme.h"
+#include "ui/theme.h"
 
-namespace ternolk::widgets {
+namespace ternolk::ui {
 namespace {
 
 QIcon goldIcon(theme::Icon icon) {
@@ -93,4 +93,4 @@ SaveQuestion::SaveQuestion(QWidget* parent)
     : QuestionDialog(QStringLiteral("저장대화상자"), QStringLiteral("대화 상자 캡션"),
                      {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")}, parent) {}
 
-}  // namespace ternolk::widgets
+}  // namespace ternolk::ui
