@@ -19,6 +19,12 @@
 namespace ternolk::generals {
 
 namespace theme = ui::theme;
+using ui::kLevelPictureSize;
+using ui::kSkillPictureSize;
+using ui::kTacticPictureSize;
+using ui::levelPicture;
+using ui::skillPictures;
+using ui::tacticPictures;
 
 namespace {
 
