@@ -10,7 +10,7 @@
 #include "ui/app_context.h"
 #include "ui/picture_button.h"
 #include "generals/general_editor.h"
-#include "generals/general_pictures.h"
+#include "ui/skill_pictures.h"
 
 class QComboBox;
 class QLabel;
@@ -18,6 +18,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace ternolk::generals {
+
+using ui::OnOffPictures;
 
 class GeneralWindow : public QDialog {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "generals/general_pictures.h"
+#include "ui/skill_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include "ui/theme.h"
 #include "gamefiles/game_terms.h"
 
-namespace ternolk::generals {
+namespace ternolk::ui {
 
 namespace theme = ui::theme;
 namespace color = ui::theme::color;
@@ -82,4 +82,4 @@ QPixmap levelPicture(int level) {
   return tablet(kLevelPictureSize, QStringLiteral("Lv%1").arg(level), true);
 }
 
-}  // namespace ternolk::generals
+}  // namespace ternolk::ui

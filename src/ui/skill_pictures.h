@@ -1,11 +1,11 @@
 #pragma once
-// The lettered pictures of the general window: skill and tactic names in an on
+// The lettered pictures of the editors: skill and tactic names in an on
 // and an off state, and the tactic level marks 미, Lv1..Lv5, 완.
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
-namespace ternolk::generals {
+namespace ternolk::ui {
 
 inline const QSize kSkillPictureSize{44, 24};
 inline const QSize kTacticPictureSize{50, 24};
@@ -25,4 +25,4 @@ OnOffPictures tacticPictures(int tactic);
 // Level mark: 0 미, 1..5 Lv1..Lv5, 6 완; 7 and 8 (stored but outside the game's range) as read.
 QPixmap levelPicture(int level);
 
-}  // namespace ternolk::generals
+}  // namespace ternolk::ui
