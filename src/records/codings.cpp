@@ -26,6 +26,12 @@ int buttonOfSkill(int skill) {
   return -1;
 }
 
+SkillFlags skillsOfNumbers(std::uint32_t bits) {
+  SkillFlags flags{};
+  for (int i = 0; i < kSkillCount; ++i) flags[i] = (bits >> skillOfButton(i)) & 1u;
+  return flags;
+}
+
 SkillFlags decodeSkills(ByteSpan r, std::size_t offset, SkillCoding c) {
   const std::uint32_t v = getU32(r, offset);
   SkillFlags flags{};

@@ -23,6 +23,8 @@ inline constexpr int kSkillCount = gamefiles::kSkillCount;
 using SkillFlags = std::array<bool, kSkillCount>;
 int skillOfButton(int buttonIndex);
 int buttonOfSkill(int skill);
+// Flags from a set of skill numbers: bit s of `bits` stands for skill s.
+SkillFlags skillsOfNumbers(std::uint32_t bits);
 
 enum class SkillCoding {
   // Save record bytes 56..59 and system new-general record bytes 116..119:

@@ -48,19 +48,30 @@ Error outOfRange(std::string_view label, long long min, long long max, long long
 }
 
 Status checkField(const FieldSpec& f, std::int64_t v) {
-  if (v < f.min || v > f.max) return outOfRange(f.label, f.min, f.max, v);
+  if (v < f.min || v > f.max || !storedFits(f, storedOf(f, v))) return outOfRange(f.label, f.min, f.max, v);
   return {};
 }
 
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
 
-std::optional<Decimal> parseDecimal(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
-  text = text.substr(b, e - b);
+  return text.substr(b, e - b);
+}
+
+// Digit strings without leading zeros compared as numbers.
+int compareDigits(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+}  // namespace
+
+std::optional<Decimal> parseDecimal(std::string_view text) {
+  text = trimmed(text);
   Decimal d;
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) d.negative = text[i++] == '-';
@@ -79,23 +90,37 @@ std::optional<Decimal> parseDecimal(std::string_view text) {
   return d;
 }
 
-std::optional<std::int64_t> roundDecimal(const Decimal& d, std::int64_t divisor) {
-  // digits / (divisor × 10^fraction digits), exactly, in 128 bits; texts too
-  // long for that are no number a field can hold.
-  if (divisor <= 0) return std::nullopt;
-  constexpr __int128 kLimit = __int128{1} << 100;
-  __int128 value = 0, den = divisor;
-  for (char c : d.whole + d.fraction) {
-    value = value * 10 + (c - '0');
-    if (value > kLimit) return std::nullopt;
+int compareDecimal(const Decimal& d, std::int64_t value) {
+  const bool valueNegative = value < 0;
+  if (d.isZero() && value == 0) return 0;
+  if (d.negative != valueNegative) {
+    if (d.isZero()) return valueNegative ? 1 : -1;
+    return d.negative ? -1 : 1;
   }
-  for (std::size_t i = 0; i < d.fraction.size(); ++i) {
+  const std::uint64_t mag = valueNegative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::string digits = mag == 0 ? std::string() : std::to_string(mag);
+  int c = compareDigits(d.whole, digits);
+  if (c == 0 && !d.fraction.empty()) c = 1;
+  return d.negative ? -c : c;
+}
+
+std::optional<std::int64_t> roundDecimal(const Decimal& d, std::int64_t divisor) {
+  // digits / (divisor × 10^fraction digits), exactly, in 128 bits. Fraction
+  // digits past the 18th only decide a tie, so they are kept as one flag.
+  if (divisor <= 0) return std::nullopt;
+  constexpr std::size_t kMaxDigits = 37, kMaxFraction = 18;
+  if (d.whole.size() > kMaxDigits) return std::nullopt;
+  const std::size_t kept = std::min({d.fraction.size(), kMaxFraction, kMaxDigits - d.whole.size()});
+  const bool sticky = d.fraction.find_first_not_of('0', kept) != std::string::npos;
+  __int128 value = 0, den = divisor;
+  for (char c : d.whole) value = value * 10 + (c - '0');
+  for (std::size_t i = 0; i < kept; ++i) {
+    value = value * 10 + (d.fraction[i] - '0');
     den *= 10;
-    if (den > kLimit) return std::nullopt;
   }
   __int128 q = value / den;
-  const __int128 rem = value % den;
-  if (2 * rem > den || (2 * rem == den && q % 2 != 0)) ++q;  // halves to the even neighbour
+  const __int128 twice = 2 * (value % den);
+  if (twice > den || (twice == den && (sticky || q % 2 != 0))) ++q;  // halves to the even neighbour
   if (q > std::numeric_limits<std::int64_t>::max()) return std::nullopt;
   const auto r = static_cast<std::int64_t>(q);
   return d.negative ? -r : r;
@@ -107,13 +132,24 @@ std::optional<std::int64_t> parseNumber(std::string_view text) {
   return roundDecimal(*d, 1);
 }
 
+Result<std::int64_t> parseValueIn(std::string_view label, std::int64_t min, std::int64_t max, std::string_view text,
+                                  std::int64_t divisor) {
+  const std::string range = std::to_string(min) + "~" + std::to_string(max);
+  auto d = parseDecimal(text);
+  if (!d)
+    return rangeError(std::string(label) + " 값이 숫자가 아닙니다: \"" + std::string(text) + "\" (범위 " + range + ")");
+  if (compareDecimal(*d, min) < 0 || compareDecimal(*d, max) > 0)
+    return rangeError(std::string(label) + " 값이 범위(" + range + ")를 벗어났습니다: " + std::string(trimmed(text)));
+  // Inside a 64-bit range the rounded value always exists.
+  return roundDecimal(*d, divisor).value_or(0);
+}
+
 Result<std::int64_t> parseFieldValue(const FieldSpec& f, std::string_view text) {
-  auto v = parseNumber(text);
-  if (!v)
-    return rangeError(std::string(f.label) + " 값이 숫자가 아닙니다: \"" + std::string(text) + "\" (범위 " +
-                      std::to_string(f.min) + "~" + std::to_string(f.max) + ")");
-  if (auto s = checkField(f, *v); !s) return s.error();
-  return *v;
+  return parseValueIn(f.label, f.min, f.max, text);
+}
+
+Result<std::int64_t> parseStoredValue(const FieldSpec& f, std::string_view text) {
+  return parseValueIn(f.label, f.min, f.max, text, f.scale);
 }
 
 std::int64_t storedOf(const FieldSpec& f, std::int64_t shown) {

@@ -33,7 +33,7 @@ const FieldSpec* findField(FieldTable table, std::string_view key);
 // The stored number, as its width and signedness say, and the shown value.
 std::int64_t readStored(ByteSpan record, const FieldSpec& f);
 std::int64_t readField(ByteSpan record, const FieldSpec& f);
-// Writes a stored number; it must fit the field's width (checkStored says so).
+// Writes a stored number; it must fit the field's width (storedFits says so).
 void writeStored(MutableByteSpan record, const FieldSpec& f, std::int64_t stored);
 bool storedFits(const FieldSpec& f, std::int64_t stored);
 
@@ -41,12 +41,15 @@ bool storedFits(const FieldSpec& f, std::int64_t stored);
 std::string rangeText(const FieldSpec& f);
 // "무력 값이 범위(0~100)를 벗어났습니다: -5"
 Error outOfRange(std::string_view label, long long min, long long max, long long value);
-// The value lies in the field's range, or the message naming field and range.
+// The value lies in the field's range and its stored number fits the field's
+// width; otherwise the message naming field and range.
 Status checkField(const FieldSpec& f, std::int64_t shown);
 
 // ---- The one rule for numbers typed by a user, in every window and command:
 // optional spaces around, an optional sign, digits with an optional fraction
-// ("12", " -3 ", "2.5", ".5"). No separators, no exponents.
+// ("12", " -3 ", "2.5", ".5"). No separators, no exponents. A number is
+// checked against a range as typed (so "-0.4" lies below 0 and "100.2" above
+// 100), then rounded to the nearest integer, halves to the even neighbour.
 struct Decimal {
   bool negative = false;
   std::string whole;     // digits, no leading zeros ("" for zero)
@@ -54,16 +57,24 @@ struct Decimal {
   bool isZero() const { return whole.empty() && fraction.empty(); }
 };
 std::optional<Decimal> parseDecimal(std::string_view text);
+// -1, 0 or 1 as the decimal lies below, at or above `value`.
+int compareDecimal(const Decimal& d, std::int64_t value);
 // The decimal divided by `divisor` and rounded to the nearest integer, halves
-// to the even neighbour; nullopt when it does not fit 63 bits.
+// to the even neighbour; nullopt when the result does not fit 63 bits.
 std::optional<std::int64_t> roundDecimal(const Decimal& d, std::int64_t divisor = 1);
 // parseDecimal then roundDecimal(…, 1): "5.5" is 6, "2.5" is 2, " 5" is 5.
 std::optional<std::int64_t> parseNumber(std::string_view text);
 
-// A typed text for a field: the shown value it stands for (rounded), checked
-// against the field's range. Not a number or out of range: a message naming
-// the field and its range.
+// A typed text for a value in [min, max] named `label`: the rounded number
+// divided by `divisor` (halves to even). Not a number or out of range: a
+// message naming the value and its range.
+Result<std::int64_t> parseValueIn(std::string_view label, std::int64_t min, std::int64_t max, std::string_view text,
+                                  std::int64_t divisor = 1);
+// A typed text for a field: the shown value it stands for.
 Result<std::int64_t> parseFieldValue(const FieldSpec& f, std::string_view text);
+// A typed text for a field: the stored number, the text divided by the
+// field's scale and rounded once (a population of "150" in hundreds is 2).
+Result<std::int64_t> parseStoredValue(const FieldSpec& f, std::string_view text);
 // The stored number for a shown value: value / scale, halves to even.
 std::int64_t storedOf(const FieldSpec& f, std::int64_t shown);
 
