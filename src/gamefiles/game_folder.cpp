@@ -1,6 +1,8 @@
 #include "gamefiles/game_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -40,7 +42,51 @@ bool markedReadOnly(const fs::path& p) {
   return (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
 }
 
+// Data reaches the disk, not only the system's cache, before the journal hears "done".
+bool syncFile(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(fileno(f)) == 0; }
+
+bool syncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool writeAreas(std::FILE* f, const std::vector<Area>& areas) {
+  for (const auto& a : areas) {
+    if (a.bytes.empty()) continue;
+    if (!seekTo(f, a.offset) || std::fwrite(a.bytes.data(), 1, a.bytes.size(), f) != a.bytes.size()) return false;
+  }
+  return true;
+}
+
+WriteJournal* gInstalledJournal = nullptr;
+
 }  // namespace
+
+void installWriteJournal(WriteJournal* journal) { gInstalledJournal = journal; }
+WriteJournal* installedWriteJournal() { return gInstalledJournal; }
+
+std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::size_t gap) {
+  std::vector<JournalArea> out;
+  const std::size_t n = std::min(before.size(), after.size());
+  std::size_t i = 0;
+  while (i < n) {
+    if (before[i] == after[i]) {
+      ++i;
+      continue;
+    }
+    // [begin, end) differs at both ends; it grows while another difference lies within the gap.
+    std::size_t begin = i, end = i + 1;
+    for (std::size_t j = end; j < n && j < end + gap; ++j)
+      if (before[j] != after[j]) end = j + 1;
+    out.push_back(JournalArea{begin, Bytes(before.begin() + begin, before.begin() + end),
+                              Bytes(after.begin() + begin, after.begin() + end)});
+    i = end;
+  }
+  return out;
+}
 
 Error missingFile(std::string_view name) {
   return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name)};
@@ -104,7 +150,7 @@ Result<Bytes> GameFolder::readAll(std::string_view name) const {
   return read(name, 0, static_cast<std::size_t>(*n));
 }
 
-Status GameFolder::write(std::string_view name, const std::vector<Area>& areas) const {
+Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const {
   auto p = find(name);
   if (!p) return missingFile(name);
   std::error_code ec;
@@ -117,17 +163,92 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas) 
   // "r+b" never creates and never truncates.
   File f = openFile(*p, "r+b");
   if (!f) return readOnlyFile(name);
-  for (const auto& a : areas) {
-    if (a.bytes.empty()) continue;
-    if (!seekTo(f.get(), a.offset) || std::fwrite(a.bytes.data(), 1, a.bytes.size(), f.get()) != a.bytes.size())
-      return readOnlyFile(name);
+
+  WriteJournal* j = journal();
+  std::vector<JournalArea> recorded;
+  bool changes = false;
+  if (j) {
+    for (const auto& a : areas) {
+      JournalArea r{a.offset, Bytes(a.bytes.size()), a.bytes};
+      if (!r.before.empty() && (!seekTo(f.get(), a.offset) ||
+                                std::fread(r.before.data(), 1, r.before.size(), f.get()) != r.before.size()))
+        return unreadableFile(name);
+      changes = changes || r.before != r.after;
+      recorded.push_back(std::move(r));
+    }
   }
-  if (std::fflush(f.get()) != 0) return readOnlyFile(name);
+  // A save that changes no byte leaves nothing worth undoing.
+  if (!j || !changes) {
+    if (!writeAreas(f.get(), areas)) return readOnlyFile(name);
+    if (std::fflush(f.get()) != 0) return readOnlyFile(name);
+    return Status::success();
+  }
+
+  auto id = j->begin(*this, p->filename().string(), note, recorded);
+  if (!id) return id.error();
+  if (!writeAreas(f.get(), areas) || !syncFile(f.get())) {
+    // Put back what may have been written; only a file known to be as before drops the entry.
+    std::vector<Area> back;
+    for (const auto& r : recorded) back.push_back(Area{r.offset, r.before});
+    if (writeAreas(f.get(), back) && syncFile(f.get())) j->cancel(*this, *id);
+    return readOnlyFile(name);
+  }
+  f.reset();
+  j->done(*this, *id);
   return Status::success();
 }
 
-Status GameFolder::write(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {
-  return write(name, std::vector<Area>{Area{offset, Bytes(bytes.begin(), bytes.end())}});
+Status GameFolder::write(std::string_view name, std::uint64_t offset, ByteSpan bytes,
+                         std::string_view description) const {
+  return write(name, std::vector<Area>{Area{offset, Bytes(bytes.begin(), bytes.end())}}, WriteNote{description});
+}
+
+Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const WriteNote& note) const {
+  auto p = find(name);
+  if (!p) return missingFile(name);
+  auto current = readAll(name);
+  if (!current) return current.error();
+  if (current->size() != bytes.size())
+    return Error{ErrorKind::Other, "파일 크기가 달라 바꿀 수 없습니다: " + std::string(name) + " (" +
+                                       std::to_string(current->size()) + "바이트, 바꿀 내용 " +
+                                       std::to_string(bytes.size()) + "바이트)"};
+  if (markedReadOnly(*p)) return readOnlyFile(name);
+  auto areas = differingAreas(*current, bytes);
+  if (areas.empty()) return Status::success();
+  std::error_code ec;
+  fs::path target = *p;
+  if (fs::is_symlink(*p, ec)) target = fs::canonical(*p, ec);
+  if (ec) return unreadableFile(name);
+  const auto perms = fs::status(target, ec).permissions();
+  if (ec) return unreadableFile(name);
+
+  WriteJournal* j = journal();
+  std::int64_t id = 0;
+  if (j) {
+    auto begun = j->begin(*this, p->filename().string(), note, areas);
+    if (!begun) return begun.error();
+    id = *begun;
+  }
+  // The temporary file lies beside the game file so the rename cannot cross disks.
+  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".ternolk-new");
+  auto failed = [&]() -> Status {
+    std::error_code removeEc;
+    fs::remove(temp, removeEc);
+    if (j) j->cancel(*this, id);
+    return readOnlyFile(name);
+  };
+  {
+    File out = openFile(temp, "wb");
+    if (!out) return failed();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) return failed();
+    if (!syncFile(out.get())) return failed();
+  }
+  fs::permissions(temp, perms, ec);
+  fs::rename(temp, target, ec);
+  if (ec) return failed();
+  syncDirectory(target.parent_path());
+  if (j) j->done(*this, id);
+  return Status::success();
 }
 
 Status GameFolder::writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {

@@ -12,6 +12,7 @@
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/result.h"
+#include "gamefiles/write_journal.h"
 
 namespace ternolk::gamefiles {
 
@@ -44,8 +45,28 @@ public:
 
   // Writes areas of an existing game file in one open. Every area is checked to lie
   // inside the file before anything is written; then all are written or none.
-  Status write(std::string_view name, const std::vector<Area>& areas) const;
-  Status write(std::string_view name, std::uint64_t offset, ByteSpan bytes) const;
+  // With a journal, the entry (the description, the bytes before and after) is
+  // committed first; when it cannot be, nothing is written and the error says why.
+  Status write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const;
+  Status write(std::string_view name, const std::vector<Area>& areas, std::string_view description = {}) const {
+    return write(name, areas, WriteNote{description});
+  }
+  Status write(std::string_view name, std::uint64_t offset, ByteSpan bytes, std::string_view description = {}) const;
+
+  // Replaces a whole game file by `bytes` of the same length: a temporary file in
+  // the folder, flushed, then renamed over the game file, so the file is either
+  // wholly old or wholly new. The journal records the ranges that differ.
+  Status replaceWhole(std::string_view name, ByteSpan bytes, const WriteNote& note) const;
+
+  // The journal this folder's writes go through: its own when one was given,
+  // else the one installed for the process (possibly none).
+  WriteJournal* journal() const { return journal_ ? journal_ : installedWriteJournal(); }
+  // A copy whose writes go through `journal` whatever is installed.
+  GameFolder withJournal(WriteJournal* journal) const {
+    GameFolder f = *this;
+    f.journal_ = journal;
+    return f;
+  }
 
   // Scratch files (the program's own bitmaps in the folder) may be created or extended.
   Status writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const;
@@ -53,7 +74,12 @@ public:
 private:
   std::filesystem::path dir() const;
   std::filesystem::path root_;
+  WriteJournal* journal_ = nullptr;
 };
+
+// Byte ranges where two equally long files differ; runs closer than `gap`
+// bytes are joined so a changed picture is one area, not hundreds.
+std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::size_t gap = 32);
 
 // Korean messages shared by every file access.
 Error missingFile(std::string_view name);

@@ -1,0 +1,179 @@
+// GameFolder's side of the journal: what it hands over before a write, and
+// that a refused entry leaves the file untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gamefiles/game_folder.h"
+#include "support/test_support.h"
+
+namespace ternolk::gamefiles {
+namespace {
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+struct Call {
+  std::string what, file, description, kind;
+  std::int64_t reverses = 0;
+  std::vector<JournalArea> areas;
+  Bytes fileAtCall;  // the game file's bytes when the journal was called
+};
+
+class RecordingJournal : public WriteJournal {
+public:
+  explicit RecordingJournal(fs::path gameFile) : gameFile_(std::move(gameFile)) {}
+  std::vector<Call> calls;
+  bool refuse = false;
+
+  Result<std::int64_t> begin(const GameFolder&, std::string_view file, const WriteNote& note,
+                             const std::vector<JournalArea>& areas) override {
+    calls.push_back({"begin", std::string(file), std::string(note.description), std::string(note.kind), note.reverses,
+                     areas, testing::readFile(gameFile_)});
+    if (refuse) return Error{ErrorKind::Other, "기록 실패"};
+    return static_cast<std::int64_t>(calls.size());
+  }
+  void done(const GameFolder&, std::int64_t id) override {
+    calls.push_back({"done " + std::to_string(id), {}, {}, {}, 0, {}, testing::readFile(gameFile_)});
+  }
+  void cancel(const GameFolder&, std::int64_t id) override {
+    calls.push_back({"cancel " + std::to_string(id), {}, {}, {}, 0, {}, testing::readFile(gameFile_)});
+  }
+
+private:
+  fs::path gameFile_;
+};
+
+Bytes pattern(std::size_t n) {
+  Bytes b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i * 7);
+  return b;
+}
+
+TEST(WriteJournal, EntryCarriesBeforeAndAfterBytesAndIsDoneOnlyOnceWritten) {
+  TempDir dir;
+  const Bytes original = pattern(64);
+  testing::writeFile(dir / "SVD_02.SAV", original);
+  RecordingJournal journal(dir / "SVD_02.SAV");
+  GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
+
+  ASSERT_TRUE(folder.write("svd_02.sav", {Area{4, {0xAA, 0xBB}}, Area{60, {1, 2, 3}}}, "3번 세이브 · 장수 42 관우"));
+
+  ASSERT_EQ(journal.calls.size(), 2u);
+  const Call& begin = journal.calls[0];
+  EXPECT_EQ(begin.what, "begin");
+  EXPECT_EQ(begin.file, "SVD_02.SAV");  // the name as found in the folder
+  EXPECT_EQ(begin.description, "3번 세이브 · 장수 42 관우");
+  EXPECT_EQ(begin.kind, "write");
+  EXPECT_EQ(begin.fileAtCall, original);  // committed before anything was written
+  ASSERT_EQ(begin.areas.size(), 2u);
+  EXPECT_EQ(begin.areas[0].offset, 4u);
+  EXPECT_EQ(begin.areas[0].before, (Bytes{original[4], original[5]}));
+  EXPECT_EQ(begin.areas[0].after, (Bytes{0xAA, 0xBB}));
+  EXPECT_EQ(begin.areas[1].before, (Bytes{original[60], original[61], original[62]}));
+  EXPECT_EQ(journal.calls[1].what, "done 1");
+  EXPECT_EQ(journal.calls[1].fileAtCall, testing::readFile(dir / "SVD_02.SAV"));
+  EXPECT_EQ(testing::changedOffsets(original, journal.calls[1].fileAtCall),
+            (std::vector<std::uint64_t>{4, 5, 60, 61, 62}));
+}
+
+TEST(WriteJournal, RefusedEntryMeansNothingIsWrittenAndTheReasonComesBack) {
+  TempDir dir;
+  const Bytes original = pattern(32);
+  testing::writeFile(dir / "f.bin", original);
+  RecordingJournal journal(dir / "f.bin");
+  journal.refuse = true;
+  GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
+
+  auto st = folder.write("f.bin", 3, Bytes{9, 9});
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().message, "기록 실패");
+  EXPECT_EQ(testing::readFile(dir / "f.bin"), original);
+
+  st = folder.replaceWhole("f.bin", Bytes(32, 0), WriteNote{"복원"});
+  ASSERT_FALSE(st);
+  EXPECT_EQ(testing::readFile(dir / "f.bin"), original);
+  ASSERT_EQ(journal.calls.size(), 2u);  // two begins, no done
+}
+
+TEST(WriteJournal, WritesThatChangeNothingOrFailTheirChecksAreNotJournaled) {
+  TempDir dir;
+  const Bytes original = pattern(32);
+  testing::writeFile(dir / "f.bin", original);
+  RecordingJournal journal(dir / "f.bin");
+  GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
+
+  EXPECT_TRUE(folder.write("f.bin", 2, Bytes{original[2], original[3]}));  // same bytes again
+  EXPECT_FALSE(folder.write("f.bin", 30, Bytes{1, 2, 3}));                 // would extend
+  EXPECT_FALSE(folder.write("missing.bin", 0, Bytes{1}));
+  EXPECT_TRUE(folder.replaceWhole("f.bin", original, WriteNote{}));
+  EXPECT_TRUE(journal.calls.empty());
+  EXPECT_TRUE(folder.writeScratch("_pic1_.bmp", 0, Bytes{1, 2}));  // the program's own bitmaps are never journaled
+  EXPECT_TRUE(journal.calls.empty());
+  EXPECT_EQ(testing::readFile(dir / "f.bin"), original);
+}
+
+TEST(WriteJournal, InstalledJournalIsUsedUnlessTheFolderNamesItsOwn) {
+  TempDir dir;
+  testing::writeFile(dir / "f.bin", pattern(8));
+  RecordingJournal installed(dir / "f.bin"), own(dir / "f.bin");
+  installWriteJournal(&installed);
+  EXPECT_TRUE(GameFolder(dir.path()).write("f.bin", 0, Bytes{0xFF}));
+  EXPECT_TRUE(GameFolder(dir.path()).withJournal(&own).write("f.bin", 1, Bytes{0xFF}));
+  installWriteJournal(nullptr);
+  EXPECT_TRUE(GameFolder(dir.path()).write("f.bin", 2, Bytes{0xFF}));
+  EXPECT_EQ(installed.calls.size(), 2u);
+  EXPECT_EQ(own.calls.size(), 2u);
+}
+
+TEST(WriteJournal, ReplaceWholeSwapsTheFileAtOnceAndRecordsOnlyTheDifferingRanges) {
+  TempDir dir;
+  const Bytes original = pattern(4096);
+  testing::writeFile(dir / "G_MAINDY.S8", original);
+  fs::permissions(dir / "G_MAINDY.S8", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  RecordingJournal journal(dir / "G_MAINDY.S8");
+  GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
+
+  Bytes replacement = original;
+  replacement[10] ^= 1;
+  replacement[20] ^= 1;    // within the gap of the first: one area
+  replacement[3000] ^= 1;  // far away: an area of its own
+  ASSERT_TRUE(folder.replaceWhole("g_maindy.s8", replacement, WriteNote{"원본으로 복원", 0, "restore"}));
+
+  EXPECT_EQ(testing::readFile(dir / "G_MAINDY.S8"), replacement);
+  ASSERT_EQ(journal.calls.size(), 2u);
+  EXPECT_EQ(journal.calls[0].kind, "restore");
+  ASSERT_EQ(journal.calls[0].areas.size(), 2u);
+  EXPECT_EQ(journal.calls[0].areas[0].offset, 10u);
+  EXPECT_EQ(journal.calls[0].areas[0].before.size(), 11u);
+  EXPECT_EQ(journal.calls[0].areas[1].offset, 3000u);
+  EXPECT_EQ(journal.calls[0].areas[1].after, Bytes{replacement[3000]});
+  // Nothing left behind; the file keeps its permissions.
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"G_MAINDY.S8"});
+  EXPECT_EQ(fs::status(dir / "G_MAINDY.S8").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  auto st = folder.replaceWhole("G_MAINDY.S8", Bytes(10, 0), WriteNote{});  // never a different length
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find("G_MAINDY.S8"), std::string::npos);
+  EXPECT_EQ(testing::readFile(dir / "G_MAINDY.S8"), replacement);
+}
+
+TEST(WriteJournal, DifferingAreasJoinCloseRunsAndCoverEveryDifference) {
+  Bytes a(200, 0), b(200, 0);
+  for (std::size_t i : {0u, 5u, 100u, 199u}) b[i] = 1;
+  auto areas = differingAreas(a, b, 8);
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_EQ(areas[0].offset, 0u);
+  EXPECT_EQ(areas[0].after.size(), 6u);
+  EXPECT_EQ(areas[1].offset, 100u);
+  EXPECT_EQ(areas[2].offset, 199u);
+  Bytes rebuilt = a;
+  for (const auto& r : areas) std::copy(r.after.begin(), r.after.end(), rebuilt.begin() + r.offset);
+  EXPECT_EQ(rebuilt, b);
+  EXPECT_TRUE(differingAreas(a, a).empty());
+}
+
+}  // namespace
+}  // namespace ternolk::gamefiles
