@@ -1,0 +1,75 @@
+#include "history/describe.h"
+
+namespace ternolk::history {
+
+bool ChangeWords::isNamed(std::uint64_t offset) const {
+  for (const auto& [b, e] : named_)
+    if (offset >= b && offset < e) return true;
+  return false;
+}
+
+std::string toHex(ByteSpan bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (auto b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+namespace {
+
+std::string spacedHex(ByteSpan bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i) out += ' ';
+    out += toHex(bytes.subspan(i, 1));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> unnamedChanges(const AreaChange& c, const ChangeWords& words, std::size_t maxLines) {
+  constexpr std::size_t kShownBytes = 8;
+  std::vector<std::string> out;
+  std::size_t runs = 0;
+  const std::size_t n = std::min(c.before.size(), c.after.size());
+  for (std::size_t i = 0; i < n;) {
+    if (c.before[i] == c.after[i] || words.isNamed(c.offset + i)) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < n && c.before[j] != c.after[j] && !words.isNamed(c.offset + j)) ++j;
+    ++runs;
+    if (out.size() < maxLines) {
+      const auto first = c.offset + i, last = c.offset + j - 1;
+      std::string where = "바이트 " + std::to_string(first) + (j - i > 1 ? "~" + std::to_string(last) : "");
+      if (j - i <= kShownBytes)
+        out.push_back(where + ": " + spacedHex(c.before.subspan(i, j - i)) + " → " + spacedHex(c.after.subspan(i, j - i)));
+      else
+        out.push_back(where + ": " + std::to_string(j - i) + "바이트 바뀜");
+    }
+    i = j;
+  }
+  if (runs > out.size()) out.push_back("그 밖에 " + std::to_string(runs - out.size()) + "곳 바뀜");
+  return out;
+}
+
+std::vector<std::string> Describers::describe(std::string_view file, const std::vector<Area>& areas) const {
+  std::vector<std::string> out;
+  for (const auto& a : areas) {
+    AreaChange change{file, a.offset, a.before, a.after};
+    ChangeWords words;
+    for (const auto& d : list_) d(change, words);
+    out.insert(out.end(), words.lines().begin(), words.lines().end());
+    auto rest = unnamedChanges(change, words);
+    out.insert(out.end(), rest.begin(), rest.end());
+  }
+  return out;
+}
+
+}  // namespace ternolk::history

@@ -1,0 +1,38 @@
+#pragma once
+// One journal entry as stored: which file, what the caller said, and the
+// bytes before and after each area it wrote.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gamefiles/bytes.h"
+#include "gamefiles/write_journal.h"
+
+namespace ternolk::history {
+
+using Area = gamefiles::JournalArea;
+
+// pending: committed, the write not known to have finished;
+// done: written and flushed;
+// torn: a write found unfinished at start-up and then settled (put back or kept as found).
+inline constexpr const char* kPending = "pending";
+inline constexpr const char* kDone = "done";
+inline constexpr const char* kTorn = "torn";
+
+struct Entry {
+  std::int64_t id = 0;
+  std::string time;  // local time, 2026-12-14T15:02:11
+  std::string file;  // the name as found in the game folder
+  std::string description;
+  std::string kind;  // write, undo, restore, repair
+  std::int64_t undoOf = 0;  // the entry this one reverses; 0 for none
+  std::string state;
+  std::vector<Area> areas;
+
+  bool done() const { return state == kDone; }
+};
+
+// True when some byte of `a` lies in some area of `b`.
+bool overlaps(const Entry& a, const Entry& b);
+
+}  // namespace ternolk::history

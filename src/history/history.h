@@ -1,0 +1,83 @@
+#pragma once
+// What a user does with the history of one game folder: list the entries,
+// undo one (as a new entry, so an undo can be undone), put a whole original
+// back, and settle writes that a stop of the program left unfinished.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/result.h"
+#include "history/entry.h"
+#include "history/journal.h"
+
+namespace ternolk::history {
+
+enum class UndoState {
+  Ready,           // the file still holds the entry's after-bytes
+  Unknown,         // no entry with that id
+  NotFinished,     // the entry's write never finished
+  AlreadyUndone,   // the file holds the before-bytes again
+  LaterChanges,    // later entries changed the same bytes; undo them first
+  ChangedOutside,  // the bytes differ and no entry explains it
+  FileProblem,     // the file cannot be read
+};
+
+struct UndoCheck {
+  UndoState state = UndoState::Ready;
+  // Later entries in effect that overlap, newest first: undone in this order,
+  // they let the entry be undone.
+  std::vector<std::int64_t> later;
+  std::string message;  // Korean, empty when Ready
+};
+
+// A write a stop of the program left unfinished: its file holds neither the
+// bytes before nor the bytes after.
+struct TornWrite {
+  Entry entry;
+};
+
+class History {
+public:
+  History(Journal& journal, gamefiles::GameFolder folder);
+
+  Result<std::vector<Entry>> entries() const;
+
+  UndoCheck checkUndo(std::int64_t id) const;
+  // Writes the entry's before-bytes back as a new entry of kind "undo". Refused
+  // unless checkUndo says Ready; with `overwriteOutside` also when the bytes
+  // were changed outside the editor (the user was asked).
+  Status undo(std::int64_t id, bool overwriteOutside = false);
+
+  // Files of this folder whose original is kept.
+  Result<std::vector<std::string>> originals() const;
+  // The whole file as it was before the first write the history holds.
+  Status restoreOriginal(std::string_view file);
+
+  // Entries committed but never marked done: those whose file holds the after-
+  // bytes are marked done, those holding the before-bytes never happened and
+  // are dropped; the rest are returned for the user to decide.
+  Result<std::vector<TornWrite>> settleUnfinished();
+  // Puts a torn write's before-bytes back (as a new entry of kind "repair").
+  Status repairTorn(std::int64_t id);
+  // Leaves the file as it is and stops asking.
+  Status keepTorn(std::int64_t id);
+
+  // The id of the newest entry, 0 when none (for callers that show what they just did).
+  std::int64_t newestId() const;
+
+private:
+  Result<Store*> store() const;
+  gamefiles::GameFolder writer() const { return folder_.withJournal(&journal_); }
+  Result<std::vector<Bytes>> currentBytes(const Entry& e) const;
+
+  Journal& journal_;
+  gamefiles::GameFolder folder_;
+};
+
+// Entries whose change is in effect: not reversed by an undo or repair that is
+// itself in effect. Indexed like `entries` (newest first).
+std::vector<bool> inEffect(const std::vector<Entry>& entries);
+
+}  // namespace ternolk::history

@@ -1,0 +1,58 @@
+#pragma once
+// The history of one game folder: an SQLite database and the kept originals,
+// in a folder of their own under the data directory. An entry is committed
+// (with the file's original kept, the first time) before the game file is
+// written.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/result.h"
+#include "history/entry.h"
+
+namespace ternolk::history {
+
+class Database;
+
+class Store {
+public:
+  // Opens or creates the store of `gameRoot` under `dataDir`.
+  static Result<std::unique_ptr<Store>> open(const std::filesystem::path& dataDir, const std::filesystem::path& gameRoot);
+  ~Store();
+
+  // The folder holding the database and the originals.
+  const std::filesystem::path& directory() const { return dir_; }
+
+  Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file, const gamefiles::WriteNote& note,
+                             const std::vector<Area>& areas);
+  Status setState(std::int64_t id, std::string_view state);
+  Status drop(std::int64_t id);
+
+  // Newest first.
+  Result<std::vector<Entry>> entries() const;
+  Result<std::optional<Entry>> entry(std::int64_t id) const;
+  Result<std::vector<Entry>> pending() const;
+
+  // Files whose original is kept, as named when kept.
+  Result<std::vector<std::string>> originalFiles() const;
+  // The kept copy of `file` (any letter case); nullopt when none is kept.
+  std::optional<std::filesystem::path> originalPath(std::string_view file) const;
+
+private:
+  Store(std::filesystem::path dir, std::unique_ptr<Database> db);
+  Status keepOriginal(const gamefiles::GameFolder& folder, std::string_view file);
+  Result<std::vector<Entry>> select(std::string_view where, std::int64_t arg) const;
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Database> db_;
+};
+
+// The folder name of a game folder's store: its last name and a hash of its full path.
+std::string storeKey(const std::filesystem::path& gameRoot);
+
+}  // namespace ternolk::history

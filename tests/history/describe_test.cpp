@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "history/describe.h"
+
+namespace ternolk::history {
+namespace {
+
+TEST(Describers, NamedBytesGiveWordsAndTheRestIsListedByOffset) {
+  Describers d;
+  // Names byte 10 of any file as "충성".
+  d.add([](const AreaChange& c, ChangeWords& w) {
+    if (!c.covers(10, 11)) return;
+    const auto i = 10 - c.offset;
+    if (c.before[i] != c.after[i]) w.line("충성 " + std::to_string(c.before[i]) + " → " + std::to_string(c.after[i]));
+    w.named(10, 11);
+  });
+  Bytes before(40, 0), after(40, 0);
+  after[2] = 74;     // offset 10
+  after[5] = 0x63;   // offset 13, alone
+  after[6] = 0x01;   // offset 14, joins 13
+  for (int i = 20; i < 32; ++i) after[i] = 0xFF;  // a long run
+  auto lines = d.describe("svd_02.sav", {Area{8, before, after}});
+  EXPECT_EQ(lines, (std::vector<std::string>{"충성 0 → 74", "바이트 13~14: 00 00 → 63 01", "바이트 28~39: 12바이트 바뀜"}));
+}
+
+TEST(Describers, ManyScatteredChangesAreCut) {
+  Bytes before(100, 0), after(100, 0);
+  for (int i = 0; i < 100; i += 2) after[i] = 1;
+  ChangeWords none;
+  auto lines = unnamedChanges(AreaChange{"f", 0, before, after}, none, 5);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "바이트 0: 00 → 01");
+  EXPECT_EQ(lines[5], "그 밖에 45곳 바뀜");
+  EXPECT_EQ(toHex(Bytes{0x4a, 0x00, 0xff}), "4a00ff");
+}
+
+}  // namespace
+}  // namespace ternolk::history

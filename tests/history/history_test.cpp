@@ -1,0 +1,319 @@
+// The journal over real files: entries, originals, undo, restore and the
+// settling of writes a stop left unfinished. Each test keeps its database in
+// its own XDG_DATA_HOME under a temp dir.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/save_map.h"
+#include "history/history.h"
+#include "history/journal.h"
+#include "support/test_support.h"
+
+namespace ternolk::history {
+namespace {
+namespace fs = std::filesystem;
+using gamefiles::Area;
+using gamefiles::GameFolder;
+using testing::readFile;
+
+constexpr const char* kSlot = "svd_02.sav";
+const std::uint64_t kLoyalty = gamefiles::save::generalOffset(42) + 10;
+
+class HistoryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    game.writeSave(2);
+    setenv("XDG_DATA_HOME", (data.path() / "xdg").c_str(), 1);
+    journal = std::make_unique<Journal>();
+    gamefiles::installWriteJournal(journal.get());
+    original = readFile(game.file(kSlot));
+  }
+  void TearDown() override {
+    gamefiles::installWriteJournal(nullptr);
+    unsetenv("XDG_DATA_HOME");
+  }
+  GameFolder folder() const { return GameFolder(game.path()); }
+  History history() { return History(*journal, folder()); }
+  std::vector<Entry> entries() {
+    auto all = history().entries();
+    EXPECT_TRUE(all) << (all ? "" : all.error().message);
+    return all ? *all : std::vector<Entry>{};
+  }
+  // Simulates a restart: a new process opens the same database.
+  void restart() {
+    gamefiles::installWriteJournal(nullptr);
+    journal = std::make_unique<Journal>();
+    gamefiles::installWriteJournal(journal.get());
+  }
+
+  testing::TempDir data;
+  testing::FixtureFolder game;
+  std::unique_ptr<Journal> journal;
+  Bytes original;
+};
+
+TEST_F(HistoryTest, OneSaveMakesOneEntryWhoseBytesAreTheFilesBeforeAndAfter) {
+  const std::uint64_t rec = gamefiles::save::generalOffset(42);
+  Bytes record(original.begin() + rec, original.begin() + rec + 88);
+  record[10] = 99;
+  record[2] = 77;
+  ASSERT_TRUE(folder().write(kSlot, {Area{rec, record}, Area{gamefiles::save::locationOffset(42), {0x30, 0, 1, 2}}},
+                             "3번 세이브 · 장수 42 관우"));
+  const Bytes after = readFile(game.file(kSlot));
+
+  auto all = entries();
+  ASSERT_EQ(all.size(), 1u);
+  const Entry& e = all[0];
+  EXPECT_EQ(e.file, kSlot);
+  EXPECT_EQ(e.description, "3번 세이브 · 장수 42 관우");
+  EXPECT_EQ(e.kind, "write");
+  EXPECT_TRUE(e.done());
+  EXPECT_EQ(e.undoOf, 0);
+  EXPECT_EQ(e.time.size(), 19u);  // 2026-12-14T15:02:11
+  ASSERT_EQ(e.areas.size(), 2u);
+  for (const auto& a : e.areas) {
+    EXPECT_EQ(a.before, Bytes(original.begin() + a.offset, original.begin() + a.offset + a.before.size()));
+    EXPECT_EQ(a.after, Bytes(after.begin() + a.offset, after.begin() + a.offset + a.after.size()));
+  }
+  // The database and the original live under XDG_DATA_HOME/ternolk.
+  EXPECT_TRUE(fs::exists(journal->dataDir() / storeKey(game.path()) / "history.sqlite3"));
+  EXPECT_EQ(journal->dataDir(), data.path() / "xdg" / "ternolk");
+}
+
+TEST_F(HistoryTest, UndoBringsBackTheExactBytesAndCanItselfBeUndone) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "충성"));
+  const Bytes changed = readFile(game.file(kSlot));
+  const auto first = entries()[0].id;
+
+  ASSERT_TRUE(history().undo(first));
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
+  auto all = entries();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].kind, "undo");
+  EXPECT_EQ(all[0].undoOf, first);
+  EXPECT_EQ(history().checkUndo(first).state, UndoState::AlreadyUndone);
+
+  ASSERT_TRUE(history().undo(all[0].id));  // undo the undo: the change is back
+  EXPECT_EQ(readFile(game.file(kSlot)), changed);
+  EXPECT_EQ(history().checkUndo(first).state, UndoState::Ready);
+  ASSERT_TRUE(history().undo(first));
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
+}
+
+TEST_F(HistoryTest, UndoUnderALaterOverlappingChangeIsRefusedUntilTheLaterOneIsUndone) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{50}, "첫째"));
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty - 1, Bytes{1, 60}, "둘째"));  // overlaps the first
+  ASSERT_TRUE(folder().write(kSlot, 100, Bytes{7}, "떨어진 곳"));         // does not
+  const Bytes now = readFile(game.file(kSlot));
+  auto all = entries();
+  const auto first = all[2].id, second = all[1].id;
+
+  auto check = history().checkUndo(first);
+  EXPECT_EQ(check.state, UndoState::LaterChanges);
+  EXPECT_EQ(check.later, std::vector<std::int64_t>{second});
+  EXPECT_NE(check.message.find("#" + std::to_string(second)), std::string::npos) << check.message;
+  auto st = history().undo(first);
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().kind, ErrorKind::Other);
+  EXPECT_EQ(readFile(game.file(kSlot)), now);
+  EXPECT_EQ(entries().size(), 3u);
+
+  ASSERT_TRUE(history().undo(second));
+  ASSERT_TRUE(history().undo(first));
+  Bytes expected = original;
+  expected[100] = 7;
+  EXPECT_EQ(readFile(game.file(kSlot)), expected);
+}
+
+TEST_F(HistoryTest, UndoOverBytesChangedOutsideIsRefusedUnlessTheUserAgreed) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "충성"));
+  const auto id = entries()[0].id;
+  testing::patchFile(game.file(kSlot), kLoyalty, Bytes{12});  // another program
+  const Bytes outside = readFile(game.file(kSlot));
+
+  EXPECT_EQ(history().checkUndo(id).state, UndoState::ChangedOutside);
+  EXPECT_FALSE(history().undo(id));
+  EXPECT_EQ(readFile(game.file(kSlot)), outside);
+  ASSERT_TRUE(history().undo(id, true));
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
+  auto all = entries();
+  EXPECT_EQ(all[0].areas[0].before, Bytes{12});  // what was overwritten is kept
+}
+
+TEST_F(HistoryTest, UnknownIdsAndUnreadableFilesAreRefusedWithMessages) {
+  auto st = history().undo(12345);
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().kind, ErrorKind::Range);
+  EXPECT_NE(st.error().message.find("12345"), std::string::npos);
+
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}));
+  const auto id = entries()[0].id;
+  fs::rename(game.file(kSlot), game.file("moved.sav"));
+  auto check = history().checkUndo(id);
+  EXPECT_EQ(check.state, UndoState::FileProblem);
+  EXPECT_NE(check.message.find(kSlot), std::string::npos);
+}
+
+TEST_F(HistoryTest, FailedJournalCommitPreventsTheGameFileWrite) {
+  // A data folder that cannot be made (its parent is a file) fails even for root.
+  testing::writeFile(data.path() / "blocked", Bytes{1});
+  setenv("XDG_DATA_HOME", (data.path() / "blocked").c_str(), 1);
+  restart();
+  auto st = folder().write(kSlot, kLoyalty, Bytes{99}, "충성");
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find("변경 기록"), std::string::npos) << st.error().message;
+  EXPECT_NE(st.error().message.find(kSlot), std::string::npos) << st.error().message;
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
+  EXPECT_FALSE(folder().replaceWhole(kSlot, Bytes(original.size(), 0), {}));
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
+}
+
+TEST_F(HistoryTest, FailedDatabaseWriteAfterOpeningPreventsTheGameFileWrite) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{1}));
+  const Bytes before = readFile(game.file(kSlot));
+  // The database becomes unwritable while open: its folder turns into a file's place.
+  const fs::path store = journal->dataDir() / storeKey(game.path());
+  restart();
+  fs::remove_all(store);
+  testing::writeFile(store, Bytes{1});
+  auto st = folder().write(kSlot, kLoyalty, Bytes{2});
+  ASSERT_FALSE(st);
+  EXPECT_EQ(readFile(game.file(kSlot)), before);
+}
+
+TEST_F(HistoryTest, TheOriginalIsKeptOnceAndNeverReplacedByLaterWrites) {
+  for (int i = 0; i < 25; ++i) ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{static_cast<std::uint8_t>(i)}));
+  restart();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(folder().write(kSlot, 100 + i, Bytes{0xEE}));
+  auto files = history().originals();
+  ASSERT_TRUE(files);
+  EXPECT_EQ(*files, std::vector<std::string>{kSlot});
+  EXPECT_EQ(readFile(journal->dataDir() / storeKey(game.path()) / "originals" / kSlot), original);
+  EXPECT_EQ(entries().size(), 30u);
+}
+
+TEST_F(HistoryTest, RestoringTheOriginalGivesTheExactFileAndCanBeUndone) {
+  game.writeSys();
+  const Bytes sysOriginal = readFile(game.file("svd_sys.sav"));
+  for (std::uint64_t off : {0u, 500u, 14000u}) ASSERT_TRUE(folder().write("SVD_SYS.SAV", off, Bytes{1, 2, 3}));
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}));
+  const Bytes edited = readFile(game.file("svd_sys.sav"));
+
+  ASSERT_TRUE(history().restoreOriginal("svd_sys.sav"));
+  EXPECT_EQ(readFile(game.file("svd_sys.sav")), sysOriginal);
+  EXPECT_NE(readFile(game.file(kSlot)), original);  // other files stay as they are
+  auto all = entries();
+  EXPECT_EQ(all[0].kind, "restore");
+  EXPECT_EQ(all[0].file, "svd_sys.sav");
+  EXPECT_EQ(all[0].areas.size(), 3u);  // only the ranges that differed
+
+  ASSERT_TRUE(history().undo(all[0].id));
+  EXPECT_EQ(readFile(game.file("svd_sys.sav")), edited);
+  ASSERT_TRUE(history().restoreOriginal("svd_sys.sav"));
+  EXPECT_EQ(readFile(game.file("svd_sys.sav")), sysOriginal);
+
+  auto st = history().restoreOriginal("D_sce.s8");  // never written: no original kept
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().kind, ErrorKind::Missing);
+}
+
+// A stop between commit and done leaves a pending entry; the next start
+// compares the file with the entry's bytes.
+TEST_F(HistoryTest, UnfinishedWritesAreFoundAtStartAndSettled) {
+  struct Case {
+    const char* name;
+    Bytes fileHolds;  // at kLoyalty..+2 after the "stop"
+    bool reported;    // offered to the user
+    bool kept;        // entry remains
+  } cases[] = {
+      {"never written", {}, false, false},
+      {"fully written", {0xA1, 0xA2, 0xA3}, false, true},
+      {"half written", {0xA1, 0xA2, 0x00}, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::writeFile(game.file(kSlot), original);
+    const Bytes before(original.begin() + kLoyalty, original.begin() + kLoyalty + 3);
+    // The journal commits as GameFolder::write would, then the program "stops".
+    auto id = journal->begin(folder(), kSlot, gamefiles::WriteNote{c.name}, {{kLoyalty, before, {0xA1, 0xA2, 0xA3}}});
+    ASSERT_TRUE(id);
+    Bytes holds = c.fileHolds;
+    if (holds.empty()) holds = before;
+    holds.resize(3, 0);
+    if (std::string(c.name) == "half written") holds[2] = static_cast<std::uint8_t>(before[2] + 1);
+    testing::patchFile(game.file(kSlot), kLoyalty, holds);
+    restart();
+
+    auto torn = history().settleUnfinished();
+    ASSERT_TRUE(torn);
+    ASSERT_EQ(torn->size(), c.reported ? 1u : 0u);
+    auto all = entries();
+    const bool present = !all.empty() && all[0].id == *id;
+    EXPECT_EQ(present, c.kept);
+    if (!c.reported) {
+      if (present) {
+        EXPECT_TRUE(all[0].done());
+      }
+      continue;
+    }
+    EXPECT_EQ((*torn)[0].entry.id, *id);
+    ASSERT_TRUE(history().repairTorn(*id));
+    EXPECT_EQ(readFile(game.file(kSlot)), original);
+    all = entries();
+    EXPECT_EQ(all[0].kind, "repair");
+    EXPECT_EQ(all[0].undoOf, *id);
+    EXPECT_EQ(all[1].state, kTorn);
+    auto again = history().settleUnfinished();  // settled: not asked again
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->empty());
+  }
+}
+
+TEST_F(HistoryTest, ATornWriteCanBeKeptAsFound) {
+  const Bytes before(original.begin() + kLoyalty, original.begin() + kLoyalty + 2);
+  auto id = journal->begin(folder(), kSlot, gamefiles::WriteNote{"x"}, {{kLoyalty, before, {0xA1, 0xA2}}});
+  ASSERT_TRUE(id);
+  testing::patchFile(game.file(kSlot), kLoyalty, Bytes{0xA1, static_cast<std::uint8_t>(before[1] ^ 0xFF)});
+  const Bytes torn = readFile(game.file(kSlot));
+  restart();
+  auto found = history().settleUnfinished();
+  ASSERT_TRUE(found);
+  ASSERT_EQ(found->size(), 1u);
+  ASSERT_TRUE(history().keepTorn(*id));
+  EXPECT_EQ(readFile(game.file(kSlot)), torn);
+  EXPECT_TRUE(history().settleUnfinished()->empty());
+  EXPECT_EQ(history().checkUndo(*id).state, UndoState::NotFinished);
+}
+
+TEST_F(HistoryTest, EachGameFolderHasItsOwnHistory) {
+  testing::FixtureFolder other;
+  other.writeSave(2);
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{1}));
+  ASSERT_TRUE(GameFolder(other.path()).write(kSlot, kLoyalty, Bytes{2}));
+  ASSERT_TRUE(GameFolder(other.path()).write(kSlot, kLoyalty, Bytes{3}));
+  EXPECT_EQ(entries().size(), 1u);
+  EXPECT_EQ(History(*journal, GameFolder(other.path()))
+                .entries()
+                ->size(),
+            2u);
+  EXPECT_NE(storeKey(game.path()), storeKey(other.path()));
+  EXPECT_EQ(storeKey(game.path()), storeKey(game.path() / "." / ""));
+}
+
+TEST(HistoryDataDirectory, FollowsXdgDataHomeElseHome) {
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const std::string keepXdg = savedXdg ? savedXdg : "";
+  setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
+  EXPECT_EQ(dataDirectory(), fs::path("/tmp/xdg-here/ternolk"));
+  setenv("XDG_DATA_HOME", "", 1);
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(dataDirectory(), fs::path("/home/someone/.local/share/ternolk"));
+  if (savedXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace ternolk::history
