@@ -1,0 +1,182 @@
+#include "items/item_editor.h"
+
+#include "editing/list_search.h"
+#include "records/field_table.h"
+
+namespace ternolk::items {
+
+std::optional<int> searchItems(const std::vector<Item>& items, std::string_view typed) {
+  std::vector<std::string> names;
+  names.reserve(items.size());
+  for (const auto& item : items) names.push_back(item.name());
+  return editing::findFirstContaining(names, typed);
+}
+
+// ---- ItemEditor
+
+ItemEditor::ItemEditor(ItemEditorSetup setup) : setup_(std::move(setup)) {}
+
+Status ItemEditor::ItemListRtn(int) {
+  auto items = readItems(setup_.folder);
+  if (!items) return items.error();
+  items_ = std::move(*items);
+  return ItemLoadRtn(0);
+}
+
+Status ItemEditor::ItemLoadRtn(int position) {
+  auto item = readItem(setup_.folder, position);
+  if (!item) return item.error();
+  // Owners are kept by item number, so the owner is that of the record's number.
+  auto owner = readOwner(setup_.folder, setup_.slotK - 1, item->number());
+  if (!owner) return owner.error();
+  position_ = position;
+  shown_ = *item;
+  owner_ = *owner;
+  return {};
+}
+
+Status ItemEditor::ItemSaveRtn(int itemNumber) {
+  if (setup_.general < 0) return Error{ErrorKind::Other, "장수 편집기에 보이는 장수가 없습니다."};
+  const std::string name = position_ >= 0 && shown_.number() == itemNumber ? shown_.name() : std::string();
+  if (auto s = giveItem(setup_.folder, setup_.lists, setup_.slotK, itemNumber, setup_.general, name); !s) return s;
+  if (position_ >= 0 && shown_.number() == itemNumber) owner_ = setup_.general;
+  return {};
+}
+
+std::string ItemEditor::ownerName() const {
+  if (!setup_.lists) return owner_ < 0 ? std::string(kMerchant) : std::to_string(owner_);
+  return items::ownerName(*setup_.lists, setup_.slotK, owner_);
+}
+
+// ---- The power rule
+
+std::string applyPowerRule(std::string_view text) {
+  if (text == "-") return std::string(text);
+  const auto d = records::parseDecimal(text);
+  if (!d) return "0";
+  if (records::compareDecimal(*d, kPowerField.max) > 0) return std::to_string(kPowerField.max);
+  return std::string(text);
+}
+
+// ---- ItemDefinitionEditor
+
+ItemDefinitionEditor::ItemDefinitionEditor(gamefiles::GameFolder folder, pictures::PictureService* service)
+    : folder_(std::move(folder)), service_(service) {}
+
+Status ItemDefinitionEditor::ItemListRtn(int) {
+  auto items = readItems(folder_);
+  if (!items) return items.error();
+  items_ = std::move(*items);
+  return ItemLoadRtn(0);
+}
+
+Status ItemDefinitionEditor::ItemLoadRtn(int position) {
+  auto item = readItem(folder_, position);
+  if (!item) return item.error();
+  position_ = position;
+  shown_ = *item;
+  loadedName_ = name_ = shown_.name();
+  kind_.reset();
+  // The stored power is shown as it is; the rule applies to what the user types.
+  power_ = std::to_string(shown_.power());
+  powerTyped_ = false;
+  skillEntry_ = items::skillEntry(shown_.skill());
+  skillPicked_ = false;
+  imported_.reset();
+  loaded_.reset();
+  pictureNote_.clear();
+  if (service_) {
+    auto picture = loadItemPicture(*service_, shown_.picture());
+    if (picture) loaded_ = std::move(*picture);
+    else pictureNote_ = picture.error().message;
+  }
+  clearChanged();
+  return {};
+}
+
+void ItemDefinitionEditor::setName(std::string_view text) {
+  name_ = std::string(text);
+  markChanged();
+}
+
+void ItemDefinitionEditor::selectKind(int entry) {
+  if (entry < 0 || entry >= kKindChoices) return;
+  kind_ = entry;
+  markChanged();
+}
+
+const std::string& ItemDefinitionEditor::setPowerText(std::string_view text) {
+  power_ = applyPowerRule(text);
+  powerTyped_ = true;
+  markChanged();
+  return power_;
+}
+
+void ItemDefinitionEditor::selectSkill(int entry) {
+  if (entry < 0 || entry >= kSkillChoices) return;
+  skillEntry_ = entry;
+  skillPicked_ = true;
+  markChanged();
+}
+
+int ItemDefinitionEditor::kindEntry() const {
+  if (kind_) return *kind_;
+  return kindName(shown_.kind()) ? shown_.kind() : -1;
+}
+
+Result<bool> ItemDefinitionEditor::fileFits(const std::string& path) const {
+  if (!service_) return false;
+  return service_->RGBHeaderOX(pictures::Kind::Item, path);
+}
+
+Status ItemDefinitionEditor::importPicture(std::span<const pictures::SourceColour> source) {
+  if (position_ < 0) return Error{ErrorKind::Other, "보이는 아이템이 없습니다."};
+  if (!service_) return Error{ErrorKind::Other, "그림을 바꿀 수 없습니다 (그림 서비스가 없습니다)."};
+  // A picture that could not be shown has no palette or no place in
+  // G_MAINDY.S8, so it is never replaced.
+  if (!loaded_) {
+    if (auto s = checkPictureNumber(shown_.picture()); !s) return s;
+    return Error{ErrorKind::Other, "이 아이템의 그림은 바꿀 수 없습니다: " + pictureNote_};
+  }
+  auto picture = service_->SamRgbDataLoad(pictures::Kind::Item, shown_.picture(), source);
+  if (!picture) return picture.error();
+  imported_ = std::move(*picture);
+  markChanged();
+  return {};
+}
+
+Result<Item> ItemDefinitionEditor::edited() const {
+  ItemChanges changes;
+  // A name, power or skill the user did not touch keeps its bytes as read.
+  if (name_ != loadedName_) changes.name = name_;
+  changes.kind = kind_;
+  if (powerTyped_) {
+    auto power = records::parseValueIn(kPowerField.label, kPowerField.min, kPowerField.max, power_);
+    if (!power) return power.error();
+    changes.power = static_cast<int>(*power);
+  }
+  if (skillPicked_) changes.skill = storedSkill(skillEntry_);
+  return applyChanges(shown_, changes);
+}
+
+Status ItemDefinitionEditor::save() {
+  if (position_ < 0) return Error{ErrorKind::Other, "보이는 아이템이 없습니다."};
+  auto item = edited();
+  if (!item) return item.error();
+  if (auto s = saveDefinition(folder_, service_, position_, *item, imported_); !s) return s;
+  shown_ = *item;
+  loadedName_ = name_;
+  kind_.reset();
+  powerTyped_ = false;
+  power_ = std::to_string(shown_.power());
+  skillPicked_ = false;
+  skillEntry_ = items::skillEntry(shown_.skill());
+  if (imported_) {
+    loaded_ = std::move(imported_);
+    imported_.reset();
+  }
+  clearChanged();
+  return {};
+}
+
+}  // namespace ternolk::items
