@@ -1,0 +1,53 @@
+#pragma once
+// The face editor without widgets: the small and large face of one face
+// number, the size test of a chosen file, the conversion of shown pixels to
+// the face palette, and the save of both faces into G_MAINDY.S8.
+#include <optional>
+#include <span>
+#include <string>
+
+#include "gamefiles/result.h"
+#include "pictures/picture_service.h"
+
+namespace ternolk::newgenerals {
+
+inline constexpr int kFaceCount = 746;  // faces 0..745
+
+// "얼굴 번호는 0부터 745까지입니다: 800"
+Status checkFaceNumber(int face);
+
+class FaceEditor {
+public:
+  // `face` is the number in the new-general editor's 얼굴번호 box.
+  FaceEditor(pictures::PictureService& service, int face);
+
+  // Opening: both faces of the number read and shown through the scratch
+  // bitmaps. A number outside 0..745 or a missing picture file is an error;
+  // the faces then stay empty and nothing can be saved.
+  Status open();
+
+  int face() const { return face_; }
+  const std::optional<pictures::Picture>& picture(pictures::Kind kind) const;
+
+  // RGBHeaderOX for the chosen file.
+  Result<bool> fits(pictures::Kind kind, const std::string& path) const;
+
+  // The pixels shown in the kind's box (0x00BBGGRR, top row first) mapped to
+  // the face palette; the result becomes the kind's face and FaceEditing is set.
+  Result<pictures::Picture> convert(pictures::Kind kind, std::span<const pictures::SourceColour> shown);
+
+  // Writes both faces, converted or not, into G_MAINDY.S8 in one write.
+  // Refused, with nothing written, for a face number outside 0..745.
+  Status save();
+
+  bool FaceEditing() const { return editing_; }
+  void clearEditing() { editing_ = false; }
+
+private:
+  pictures::PictureService& service_;
+  int face_;
+  std::optional<pictures::Picture> small_, large_;
+  bool editing_ = false;
+};
+
+}  // namespace ternolk::newgenerals

@@ -1,0 +1,257 @@
+#include "newgenerals/newgeneral_editor.h"
+
+#include <algorithm>
+
+#include "editing/list_search.h"
+#include "gamefiles/game_terms.h"
+
+namespace ternolk::newgenerals {
+
+Plain plainOf(Box b) {
+  switch (b) {
+    case Box::Birth: return Plain::Birth;
+    case Box::War: return Plain::War;
+    case Box::Intelligence: return Plain::Intelligence;
+    case Box::Politics: return Plain::Politics;
+    case Box::Charm: return Plain::Charm;
+    case Box::WarExp: return Plain::WarExp;
+    case Box::IntelligenceExp: return Plain::IntelligenceExp;
+    case Box::PoliticsExp: return Plain::PoliticsExp;
+    case Box::CharmExp: return Plain::CharmExp;
+    default: return Plain::Face;  // name boxes have no plain field
+  }
+}
+
+std::string applyBoxRule(Box box, std::string_view text) {
+  if (isNameBox(box)) return std::string(text);
+  if (text == "-") return std::string(text);
+  auto d = records::parseDecimal(text);
+  if (!d) return "0";
+  const int limit = box == Box::Birth ? 255 : 100;
+  if (records::compareDecimal(*d, limit) > 0) return std::to_string(limit);
+  return std::string(text);
+}
+
+NewGeneralEditor::NewGeneralEditor(EditorSetup setup) : setup_(std::move(setup)) {
+  for (int i = 0; i < kBoxCount; ++i) boxes_[i] = isNameBox(static_cast<Box>(i)) ? "" : "0";
+}
+
+Status NewGeneralEditor::open() {
+  clearChanged();
+  SinJangsuListRtn();
+  return select(0);
+}
+
+void NewGeneralEditor::SinJangsuListRtn() {
+  static const std::vector<std::string> kNoNames;
+  list_ = newgenerals::SinJangsuListRtn(setup_.folder, setup_.lists ? setup_.lists->장수이름 : kNoNames);
+}
+
+const ListEntry* NewGeneralEditor::shownEntry() const {
+  if (shown_ < 0 || shown_ >= static_cast<int>(list_.size())) return nullptr;
+  return &list_[shown_];
+}
+
+bool NewGeneralEditor::experienceShown() const {
+  const auto* e = shownEntry();
+  return e && e->table == Table::System;
+}
+
+bool NewGeneralEditor::separatorShown() const {
+  const auto* e = shownEntry();
+  return e && e->isSeparator();
+}
+
+void NewGeneralEditor::showValues(const NewGeneralValues& v, int position) {
+  shown_ = position;
+  name_ = list_[position].name;
+  for (int i = 0; i < 3; ++i) boxes_[i] = v.names[i];
+  for (int i = 3; i < kBoxCount; ++i) {
+    const Box b = static_cast<Box>(i);
+    boxes_[i] = applyBoxRule(b, std::to_string(v[plainOf(b)]));
+  }
+  skills_ = v.skills;
+  tactics_ = v.tactics;
+  faceNo_ = loadedFace_ = v.face;
+  clearChanged();
+}
+
+// A separator stands for no record: an empty form with face 0.
+void NewGeneralEditor::showBlank(int position) {
+  NewGeneralValues blank;
+  showValues(blank, position);
+}
+
+Status NewGeneralEditor::select(int position) {
+  if (position < 0 || position >= static_cast<int>(list_.size()))
+    return Error{ErrorKind::Other, "목록에 없는 장수입니다: " + std::to_string(position)};
+  const auto& e = list_[position];
+  if (e.isSeparator()) {
+    showBlank(position);
+    return Status::success();
+  }
+  return e.table == Table::System ? SinDataLoadtRtn(position) : OrgDataLoadtRtn(position);
+}
+
+Status NewGeneralEditor::SinDataLoadtRtn(int position) {
+  if (position < 0 || position >= static_cast<int>(list_.size()) || list_[position].table != Table::System)
+    return Error{ErrorKind::Other, "신장수 항목이 아닙니다: " + std::to_string(position)};
+  auto r = readSystemRecord(setup_.folder, list_[position].record);
+  if (!r) return r.error();
+  system_ = *r;
+  showValues(decodeSystem(system_), position);
+  return Status::success();
+}
+
+Status NewGeneralEditor::OrgDataLoadtRtn(int position) {
+  if (position < 0 || position >= static_cast<int>(list_.size()) || list_[position].table != Table::Scenario)
+    return Error{ErrorKind::Other, "시나리오 장수 항목이 아닙니다: " + std::to_string(position)};
+  auto r = readScenarioRecord(setup_.folder, list_[position].record);
+  if (!r) return r.error();
+  scenario_ = *r;
+  showValues(decodeScenario(scenario_), position);
+  return Status::success();
+}
+
+Result<NewGeneralValues> NewGeneralEditor::values() const {
+  const auto* e = shownEntry();
+  const Table table = e && e->table ? *e->table : Table::Scenario;
+  NewGeneralValues v;
+  for (int i = 0; i < 3; ++i) v.names[i] = boxes_[i];
+  for (int i = 3; i < kBoxCount; ++i) {
+    const Box b = static_cast<Box>(i);
+    const Plain p = plainOf(b);
+    if (!hasField(table, p)) continue;
+    auto x = records::parseFieldValue(fieldOf(table, p), boxes_[i]);
+    if (!x) return x.error();
+    v[p] = static_cast<int>(*x);
+  }
+  v.skills = skills_;
+  v.tactics = tactics_;
+  v.face = faceNo_;
+  return v;
+}
+
+namespace {
+Error separatorRefused() {
+  return Error{ErrorKind::Other, "구분선(=========)은 장수가 아니므로 저장할 수 없습니다."};
+}
+}  // namespace
+
+void NewGeneralEditor::renameEntry(int position, const std::string& name) {
+  list_[position].name = name;
+  if (shown_ == position) name_ = name;
+}
+
+Status NewGeneralEditor::SaveSinJangsuRTN(int position) {
+  if (position < 0 || position >= static_cast<int>(list_.size())) return separatorRefused();
+  const auto& e = list_[position];
+  if (e.isSeparator()) return separatorRefused();
+  if (e.table != Table::System) return Error{ErrorKind::Other, "신장수 항목이 아닙니다: " + std::to_string(position)};
+  auto v = values();
+  if (!v) return v.error();
+  auto bytes = encodeSystem(*v, system_);
+  if (!bytes) return bytes.error();
+  const auto stored = decodeSystem(*bytes);
+  const std::string name = savedEntryName(stored.names);
+  if (auto st = writeSystemRecord(setup_.folder, e.record, *bytes, saveDescription(Table::System, e.record, name)); !st)
+    return st;
+  clearChanged();
+  system_ = *bytes;
+  renameEntry(position, name);
+  return select(position);
+}
+
+Status NewGeneralEditor::SaveOrgJangsuRTN(int position) {
+  if (position < 0 || position >= static_cast<int>(list_.size())) return separatorRefused();
+  const auto& e = list_[position];
+  if (e.isSeparator()) return separatorRefused();
+  if (e.table != Table::Scenario)
+    return Error{ErrorKind::Other, "시나리오 장수 항목이 아닙니다: " + std::to_string(position)};
+  auto v = values();
+  if (!v) return v.error();
+  auto bytes = encodeScenario(*v, scenario_);
+  if (!bytes) return bytes.error();
+  const auto stored = decodeScenario(*bytes);
+  const std::string name = savedEntryName(stored.names);
+  if (auto st =
+          writeScenarioRecord(setup_.folder, e.record, *bytes, saveDescription(Table::Scenario, e.record, name));
+      !st)
+    return st;
+  clearChanged();
+  scenario_ = *bytes;
+  renameEntry(position, name);
+  // The general editor names scenario generals from the main window's list.
+  if (setup_.lists && e.record < static_cast<int>(setup_.lists->장수이름.size()))
+    setup_.lists->장수이름[e.record] = name;
+  return select(position);
+}
+
+Status NewGeneralEditor::saveShownEntry() {
+  if (shown_ < 0) return separatorRefused();
+  return shown_ >= kFirstSystemPosition ? SaveSinJangsuRTN(shown_) : SaveOrgJangsuRTN(shown_);
+}
+
+std::optional<int> NewGeneralEditor::searchList(std::string_view typed) const {
+  std::vector<std::string> names;
+  names.reserve(list_.size());
+  for (const auto& e : list_) names.push_back(e.name);
+  return editing::findFirstContaining(names, typed);
+}
+
+const std::string& NewGeneralEditor::setBoxText(Box box, std::string_view text) {
+  auto& t = boxes_[static_cast<int>(box)];
+  t = applyBoxRule(box, text);
+  return t;
+}
+
+bool NewGeneralEditor::keyPressed(Box, editing::Key key) { return keyTyped(key); }
+
+void NewGeneralEditor::toggleSkill(int index) {
+  if (index < 0 || index >= records::kSkillCount) return;
+  markChanged();
+  skills_[index] = !skills_[index];
+}
+
+void NewGeneralEditor::raiseTactic(int index) {
+  if (index < 0 || index >= records::kTacticCount) return;
+  markChanged();
+  // From mastered (and from the 7 or 8 a nibble may hold) back to not learned.
+  tactics_[index] = tactics_[index] >= records::kMaxTacticLevel ? 0 : tactics_[index] + 1;
+}
+
+void NewGeneralEditor::learnAllSkills() {
+  markChanged();
+  skills_.fill(true);
+}
+
+void NewGeneralEditor::learnAllTactics() {
+  markChanged();
+  tactics_.fill(records::kMaxTacticLevel);
+}
+
+void NewGeneralEditor::moveFace(int button) {
+  if (button < 1 || button > 8) return;
+  markChanged();
+  static constexpr int kSteps[] = {-1, -10, -100, 0, 1, 10, 100, 0};
+  int f = faceNo_;
+  if (button == 4) f = 0;
+  else if (button == 8) f = kMaxFace;
+  else f += kSteps[button - 1];
+  faceNo_ = std::clamp(f, 0, kMaxFace);
+}
+
+int NewGeneralEditor::storedFace() const {
+  const auto* e = shownEntry();
+  if (!e || e->isSeparator()) return 0;
+  return e->table == Table::System ? decodeSystem(system_).face : decodeScenario(scenario_).face;
+}
+
+void NewGeneralEditor::restoreFace() {
+  if (shown_ < 0) return;
+  faceNo_ = storedFace();
+}
+
+void NewGeneralEditor::faceWritten(int face) { faceNo_ = face; }
+
+}  // namespace ternolk::newgenerals

@@ -1,0 +1,252 @@
+// The list, the five routines and the editing rules, on synthetic game folders.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "gamefiles/name_lists.h"
+#include "gamefiles/save_map.h"
+#include "newgeneral_fixture.h"
+#include "newgenerals/newgeneral_editor.h"
+
+namespace ternolk::newgenerals {
+namespace {
+
+namespace fs = std::filesystem;
+using testfx::systemOffset;
+
+struct EditorTest : ::testing::Test {
+  testing::FixtureFolder fx;
+  gamefiles::NameLists lists;
+  std::unique_ptr<NewGeneralEditor> editor;
+
+  void SetUp() override {
+    fx.writeScenario();
+    testfx::writeEmptySys(fx);
+    // Record 0 stays empty; records 1 and 4 are used.
+    testfx::setSystemName(fx, 1, "조", "운", "자룡");
+    testfx::setSystemName(fx, 4, "", "", "백");
+  }
+  void openEditor() {
+    lists = {};
+    ASSERT_TRUE(gamefiles::JangsuListRtn(gamefiles::GameFolder(fx.path()), lists).ok());
+    editor = std::make_unique<NewGeneralEditor>(EditorSetup{gamefiles::GameFolder(fx.path()), &lists});
+    ASSERT_TRUE(editor->open().ok());
+  }
+  Bytes sys() const { return testing::readFile(fx.file("svd_sys.sav")); }
+  Bytes scenario() const { return testing::readFile(fx.file("D_sce.s8")); }
+};
+
+TEST_F(EditorTest, ListKeepsEachSystemRecordNumber) {
+  openEditor();
+  const auto& list = editor->list();
+  ASSERT_EQ(list.size(), 602u);
+  EXPECT_EQ(list[0].name, lists.장수이름[0]);
+  EXPECT_EQ(list[598].name, "=========");
+  EXPECT_TRUE(list[599].isSeparator());
+  EXPECT_EQ(list[600].record, 1);
+  EXPECT_EQ(list[600].name, "조운 자룡");
+  EXPECT_EQ(list[601].record, 4);
+  EXPECT_EQ(list[601].name, " 백");  // courtesy name alone: a space, then the name
+  EXPECT_EQ(editor->shownPosition(), 0);
+}
+
+TEST_F(EditorTest, EmptyOrMissingSystemTableListsSixHundredEntries) {
+  testfx::writeEmptySys(fx);
+  openEditor();
+  EXPECT_EQ(editor->list().size(), 600u);
+  fs::remove(fx.file("svd_sys.sav"));
+  openEditor();
+  EXPECT_EQ(editor->list().size(), 600u);
+}
+
+TEST_F(EditorTest, SystemSaveGoesToTheEntrysRecordOnly) {
+  openEditor();
+  const Bytes before = sys();
+  ASSERT_TRUE(editor->select(600).ok());
+  EXPECT_EQ(editor->boxText(Box::Surname), "조");
+  editor->setBoxText(Box::War, "88");
+  editor->setBoxText(Box::Birth, "190");
+  editor->keyPressed(Box::War);
+  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  const Bytes after = sys();
+  const auto r1 = systemOffset(1);
+  EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{r1, r1 + 148}}));
+  EXPECT_EQ(after[r1 + 62], 88);
+  EXPECT_EQ(after[r1 + 37], 88);
+  EXPECT_EQ(after[r1 + 36], 90);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(after[r1 + 37 + i], after[r1 + 62 + i]);
+  EXPECT_FALSE(editor->SinJangsuEditing());
+  EXPECT_EQ(editor->shownPosition(), 600);
+  EXPECT_EQ(editor->list()[600].name, "조운 자룡");
+}
+
+TEST_F(EditorTest, ScenarioSaveRenamesBothListsAndCarriesTheRest) {
+  openEditor();
+  const Bytes before = scenario();
+  ASSERT_TRUE(editor->select(7).ok());
+  editor->setBoxText(Box::Surname, "관");
+  editor->setBoxText(Box::GivenName, "우");
+  editor->setBoxText(Box::CourtesyName, "");
+  editor->toggleSkill(0);
+  editor->raiseTactic(3);
+  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  const Bytes after = scenario();
+  const auto off = gamefiles::scenario::generalOffset(7);
+  EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{off, off + 79}}));
+  EXPECT_EQ(editor->list()[7].name, "관우 ");  // the refreshed entry keeps its space
+  EXPECT_EQ(lists.장수이름[7], "관우 ");
+  EXPECT_EQ(editor->shownName(), "관우 ");
+}
+
+TEST_F(EditorTest, SeparatorShowsAnEmptyFormAndRefusesToSave) {
+  openEditor();
+  const Bytes before = scenario();
+  ASSERT_TRUE(editor->select(598).ok());
+  EXPECT_TRUE(editor->separatorShown());
+  EXPECT_EQ(editor->boxText(Box::Surname), "");
+  EXPECT_EQ(editor->Ch_FaceNo(), 0);
+  editor->setBoxText(Box::War, "50");
+  editor->keyPressed(Box::War);
+  auto st = editor->saveShownEntry();
+  EXPECT_FALSE(st.ok());
+  EXPECT_NE(st.error().message.find("구분선"), std::string::npos);
+  EXPECT_EQ(scenario(), before);
+}
+
+TEST_F(EditorTest, ValuesThatCannotBeStoredAreRefusedAndNothingIsWritten) {
+  struct Case {
+    int position;
+    Box box;
+    const char* text;
+    const char* named;
+  };
+  const Case cases[] = {
+      {600, Box::War, "-5", "무력"},
+      {600, Box::CharmExp, "-1", "매력경험치"},
+      {600, Box::Birth, "90", "출생"},
+      {3, Box::Politics, "-2", "정치력"},
+  };
+  for (const auto& c : cases) {
+    openEditor();
+    const Bytes sysBefore = sys(), scenBefore = scenario();
+    ASSERT_TRUE(editor->select(c.position).ok());
+    editor->setBoxText(c.box, c.text);
+    auto st = editor->saveShownEntry();
+    ASSERT_FALSE(st.ok()) << c.text;
+    EXPECT_NE(st.error().message.find(c.named), std::string::npos) << st.error().message;
+    EXPECT_EQ(sys(), sysBefore);
+    EXPECT_EQ(scenario(), scenBefore);
+  }
+}
+
+TEST_F(EditorTest, MissingShortOrReadOnlyFileAtSaveWritesNothing) {
+  openEditor();
+  ASSERT_TRUE(editor->select(600).ok());
+  fs::resize_file(fx.file("svd_sys.sav"), systemOffset(1) + 100);
+  const Bytes shortBefore = sys();
+  auto st = editor->saveShownEntry();
+  ASSERT_FALSE(st.ok());
+  EXPECT_NE(st.error().message.find("svd_sys.sav"), std::string::npos);
+  EXPECT_EQ(sys(), shortBefore);
+
+  fs::remove(fx.file("svd_sys.sav"));
+  st = editor->saveShownEntry();
+  ASSERT_FALSE(st.ok());
+  EXPECT_NE(st.error().message.find("svd_sys.sav"), std::string::npos);
+  EXPECT_FALSE(fs::exists(fx.file("svd_sys.sav")));
+
+  ASSERT_TRUE(editor->select(5).ok());
+  fs::permissions(fx.file("D_sce.s8"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Bytes before = scenario();
+  st = editor->saveShownEntry();
+  fs::permissions(fx.file("D_sce.s8"), fs::perms::owner_all);
+  if (::geteuid() != 0) {  // root writes through read-only permissions
+    ASSERT_FALSE(st.ok());
+    EXPECT_NE(st.error().message.find("D_sce.s8"), std::string::npos);
+  }
+  (void)before;
+}
+
+TEST_F(EditorTest, BoxRules) {
+  openEditor();
+  struct Case {
+    Box box;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {Box::War, "150", "100"},  {Box::WarExp, "abc", "0"},  {Box::Birth, "260", "255"},
+      {Box::Birth, "x1", "0"},   {Box::Charm, "-3", "-3"},   {Box::Surname, "가나다라마", "가나다라마"},
+      {Box::Charm, "", "0"},     {Box::Birth, "-", "-"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(editor->setBoxText(c.box, c.typed), c.shown) << c.typed;
+  // A stored birth byte of 160 is year 260: shown as 255 and saved as 155.
+  testfx::setSystemBytes(fx, 1, 36, {160});
+  openEditor();
+  ASSERT_TRUE(editor->select(600).ok());
+  EXPECT_EQ(editor->boxText(Box::Birth), "255");
+  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  EXPECT_EQ(sys()[systemOffset(1) + 36], 155);
+}
+
+TEST_F(EditorTest, FaceMovesAndRestore) {
+  testfx::setScenarioBytes(fx, 2, 39, {40, 0});
+  openEditor();
+  ASSERT_TRUE(editor->select(2).ok());
+  EXPECT_EQ(editor->Ch_FaceNo(), 40);
+  editor->moveFace(3);  // <<< at 40
+  EXPECT_EQ(editor->Ch_FaceNo(), 0);
+  EXPECT_TRUE(editor->SinJangsuEditing());
+  editor->moveFace(8);
+  EXPECT_EQ(editor->Ch_FaceNo(), 745);
+  editor->moveFace(5);
+  EXPECT_EQ(editor->Ch_FaceNo(), 745);
+  editor->moveFace(4);
+  editor->moveFace(1);
+  EXPECT_EQ(editor->Ch_FaceNo(), 0);
+  editor->moveFace(7);
+  editor->moveFace(7);
+  EXPECT_EQ(editor->Ch_FaceNo(), 200);
+  ASSERT_TRUE(editor->leave(editing::LeaveAnswer::Discard));
+  editor->moveFace(6);
+  editor->restoreFace();
+  EXPECT_EQ(editor->Ch_FaceNo(), 40);
+  EXPECT_EQ(editor->얼굴번호(), 40);
+}
+
+TEST_F(EditorTest, RestoreDoesNotMarkAChange) {
+  openEditor();
+  editor->restoreFace();
+  EXPECT_FALSE(editor->SinJangsuEditing());
+}
+
+TEST_F(EditorTest, TacticsSkillsAndSearch) {
+  openEditor();
+  for (int i = 0; i < 7; ++i) editor->raiseTactic(4);
+  EXPECT_EQ(editor->tactics()[4], 0);
+  editor->learnAllTactics();
+  for (int l : editor->tactics()) EXPECT_EQ(l, 6);
+  editor->learnAllSkills();
+  for (bool s : editor->skills()) EXPECT_TRUE(s);
+
+  EXPECT_EQ(editor->searchList(""), 0);
+  EXPECT_EQ(editor->searchList("="), 598);
+  EXPECT_EQ(editor->searchList("자룡"), 600);
+  EXPECT_EQ(editor->searchList("없는이름"), std::nullopt);
+}
+
+TEST_F(EditorTest, LeaveWithSaveSavesTheShownEntryAndStaysOnIt) {
+  openEditor();
+  ASSERT_TRUE(editor->select(601).ok());
+  editor->setBoxText(Box::Intelligence, "77");
+  editor->keyPressed(Box::Intelligence);
+  ASSERT_TRUE(editor->mustAskBeforeLeaving());
+  ASSERT_TRUE(editor->leave(editing::LeaveAnswer::Save));
+  EXPECT_EQ(sys()[systemOffset(4) + 63], 77);
+  EXPECT_EQ(editor->shownPosition(), 601);
+}
+
+}  // namespace
+}  // namespace ternolk::newgenerals
