@@ -101,7 +101,9 @@ Status CityEditor::SaveDosiRTN(int n) {
   std::vector<gamefiles::Area> areas;
   areas.push_back({save::cityOffset(n), Bytes(updated.begin(), updated.end())});
   appendSupportAreas(areas, working_);
-  if (auto st = folder_.write(file_, areas); !st) return st;
+  // file_ is svd_0d.sav: slot number d + 1.
+  const std::string description = std::to_string(file_[5] - '0' + 1) + "번 세이브 · 도시 " + std::to_string(n);
+  if (auto st = folder_.write(file_, areas, description); !st) return st;
 
   record_ = updated;
   loadedText_ = text_;

@@ -192,7 +192,8 @@ GeneralValues GeneralEditor::values() const {
 
 Status GeneralEditor::SaveJangsuRTN(int n) {
   if (n != shown_ || shown_ < 0) return rangeError("표시 중인 장수만 저장할 수 있습니다: " + std::to_string(n));
-  auto written = writeGeneral(setup_.folder, setup_.slotK, values(), areas_, setup_.curYear);
+  auto written = writeGeneral(setup_.folder, setup_.slotK, values(), areas_, setup_.curYear, allFields(),
+                              generalSaveDescription(setup_.slotK, n, name_));
   if (!written) return written.error();
   const GeneralAreas& e = *written;
   areas_ = e;

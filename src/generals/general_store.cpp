@@ -54,7 +54,8 @@ Result<int> readCurrentYear(const gamefiles::GameFolder& folder, int slotK) {
 }
 
 Result<GeneralAreas> writeGeneral(const gamefiles::GameFolder& folder, int slotK, const GeneralValues& values,
-                                  const GeneralAreas& stored, int curYear, const FieldSet& fields) {
+                                  const GeneralAreas& stored, int curYear, const FieldSet& fields,
+                                  std::string_view description) {
   auto encoded = encodeGeneral(values, stored, curYear, fields);
   if (!encoded) return encoded.error();
   const GeneralAreas& e = *encoded;
@@ -64,8 +65,14 @@ Result<GeneralAreas> writeGeneral(const gamefiles::GameFolder& folder, int slotK
   writes.push_back({save::locationOffset(n), Bytes(e.location.begin(), e.location.end())});
   if (e.block)
     writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e.block->begin(), e.block->end())});
-  if (auto st = folder.write(slotFile(slotK), writes); !st) return st.error();
+  if (auto st = folder.write(slotFile(slotK), writes, description); !st) return st.error();
   return e;
+}
+
+std::string generalSaveDescription(int slotK, int n, std::string_view name) {
+  std::string out = std::to_string(slotK) + "번 세이브 · 장수 " + std::to_string(n);
+  if (!name.empty()) out += " " + std::string(name);
+  return out;
 }
 
 }  // namespace ternolk::generals

@@ -1,6 +1,8 @@
 #pragma once
 // Reading and writing one general's areas in a save slot, and the slot's force
 // list. The window's save and ternolk-cli both write through writeGeneral.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamefiles/game_folder.h"
@@ -22,7 +24,12 @@ Result<int> readCurrentYear(const gamefiles::GameFolder& folder, int slotK);
 // Encodes the given fields over the stored areas, checks them, and writes the
 // record, the location entry and the block in one go: all or nothing. Returns
 // the areas as written.
+// `description` goes into the change history ("3번 세이브 · 장수 42 관우").
 Result<GeneralAreas> writeGeneral(const gamefiles::GameFolder& folder, int slotK, const GeneralValues& values,
-                                  const GeneralAreas& stored, int curYear, const FieldSet& fields = allFields());
+                                  const GeneralAreas& stored, int curYear, const FieldSet& fields = allFields(),
+                                  std::string_view description = {});
+
+// "3번 세이브 · 장수 42 관우": how the history names a general's save.
+std::string generalSaveDescription(int slotK, int n, std::string_view name);
 
 }  // namespace ternolk::generals

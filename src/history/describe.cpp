@@ -60,13 +60,13 @@ std::vector<std::string> unnamedChanges(const AreaChange& c, const ChangeWords& 
 }
 
 std::vector<std::string> Describers::describe(std::string_view file, const std::vector<Area>& areas) const {
-  std::vector<std::string> out;
-  for (const auto& a : areas) {
-    AreaChange change{file, a.offset, a.before, a.after};
-    ChangeWords words;
-    for (const auto& d : list_) d(change, words);
-    out.insert(out.end(), words.lines().begin(), words.lines().end());
-    auto rest = unnamedChanges(change, words);
+  std::vector<AreaChange> changes;
+  for (const auto& a : areas) changes.push_back(AreaChange{file, a.offset, a.before, a.after});
+  ChangeWords words;
+  for (const auto& d : list_) d(changes, words);
+  std::vector<std::string> out = words.lines();
+  for (const auto& c : changes) {
+    auto rest = unnamedChanges(c, words);
     out.insert(out.end(), rest.begin(), rest.end());
   }
   return out;

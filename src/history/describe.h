@@ -41,7 +41,9 @@ private:
   std::vector<std::pair<std::uint64_t, std::uint64_t>> named_;
 };
 
-using Describer = std::function<void(const AreaChange&, ChangeWords&)>;
+// Sees every area of one entry at once, so a record written as several areas
+// (the eight support blocks of a city save) can be summed up in one line.
+using Describer = std::function<void(const std::vector<AreaChange>&, ChangeWords&)>;
 
 class Describers {
 public:

@@ -75,7 +75,8 @@ Status PictureService::writePicture(Kind kind, int number, ByteSpan topRowFirst)
   if (topRowFirst.size() != kindInfo(kind).bytes())
     return rangeError(pictureLabel(kind, number) + ": 그림 크기가 맞지 않습니다");
   // The rows of a picture lie one after another, so the picture is one area.
-  auto s = folder_.write(kPictureFile, pictureOffset(kind, number), topRowFirst);
+  auto s = folder_.write(kPictureFile, pictureOffset(kind, number), topRowFirst,
+                         "그림 바꾸기 · " + pictureLabel(kind, number));
   if (!s) return pictureBeyondFile(s.error(), kind, number);
   return s;
 }

@@ -8,19 +8,22 @@ namespace {
 TEST(Describers, NamedBytesGiveWordsAndTheRestIsListedByOffset) {
   Describers d;
   // Names byte 10 of any file as "충성".
-  d.add([](const AreaChange& c, ChangeWords& w) {
-    if (!c.covers(10, 11)) return;
-    const auto i = 10 - c.offset;
-    if (c.before[i] != c.after[i]) w.line("충성 " + std::to_string(c.before[i]) + " → " + std::to_string(c.after[i]));
-    w.named(10, 11);
+  d.add([](const std::vector<AreaChange>& areas, ChangeWords& w) {
+    for (const auto& c : areas) {
+      if (!c.covers(10, 11)) continue;
+      const auto i = 10 - c.offset;
+      if (c.before[i] != c.after[i]) w.line("충성 " + std::to_string(c.before[i]) + " → " + std::to_string(c.after[i]));
+      w.named(10, 11);
+    }
   });
   Bytes before(40, 0), after(40, 0);
   after[2] = 74;     // offset 10
   after[5] = 0x63;   // offset 13, alone
   after[6] = 0x01;   // offset 14, joins 13
   for (int i = 20; i < 32; ++i) after[i] = 0xFF;  // a long run
-  auto lines = d.describe("svd_02.sav", {Area{8, before, after}});
-  EXPECT_EQ(lines, (std::vector<std::string>{"충성 0 → 74", "바이트 13~14: 00 00 → 63 01", "바이트 28~39: 12바이트 바뀜"}));
+  auto lines = d.describe("svd_02.sav", {Area{8, before, after}, Area{100, {1}, {2}}});
+  EXPECT_EQ(lines, (std::vector<std::string>{"충성 0 → 74", "바이트 13~14: 00 00 → 63 01", "바이트 28~39: 12바이트 바뀜",
+                                             "바이트 100: 01 → 02"}));
 }
 
 TEST(Describers, ManyScatteredChangesAreCut) {

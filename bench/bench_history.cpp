@@ -1,0 +1,73 @@
+// The time the change journal adds to one general save: the same save of the
+// demo folder with no journal and with the SQLite journal (entry committed and
+// synced before the write, the game file synced, the entry marked done).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "demo/demo_game.h"
+#include "gamefiles/game_folder.h"
+#include "generals/general_store.h"
+#include "history/journal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ternolk;
+
+struct DemoFolder {
+  fs::path dir = fs::temp_directory_path() / ("ternolk-bench-history-" + std::to_string(::getpid()));
+  bool ok = static_cast<bool>(demo::writeDemoFolder(dir / "game"));
+  ~DemoFolder() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+const DemoFolder& demoFolder() {
+  static DemoFolder folder;
+  return folder;
+}
+
+void saveGeneral(benchmark::State& state, bool journaled) {
+  const auto& demo = demoFolder();
+  if (!demo.ok) {
+    state.SkipWithError("the demo folder could not be written");
+    return;
+  }
+  history::Journal journal(demo.dir / "data");
+  gamefiles::GameFolder folder(demo.dir / "game");
+  if (journaled) folder = folder.withJournal(&journal);
+  constexpr int slotK = 1, n = 42;
+  auto stored = generals::readGeneral(folder, slotK, n);
+  auto year = generals::readCurrentYear(folder, slotK);
+  if (!stored || !year) {
+    state.SkipWithError("slot 1 could not be read");
+    return;
+  }
+  auto values = generals::decodeGeneral(*stored, *year);
+  int loyalty = 0;
+  // The first journaled write keeps the file's original; that happens once per folder.
+  values[generals::Plain::Loyalty] = 100;
+  (void)generals::writeGeneral(folder, slotK, values, *stored, *year);
+  for (auto _ : state) {
+    // Every save changes a byte, so every save is journaled.
+    values[generals::Plain::Loyalty] = loyalty++ % 100;
+    auto written = generals::writeGeneral(folder, slotK, values, *stored, *year);
+    if (!written) {
+      state.SkipWithError(written.error().message.c_str());
+      return;
+    }
+  }
+}
+
+void BM_GeneralSave(benchmark::State& state) { saveGeneral(state, false); }
+void BM_GeneralSaveJournaled(benchmark::State& state) { saveGeneral(state, true); }
+
+BENCHMARK(BM_GeneralSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GeneralSaveJournaled)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

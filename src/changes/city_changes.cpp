@@ -1,0 +1,48 @@
+// Words for the cities of a save: the city records and the support blocks.
+#include <algorithm>
+#include <string>
+
+#include "changes/describers.h"
+#include "changes/record_words.h"
+#include "cities/city_record.h"
+#include "gamefiles/save_map.h"
+
+namespace ternolk::changes {
+
+namespace {
+namespace save = gamefiles::save;
+}
+
+void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+  // The support blocks are written whole with every city save; one line says how much of them changed.
+  int changed = 0, raised = 0;
+  for (const auto& c : areas) {
+    if (!isSaveFile(c.file)) continue;
+    forEachChangedRecord(c, save::kCities, save::kCitySize, gamefiles::kCityCount, 1, [&](const RecordView& v, bool many) {
+      const std::string p = many ? "도시 " + std::to_string(v.index) + " · " : "";
+      describeFields(v, cities::kCityFields, p, w);
+      if (v.has(0, 1)) {
+        v.name(w, 0, 1);
+        if (v.changed(0, 1)) w.line(p + "소유 " + std::to_string(v.before()[0]) + " → " + std::to_string(v.after()[0]));
+      }
+    });
+    for (int k = 1; k <= static_cast<int>(save::kSupportBlockCount); ++k) {
+      const auto begin = save::supportBlockOffset(k), end = begin + save::kSupportBlockSize;
+      const auto lo = std::max(begin, c.offset), hi = std::min(end, c.end());
+      if (lo >= hi) continue;
+      w.named(lo, hi);
+      for (auto p = lo; p < hi; ++p) {
+        const auto i = p - c.offset;
+        if (c.before[i] != c.after[i]) {
+          ++changed;
+          raised += c.after[i] == 255;
+        }
+      }
+    }
+  }
+  if (changed == 0) return;
+  if (raised == changed) w.line("민심 " + std::to_string(changed) + "곳 최대(255)로");
+  else w.line("민심 " + std::to_string(changed) + "곳 바뀜");
+}
+
+}  // namespace ternolk::changes

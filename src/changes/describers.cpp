@@ -1,0 +1,13 @@
+#include "changes/describers.h"
+
+namespace ternolk::changes {
+
+history::Describers allDescribers() {
+  history::Describers d;
+  d.add(describeSaveGenerals);
+  d.add(describeSaveCities);
+  d.add(describePictures);
+  return d;
+}
+
+}  // namespace ternolk::changes

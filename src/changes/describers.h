@@ -1,0 +1,16 @@
+#pragma once
+// Every describer of the program in one place, for the editor and ternolk-cli
+// alike. An editor that writes a new kind of record adds its describer here.
+#include <vector>
+
+#include "history/describe.h"
+
+namespace ternolk::changes {
+
+history::Describers allDescribers();
+
+void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+void describePictures(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+
+}  // namespace ternolk::changes

@@ -1,0 +1,124 @@
+// Words for the generals of a save: record, location entry and new-general block.
+#include <string>
+
+#include "changes/describers.h"
+#include "changes/record_words.h"
+#include "gamefiles/game_terms.h"
+#include "gamefiles/save_map.h"
+#include "generals/general_record.h"
+
+namespace ternolk::changes {
+
+namespace {
+namespace save = gamefiles::save;
+using namespace generals;
+
+std::string arrow(const std::string& label, const std::string& a, const std::string& b) {
+  return label + " " + a + " → " + b;
+}
+std::string forceName(int f) { return f == kNoForce ? "없음" : std::to_string(f); }
+
+std::string statusName(const GeneralRecord& r) {
+  const bool withForce = r[kForceOffset] != kNoForce;
+  auto entry = decodeStatus(r, withForce);
+  return entry ? std::string(statusList(withForce)[*entry]) : "(" + std::to_string(r[kStatusOffset]) + ")";
+}
+std::string officeName(const GeneralRecord& r) {
+  const int g = officeGrade(r);
+  return g <= 8 ? std::string(kOfficeNames[g]) : std::string(kNoOffice);
+}
+
+GeneralRecord asRecord(const Bytes& b) {
+  GeneralRecord r{};
+  std::copy(b.begin(), b.end(), r.begin());
+  return r;
+}
+
+void describeRecord(const RecordView& v, bool many, history::ChangeWords& w) {
+  const std::string p = many ? "장수 " + std::to_string(v.index) + " · " : "";
+  describeFields(v, kPlainFields, p, w);
+  const GeneralRecord a = asRecord(v.before()), b = asRecord(v.after());
+  if (v.has(kForceOffset, 1)) {
+    v.name(w, kForceOffset, 1);
+    if (v.changed(kForceOffset, 1)) w.line(p + arrow("세력", forceName(a[kForceOffset]), forceName(b[kForceOffset])));
+  }
+  if (v.has(kAppointmentOffset, 1)) {
+    v.name(w, kAppointmentOffset, 1);
+    // The byte holds the appointment year less 99.
+    if (v.changed(kAppointmentOffset, 1))
+      w.line(p + arrow("임관 연도", std::to_string(a[kAppointmentOffset] + 99), std::to_string(b[kAppointmentOffset] + 99)));
+  }
+  if (v.has(kStatusOffset, 2) && v.has(kForceOffset, 1)) {
+    v.name(w, kStatusOffset, 2);
+    if (statusName(a) != statusName(b)) w.line(p + arrow("신분", statusName(a), statusName(b)));
+    if (officeName(a) != officeName(b)) w.line(p + arrow("직위", officeName(a), officeName(b)));
+    if (v.changed(kStatusOffset, 2) && statusName(a) == statusName(b) && officeName(a) == officeName(b))
+      w.line(p + "신분 바이트 바뀜");
+  }
+  if (v.has(kSkillOffset, 4)) {
+    v.name(w, kSkillOffset, 4);
+    const auto sa = decodeSkills(a), sb = decodeSkills(b);
+    std::string gained, lost;
+    for (int s = 0; s < gamefiles::kSkillCount; ++s) {
+      const int i = buttonOfSkill(s);
+      if (sb[i] && !sa[i]) gained += " +" + std::string(gamefiles::kSkillNames[s]);
+      if (sa[i] && !sb[i]) lost += " −" + std::string(gamefiles::kSkillNames[s]);
+    }
+    if (!gained.empty() || !lost.empty()) w.line(p + "특기" + gained + lost);
+    else if (v.changed(kSkillOffset, 4)) w.line(p + "특기 바이트 바뀜");
+  }
+  if (v.has(kTacticOffset, 8)) {
+    v.name(w, kTacticOffset, 8);
+    const auto ta = decodeTactics(a), tb = decodeTactics(b);
+    for (int t = 0; t < gamefiles::kTacticCount; ++t)
+      if (ta[t] != tb[t])
+        w.line(p + arrow("전법 " + std::string(gamefiles::kTacticNames[t]), std::to_string(ta[t]), std::to_string(tb[t])));
+  }
+}
+
+void describeLocation(const RecordView& v, bool many, history::ChangeWords& w) {
+  if (!v.has(0, kLocationSize)) return;
+  v.name(w, 0, kLocationSize);
+  LocationEntry a{}, b{};
+  std::copy(v.before().begin(), v.before().end(), a.begin());
+  std::copy(v.after().begin(), v.after().end(), b.begin());
+  const std::string p = many ? "장수 " + std::to_string(v.index) + " · " : "";
+  if (locationIndex(a) != locationIndex(b))
+    w.line(p + arrow("소재 도시", std::to_string(locationIndex(a) + 1), std::to_string(locationIndex(b) + 1)));
+  else
+    w.line(p + "소재 바이트 바뀜");
+}
+
+void describeBlock(const RecordView& v, bool many, history::ChangeWords& w) {
+  const std::string p = many ? "신장수 " + std::to_string(v.index) + " · " : "";
+  NewGeneralBlock a{}, b{};
+  std::copy(v.before().begin(), v.before().end(), a.begin());
+  std::copy(v.after().begin(), v.after().end(), b.begin());
+  if (v.has(kBirthOffset, 1)) {
+    v.name(w, kBirthOffset, 1);
+    if (birthYear(a) != birthYear(b)) w.line(p + arrow("출생 연도", std::to_string(birthYear(a)), std::to_string(birthYear(b))));
+  }
+  if (v.has(kFaceOffset, 2)) {
+    v.name(w, kFaceOffset, 2);
+    if (blockFace(a) != blockFace(b)) w.line(p + arrow("얼굴", std::to_string(blockFace(a)), std::to_string(blockFace(b))));
+  }
+}
+
+void describeArea(const history::AreaChange& c, history::ChangeWords& w) {
+  if (!isSaveFile(c.file)) return;
+  forEachChangedRecord(c, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount, 0,
+                       [&](const RecordView& v, bool many) { describeRecord(v, many, w); });
+  forEachChangedRecord(c, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount, 0,
+                       [&](const RecordView& v, bool many) { describeLocation(v, many, w); });
+  forEachChangedRecord(c, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
+                       static_cast<int>(save::kNewGeneralBlockCount), kFirstNewGeneral,
+                       [&](const RecordView& v, bool many) { describeBlock(v, many, w); });
+}
+
+}  // namespace
+
+void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+  for (const auto& c : areas) describeArea(c, w);
+}
+
+}  // namespace ternolk::changes

@@ -1,0 +1,69 @@
+#include "changes/record_words.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace ternolk::changes {
+
+RecordView::RecordView(const history::AreaChange& c, std::uint64_t at, std::size_t size)
+    : at_(at), before_(size, 0), after_(size, 0) {
+  const std::uint64_t begin = std::max(at, c.offset), end = std::min(at + size, c.end());
+  seenBegin_ = begin - at;
+  seenEnd_ = end - at;
+  for (std::uint64_t p = begin; p < end; ++p) {
+    before_[p - at] = c.before[p - c.offset];
+    after_[p - at] = c.after[p - c.offset];
+  }
+}
+
+bool RecordView::has(std::size_t offset, std::size_t width) const {
+  return offset >= seenBegin_ && offset + width <= seenEnd_;
+}
+
+bool RecordView::changed(std::size_t offset, std::size_t width) const {
+  for (std::size_t i = offset; i < offset + width && i < before_.size(); ++i)
+    if (before_[i] != after_[i]) return true;
+  return false;
+}
+
+void forEachChangedRecord(const history::AreaChange& c, std::uint64_t base, std::size_t size, int count, int first,
+                          const std::function<void(const RecordView& r, bool many)>& fn) {
+  const std::uint64_t end = base + size * static_cast<std::uint64_t>(count);
+  if (c.end() <= base || c.offset >= end || c.after.size() != c.before.size()) return;
+  const auto lo = (std::max(c.offset, base) - base) / size;
+  const auto hi = (std::min(c.end(), end) - 1 - base) / size;
+  std::vector<RecordView> touched;
+  for (auto i = lo; i <= hi; ++i) {
+    RecordView r(c, base + i * size, size);
+    r.index = first + static_cast<int>(i);
+    if (r.changed(0, size)) touched.push_back(std::move(r));
+  }
+  for (const auto& r : touched) fn(r, touched.size() > 1);
+}
+
+void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,
+                    history::ChangeWords& w) {
+  for (const auto& f : table) {
+    const auto width = static_cast<std::size_t>(f.width);
+    if (!r.has(f.offset, width)) continue;
+    r.name(w, f.offset, width);
+    if (!r.changed(f.offset, width)) continue;
+    w.line(prefix + std::string(f.label) + " " + std::to_string(records::readField(r.before(), f)) + " → " +
+           std::to_string(records::readField(r.after(), f)));
+  }
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool isSaveFile(std::string_view file) {
+  if (file.size() != 10) return false;
+  for (int d = 0; d <= 8; ++d)
+    if (sameName(file, "svd_0" + std::to_string(d) + ".sav")) return true;
+  return false;
+}
+
+}  // namespace ternolk::changes

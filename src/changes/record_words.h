@@ -1,0 +1,52 @@
+#pragma once
+// Helpers for describers of fixed-size records: which records of a table an
+// area touches, and the words for the fields of a field table.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gamefiles/bytes.h"
+#include "history/describe.h"
+#include "records/field_table.h"
+
+namespace ternolk::changes {
+
+// One record of a table as an area saw it: bytes outside the area are unknown
+// (zero here) and `has` says which ones were seen.
+class RecordView {
+public:
+  RecordView(const history::AreaChange& c, std::uint64_t at, std::size_t size);
+
+  int index = 0;
+  bool has(std::size_t offset, std::size_t width) const;
+  bool changed(std::size_t offset, std::size_t width) const;
+  const Bytes& before() const { return before_; }
+  const Bytes& after() const { return after_; }
+  // Marks record bytes [offset, offset + width) as named.
+  void name(history::ChangeWords& w, std::size_t offset, std::size_t width) const {
+    w.named(at_ + offset, at_ + offset + width);
+  }
+
+private:
+  std::uint64_t at_;
+  std::uint64_t seenBegin_, seenEnd_;  // record-relative
+  Bytes before_, after_;
+};
+
+// Calls `fn` for every record of the table [base, base + size × count) that the
+// area touches and changes, with the record's number (first + index); `many` is
+// true when the area changes more than one of them (lines then name the record).
+void forEachChangedRecord(const history::AreaChange& c, std::uint64_t base, std::size_t size, int count, int first,
+                          const std::function<void(const RecordView& r, bool many)>& fn);
+
+// "충성 74 → 99" for every changed field of the table the view holds whole;
+// each field's bytes are named whether or not they changed.
+void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,
+                    history::ChangeWords& w);
+
+// True for svd_00.sav .. svd_08.sav in any letter case.
+bool isSaveFile(std::string_view file);
+bool sameName(std::string_view a, std::string_view b);
+
+}  // namespace ternolk::changes

@@ -1,0 +1,151 @@
+// Saves of the general and city editors through the journal, and the words the
+// composed describers give for them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "changes/describers.h"
+#include "cities/city_editor.h"
+#include "gamefiles/save_map.h"
+#include "generals/general_store.h"
+#include "history/history.h"
+#include "history/journal.h"
+#include "pictures/picture_format.h"
+#include "support/test_support.h"
+
+namespace ternolk::changes {
+namespace {
+namespace save = gamefiles::save;
+using gamefiles::GameFolder;
+using history::Area;
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+class ChangesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    game.writeSave(2);
+    journal = std::make_unique<history::Journal>(data.path() / "ternolk");
+    gamefiles::installWriteJournal(journal.get());
+  }
+  void TearDown() override { gamefiles::installWriteJournal(nullptr); }
+  GameFolder folder() const { return GameFolder(game.path()); }
+  history::Entry newest() {
+    auto all = history::History(*journal, folder()).entries();
+    EXPECT_TRUE(all && !all->empty());
+    return all->front();
+  }
+
+  testing::TempDir data;
+  testing::FixtureFolder game;
+  std::unique_ptr<history::Journal> journal;
+  history::Describers words = allDescribers();
+};
+
+TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
+  const Bytes before = testing::readFile(game.file("svd_02.sav"));
+  auto stored = generals::readGeneral(folder(), 3, 42);
+  ASSERT_TRUE(stored);
+  const int year = 190;
+  auto v = generals::decodeGeneral(*stored, year);
+  const int oldLoyalty = v[generals::Plain::Loyalty], oldMoney = v[generals::Plain::Money];
+  v[generals::Plain::Loyalty] = oldLoyalty == 99 ? 98 : 99;
+  v[generals::Plain::Money] = 1234;
+  v.skills.fill(false);
+  v.skills[generals::buttonOfSkill(0)] = true;  // 용맹 only
+  // The fixture's pattern bytes lie outside some ranges; only these fields are written.
+  generals::FieldSet fields;
+  fields.set(generals::bit(generals::Plain::Loyalty)).set(generals::bit(generals::Plain::Money));
+  fields.set(generals::bit(generals::Field::Skills));
+  auto written = generals::writeGeneral(folder(), 3, v, *stored, year, fields,
+                                        generals::generalSaveDescription(3, 42, "관우"));
+  ASSERT_TRUE(written) << written.error().message;
+
+  auto e = newest();
+  EXPECT_EQ(e.description, "3번 세이브 · 장수 42 관우");
+  const Bytes after = testing::readFile(game.file("svd_02.sav"));
+  for (const auto& a : e.areas) {  // the entry holds exactly the file's bytes
+    EXPECT_TRUE(std::equal(a.before.begin(), a.before.end(), before.begin() + a.offset));
+    EXPECT_TRUE(std::equal(a.after.begin(), a.after.end(), after.begin() + a.offset));
+  }
+  auto lines = words.describe(e);
+  EXPECT_TRUE(hasLine(lines, "충성 " + std::to_string(oldLoyalty) + " → " + std::to_string(v[generals::Plain::Loyalty])))
+      << join(lines);
+  EXPECT_TRUE(hasLine(lines, "소지금 " + std::to_string(oldMoney) + " → 1234")) << join(lines);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("특기", 0) == 0; }))
+      << join(lines);
+  // No line names a record byte by offset when only named fields changed.
+  for (const auto& l : lines) EXPECT_EQ(l.find("바이트 "), std::string::npos) << join(lines);
+}
+
+TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
+  cities::CityEditor editor(folder(), 2);
+  ASSERT_TRUE(editor.ColorLoadtRtn());
+  ASSERT_TRUE(editor.DataLoadtRtn(5));
+  const std::string oldGold = editor.text(cities::CityField::Gold);
+  editor.setText(cities::CityField::Gold, oldGold == "12345" ? "12346" : "12345");
+  ASSERT_TRUE(editor.SaveDosiRTN(5));
+  auto e = newest();
+  EXPECT_EQ(e.description, "3번 세이브 · 도시 5");
+  auto lines = words.describe(e);
+  EXPECT_EQ(lines, std::vector<std::string>{"금 " + oldGold + " → " + editor.text(cities::CityField::Gold)});
+
+  editor.setSupportMaximum();
+  ASSERT_TRUE(editor.SaveDosiRTN(5));
+  lines = words.describe(newest());
+  ASSERT_EQ(lines.size(), 1u) << join(lines);
+  EXPECT_NE(lines[0].find("민심"), std::string::npos);
+  EXPECT_NE(lines[0].find("최대(255)"), std::string::npos);
+}
+
+TEST_F(ChangesTest, UndoOfACitySaveIsDescribedAsTheReverseChange) {
+  cities::CityEditor editor(folder(), 2);
+  ASSERT_TRUE(editor.ColorLoadtRtn());
+  ASSERT_TRUE(editor.DataLoadtRtn(1));
+  const std::string oldGold = editor.text(cities::CityField::Gold);
+  editor.setText(cities::CityField::Gold, "777");
+  ASSERT_TRUE(editor.SaveDosiRTN(1));
+  history::History h(*journal, folder());
+  ASSERT_TRUE(h.undo(newest().id));
+  auto e = newest();
+  EXPECT_EQ(e.kind, "undo");
+  EXPECT_EQ(words.describe(e), std::vector<std::string>{"금 777 → " + oldGold});
+}
+
+TEST(Describe, AreasOverSeveralRecordsNameEachRecord) {
+  Bytes before(save::kCitySize * 2, 0), after = before;
+  after[36] = 5;                          // city 3 gold
+  after[save::kCitySize + 44] = 1;        // city 4 soldiers
+  auto lines = allDescribers().describe("SVD_00.SAV", {Area{save::cityOffset(3), before, after}});
+  EXPECT_EQ(lines, (std::vector<std::string>{"도시 3 · 금 0 → 5", "도시 4 · 병사 0 → 1"}));
+}
+
+TEST(Describe, PicturesAreNamedByKindAndNumber) {
+  using pictures::Kind;
+  const auto small = pictures::kindInfo(Kind::SmallFace).bytes();
+  Bytes before(small + 10, 0), after(small + 10, 1);
+  auto lines = allDescribers().describe("g_maindy.s8", {Area{pictures::pictureOffset(Kind::SmallFace, 121), before, after}});
+  EXPECT_EQ(lines, (std::vector<std::string>{"작은 얼굴 그림 121 교체", "작은 얼굴 그림 122 교체"}));
+  lines = allDescribers().describe("G_MAINDY.S8", {Area{pictures::pictureOffset(Kind::Item, 3), Bytes(4, 0), Bytes(4, 9)}});
+  EXPECT_EQ(lines, std::vector<std::string>{"아이템 그림 3 교체"});
+}
+
+TEST(Describe, BytesNoTableNamesAreListedByOffset) {
+  // The save header and a file no describer knows.
+  auto lines = allDescribers().describe("svd_01.sav", {Area{save::kHeader, Bytes{1, 2}, Bytes{1, 3}}});
+  EXPECT_EQ(lines, std::vector<std::string>{"바이트 " + std::to_string(save::kHeader + 1) + ": 02 → 03"});
+  lines = allDescribers().describe("other.bin", {Area{save::cityOffset(1) + 36, Bytes{0}, Bytes{1}}});
+  EXPECT_EQ(lines, std::vector<std::string>{"바이트 " + std::to_string(save::cityOffset(1) + 36) + ": 00 → 01"});
+}
+
+}  // namespace
+}  // namespace ternolk::changes
