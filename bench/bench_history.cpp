@@ -1,6 +1,6 @@
 // The time the change journal adds to one general save: the same save of the
-// demo folder with no journal and with the SQLite journal (entry committed and
-// synced before the write, the game file synced, the entry marked done).
+// demo folder with no journal and with the SQLite journal (the bytes before
+// read, the entry committed before the write, then marked done).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -71,3 +71,4 @@ BENCHMARK(BM_GeneralSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Report
 BENCHMARK(BM_GeneralSaveJournaled)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+BENCHMARK_MAIN();

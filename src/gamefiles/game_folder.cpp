@@ -42,7 +42,7 @@ bool markedReadOnly(const fs::path& p) {
   return (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
 }
 
-// Data reaches the disk, not only the system's cache, before the journal hears "done".
+// Data reaches the disk, not only the system's cache, before a rename makes it the game file.
 bool syncFile(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(fileno(f)) == 0; }
 
 bool syncDirectory(const fs::path& dir) {
@@ -184,13 +184,17 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
     return Status::success();
   }
 
+  // The journal's entry is on the disk before the first byte here changes. The
+  // game file is flushed to the system as always; a stop of the program after
+  // that loses nothing, and an entry whose "done" mark got lost is settled at
+  // the next start by comparing bytes.
   auto id = j->begin(*this, p->filename().string(), note, recorded);
   if (!id) return id.error();
-  if (!writeAreas(f.get(), areas) || !syncFile(f.get())) {
+  if (!writeAreas(f.get(), areas) || std::fflush(f.get()) != 0) {
     // Put back what may have been written; only a file known to be as before drops the entry.
     std::vector<Area> back;
     for (const auto& r : recorded) back.push_back(Area{r.offset, r.before});
-    if (writeAreas(f.get(), back) && syncFile(f.get())) j->cancel(*this, *id);
+    if (writeAreas(f.get(), back) && std::fflush(f.get()) == 0) j->cancel(*this, *id);
     return readOnlyFile(name);
   }
   f.reset();

@@ -38,7 +38,7 @@ public:
   // An error means the write must not happen; its message says why.
   virtual Result<std::int64_t> begin(const GameFolder& folder, std::string_view file, const WriteNote& note,
                                      const std::vector<JournalArea>& areas) = 0;
-  // The file holds the after-bytes and they were flushed to the disk.
+  // The file holds the after-bytes and they were flushed to the system.
   virtual void done(const GameFolder& folder, std::int64_t id) = 0;
   // The write failed before touching the file; the entry is dropped.
   virtual void cancel(const GameFolder& folder, std::int64_t id) = 0;

@@ -139,9 +139,10 @@ Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::pa
   auto db = Database::open(dir / "history.sqlite3");
   if (!db) return db.error();
   Database& d = **db;
-  // WAL keeps readers and the one writer apart; FULL makes each commit reach the disk
-  // before the game file is touched.
-  if (auto st = d.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"); !st)
+  // WAL keeps readers and the one writer apart. NORMAL: a commit survives any stop
+  // of the program; only a power cut within moments of a save can lose the newest
+  // entries, and the kept originals (synced to the disk themselves) never.
+  if (auto st = d.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"); !st)
     return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
   if (auto st = d.exec(kSchema); !st)
     return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
@@ -154,15 +155,22 @@ Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view
   known.bind(1, file);
   if (known.step()) return Status::success();
   if (known.failed()) return Error{ErrorKind::Other, db_->lastError()};
-  auto bytes = folder.readAll(file);
-  if (!bytes) return bytes.error();
   const fs::path copy = dir_ / "originals" / std::string(file);
-  if (!writeFileDurably(copy, *bytes)) return Error{ErrorKind::Other, "원본을 보관할 수 없습니다: " + copy.string()};
+  // A copy without its row was made before a write whose entry was lost: it is
+  // still the file as it was before any journaled write, so it is never replaced.
+  std::error_code ec;
+  std::uint64_t size = fs::file_size(copy, ec);
+  if (ec) {
+    auto bytes = folder.readAll(file);
+    if (!bytes) return bytes.error();
+    if (!writeFileDurably(copy, *bytes)) return Error{ErrorKind::Other, "원본을 보관할 수 없습니다: " + copy.string()};
+    size = bytes->size();
+  }
   const std::string stored = fs::path("originals") / std::string(file);
   if (!db_->prepare("INSERT INTO originals(file, stored, size, time) VALUES(?, ?, ?, ?)")
            .bind(1, file)
            .bind(2, stored)
-           .bind(3, static_cast<std::int64_t>(bytes->size()))
+           .bind(3, static_cast<std::int64_t>(size))
            .bind(4, localTime())
            .run())
     return Error{ErrorKind::Other, db_->lastError()};

@@ -191,8 +191,19 @@ TEST_F(HistoryTest, TheOriginalIsKeptOnceAndNeverReplacedByLaterWrites) {
   auto files = history().originals();
   ASSERT_TRUE(files);
   EXPECT_EQ(*files, std::vector<std::string>{kSlot});
-  EXPECT_EQ(readFile(journal->dataDir() / storeKey(game.path()) / "originals" / kSlot), original);
+  const fs::path kept = journal->dataDir() / storeKey(game.path()) / "originals" / kSlot;
+  EXPECT_EQ(readFile(kept), original);
   EXPECT_EQ(entries().size(), 30u);
+
+  // Even when the database is lost (a power cut before its commit reached the
+  // disk), the copy made before the first write stays the original.
+  restart();
+  for (const char* f : {"history.sqlite3", "history.sqlite3-wal", "history.sqlite3-shm"})
+    fs::remove(journal->dataDir() / storeKey(game.path()) / f);
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{0x77}));
+  EXPECT_EQ(readFile(kept), original);
+  ASSERT_TRUE(history().restoreOriginal(kSlot));
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
 }
 
 TEST_F(HistoryTest, RestoringTheOriginalGivesTheExactFileAndCanBeUndone) {
