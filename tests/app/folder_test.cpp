@@ -2,13 +2,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QStorageInfo>
 #include <QTest>
 #include <filesystem>
 
 #include "ui/app_context.h"
 #include "app/folder_window.h"
 #include "app_test_util.h"
+#include "support/modal_answerer.h"
 #include "gamefiles/cp949.h"
 #include "support/test_support.h"
 
@@ -40,6 +40,12 @@ QStringList items(QListWidget* list) {
   return out;
 }
 
+int rowOf(QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == text) return i;
+  return -1;
+}
+
 void select(QListWidget* list, const QString& text) {
   for (int i = 0; i < list->count(); ++i) {
     if (list->item(i)->text().trimmed() == text) {
@@ -65,13 +71,15 @@ private slots:
   void confirmRule_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("SAM8.EXE") << "SAM8.EXE" << true;
-    QTest::newRow("sam8.exe") << "sam8.exe" << false;
-    QTest::newRow("Sam8.Exe") << "Sam8.Exe" << false;
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("SAM8.EXE") << "SAM8.EXE" << true << "";
+    QTest::newRow("sam8.exe") << "sam8.exe" << false << "대문자 \"SAM8.EXE\"";
+    QTest::newRow("Sam8.Exe") << "Sam8.Exe" << false << "\"Sam8.Exe\"";
   }
   void confirmRule() {
     QFETCH(QString, file);
     QFETCH(bool, stored);
+    QFETCH(QString, hint);
     Setup s(file.toStdString());
     ui::AppContext ctx;
     app::FolderWindow w(ctx);
@@ -80,21 +88,105 @@ private slots:
     auto* files = control<QListWidget>(&w, "파일");
     QCOMPARE(items(files), QStringList{file});  // listed whatever its case
     select(files, file);
+    ternolk::testing::ModalAnswerer answerer;
     click(control(&w, "OKButton"));
 
     QCOMPARE(w.isVisible(), !stored);
     if (stored) {
+      QVERIFY(answerer.messages.isEmpty());
       QCOMPARE(ctx.SamPath, s.game.string());
       QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(s.game.string()));
     } else {
+      // 확인 says what to pick instead of doing nothing silently.
+      QCOMPARE(answerer.messages.size(), 1);
+      QVERIFY2(answerer.messages[0].contains(hint), qPrintable(answerer.messages[0]));
       QVERIFY(ctx.SamPath.empty());
       QVERIFY(!fs::exists(s.settings));
-      // Closing now stores nothing either.
+      // Closing now stores nothing either, and asks nothing.
       w.close();
       QVERIFY(!w.isVisible());
+      QCOMPARE(answerer.messages.size(), 1);
       QVERIFY(ctx.SamPath.empty());
       QVERIFY(!fs::exists(s.settings));
     }
+  }
+
+  void okWithoutTheProgramFileSaysWhatToPick() {
+    Setup s("SAM8.EXE");
+    ui::AppContext ctx;
+    app::FolderWindow w(ctx);
+    w.show();
+    ternolk::testing::ModalAnswerer answerer;
+    // The folder above the game: no program file here.
+    QVERIFY(w.showFolder(QString::fromStdString(s.dir.path().string())));
+    click(control(&w, "OKButton"));
+    // The game folder, file listed but not selected.
+    QVERIFY(w.showFolder(s.gamePath()));
+    click(control(&w, "OKButton"));
+    QCOMPARE(answerer.messages.size(), 2);
+    QVERIFY2(answerer.messages[0].contains("이 폴더에는 \"SAM8.EXE\"가 없습니다"), qPrintable(answerer.messages[0]));
+    QVERIFY2(answerer.messages[1].contains("파일 목록에서 \"SAM8.EXE\"를 선택한 뒤"), qPrintable(answerer.messages[1]));
+    QVERIFY(w.isVisible());
+    QVERIFY(ctx.SamPath.empty());
+    QVERIFY(!fs::exists(s.settings));
+  }
+
+  // The way a user gets there: double-click into folders, type to jump, Enter
+  // on the program file.
+  void doubleClicksTypingAndEnterReachTheGame() {
+    Setup s("SAM8.EXE");
+    fs::create_directories(s.dir / "가짜");
+    fs::create_directories(s.dir / "삼국지7");
+    ui::AppContext ctx;
+    app::FolderWindow w(ctx);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showFolder(QString::fromStdString(s.dir.path().string()));
+    auto* folders = control<QListWidget>(&w, "폴더");
+    const int row = rowOf(folders, "삼국지8 게임");
+    QVERIFY(row >= 0);
+    const QPoint at = folders->visualItemRect(folders->item(row)).center();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(w.folder(), QString::fromStdString(s.dir.path().string()));  // a click only selects
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(w.folder(), s.gamePath());
+    QVERIFY(w.isVisible());
+
+    // Back up with Backspace, type to the folder, Enter to open it.
+    folders->setFocus();
+    QTest::keyClick(folders, Qt::Key_Backspace);
+    QCOMPARE(w.folder(), QString::fromStdString(s.dir.path().string()));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    folders->keyboardSearch("삼국지8");
+    QCOMPARE(folders->currentItem()->text(), QString("삼국지8 게임"));
+    QTest::keyClick(folders, Qt::Key_Return);
+    QCOMPARE(w.folder(), s.gamePath());
+    QVERIFY(w.isVisible());  // Enter in the folder list does not press 확인
+
+    auto* files = control<QListWidget>(&w, "파일");
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Down);
+    QTest::keyClick(files, Qt::Key_Return);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(ctx.SamPath, s.game.string());
+    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(s.game.string()));
+  }
+
+  void pathShownInFullOrElidedWithTooltip() {
+    Setup s("SAM8.EXE");
+    const fs::path deep = s.game / std::string(50, 'x') / std::string(50, 'y');
+    fs::create_directories(deep);
+    ui::AppContext ctx;
+    app::FolderWindow w(ctx);
+    w.show();
+    auto* path = control<QLabel>(&w, "경로");
+    QVERIFY(path && path->isVisible());
+    w.showFolder(s.gamePath());
+    QCOMPARE(path->toolTip(), s.gamePath());
+    w.showFolder(QString::fromStdString(deep.string()));
+    QCOMPARE(path->toolTip(), QString::fromStdString(deep.string()));
+    QVERIFY(path->text().contains(QChar(0x2026)));
+    QVERIFY(path->text().endsWith(QString(10, 'y')));
   }
 
   void closingRunsTheConfirmStep() {
@@ -137,14 +229,17 @@ private slots:
     QVERIFY(items(control<QListWidget>(&w, "파일")).isEmpty());
 
     select(folders, "삼국지8 게임");
+    QCOMPARE(w.folder(), QString::fromStdString(s.dir.path().string()));
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {},
+                       folders->visualItemRect(folders->item(rowOf(folders, "삼국지8 게임"))).center());
     QCOMPARE(w.folder(), s.gamePath());
     QCOMPARE(items(control<QListWidget>(&w, "파일")), QStringList{"SAM8.EXE"});
     QVERIFY(items(folders).contains("data"));
 
-    // The drive list holds the file system the folder lives on, and shows it.
+    // The drive list shows the drive the folder lives on.
     auto* drives = control<QComboBox>(&w, "드라이브");
     QVERIFY(drives->count() >= 1);
-    QCOMPARE(drives->currentData().toString(), QStorageInfo(s.gamePath()).rootPath());
+    QVERIFY(s.gamePath().startsWith(drives->currentData().toString()));
   }
 
   void unwritableSettingsFileStillSetsTheFolder() {
