@@ -3,40 +3,99 @@
 #include <charconv>
 #include <iostream>
 
+#include "gamefiles/save_map.h"
 #include "gamefiles/settings.h"
 
 namespace ternolk::cli {
 
-gamefiles::GameFolder Invocation::folder() const {
+gamefiles::GameFolder Context::folder() const {
   if (gameDir) return gamefiles::GameFolder(*gameDir);
   if (auto stored = gamefiles::readSettings(gamefiles::settingsFilePath())) return gamefiles::GameFolder(*stored);
   return gamefiles::GameFolder();
 }
 
-bool Invocation::hasFlag(const std::string& flag) const {
-  for (const auto& a : args)
-    if (a == flag) return true;
-  return false;
+void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action) {
+  cmd->callback([&ctx, action = std::move(action)] { ctx.action = action; });
 }
 
-std::optional<std::string> Invocation::option(const std::string& name) const {
-  for (std::size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == name) return args[i + 1];
-  return std::nullopt;
+void addJsonFlag(CLI::App* cmd, Context& ctx) { cmd->add_flag("--json", ctx.json, "JSON 문서 하나로 출력합니다"); }
+
+namespace {
+
+// Whole numbers are read by our own rule: CLI11's integer conversion would
+// take "010" as octal and "0x10" as hexadecimal.
+CLI::Validator wholeNumberIn(long long min, long long max, const std::string& what) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        auto v = parseInteger(text);
+        if (!v || *v < min || *v > max)
+          return what + "는 " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
+        return {};
+      },
+      std::to_string(min) + "~" + std::to_string(max));
 }
 
-std::vector<std::string> Invocation::positional() const {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const auto& a = args[i];
-    if (a == "--json") continue;
-    if (a.rfind("--", 0) == 0) {
-      ++i;  // options take one value
-      continue;
-    }
-    out.push_back(a);
+}  // namespace
+
+CLI::Option* addSlotOption(CLI::App* cmd, int& slot, bool required) {
+  auto* opt = cmd->add_option_function<std::string>(
+      "--slot", [&slot](const std::string& text) { slot = static_cast<int>(*parseInteger(text)); },
+      "세이브 번호 (1~9)");
+  opt->type_name("K")->check(wholeNumberIn(1, gamefiles::kSlotCount, "세이브 번호"));
+  if (required) opt->required();
+  return opt;
+}
+
+CLI::Option* addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max,
+                               const std::string& what) {
+  auto* opt = cmd->add_option_function<std::string>(
+      name, [&value](const std::string& text) { value = static_cast<int>(*parseInteger(text)); },
+      what + " (" + std::to_string(min) + "~" + std::to_string(max) + ")");
+  opt->type_name("")->required()->check(wholeNumberIn(min, max, what));
+  return opt;
+}
+
+CLI::Option* addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts) {
+  auto* opt = cmd->add_option("KEY=VALUE", texts, "바꿀 값들 (아래 키 목록)");
+  opt->type_name("")->required()->check(CLI::Validator(
+      [](std::string& text) -> std::string {
+        const auto eq = text.find('=');
+        if (eq == std::string::npos || eq == 0) return "KEY=VALUE 형식이 아닙니다: " + text;
+        return {};
+      },
+      ""));
+  return opt;
+}
+
+Assignments splitAssignments(const std::vector<std::string>& texts) {
+  Assignments out;
+  for (const auto& t : texts) {
+    const auto eq = t.find('=');
+    out.emplace_back(t.substr(0, eq), t.substr(eq + 1));
   }
   return out;
+}
+
+void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands commands) {
+  auto target = std::make_shared<SlotRecord>();
+  auto texts = std::make_shared<std::vector<std::string>>();
+  auto shared = std::make_shared<SlotRecordCommands>(std::move(commands));
+
+  auto* show = group->add_subcommand("show", shared->showHelp);
+  addSlotOption(show, target->slot);
+  addNumberArgument(show, shared->numberName, target->number, shared->min, shared->max, shared->what);
+  addJsonFlag(show, ctx);
+  setAction(show, ctx, [&ctx, target, shared] { return shared->show(ctx, *target); });
+
+  auto* set = group->add_subcommand("set", shared->setHelp);
+  addSlotOption(set, target->slot);
+  addNumberArgument(set, shared->numberName, target->number, shared->min, shared->max, shared->what);
+  addAssignmentsArgument(set, *texts);
+  set->footer("키 (KEY=VALUE, 범위):\n" + shared->keyHelp);
+  setAction(set, ctx, [&ctx, target, texts, shared] {
+    target->assignments = splitAssignments(*texts);
+    return shared->set(ctx, *target);
+  });
 }
 
 int fail(const Error& error) {
@@ -49,24 +108,14 @@ int usage(const std::string& message) {
   return kExitUsage;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> parseAssignments(const std::vector<std::string>& args) {
-  std::vector<std::pair<std::string, std::string>> out;
-  for (const auto& a : args) {
-    auto eq = a.find('=');
-    if (eq == std::string::npos || eq == 0) {
-      std::cerr << "KEY=VALUE 형식이 아닙니다: " << a << '\n';
-      return std::nullopt;
-    }
-    out.emplace_back(a.substr(0, eq), a.substr(eq + 1));
-  }
-  return out;
-}
-
 std::optional<long long> parseInteger(const std::string& text) {
   long long v = 0;
   const char* b = text.data();
   const char* e = b + text.size();
-  if (b != e && *b == '+') ++b;
+  if (b != e && *b == '+') {
+    ++b;
+    if (b != e && *b == '-') return std::nullopt;
+  }
   auto [p, ec] = std::from_chars(b, e, v);
   if (ec != std::errc() || p != e || b == e) return std::nullopt;
   return v;

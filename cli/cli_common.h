@@ -1,9 +1,17 @@
 #pragma once
-#include <map>
+// What every command group of ternolk-cli shares: the exit codes, the parsed
+// global options, the chosen command's action, and the argument shapes that
+// recur (a save slot, a record number, KEY=VALUE lists).
+//
+// A command group is one file with one registration function
+// (`void addXxxCommands(CLI::App&, Context&)`), listed in cli_app.cpp.
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "gamefiles/game_folder.h"
@@ -16,35 +24,76 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFile = 1;   // a game file missing, short, unreadable or not writable
 inline constexpr int kExitUsage = 2;  // usage error or a value out of range
 
-struct Invocation {
+// Filled by the parser; the chosen subcommand sets `action`, which runs after
+// the whole command line parsed, so a usage error never half-runs a command.
+struct Context {
   std::optional<std::string> gameDir;  // --game
-  std::vector<std::string> args;       // after the command name
+  bool json = false;                   // --json
+  std::function<int()> action;
+
+  // --game, else the folder stored in the settings file, else the current directory.
   gamefiles::GameFolder folder() const;
-  bool hasFlag(const std::string& flag) const;
-  // Value after `--name`, e.g. --slot 3.
-  std::optional<std::string> option(const std::string& name) const;
-  // Arguments that are neither flags nor option values.
-  std::vector<std::string> positional() const;
 };
+
+// Parses the command line and runs the chosen command; returns the exit code.
+// `args` excludes the program name.
+int run(const std::vector<std::string>& args);
+
+// ---- Registration of the command groups (one file each).
+void addFoundationCommands(CLI::App& app, Context& ctx);  // demo, slots, names
+void addGeneralCommands(CLI::App& app, Context& ctx);
+void addCityCommands(CLI::App& app, Context& ctx);
+void addPictureCommands(CLI::App& app, Context& ctx);
+void addItemCommands(CLI::App& app, Context& ctx);
+void addNewGeneralCommands(CLI::App& app, Context& ctx);
+
+// ---- Building blocks for commands.
+
+// `cmd` runs `action` when it is the chosen command.
+void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action);
+// `--json` on a show or list command.
+void addJsonFlag(CLI::App* cmd, Context& ctx);
+// `--slot K`, K in 1..9.
+CLI::Option* addSlotOption(CLI::App* cmd, int& slot, bool required = true);
+// A whole-number positional inside [min, max]; `what` names it in messages ("장수 번호").
+CLI::Option* addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max,
+                               const std::string& what);
+
+using Assignments = std::vector<std::pair<std::string, std::string>>;
+// One or more KEY=VALUE positionals; each must contain '=' after a key.
+CLI::Option* addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts);
+// KEY=VALUE texts (checked by the parser) split at the first '='.
+Assignments splitAssignments(const std::vector<std::string>& texts);
+
+// The common shape "show --slot K N [--json]" and "set --slot K N KEY=VALUE..."
+// of a record inside a save. `keyHelp` (one key a line, with its range) is the
+// footer of `set --help`.
+struct SlotRecord {
+  int slot = 0;    // 1..9
+  int number = 0;  // inside the group's range
+  Assignments assignments;
+};
+struct SlotRecordCommands {
+  std::string numberName;  // e.g. "N"
+  std::string what;        // e.g. "장수 번호"
+  int min = 0;
+  int max = 0;
+  std::string showHelp;
+  std::string setHelp;
+  std::string keyHelp;
+  std::function<int(const Context&, const SlotRecord&)> show;
+  std::function<int(const Context&, const SlotRecord&)> set;
+};
+void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands commands);
 
 // Prints the message on stderr and returns the exit code for the error.
 int fail(const Error& error);
 int usage(const std::string& message);
-
-// KEY=VALUE arguments, in order; nullopt (after printing) when one has no '='.
-std::optional<std::vector<std::pair<std::string, std::string>>> parseAssignments(const std::vector<std::string>& args);
 
 // Whole decimal number; nullopt when the text is not one.
 std::optional<long long> parseInteger(const std::string& text);
 
 // Prints one JSON document on stdout.
 void printJson(const nlohmann::json& doc);
-
-int cmdDemo(const Invocation& inv);
-int cmdSlots(const Invocation& inv);
-int cmdNames(const Invocation& inv);
-int cmdGeneral(const Invocation& inv);
-int cmdCity(const Invocation& inv);
-int cmdPicture(const Invocation& inv);
 
 }  // namespace ternolk::cli

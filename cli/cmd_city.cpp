@@ -3,6 +3,7 @@
 
 #include "cities/city_editor.h"
 #include "cli_common.h"
+#include "records/field_table.h"
 #include "gamefiles/name_lists.h"
 
 namespace ternolk::cli {
@@ -11,104 +12,81 @@ using nlohmann::json;
 
 namespace {
 
-const char* kCityUsage =
-    "사용법: ternolk-cli city show --slot K N [--json]\n"
-    "        ternolk-cli city set --slot K N KEY=VALUE...\n"
-    "  KEY: population development commerce order defence technology gold food soldiers, support=max";
-
-struct CityTarget {
-  int slot = 0;  // 1..9
-  int city = 0;  // 1..50
-  std::vector<std::string> rest;
-};
-
-// --slot K and the city number; the remaining positional arguments follow.
-std::optional<CityTarget> parseTarget(const Invocation& inv, int& exitCode) {
-  auto slotText = inv.option("--slot");
-  auto pos = inv.positional();
-  // positional()[0] is "show" or "set".
-  if (!slotText || pos.size() < 2) {
-    exitCode = usage(kCityUsage);
-    return std::nullopt;
-  }
-  auto slot = parseInteger(*slotText);
-  auto city = parseInteger(pos[1]);
-  if (!slot || *slot < 1 || *slot > gamefiles::kSlotCount) {
-    exitCode = usage("세이브 번호는 1부터 9까지입니다: " + *slotText);
-    return std::nullopt;
-  }
-  if (!city || *city < 1 || *city > cities::kCityCount) {
-    exitCode = usage("도시 번호는 1부터 50까지입니다: " + pos[1]);
-    return std::nullopt;
-  }
-  return CityTarget{static_cast<int>(*slot), static_cast<int>(*city), {pos.begin() + 2, pos.end()}};
-}
-
-int show(const Invocation& inv, const CityTarget& t) {
-  if (!t.rest.empty()) return usage(kCityUsage);
-  auto folder = inv.folder();
+int show(const Context& ctx, const SlotRecord& t) {
+  auto folder = ctx.folder();
   gamefiles::NameLists lists;
   if (auto st = gamefiles::DosiListRtn(folder, lists); !st) return fail(st.error());
   cities::CityEditor editor(folder, t.slot - 1);
   if (auto st = editor.ColorLoadtRtn(); !st) return fail(st.error());
-  if (auto st = editor.DataLoadtRtn(t.city); !st) return fail(st.error());
+  if (auto st = editor.DataLoadtRtn(t.number); !st) return fail(st.error());
 
-  const int owner = editor.ownerOf(t.city);
-  const std::string name = t.city <= static_cast<int>(lists.도시이름.size()) ? lists.도시이름[t.city - 1] : "";
-  json doc = {{"number", t.city}, {"name", name}, {"owner", owner}};
-  doc["force"] = owner == cities::kNoOwner ? json(nullptr) : json(editor.forceOf(t.city));
-  for (const auto& s : cities::kCityFields) doc[s.key] = cities::shownValue(editor.record(), s.field);
+  const int owner = editor.ownerOf(t.number);
+  const std::string name = t.number <= static_cast<int>(lists.도시이름.size()) ? lists.도시이름[t.number - 1] : "";
+  json doc = {{"number", t.number}, {"name", name}, {"owner", owner}};
+  doc["force"] = owner == cities::kNoOwner ? json(nullptr) : json(editor.forceOf(t.number));
+  for (cities::CityField f : cities::kCityFieldList)
+    doc[std::string(cities::fieldSpec(f).key)] = cities::shownValue(editor.record(), f);
 
-  if (inv.hasFlag("--json")) {
+  if (ctx.json) {
     printJson(doc);
     return kExitOk;
   }
-  std::cout << t.slot << "번 세이브 " << t.city << "번 도시 " << name << '\n';
-  std::cout << "  소유 " << owner << ", 세력 " << (owner == cities::kNoOwner ? std::string("없음") : std::to_string(editor.forceOf(t.city)))
+  std::cout << t.slot << "번 세이브 " << t.number << "번 도시 " << name << '\n';
+  std::cout << "  소유 " << owner << ", 세력 " << (owner == cities::kNoOwner ? std::string("없음") : std::to_string(editor.forceOf(t.number)))
             << '\n';
-  for (const auto& s : cities::kCityFields)
-    std::cout << "  " << s.label << " (" << s.key << "): " << cities::shownValue(editor.record(), s.field) << '\n';
+  for (cities::CityField f : cities::kCityFieldList)
+    std::cout << "  " << cities::fieldSpec(f).label << " (" << cities::fieldSpec(f).key
+              << "): " << cities::shownValue(editor.record(), f) << '\n';
   return kExitOk;
 }
 
-int set(const Invocation& inv, const CityTarget& t) {
-  if (t.rest.empty()) return usage(kCityUsage);
-  auto assignments = parseAssignments(t.rest);
-  if (!assignments) return kExitUsage;
-
+int set(const Context& ctx, const SlotRecord& t) {
   // Every key and value is checked before the file is touched.
   std::vector<std::pair<cities::CityField, std::string>> values;
   bool supportMax = false;
-  for (const auto& [key, value] : *assignments) {
+  for (const auto& [key, value] : t.assignments) {
     if (key == "support") {
       if (value != "max") return usage("support 값은 max만 쓸 수 있습니다: " + value);
       supportMax = true;
       continue;
     }
     auto field = cities::fieldByKey(key);
-    if (!field) return usage("알 수 없는 키입니다: " + key + "\n" + kCityUsage);
+    if (!field) return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli city set --help");
     if (auto v = cities::encodeFieldText(*field, value); !v) return fail(v.error());
     values.emplace_back(*field, value);
   }
 
-  cities::CityEditor editor(inv.folder(), t.slot - 1);
+  cities::CityEditor editor(ctx.folder(), t.slot - 1);
   if (auto st = editor.ColorLoadtRtn(); !st) return fail(st.error());
-  if (auto st = editor.DataLoadtRtn(t.city); !st) return fail(st.error());
+  if (auto st = editor.DataLoadtRtn(t.number); !st) return fail(st.error());
   for (const auto& [field, value] : values) editor.setText(field, value);
   if (supportMax) editor.setSupportMaximum();
-  if (auto st = editor.SaveDosiRTN(t.city); !st) return fail(st.error());
+  if (auto st = editor.SaveDosiRTN(t.number); !st) return fail(st.error());
   return kExitOk;
+}
+
+// The keys of `city set` with their ranges, for its help.
+std::string cityKeyHelp() {
+  std::string out = records::keyHelp(cities::kCityFields);
+  out += "support (민심) max: 민심 블록 8개를 모두 최고(31)로\n";
+  return out;
 }
 
 }  // namespace
 
-int cmdCity(const Invocation& inv) {
-  auto pos = inv.positional();
-  if (pos.empty() || (pos[0] != "show" && pos[0] != "set")) return usage(kCityUsage);
-  int rc = kExitOk;
-  auto target = parseTarget(inv, rc);
-  if (!target) return rc;
-  return pos[0] == "show" ? show(inv, *target) : set(inv, *target);
+void addCityCommands(CLI::App& app, Context& ctx) {
+  auto* group = app.add_subcommand("city", "세이브의 도시 보기와 고치기");
+  group->require_subcommand(1);
+  addSlotRecordCommands(group, ctx,
+                        {.numberName = "N",
+                         .what = "도시 번호",
+                         .min = 1,
+                         .max = cities::kCityCount,
+                         .showHelp = "세이브 K의 도시 N의 값",
+                         .setHelp = "세이브 K의 도시 N에서 적은 값만 바꿉니다",
+                         .keyHelp = cityKeyHelp(),
+                         .show = show,
+                         .set = set});
 }
 
 }  // namespace ternolk::cli

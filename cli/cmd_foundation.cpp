@@ -10,14 +10,12 @@ namespace ternolk::cli {
 
 using nlohmann::json;
 
-int cmdDemo(const Invocation& inv) {
-  auto pos = inv.positional();
-  if (pos.size() != 1) return usage("사용법: ternolk-cli demo DIR");
-  if (auto st = demo::writeDemoFolder(pos[0]); !st) return fail(st.error());
+namespace {
+
+int demoFolder(const std::string& dir) {
+  if (auto st = demo::writeDemoFolder(dir); !st) return fail(st.error());
   return kExitOk;
 }
-
-namespace {
 
 // The scenario names every listing needs; a missing or short scenario file is an error.
 std::optional<gamefiles::NameLists> scenarioNames(const gamefiles::GameFolder& folder, int& exitCode) {
@@ -33,17 +31,15 @@ std::optional<gamefiles::NameLists> scenarioNames(const gamefiles::GameFolder& f
   return lists;
 }
 
-}  // namespace
-
-int cmdSlots(const Invocation& inv) {
-  auto folder = inv.folder();
+int slots(const Context& ctx) {
+  auto folder = ctx.folder();
   int rc = kExitOk;
   auto lists = scenarioNames(folder, rc);
   if (!lists) return rc;
   for (int k = 1; k <= gamefiles::kSlotCount; ++k)
     if (folder.slotExists(k - 1)) (void)gamefiles::Save_SinJangsuListRtn(folder, *lists, k);
   auto summaries = gamefiles::loadSlotSummaries(folder, *lists);
-  if (inv.hasFlag("--json")) {
+  if (ctx.json) {
     json out = json::array();
     for (const auto& s : summaries) {
       json o = {{"slot", s.slot}, {"exists", s.exists}};
@@ -77,16 +73,21 @@ int cmdSlots(const Invocation& inv) {
   return kExitOk;
 }
 
-int cmdNames(const Invocation& inv) {
-  auto folder = inv.folder();
+int names(const Context& ctx) {
+  auto folder = ctx.folder();
   int rc = kExitOk;
   auto lists = scenarioNames(folder, rc);
   if (!lists) return rc;
+  // A save whose new generals cannot be read lists none, as at the editor's
+  // start; the other lists are still whole.
   for (int k = 1; k <= gamefiles::kSlotCount; ++k) {
     if (!folder.slotExists(k - 1)) continue;
-    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, *lists, k); !st) return fail(st.error());
+    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, *lists, k); !st) {
+      lists->세이브신장수[k - 1].clear();
+      std::cerr << "경고: " << st.error().message << '\n';
+    }
   }
-  if (inv.hasFlag("--json")) {
+  if (ctx.json) {
     json newGenerals = json::object();
     for (int k = 1; k <= gamefiles::kSlotCount; ++k) {
       json arr = json::array();
@@ -108,6 +109,23 @@ int cmdNames(const Invocation& inv) {
       std::cout << k << "번 세이브 신장수 " << e.general() << " (블록 " << e.block << "): " << e.name << " (얼굴 " << e.face
                 << ")\n";
   return kExitOk;
+}
+
+}  // namespace
+
+void addFoundationCommands(CLI::App& app, Context& ctx) {
+  auto dir = std::make_shared<std::string>();
+  auto* demo = app.add_subcommand("demo", "합성 데모 게임 폴더를 DIR에 씁니다 (없으면 만듭니다)");
+  demo->add_option("DIR", *dir, "만들 폴더")->required();
+  setAction(demo, ctx, [dir] { return demoFolder(*dir); });
+
+  auto* slotsCmd = app.add_subcommand("slots", "세이브 9개의 요약");
+  addJsonFlag(slotsCmd, ctx);
+  setAction(slotsCmd, ctx, [&ctx] { return slots(ctx); });
+
+  auto* namesCmd = app.add_subcommand("names", "도시, 장수, 신장수 이름 목록");
+  addJsonFlag(namesCmd, ctx);
+  setAction(namesCmd, ctx, [&ctx] { return names(ctx); });
 }
 
 }  // namespace ternolk::cli

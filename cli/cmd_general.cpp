@@ -8,6 +8,7 @@
 #include "gamefiles/save_map.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
+#include "records/field_table.h"
 
 namespace ternolk::cli {
 
@@ -15,39 +16,6 @@ using nlohmann::json;
 using namespace ternolk::generals;
 
 namespace {
-
-const char* kGeneralUsage =
-    "사용법: ternolk-cli general show --slot K N [--json]\n"
-    "        ternolk-cli general set --slot K N KEY=VALUE...\n"
-    "  KEY: force years_in_service war intelligence politics charm war_exp intelligence_exp\n"
-    "       politics_exp charm_exp loyalty action salary merit fame money status office\n"
-    "       skills tactics city birth_year face";
-
-struct Target {
-  int slot = 0;
-  int general = 0;
-  std::vector<std::string> rest;
-};
-
-std::optional<Target> parseTarget(const Invocation& inv, int& exitCode) {
-  auto slotText = inv.option("--slot");
-  auto pos = inv.positional();
-  if (!slotText || pos.size() < 2) {
-    exitCode = usage(kGeneralUsage);
-    return std::nullopt;
-  }
-  auto slot = parseInteger(*slotText);
-  auto n = parseInteger(pos[1]);
-  if (!slot || *slot < 1 || *slot > gamefiles::kSlotCount) {
-    exitCode = usage("세이브 번호는 1부터 9까지입니다: " + *slotText);
-    return std::nullopt;
-  }
-  if (!n || *n < 0 || *n >= kGeneralCount) {
-    exitCode = usage("장수 번호는 0부터 699까지입니다: " + pos[1]);
-    return std::nullopt;
-  }
-  return Target{static_cast<int>(*slot), static_cast<int>(*n), {pos.begin() + 2, pos.end()}};
-}
 
 // Everything one general needs: names, the current year, the force list, its areas.
 struct Loaded {
@@ -57,8 +25,8 @@ struct Loaded {
   GeneralAreas areas;
 };
 
-std::optional<Loaded> load(const Invocation& inv, const Target& t, int& exitCode) {
-  const auto folder = inv.folder();
+std::optional<Loaded> load(const Context& ctx, const SlotRecord& t, int& exitCode) {
+  const auto folder = ctx.folder();
   Loaded l;
   if (auto st = gamefiles::JangsuListRtn(folder, l.lists); !st) {
     exitCode = fail(st.error());
@@ -80,7 +48,7 @@ std::optional<Loaded> load(const Invocation& inv, const Target& t, int& exitCode
     return std::nullopt;
   }
   l.forces = std::move(*forces);
-  auto areas = readGeneral(folder, t.slot, t.general);
+  auto areas = readGeneral(folder, t.slot, t.number);
   if (!areas) {
     exitCode = fail(areas.error());
     return std::nullopt;
@@ -89,14 +57,14 @@ std::optional<Loaded> load(const Invocation& inv, const Target& t, int& exitCode
   return l;
 }
 
-json showDocument(const Loaded& l, const Target& t) {
+json showDocument(const Loaded& l, const SlotRecord& t) {
   const GeneralValues v = decodeGeneral(l.areas, l.curYear);
   json doc;
-  doc["number"] = t.general;
-  doc["name"] = l.lists.generalName(t.slot, t.general);
+  doc["number"] = t.number;
+  doc["name"] = l.lists.generalName(t.slot, t.number);
   doc["force"] = v.withForce() ? json(v.force) : json(nullptr);
   doc["years_in_service"] = v.yearsInService;
-  for (const auto& f : kPlainFields) doc[std::string(f.key)] = v[f.id];
+  for (Plain p : kPlains) doc[std::string(plainField(p).key)] = v[p];
   doc["status"] = v.status ? json(std::string(statusList(v.withForce())[*v.status])) : json(nullptr);
   doc["office"] = v.office ? json(std::string(kOfficeNames[*v.office])) : json(nullptr);
   json skills = json::array();
@@ -107,7 +75,7 @@ json showDocument(const Loaded& l, const Target& t) {
   doc["city"] = locationIndex(l.areas.location) + 1;
   doc["birth_year"] = v.birthYear ? json(*v.birthYear) : json(nullptr);
   if (v.face) doc["face"] = *v.face;
-  else if (auto f = l.lists.generalFace(t.slot, t.general)) doc["face"] = *f;
+  else if (auto f = l.lists.generalFace(t.slot, t.number)) doc["face"] = *f;
   else doc["face"] = nullptr;
   return doc;
 }
@@ -123,17 +91,16 @@ std::string plainText(const json& value) {
   return value.dump();
 }
 
-int show(const Invocation& inv, const Target& t) {
-  if (!t.rest.empty()) return usage(kGeneralUsage);
+int show(const Context& ctx, const SlotRecord& t) {
   int rc = kExitOk;
-  auto l = load(inv, t, rc);
+  auto l = load(ctx, t, rc);
   if (!l) return rc;
   const json doc = showDocument(*l, t);
-  if (inv.hasFlag("--json")) {
+  if (ctx.json) {
     printJson(doc);
     return kExitOk;
   }
-  std::cout << t.slot << "번 세이브 " << t.general << "번 장수 " << doc["name"].get<std::string>() << '\n';
+  std::cout << t.slot << "번 세이브 " << t.number << "번 장수 " << doc["name"].get<std::string>() << '\n';
   for (const char* key : {"force", "status", "office", "city", "years_in_service"})
     std::cout << "  " << key << ": " << plainText(doc[key]) << '\n';
   for (const auto& f : kPlainFields)
@@ -153,41 +120,34 @@ std::vector<std::string> splitCommas(const std::string& text) {
   return out;
 }
 
-// A whole number inside [min, max], or the range message (exit 2).
+// A number inside [min, max] by the one number rule, or the range message (exit 2).
 std::optional<int> rangedNumber(const std::string& label, const std::string& text, long long min, long long max,
                                 int& exitCode) {
-  auto v = parseInteger(text);
+  auto v = records::parseValueIn(label, min, max, text);
   if (!v) {
-    exitCode = usage(label + " 값은 정수여야 합니다: " + text);
-    return std::nullopt;
-  }
-  if (*v < min || *v > max) {
-    exitCode = fail(outOfRange(label, min, max, *v));
+    exitCode = fail(v.error());
     return std::nullopt;
   }
   return static_cast<int>(*v);
 }
 
-int set(const Invocation& inv, const Target& t) {
-  if (t.rest.empty()) return usage(kGeneralUsage);
-  auto assignments = parseAssignments(t.rest);
-  if (!assignments) return kExitUsage;
+int set(const Context& ctx, const SlotRecord& t) {
   int rc = kExitOk;
-  auto loaded = load(inv, t, rc);
+  auto loaded = load(ctx, t, rc);
   if (!loaded) return rc;
   const Loaded& l = *loaded;
 
-  const bool isNew = t.general >= kFirstNewGeneral;
+  const bool isNew = t.number >= kFirstNewGeneral;
   GeneralValues v = decodeGeneral(l.areas, l.curYear);
   const bool storedWithForce = v.withForce();
   FieldSet fields;
   std::optional<std::string> statusName, officeName;
 
-  for (const auto& [key, value] : *assignments) {
+  for (const auto& [key, value] : t.assignments) {
     if (key == "force") {
       if (value == "none") v.force = kNoForce;
       else {
-        auto f = parseInteger(value);
+        auto f = records::parseNumber(value);
         if (!f || *f == kNoForce || std::find(l.forces.begin(), l.forces.end(), *f) == l.forces.end()) {
           std::string listed;
           for (int x : l.forces)
@@ -202,11 +162,11 @@ int set(const Invocation& inv, const Target& t) {
       if (!y) return rc;
       v.yearsInService = *y;
       fields.set(bit(Field::Years));
-    } else if (const auto* f = plainFieldByKey(key)) {
-      auto x = rangedNumber(std::string(f->label), value, f->min, f->max, rc);
-      if (!x) return rc;
-      v[f->id] = *x;
-      fields.set(bit(f->id));
+    } else if (auto p = plainByKey(key)) {
+      auto x = records::parseFieldValue(plainField(*p), value);
+      if (!x) return fail(x.error());
+      v[*p] = static_cast<int>(*x);
+      fields.set(bit(*p));
     } else if (key == "status") {
       statusName = value;
     } else if (key == "office") {
@@ -235,19 +195,19 @@ int set(const Invocation& inv, const Target& t) {
       v.location = *c - 1;
       fields.set(bit(Field::Location));
     } else if (key == "birth_year" && isNew) {
-      auto b = rangedNumber("출생", value, 100, 255, rc);
+      auto b = rangedNumber("출생", value, kMinBirthYear, kMaxBirthYear, rc);
       if (!b) return rc;
       v.birthYear = *b;
       fields.set(bit(Field::Birth));
     } else if (key == "face" && isNew) {
-      auto f = rangedNumber("얼굴", value, 0, kMaxFace, rc);
+      auto f = rangedNumber("얼굴", value, gamefiles::kMinFace, kMaxFace, rc);
       if (!f) return rc;
       v.face = *f;
       fields.set(bit(Field::Face));
     } else if (key == "birth_year" || key == "face") {
       return usage(key + "는 600번 이상의 신장수만 바꿀 수 있습니다");
     } else {
-      return usage("알 수 없는 키입니다: " + key + "\n" + kGeneralUsage);
+      return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli general set --help");
     }
   }
 
@@ -273,20 +233,46 @@ int set(const Invocation& inv, const Target& t) {
     fields.set(bit(Field::Office));
   }
 
-  auto written = writeGeneral(inv.folder(), t.slot, v, l.areas, l.curYear, fields);
+  auto written = writeGeneral(ctx.folder(), t.slot, v, l.areas, l.curYear, fields);
   if (!written) return fail(written.error());
   return kExitOk;
 }
 
+// The keys of `general set` with their ranges, for its help.
+std::string generalKeyHelp() {
+  std::string out = "force (세력) 이 세이브의 세력 번호, 또는 none\n"
+                    "status (신분) 세력 구분의 신분 이름 (세력 구분이 바뀌면 꼭 적습니다)\n"
+                    "office (직위) ";
+  for (std::size_t i = 0; i < kOfficeNames.size(); ++i) out += (i ? "," : "") + std::string(kOfficeNames[i]);
+  out += " (직위가 있는 신분만)\n";
+  out += "years_in_service (임관) 0~(현재 연도 - 100)\n";
+  out += records::keyHelp(kPlainFields);
+  out += "city (소재) 1~" + std::to_string(kCityCount) + "\n";
+  out += "skills (특기) 특기 이름을 쉼표로 (빈 값은 없음): ";
+  for (int s = 0; s < gamefiles::kSkillCount; ++s) out += (s ? "," : "") + std::string(gamefiles::kSkillNames[s]);
+  out += "\ntactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~6\n";
+  out += "birth_year (출생) " + std::to_string(kMinBirthYear) + "~" + std::to_string(kMaxBirthYear) + " (" +
+         std::to_string(kFirstNewGeneral) + "번 이상)\n";
+  out += "face (얼굴) " + std::to_string(gamefiles::kMinFace) + "~" + std::to_string(kMaxFace) + " (" +
+         std::to_string(kFirstNewGeneral) + "번 이상)\n";
+  return out;
+}
+
 }  // namespace
 
-int cmdGeneral(const Invocation& inv) {
-  auto pos = inv.positional();
-  if (pos.empty() || (pos[0] != "show" && pos[0] != "set")) return usage(kGeneralUsage);
-  int rc = kExitOk;
-  auto target = parseTarget(inv, rc);
-  if (!target) return rc;
-  return pos[0] == "show" ? show(inv, *target) : set(inv, *target);
+void addGeneralCommands(CLI::App& app, Context& ctx) {
+  auto* group = app.add_subcommand("general", "세이브의 장수 보기와 고치기");
+  group->require_subcommand(1);
+  addSlotRecordCommands(group, ctx,
+                        {.numberName = "N",
+                         .what = "장수 번호",
+                         .min = 0,
+                         .max = kGeneralCount - 1,
+                         .showHelp = "세이브 K의 장수 N의 값",
+                         .setHelp = "세이브 K의 장수 N에서 적은 값만 바꿉니다",
+                         .keyHelp = generalKeyHelp(),
+                         .show = show,
+                         .set = set});
 }
 
 }  // namespace ternolk::cli

@@ -1,6 +1,7 @@
 // picture export KIND N FILE / picture import KIND N FILE
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -18,7 +19,6 @@ namespace {
 
 using pictures::Kind;
 
-const char* kPictureUsage = "사용법: picture export KIND N FILE | picture import KIND N FILE (KIND: small-face, large-face, item)";
 // The editors' message for a user picture that fails the size test.
 const char* kSizeMessage = "이미지사이즈가 다르거나 경로가 잘못되었습니다.";
 
@@ -41,9 +41,33 @@ std::string lowerExtension(const std::string& path) {
 // A user file the command cannot use is a bad argument, not a game file problem.
 int userFileProblem(const std::string& message) { return usage(message); }
 
-int exportPicture(pictures::PictureService& service, Kind kind, int number, int paletteIndex, const std::string& file) {
+// Loading a picture refreshes the scratch bitmap in the game folder, so an
+// export that cannot write its file is refused before the picture is loaded.
+std::optional<std::string> exportTargetProblem(const std::string& file) {
+  namespace fs = std::filesystem;
   const auto ext = lowerExtension(file);
-  if (ext != "bmp" && ext != "png") return usage("내보낼 파일은 .bmp 또는 .png여야 합니다: " + file);
+  if (ext != "bmp" && ext != "png") return "내보낼 파일은 .bmp 또는 .png여야 합니다: " + file;
+  const fs::path path(file);
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return "내보낼 폴더가 없습니다: " + dir.string();
+  if (fs::is_directory(path, ec)) return "파일을 쓸 수 없습니다 (폴더입니다): " + file;
+  // Opening for append is the one test of writability that every platform
+  // answers truthfully; a file made only for the test is removed again.
+  const bool existed = fs::exists(path, ec);
+  bool writable = false;
+  {
+    std::ofstream probe(path, std::ios::binary | std::ios::app);
+    writable = probe.is_open();
+  }
+  if (writable && !existed) fs::remove(path, ec);
+  if (!writable) return "파일을 쓸 수 없습니다: " + file;
+  return std::nullopt;
+}
+
+int exportPicture(pictures::PictureService& service, Kind kind, int number, int paletteIndex, const std::string& file) {
+  if (auto problem = exportTargetProblem(file)) return userFileProblem(*problem);
+  const auto ext = lowerExtension(file);
   auto picture = service.load(kind, number, paletteIndex);
   if (!picture) return fail(picture.error());
   if (ext == "bmp") {
@@ -88,25 +112,65 @@ int importPicture(pictures::PictureService& service, Kind kind, int number, int 
   return kExitOk;
 }
 
+struct PictureArgs {
+  Kind kind = Kind::SmallFace;
+  int number = 0;
+  std::string file;
+};
+
+int runPicture(const Context& ctx, bool isExport, const PictureArgs& a) {
+  if (a.kind == Kind::Item && a.number >= pictures::kPaletteChoiceCount)
+    return usage("아이템 그림 번호는 0부터 " + std::to_string(pictures::kPaletteChoiceCount - 1) +
+                 "까지입니다 (그림 번호가 팔레트를 고릅니다): " + std::to_string(a.number));
+  // Faces share one palette; an item picture's number chooses its palette.
+  const int paletteIndex = a.kind == Kind::Item ? a.number : pictures::kFacePaletteIndex;
+  pictures::PictureService service(ctx.folder());
+  if (isExport) return exportPicture(service, a.kind, a.number, paletteIndex, a.file);
+  return importPicture(service, a.kind, a.number, paletteIndex, a.file);
+}
+
+// KIND N FILE of both picture commands.
+void addPictureArguments(CLI::App* cmd, PictureArgs& a, const std::string& fileHelp) {
+  cmd->add_option_function<std::string>(
+         "KIND", [&a](const std::string& text) { a.kind = *parseKind(text); }, "small-face, large-face 또는 item")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (parseKind(text)) return {};
+            return "그림 종류는 small-face, large-face, item 중 하나입니다: " + text;
+          },
+          ""));
+  cmd->add_option_function<std::string>(
+         "N", [&a](const std::string& text) { a.number = static_cast<int>(*parseInteger(text)); },
+         "그림 번호 (얼굴 0~" + std::to_string(pictures::kMaxFaceNumber) + ", 아이템 0~" +
+             std::to_string(pictures::kPaletteChoiceCount - 1) + ")")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            auto v = parseInteger(text);
+            if (v && *v >= 0 && *v <= std::numeric_limits<int>::max()) return {};
+            return "그림 번호가 올바르지 않습니다: " + text;
+          },
+          ""));
+  cmd->add_option("FILE", a.file, fileHelp)->required();
+}
+
 }  // namespace
 
-int cmdPicture(const Invocation& inv) {
-  const auto args = inv.positional();
-  if (args.size() != 4 || (args[0] != "export" && args[0] != "import")) return usage(kPictureUsage);
-  const auto kind = parseKind(args[1]);
-  if (!kind) return usage("그림 종류는 small-face, large-face, item 중 하나입니다: " + args[1]);
-  const auto number = parseInteger(args[2]);
-  if (!number || *number < 0 || *number > std::numeric_limits<int>::max())
-    return usage("그림 번호가 올바르지 않습니다: " + args[2]);
-  const int n = static_cast<int>(*number);
-  if (*kind == Kind::Item && n >= pictures::kPaletteChoiceCount)
-    return usage("아이템 그림 번호는 0부터 80까지입니다 (그림 번호가 팔레트를 고릅니다): " + args[2]);
-  // Faces share one palette; an item picture's number chooses its palette.
-  const int paletteIndex = *kind == Kind::Item ? n : pictures::kFacePaletteIndex;
+void addPictureCommands(CLI::App& app, Context& ctx) {
+  auto* group = app.add_subcommand("picture", "얼굴 그림과 아이템 그림 내보내기와 가져오기");
+  group->require_subcommand(1);
 
-  pictures::PictureService service(inv.folder());
-  if (args[0] == "export") return exportPicture(service, *kind, n, paletteIndex, args[3]);
-  return importPicture(service, *kind, n, paletteIndex, args[3]);
+  auto exportArgs = std::make_shared<PictureArgs>();
+  auto* exportCmd = group->add_subcommand("export", "게임 그림 N을 그 팔레트로 FILE(.bmp 또는 .png)에 씁니다");
+  addPictureArguments(exportCmd, *exportArgs, "내보낼 파일 (.bmp: 임시 비트맵과 같은 바이트, .png)");
+  setAction(exportCmd, ctx, [&ctx, exportArgs] { return runPicture(ctx, true, *exportArgs); });
+
+  auto importArgs = std::make_shared<PictureArgs>();
+  auto* importCmd =
+      group->add_subcommand("import", "FILE(.bmp, .gif 또는 .png, 그림 종류의 크기)을 팔레트에 맞춰 그림 N으로 씁니다");
+  addPictureArguments(importCmd, *importArgs, "가져올 파일");
+  setAction(importCmd, ctx, [&ctx, importArgs] { return runPicture(ctx, false, *importArgs); });
 }
 
 }  // namespace ternolk::cli

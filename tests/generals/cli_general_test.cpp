@@ -221,5 +221,25 @@ TEST_F(CliGeneral, AgreesWithTheEditor) {
     ADD_FAILURE() << "offset " << off << ": cli " << int(viaCli[off]) << ", editor " << int(viaEditor[off]);
 }
 
+// `general set --help` names every key the command takes with the range it accepts.
+TEST_F(CliGeneral, SetHelpListsEveryKeyWithItsRange) {
+  auto r = run({"general", "set", "--help"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* line : {"war (무력) 0~100", "intelligence (지력) 0~100", "politics (정치력) 0~100",
+                           "charm (매력) 0~100", "war_exp (무력경험치) 0~100", "intelligence_exp (지력경험치) 0~100",
+                           "politics_exp (정치력경험치) 0~100", "charm_exp (매력경험치) 0~100", "loyalty (충성) 0~100",
+                           "action (행동력) 0~200", "salary (봉록) 0~255", "merit (공적) 0~65535", "fame (명성) 0~65535",
+                           "money (소지금) -32768~10000", "city (소재) 1~50", "birth_year (출생) 100~255",
+                           "face (얼굴) 0~745", "years_in_service (임관) 0~", "force (세력)", "status (신분)",
+                           "office (직위) 구품관", "skills (특기)", "용맹", "신산", "tactics (전법)"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  // The help's own range is the one `set` enforces.
+  for (const auto& f : kPlainFields) {
+    const std::string key(f.key);
+    EXPECT_EQ(run({"general", "set", "--slot", "3", "42", key + "=" + std::to_string(f.max + 1)}).exitCode, 2) << key;
+    EXPECT_EQ(run({"general", "set", "--slot", "3", "42", key + "=" + std::to_string(f.min - 1)}).exitCode, 2) << key;
+  }
+}
+
 }  // namespace
 }  // namespace ternolk::generals

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include <QImage>
 
@@ -20,10 +21,8 @@ using ternolk::testing::readFile;
 using ternolk::testing::writeFile;
 
 int runPicture(const PictureFolder& f, std::vector<std::string> args) {
-  cli::Invocation inv;
-  inv.gameDir = f.dir.path().string();
-  inv.args = std::move(args);
-  return cli::cmdPicture(inv);
+  args.insert(args.begin(), {"--game", f.dir.path().string(), "picture"});
+  return cli::run(args);
 }
 
 TEST(PictureCli, ExportedBitmapIsTheScratchBitmap) {
@@ -140,6 +139,54 @@ TEST(PictureCli, RefusedImportsAndExportsWriteNothing) {
     for (const char* scratch : {"_pic1_.bmp", "_pic2_.bmp", "_pic3_.bmp"}) EXPECT_FALSE(fs::exists(f.file(scratch)));
     EXPECT_FALSE(fs::exists(f.dir / "out.jpg"));
   }
+}
+
+// An export whose file cannot be written is refused before the picture is
+// loaded: loading would already rewrite the kind's scratch bitmap in the game
+// folder. The folder keeps every file and byte, and gains none.
+TEST(PictureCli, RefusedExportLeavesTheGameFolderAsItWas) {
+  PictureFolder f;
+  f.writeStandard();
+  f.setPicture(Kind::SmallFace, 0, testing::ramp(5120, 1));
+  f.setPicture(Kind::SmallFace, 1, testing::ramp(5120, 2));
+  const fs::path outside = f.dir / "exports";
+  fs::create_directory(outside);
+  fs::create_directory(outside / "taken.bmp");
+  // A picture already shown: its scratch bitmap must stay the one of picture 0.
+  ASSERT_EQ(runPicture(f, {"export", "small-face", "0", (outside / "first.bmp").string()}), 0);
+  fs::remove(outside / "first.bmp");
+
+  const auto snapshot = [&] {
+    std::map<std::string, std::size_t> files;
+    for (const auto& e : fs::directory_iterator(f.dir.path()))
+      if (e.is_regular_file()) files[e.path().filename().string()] = testing::digestOutside(e.path(), 0, 0);
+    return files;
+  };
+  const auto before = snapshot();
+  ASSERT_TRUE(before.count("_pic1_.bmp"));
+  struct Case {
+    std::string kind, number, file;
+  } cases[] = {
+      {"small-face", "1", "/no/such/dir/a.bmp"},
+      {"large-face", "1", "/no/such/dir/a.png"},
+      {"item", "3", (outside / "missing" / "a.bmp").string()},
+      {"small-face", "1", (outside / "taken.bmp").string()},
+      {"small-face", "1", (outside / "a.gif").string()},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const int code = runPicture(f, {"export", c.kind, c.number, c.file});
+    const auto err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2) << c.file;
+    EXPECT_FALSE(err.empty()) << c.file;
+    EXPECT_EQ(snapshot(), before) << c.file;
+  }
+  EXPECT_FALSE(fs::exists(outside / "a.gif"));
+  EXPECT_TRUE(fs::is_directory(outside / "taken.bmp"));
+
+  // The check itself leaves nothing behind: an export into the same folder works.
+  ASSERT_EQ(runPicture(f, {"export", "small-face", "1", (outside / "a.bmp").string()}), 0);
+  EXPECT_EQ(readFile(outside / "a.bmp"), readFile(f.file("_pic1_.bmp")));
 }
 
 TEST(PictureCli, GameFileProblemsExitWithOneAndNameTheFile) {

@@ -1,0 +1,74 @@
+// The command line: global options, the command groups, and the mapping of
+// parse errors onto the contract's exit codes (CLI11's own codes are not ours).
+#include <exception>
+#include <iostream>
+
+#include "cli_common.h"
+
+namespace ternolk::cli {
+
+namespace {
+
+using Register = void (*)(CLI::App&, Context&);
+// One line per command group; each group lives in its own cmd_*.cpp.
+constexpr Register kGroups[] = {
+    addFoundationCommands,
+    addGeneralCommands,
+    addCityCommands,
+    addPictureCommands,
+    addItemCommands,
+    addNewGeneralCommands,
+};
+
+// "ternolk-cli general set": the commands parsed before the error, for the hint.
+std::string commandPath(const CLI::App& app) {
+  std::string path = app.get_name();
+  const CLI::App* at = &app;
+  while (true) {
+    auto subs = at->get_subcommands();
+    if (subs.empty()) break;
+    at = subs.front();
+    path += " " + at->get_name();
+  }
+  return path;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args) {
+  Context ctx;
+  CLI::App app("삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.", "ternolk-cli");
+  app.set_help_flag("-h,--help", "도움말을 보이고 끝냅니다");
+  app.get_formatter()->column_width(34);
+  app.require_subcommand(1);
+  app.fallthrough();  // --game may also follow the command
+  app.add_option_function<std::string>(
+         "--game", [&ctx](const std::string& dir) { ctx.gameDir = dir; }, "게임 폴더 (없으면 설정 파일에 적힌 폴더)")
+      ->type_name("DIR");
+  for (Register add : kGroups) add(app, ctx);
+
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "사용법 오류: " << e.what() << '\n' << "도움말: " << commandPath(app) << " --help\n";
+    return kExitUsage;
+  }
+  if (!ctx.action) {
+    std::cerr << "명령이 없습니다.\n도움말: " << commandPath(app) << " --help\n";
+    return kExitUsage;
+  }
+  try {
+    return ctx.action();
+  } catch (const std::exception& e) {
+    // Nothing below throws on purpose; a failure of the C++ library still ends in a message.
+    std::cerr << e.what() << '\n';
+    return kExitFile;
+  }
+}
+
+}  // namespace ternolk::cli

@@ -1,0 +1,158 @@
+// item list / item set / item give: the item editors' reads and writes without the windows.
+#include <iostream>
+
+#include "cli_common.h"
+#include "gamefiles/name_lists.h"
+#include "items/item_editor.h"
+#include "items/item_store.h"
+#include "records/field_table.h"
+
+namespace ternolk::cli {
+
+using nlohmann::json;
+
+namespace {
+
+struct ListArgs {
+  int slot = 0;  // 0: no --slot
+};
+
+struct SetArgs {
+  int position = 0;
+  std::vector<std::string> texts;
+};
+
+struct GiveArgs {
+  int slot = 0;
+  int item = 0;
+  int general = 0;
+};
+
+int list(const Context& ctx, const ListArgs& a) {
+  auto folder = ctx.folder();
+  auto items = items::readItems(folder);
+  if (!items) return fail(items.error());
+
+  gamefiles::NameLists lists;
+  std::vector<int> owners;
+  if (a.slot) {
+    if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) return fail(st.error());
+    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, lists, a.slot); !st) return fail(st.error());
+    for (const auto& item : *items) {
+      auto owner = items::readOwner(folder, a.slot - 1, item.number());
+      if (!owner) return fail(owner.error());
+      owners.push_back(*owner);
+    }
+  }
+
+  json doc = json::array();
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    const auto& item = (*items)[i];
+    json e = {{"position", i},         {"number", item.number()}, {"name", item.name()},
+              {"kind", item.kind()},   {"picture", item.picture()}, {"power", item.power()}};
+    auto kind = items::kindName(item.kind());
+    e["kind_name"] = kind ? json(std::string(*kind)) : json(nullptr);
+    auto skill = items::skillOf(item.skill());
+    e["skill"] = skill ? json(std::string(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)])) : json(nullptr);
+    if (a.slot) {
+      e["owner"] = owners[i];
+      e["owner_name"] = items::ownerName(lists, a.slot, owners[i]);
+    }
+    doc.push_back(std::move(e));
+  }
+  if (ctx.json) {
+    printJson(doc);
+    return kExitOk;
+  }
+  for (const auto& e : doc) {
+    std::cout << e["position"].get<int>() << "\t" << e["number"].get<int>() << "\t" << e["name"].get<std::string>()
+              << "\t" << items::kindText(e["kind"].get<int>()) << "\t"
+              << items::powerText(e["kind"].get<int>(), e["power"].get<int>()) << "\t그림 " << e["picture"].get<int>()
+              << "\t특기 " << (e["skill"].is_null() ? std::string("없음") : e["skill"].get<std::string>());
+    if (a.slot) std::cout << "\t소유 " << e["owner_name"].get<std::string>();
+    std::cout << '\n';
+  }
+  return kExitOk;
+}
+
+int set(const Context& ctx, const SetArgs& a) {
+  // Every key and value is checked before the file is touched.
+  items::ItemChanges changes;
+  for (const auto& [key, value] : splitAssignments(a.texts)) {
+    if (key == "name") {
+      if (auto field = items::encodeName(value); !field) return fail(field.error());
+      changes.name = value;
+    } else if (key == "skill") {
+      auto skill = items::skillByName(value);
+      if (!skill) return usage("특기는 특기 이름이나 없음입니다: " + value);
+      changes.skill = *skill;
+    } else if (const auto* field = records::findField(items::kPlainFields, key)) {
+      auto v = records::parseFieldValue(*field, value);
+      if (!v) return fail(v.error());
+      (field->offset == items::kKindOffset ? changes.kind : changes.power) = static_cast<int>(*v);
+    } else {
+      return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli item set --help");
+    }
+  }
+  auto folder = ctx.folder();
+  auto item = items::readItem(folder, a.position);
+  if (!item) return fail(item.error());
+  auto edited = items::applyChanges(*item, changes);
+  if (!edited) return fail(edited.error());
+  // The definition goes back where it was read, as the item-definition editor saves it.
+  if (auto st = items::saveDefinition(folder, nullptr, a.position, *edited, std::nullopt); !st) return fail(st.error());
+  return kExitOk;
+}
+
+int give(const Context& ctx, const GiveArgs& a) {
+  auto folder = ctx.folder();
+  // Names only describe the change; the scenario file is read, never written.
+  gamefiles::NameLists lists;
+  (void)gamefiles::JangsuListRtn(folder, lists);
+  (void)gamefiles::Save_SinJangsuListRtn(folder, lists, a.slot);
+  std::string itemName;
+  if (auto items = items::readItems(folder))
+    for (const auto& item : *items)
+      if (item.number() == a.item) {
+        itemName = item.name();
+        break;
+      }
+  if (auto st = items::giveItem(folder, &lists, a.slot, a.item, a.general, itemName); !st) return fail(st.error());
+  return kExitOk;
+}
+
+std::string itemKeyHelp() {
+  std::string out = "name (아이템이름) " + std::to_string(items::kMaxNameChars) + "글자까지\n";
+  out += records::keyHelp(items::kPlainFields);
+  out += "skill (특기) 특기 이름 (용맹 … 신산) 또는 없음\n";
+  return out;
+}
+
+}  // namespace
+
+void addItemCommands(CLI::App& app, Context& ctx) {
+  auto* group = app.add_subcommand("item", "아이템 정의 보기와 고치기, 세이브의 아이템 소유");
+  group->require_subcommand(1);
+
+  auto listArgs = std::make_shared<ListArgs>();
+  auto* listCmd = group->add_subcommand("list", "아이템 255개의 정의 (--slot이면 그 세이브의 소유 장수도)");
+  addSlotOption(listCmd, listArgs->slot, false);
+  addJsonFlag(listCmd, ctx);
+  setAction(listCmd, ctx, [&ctx, listArgs] { return list(ctx, *listArgs); });
+
+  auto setArgs = std::make_shared<SetArgs>();
+  auto* setCmd = group->add_subcommand("set", "목록 위치 I의 아이템 정의에서 적은 값만 바꿉니다 (위치 I에 씁니다)");
+  addNumberArgument(setCmd, "I", setArgs->position, 0, items::kItemCount - 1, "아이템 목록 위치");
+  addAssignmentsArgument(setCmd, setArgs->texts);
+  setCmd->footer("키 (KEY=VALUE, 범위):\n" + itemKeyHelp());
+  setAction(setCmd, ctx, [&ctx, setArgs] { return set(ctx, *setArgs); });
+
+  auto giveArgs = std::make_shared<GiveArgs>();
+  auto* giveCmd = group->add_subcommand("give", "세이브 K에서 아이템 번호 ITEM의 소유 장수를 GENERAL로 합니다");
+  addSlotOption(giveCmd, giveArgs->slot);
+  addNumberArgument(giveCmd, "ITEM", giveArgs->item, 0, items::kMaxItemNumber, "아이템 번호");
+  addNumberArgument(giveCmd, "GENERAL", giveArgs->general, 0, items::kMaxGeneral, "장수 번호");
+  setAction(giveCmd, ctx, [&ctx, giveArgs] { return give(ctx, *giveArgs); });
+}
+
+}  // namespace ternolk::cli
