@@ -159,9 +159,8 @@ void CityWindow::buildControls() {
 QString CityWindow::cityName(int n) const {
   const auto& names = ctx_.lists.도시이름;
   if (n >= 1 && n <= static_cast<int>(names.size())) return QString::fromStdString(names[n - 1]);
-  // Without the scenario's names the map keeps the names it carries, or the number.
-  const QString fallback = QString::fromUtf8(kMapSpots[n - 1].name);
-  return fallback.isEmpty() ? QStringLiteral("%1번 도시").arg(n) : fallback;
+  // The same fallback as every other window's list.
+  return QString::fromStdString(gamefiles::fallbackCityName(n));
 }
 
 void CityWindow::loadWindow() {

@@ -75,9 +75,9 @@ Status DosiListRtn(const GameFolder& folder, NameLists& lists) {
 
 Status JangsuListRtn(const GameFolder& folder, NameLists& lists) {
   using namespace scenario;
-  auto area = folder.read(kFile, kGenerals, kGeneralSize * kGeneralCount);
+  auto area = folder.read(kFile, kGenerals, kGeneralSize * scenario::kGeneralCount);
   if (!area) return area.error();
-  for (std::size_t g = 0; g < kGeneralCount; ++g) {
+  for (std::size_t g = 0; g < scenario::kGeneralCount; ++g) {
     ByteSpan rec(area->data() + kGeneralSize * g, kGeneralSize);
     lists.장수이름.push_back(shownName(rec.subspan(2, 4), rec.subspan(18, 4), rec.subspan(34, 4)));
     lists.장수얼굴번호.push_back(getI16(rec, 39));
@@ -104,12 +104,41 @@ Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, int slo
   return Status::success();
 }
 
-NameLists loadNameLists(const GameFolder& folder) {
+std::string fallbackCityName(int n) { return std::to_string(n) + "번 도시"; }
+
+std::string fallbackGeneralName(int n) { return std::to_string(n) + "번 장수"; }
+
+void fillFallbackCities(NameLists& lists) {
+  lists.도시이름.clear();
+  for (int n = 1; n <= 50; ++n) lists.도시이름.push_back(fallbackCityName(n));
+}
+
+void fillFallbackGenerals(NameLists& lists) {
+  lists.장수이름.clear();
+  lists.장수얼굴번호.clear();
+  for (int n = 0; n < static_cast<int>(scenario::kGeneralCount); ++n) {
+    lists.장수이름.push_back(fallbackGeneralName(n));
+    lists.장수얼굴번호.push_back(0);
+  }
+  for (int i = 0; i < 2; ++i) {
+    lists.장수이름.emplace_back(kSeparatorName);
+    lists.장수얼굴번호.push_back(0);
+  }
+}
+
+NameLists loadNameLists(const GameFolder& folder, std::vector<Error>* problems) {
   NameLists lists;
-  (void)DosiListRtn(folder, lists);
-  (void)JangsuListRtn(folder, lists);
+  auto note = [problems](const Status& st) {
+    if (!st && problems) problems->push_back(st.error());
+  };
+  // Both lists come from the scenario file: the user hears about it once.
+  const Status cities = DosiListRtn(folder, lists);
+  if (!cities) fillFallbackCities(lists);
+  const Status generals = JangsuListRtn(folder, lists);
+  if (!generals) fillFallbackGenerals(lists);
+  note(cities ? generals : cities);
   for (int k = 1; k <= kSlotCount; ++k) {
-    if (folder.slotExists(k - 1)) (void)Save_SinJangsuListRtn(folder, lists, k);
+    if (folder.slotExists(k - 1)) note(Save_SinJangsuListRtn(folder, lists, k));
   }
   return lists;
 }

@@ -39,6 +39,15 @@ struct NameLists {
   std::optional<int> generalFace(int slotK, int n) const;
 };
 
+// Names shown when the scenario file cannot give them, the same in every window
+// and in every list: city n (1..50) "n번 도시", scenario general n (0..597) "n번 장수".
+std::string fallbackCityName(int n);
+std::string fallbackGeneralName(int n);
+// Fills what a failed read left empty: 50 city names, or 598 general names
+// (face 0) and the two separators, by the fallback rule above.
+void fillFallbackCities(NameLists& lists);
+void fillFallbackGenerals(NameLists& lists);
+
 // Shown name from three 4-byte name parts: parts 1 and 2 joined, then one
 // space and part 3; characters at or below a space are skipped.
 std::string shownName(ByteSpan part1, ByteSpan part2, ByteSpan part3);
@@ -49,7 +58,9 @@ Status JangsuListRtn(const GameFolder& folder, NameLists& lists);
 Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, int slotK);
 
 // The whole start-up fill: cities, generals, then slots 1..9 that exist.
-// Steps that fail are skipped.
-NameLists loadNameLists(const GameFolder& folder);
+// Steps that fail are skipped; city and general lists then hold the fallback
+// names. Each file that failed (missing, short or unreadable) is added to
+// `problems` once, so the user can be told which file it was.
+NameLists loadNameLists(const GameFolder& folder, std::vector<Error>* problems = nullptr);
 
 }  // namespace ternolk::gamefiles

@@ -78,7 +78,7 @@ TEST_F(NameListsTest, NewGeneralsKeepTheirBlockNumbers) {
   EXPECT_TRUE(lists.세이브신장수[1].empty());  // slot 2 has no file
 }
 
-TEST_F(NameListsTest, MissingOrShortFilesLeaveListsEmptyAndNameTheFile) {
+TEST_F(NameListsTest, MissingOrShortFilesNameTheFileAndStartUpUsesFallbackNames) {
   std::filesystem::remove(fx.file("D_sce.s8"));
   testing::writeFile(fx.file("svd_00.sav"), Bytes(100, 0));  // short save
   GameFolder folder(fx.path());
@@ -90,10 +90,55 @@ TEST_F(NameListsTest, MissingOrShortFilesLeaveListsEmptyAndNameTheFile) {
   ASSERT_FALSE(st);
   EXPECT_EQ(st.error().kind, ErrorKind::Short);
   EXPECT_NE(st.error().message.find("svd_00.sav"), std::string::npos);
-  auto all = loadNameLists(folder);  // start-up goes on
-  EXPECT_TRUE(all.도시이름.empty());
-  EXPECT_TRUE(all.장수이름.empty());
+  std::vector<Error> problems;
+  auto all = loadNameLists(folder, &problems);  // start-up goes on
+  // One message per file, though both the city and the general read failed on it.
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].kind, ErrorKind::Missing);
+  EXPECT_NE(problems[0].message.find("D_sce.s8"), std::string::npos);
+  EXPECT_EQ(problems[1].kind, ErrorKind::Short);
+  EXPECT_NE(problems[1].message.find("svd_00.sav"), std::string::npos);
+  // Every window gets the same fallback names, never blank entries.
+  ASSERT_EQ(all.도시이름.size(), 50u);
+  EXPECT_EQ(all.도시이름[23], "24번 도시");
+  ASSERT_EQ(all.장수이름.size(), 600u);
+  ASSERT_EQ(all.장수얼굴번호.size(), 600u);
+  EXPECT_EQ(all.장수이름[0], "0번 장수");
+  EXPECT_EQ(all.장수이름[597], "597번 장수");
+  EXPECT_EQ(all.장수이름[598], kSeparatorName);
+  EXPECT_EQ(all.generalName(1, 42), "42번 장수");
+  EXPECT_EQ(all.generalFace(1, 42), 0);
   EXPECT_TRUE(all.세이브신장수[0].empty());
+}
+
+TEST_F(NameListsTest, ShortScenarioKeepsTheCitiesItHasAndFallsBackForGenerals) {
+  // Long enough for the city names, too short for the general records.
+  std::filesystem::resize_file(fx.file("D_sce.s8"), scenario::kGenerals + 10);
+  std::vector<Error> problems;
+  auto all = loadNameLists(GameFolder(fx.path()), &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].kind, ErrorKind::Short);
+  EXPECT_NE(problems[0].message.find("D_sce.s8"), std::string::npos);
+  ASSERT_EQ(all.도시이름.size(), 50u);
+  EXPECT_NE(all.도시이름[0], fallbackCityName(1));  // read from the file
+  EXPECT_EQ(all.장수이름[10], fallbackGeneralName(10));
+}
+
+TEST_F(NameListsTest, ScenarioTooShortForEitherListIsToldOnce) {
+  std::filesystem::resize_file(fx.file("D_sce.s8"), 100);
+  std::vector<Error> problems;
+  auto all = loadNameLists(GameFolder(fx.path()), &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].kind, ErrorKind::Short);
+  EXPECT_EQ(all.도시이름[0], "1번 도시");
+  EXPECT_EQ(all.장수이름[0], "0번 장수");
+}
+
+TEST_F(NameListsTest, WholeFolderReportsNothing) {
+  std::vector<Error> problems;
+  auto all = loadNameLists(GameFolder(fx.path()), &problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(all.도시이름.size(), 50u);
 }
 
 }  // namespace
