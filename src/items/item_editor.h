@@ -31,7 +31,8 @@ struct ItemEditorSetup {
   int general = -1;  // 장수번호 of the general editor
 };
 
-class ItemEditor {
+// Its save writes at once, so it never holds unsaved changes: leaving it never asks.
+class ItemEditor : public editing::ChangeTracking {
 public:
   explicit ItemEditor(ItemEditorSetup setup);
 
@@ -61,6 +62,9 @@ private:
   int position_ = -1;
   Item shown_;
   int owner_ = -1;
+
+protected:
+  Status saveShown() override { return {}; }
 };
 
 // The power box rule on every change: a text that is not a number becomes
