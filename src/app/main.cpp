@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "ui/app_context.h"
 #include "app/main_window.h"
@@ -14,10 +15,12 @@ int main(int argc, char** argv) {
 
   ternolk::ui::AppContext ctx;
   ternolk::app::readGameFolder(ctx);
-  ternolk::app::loadSharedData(ctx);
+  const QStringList problems = ternolk::app::loadSharedData(ctx);
 
   ternolk::app::MainWindow window(ctx);
   window.show();
+  // Told once, over the main window: the program opens all the same.
+  QTimer::singleShot(0, &window, [&] { ternolk::app::tellLoadProblems(&window, ctx, problems); });
   QApplication::setQuitOnLastWindowClosed(true);
   return app.exec();
 }

@@ -2,13 +2,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 
+#include "app/folder_window.h"
 #include "app/notice_window.h"
 #include "app/open_save_window.h"
+#include "app/startup.h"
+#include "ui/file_picker.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
 #include "cities/city_window.h"
@@ -301,6 +308,26 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   Label1->setFont(theme::font(12, true));
   Label1->setStyleSheet(QStringLiteral("background: transparent; color: #dcc79a;"));
 
+  게임폴더 = new ui::PathLabel(this);
+  게임폴더->setObjectName("게임폴더");
+  게임폴더->setGeometry(14, 444, 500, 18);
+  게임폴더->setFont(theme::font(11));
+
+  게임폴더안내 = new QPushButton(this);
+  게임폴더안내->setObjectName("게임폴더안내");
+  게임폴더안내->setGeometry(158, 258, 308, 48);
+  게임폴더안내->setCursor(Qt::PointingHandCursor);
+  게임폴더안내->setFont(theme::font(12, true));
+  게임폴더안내->setText(QStringLiteral("게임 폴더가 정해지지 않았습니다.\n여기를 누르거나 바탕을 오른쪽 클릭해 고르십시오."));
+  게임폴더안내->setStyleSheet(QStringLiteral(
+      "QPushButton { background: #f1e4c4; color: #b02e1f; border: 2px solid #b02e1f; border-radius: 6px; }"
+      "QPushButton:hover { background: #fbf1d8; }"
+      "QPushButton:pressed { background: #dcc89c; }"));
+  connect(게임폴더안내, &QPushButton::clicked, this, &MainWindow::changeGameFolder);
+
+  addBackgroundEntry(QStringLiteral("게임 폴더 바꾸기…"), QStringLiteral("게임폴더바꾸기"),
+                     [this] { changeGameFolder(); });
+
   connect(열기버튼, &ui::PictureButton::clicked, this, &MainWindow::openClicked);
   connect(장수버튼, &ui::PictureButton::clicked, this, &MainWindow::generalsClicked);
   connect(도시버튼, &ui::PictureButton::clicked, this, &MainWindow::citiesClicked);
@@ -310,6 +337,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
 
   ctx_.openSlotChanged = [this] { showOpenSlot(); };
   showOpenSlot();
+  showGameFolder();
 }
 
 MainWindow::~MainWindow() { ctx_.openSlotChanged = nullptr; }
@@ -332,6 +360,54 @@ void MainWindow::showOpenSlot() {
   장수버튼->setEnabled(digit.has_value());
   도시버튼->setEnabled(digit.has_value());
   if (!digit) 보기파일번호->setText(QStringLiteral("0"));
+}
+
+void MainWindow::showGameFolder() {
+  const bool chosen = !ctx_.SamPath.empty();
+  게임폴더->setFullText(chosen ? QStringLiteral("게임 폴더: ") + QDir::toNativeSeparators(QString::fromStdString(ctx_.SamPath))
+                               : QStringLiteral("게임 폴더가 정해지지 않았습니다"));
+  게임폴더->setStyleSheet(chosen ? QStringLiteral("background: transparent; color: #dcc79a;")
+                                 : QStringLiteral("background: transparent; color: #ff9a7a; font-weight: bold;"));
+  게임폴더안내->setVisible(!chosen);
+}
+
+void MainWindow::addBackgroundEntry(const QString& text, const QString& name, std::function<void()> act) {
+  backgroundEntries_.push_back({text, name, std::move(act)});
+}
+
+QMenu* MainWindow::buildBackgroundMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName("바탕메뉴");
+  for (const BackgroundEntry& e : backgroundEntries_) {
+    QAction* a = menu->addAction(e.text);
+    a->setObjectName(e.name);
+    connect(a, &QAction::triggered, this, e.act);
+  }
+  return menu;
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* menu = buildBackgroundMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
+  e->accept();
+}
+
+void MainWindow::changeGameFolder() {
+  FolderWindow window(ctx_, this);
+  if (!ctx_.SamPath.empty()) window.showFolder(QString::fromStdString(ctx_.SamPath));
+  window.exec();
+  if (!window.confirmed()) return;  // closed without a folder: everything stays as it was
+
+  // Nothing of the old folder may be edited any more.
+  discardEditors();
+  delete 열기대화상자_.data();
+  ctx_.dropOpenSlot();
+  삼국지패스 = QString::fromStdString(ctx_.SamPath);
+  const QStringList problems = loadSharedData(ctx_);
+  showGameFolder();
+  emit gameFolderChanged();
+  tellLoadProblems(this, ctx_, problems);
 }
 
 void MainWindow::discardEditors() {

@@ -3,11 +3,15 @@
 // per task and shows every editor modally, so only one editor acts at a time.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "ui/app_context.h"
 #include "ui/picture_button.h"
 
 class QLabel;
+class QMenu;
+class QPushButton;
 
 namespace ternolk::generals {
 class GeneralWindow;
@@ -17,6 +21,7 @@ class CityWindow;
 }
 namespace ternolk::ui {
 class ExitQuestion;
+class PathLabel;
 }
 
 namespace ternolk::app {
@@ -37,8 +42,21 @@ public:
   // The general editor created (hidden) for the open slot, if any.
   generals::GeneralWindow* generalEditor() const;
 
+  // The right-click menu of the window's background, built from its entries in
+  // the order they were added. `name` becomes the action's objectName.
+  void addBackgroundEntry(const QString& text, const QString& name, std::function<void()> act);
+  QMenu* buildBackgroundMenu(QWidget* parent);
+
+  // "게임 폴더 바꾸기…": the folder window; a confirmed folder is stored, the
+  // name lists are read again and the open slot is dropped.
+  void changeGameFolder();
+
+signals:
+  void gameFolderChanged();
+
 protected:
   void closeEvent(QCloseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
   ui::PictureButton* makeButton(const char* name, const QRect& r, ui::ButtonImages& holder,
@@ -49,7 +67,14 @@ private:
   void quitClicked();
   void noticeClicked();
   void showOpenSlot();
+  void showGameFolder();
   void discardEditors();
+
+  struct BackgroundEntry {
+    QString text, name;
+    std::function<void()> act;
+  };
+  std::vector<BackgroundEntry> backgroundEntries_;
 
   AppContext& ctx_;
 
@@ -63,6 +88,8 @@ private:
   ui::PictureButton* Image1 = nullptr;
   QLabel* 보기파일번호 = nullptr;
   QLabel* Label1 = nullptr;
+  ui::PathLabel* 게임폴더 = nullptr;          // the game folder, or that none is chosen
+  QPushButton* 게임폴더안내 = nullptr;        // shown while no game folder is chosen
 
   // Holders of the buttons' normal and pressed images.
   ui::ButtonImages 열기_업다운, 장수_업다운, 도시_업다운, 신장수_업다운, 종료_업다운, 세력_업다운, 군단_업다운;

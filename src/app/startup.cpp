@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <QMessageBox>
+
 #include "app/folder_window.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/settings.h"
@@ -15,9 +17,24 @@ void readGameFolder(AppContext& ctx) {
   window.exec();
 }
 
-void loadSharedData(AppContext& ctx) {
-  ctx.lists = gamefiles::loadNameLists(ctx.folder());
+QStringList loadSharedData(AppContext& ctx) {
+  std::vector<Error> problems;
+  ctx.lists = gamefiles::loadNameLists(ctx.folder(), &problems);
   ctx.pictureService = std::make_unique<pictures::PictureService>(ctx.folder());
+  QStringList out;
+  for (const Error& e : problems) out << QString::fromStdString(e.message);
+  return out;
+}
+
+void tellLoadProblems(QWidget* parent, const AppContext& ctx, const QStringList& problems) {
+  if (problems.isEmpty() || ctx.SamPath.empty()) return;
+  QString text = QStringLiteral("게임 폴더의 파일을 읽지 못했습니다. 편집기는 열리지만, 이 파일이 필요한 목록은 "
+                                "번호로 된 이름(\"24번 도시\", \"42번 장수\")으로 보입니다.\n");
+  for (const QString& p : problems) text += QStringLiteral("\n• ") + p;
+  text += QStringLiteral("\n\n게임 폴더: ") + QString::fromStdString(ctx.SamPath);
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"), text, QMessageBox::Ok, parent);
+  box.setObjectName("파일문제안내");
+  box.exec();
 }
 
 }  // namespace ternolk::app

@@ -1,7 +1,11 @@
 #pragma once
 // Start-up before the main window shows: the game folder, the name lists and
 // the picture service. Each failing step is skipped; the program always starts.
+#include <QStringList>
+
 #include "ui/app_context.h"
+
+class QWidget;
 
 namespace ternolk::app {
 
@@ -11,7 +15,13 @@ using ui::AppContext;
 void readGameFolder(AppContext& ctx);
 
 // Cities, scenario generals and the new generals of every existing slot, then
-// the picture service for the game folder.
-void loadSharedData(AppContext& ctx);
+// the picture service for the game folder. Returns one message per game file
+// that could not be read; the name lists then hold their fallback names.
+QStringList loadSharedData(AppContext& ctx);
+
+// Tells the user, in one message box, which game files are missing or short.
+// Nothing is shown when there is nothing to tell or no game folder is chosen
+// (the main window says that itself).
+void tellLoadProblems(QWidget* parent, const AppContext& ctx, const QStringList& problems);
 
 }  // namespace ternolk::app

@@ -1,0 +1,222 @@
+// The main window and the game folder: no folder chosen, changing it later from
+// the background menu, and the notice about missing or short game files.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app_test_util.h"
+#include "cities/city_window.h"
+#include "gamefiles/settings.h"
+#include "generals/general_window.h"
+#include "support/modal_answerer.h"
+#include "support/test_support.h"
+#include "ui/app_context.h"
+#include "ui/file_picker.h"
+
+using namespace ternolk;
+using ternolk::testing::click;
+using ternolk::testing::control;
+using ternolk::testing::onModal;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game folder with its program file, scenario and slot 1.
+struct Game {
+  ternolk::testing::FixtureFolder fx;
+  Game() {
+    fx.writeScenario();
+    fx.writeSave(0);
+    fx.writeSys();
+    fx.writePalette();
+    ternolk::testing::writeFile(fx.file("SAM8.EXE"), {'M', 'Z'});
+  }
+  QString path() const { return QString::fromStdString(fx.path().string()); }
+};
+
+QAction* backgroundAction(app::MainWindow& main, const QString& name) {
+  QMenu* menu = main.buildBackgroundMenu(&main);
+  for (QAction* a : menu->actions())
+    if (a->objectName() == name) return a;
+  return nullptr;
+}
+
+// Picks `folder` in the folder window as a user would: open it, select SAM8.EXE, 확인.
+void pickInFolderWindow(const QString& folder) {
+  onModal("삼국지폴더", [folder](QWidget* w) {
+    auto* picker = w->findChild<ui::FilePicker*>();
+    QVERIFY(picker && picker->showFolder(folder));
+    QVERIFY(picker->selectFile("SAM8.EXE"));
+    click(control(w, "OKButton"));
+  });
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    settings_ = std::make_unique<ternolk::testing::TempDir>();
+    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString((settings_->path() / "_Sam_.tmx").string()));
+  }
+
+  void withoutAFolderTheWindowSaysSoAndOffersOne() {
+    Game game;
+    ui::AppContext ctx;  // the folder window was closed without a folder
+    app::loadSharedData(ctx);
+    app::MainWindow main(ctx);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* note = control<QPushButton>(&main, "게임폴더안내");
+    QVERIFY(note && note->isVisible());
+    QVERIFY(note->text().contains("게임 폴더가 정해지지 않았습니다"));
+    QCOMPARE(control<QLabel>(&main, "게임폴더")->toolTip(), QStringLiteral("게임 폴더가 정해지지 않았습니다"));
+
+    // The note itself opens the folder window.
+    pickInFolderWindow(game.path());
+    click(note);
+    QCOMPARE(ctx.SamPath, game.fx.path().string());
+    QVERIFY(!note->isVisible());
+    QVERIFY(control<QLabel>(&main, "게임폴더")->toolTip().endsWith(QDir::toNativeSeparators(game.path())));
+    QCOMPARE(ctx.lists.도시이름.at(0), std::string("도시1"));  // read from the chosen folder
+  }
+
+  void backgroundMenuChangesTheFolderReloadsAndDropsTheSlot() {
+    Game first, second;
+    second.fx.setScenarioGeneralName(3, "새", "폴", "더");
+    ui::AppContext ctx;
+    ctx.SamPath = first.fx.path().string();
+    app::loadSharedData(ctx);
+    app::MainWindow main(ctx);
+    main.show();
+    ctx.openSlotFile(0, 3, 200);
+    QVERIFY(control(&main, "장수버튼")->isEnabled());
+    QVERIFY(!control<QPushButton>(&main, "게임폴더안내")->isVisible());
+
+    QAction* change = backgroundAction(main, "게임폴더바꾸기");
+    QVERIFY(change);
+    QCOMPARE(change->text(), QStringLiteral("게임 폴더 바꾸기…"));
+    QSignalSpy changed(&main, &app::MainWindow::gameFolderChanged);
+
+    // Closing the folder window without a folder changes nothing.
+    onModal("삼국지폴더", [](QWidget* w) { w->close(); });
+    change->trigger();
+    QCOMPARE(ctx.SamPath, first.fx.path().string());
+    QCOMPARE(ctx.openSlotDigit(), std::optional<int>(0));
+    QCOMPARE(changed.count(), 0);
+
+    // The folder window starts on the folder in use.
+    QString shownAtStart;
+    onModal("삼국지폴더", [&](QWidget* w) {
+      shownAtStart = w->findChild<ui::FilePicker*>()->folder();
+      auto* picker = w->findChild<ui::FilePicker*>();
+      picker->showFolder(second.path());
+      picker->selectFile("SAM8.EXE");
+      click(control(w, "OKButton"));
+    });
+    ternolk::testing::ModalAnswerer answerer;
+    change->trigger();
+    QCOMPARE(shownAtStart, QDir::toNativeSeparators(first.path()));
+    QCOMPARE(ctx.SamPath, second.fx.path().string());
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(answerer.messages.isEmpty());  // a whole folder: nothing to tell
+    // Stored for the next start.
+    QCOMPARE(*gamefiles::readSettings(gamefiles::settingsFilePath()), second.fx.path().string());
+    // Lists read again, open slot dropped, editor buttons off.
+    QCOMPARE(ctx.lists.장수이름.at(3), std::string("새폴 더"));
+    QVERIFY(!ctx.openSlotDigit());
+    QVERIFY(!control(&main, "장수버튼")->isEnabled());
+    QVERIFY(!control(&main, "도시버튼")->isEnabled());
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("0"));
+    QVERIFY(main.generalEditor() == nullptr);
+  }
+
+  void menuIsBuiltFromItsEntriesInOrder() {
+    ui::AppContext ctx;
+    app::MainWindow main(ctx);
+    int ran = 0;
+    main.addBackgroundEntry("다른 항목", "다른항목", [&] { ++ran; });
+    QMenu* menu = main.buildBackgroundMenu(&main);
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions()[0]->objectName(), QStringLiteral("게임폴더바꾸기"));
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("다른 항목"));
+    menu->actions()[1]->trigger();
+    QCOMPARE(ran, 1);
+
+    // A right-click anywhere on the background, buttons included, opens it.
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    for (const QPoint at : {QPoint(300, 400), QPoint(20, 103)}) {
+      QWidget* target = main.childAt(at) ? main.childAt(at) : &main;
+      QContextMenuEvent ev(QContextMenuEvent::Mouse, target->mapFrom(&main, at), main.mapToGlobal(at));
+      QApplication::sendEvent(target, &ev);
+      QMenu* shown = nullptr;
+      QTRY_VERIFY((shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+      QCOMPARE(shown->actions().first()->objectName(), QStringLiteral("게임폴더바꾸기"));
+      shown->close();
+    }
+  }
+
+  void missingOrShortScenarioIsToldOnceAndEveryWindowUsesTheSameNames_data() {
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("missing") << true;
+    QTest::newRow("short") << false;
+  }
+  void missingOrShortScenarioIsToldOnceAndEveryWindowUsesTheSameNames() {
+    QFETCH(bool, missing);
+    Game game;
+    if (missing)
+      fs::remove(game.fx.file("D_sce.s8"));
+    else
+      fs::resize_file(game.fx.file("D_sce.s8"), 1000);
+    ui::AppContext ctx;
+    ctx.SamPath = game.fx.path().string();
+    const QStringList problems = app::loadSharedData(ctx);
+    QCOMPARE(problems.size(), 1);
+
+    app::MainWindow main(ctx);
+    main.show();
+    ternolk::testing::ModalAnswerer answerer;
+    app::tellLoadProblems(&main, ctx, problems);
+    QCOMPARE(answerer.messages.size(), 1);
+    QVERIFY(answerer.messages[0].contains("D_sce.s8"));
+    QVERIFY(answerer.messages[0].contains(missing ? "찾을 수 없습니다" : "너무 짧습니다"));
+
+    // The general list and the city editor show the same kind of names.
+    ctx.openSlotFile(0, 5, 200);
+    generals::GeneralWindow general(ctx, &main);
+    auto* generals = control<QComboBox>(&general, "장수리스트_콤보");
+    QVERIFY(generals && generals->count() >= 600);
+    QVERIFY2(generals->itemText(42).contains("42번 장수"), qPrintable(generals->itemText(42)));
+    for (int i = 0; i < 598; ++i) QVERIFY(!generals->itemText(i).trimmed().isEmpty());
+    cities::CityWindow city(ctx, &main);
+    auto* cityList = control<QComboBox>(&city, "도시이름_콤보");
+    QVERIFY(cityList);
+    QVERIFY2(cityList->itemText(23).contains("24번 도시"), qPrintable(cityList->itemText(23)));
+  }
+
+  void nothingToldWithoutProblemsOrWithoutAFolder() {
+    ternolk::testing::ModalAnswerer answerer;
+    ui::AppContext ctx;
+    app::tellLoadProblems(nullptr, ctx, {"파일을 찾을 수 없습니다: D_sce.s8"});  // no folder chosen
+    ctx.SamPath = "/somewhere";
+    app::tellLoadProblems(nullptr, ctx, {});
+    QTest::qWait(30);
+    QVERIFY(answerer.messages.isEmpty());
+  }
+
+private:
+  std::unique_ptr<ternolk::testing::TempDir> settings_;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
