@@ -107,9 +107,13 @@ Status CityEditor::SaveDosiRTN(int n) {
 
   record_ = updated;
   loadedText_ = text_;
-  DosiEditing = 0;
+  clearChanged();
   return Status::success();
 }
+
+Status CityEditor::saveShown() { return SaveDosiRTN(city_); }
+
+bool CityEditor::keyPressed(CityField, editing::Key key) { return keyTyped(key); }
 
 void CityEditor::toggleSupport() {
   if (supportAtMaximum_) {

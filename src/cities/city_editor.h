@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cities/city_record.h"
+#include "editing/change_rule.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
 
@@ -28,7 +29,7 @@ void appendSupportAreas(std::vector<gamefiles::Area>& areas, const SupportData& 
 // Reads the record of city n (1..50).
 Result<CityRecord> readCityRecord(const gamefiles::GameFolder& folder, std::string_view file, int n);
 
-class CityEditor {
+class CityEditor : public editing::ChangeTracking {
 public:
   CityEditor(gamefiles::GameFolder folder, int slotDigit);
 
@@ -62,8 +63,15 @@ public:
   const SupportData& workingSupport() const { return working_; }
   const SupportData& loadedSupport() const { return loaded_; }
 
-  // Change flag: 1 once the user has typed into a value field.
-  int DosiEditing = 0;
+  // Change flag: 1 once the user has edited a value field (the shared key
+  // rule); the support button does not set it.
+  int DosiEditing() const { return changed() ? 1 : 0; }
+  // A key typed into a value field; true when it counted as a change.
+  bool keyPressed(CityField field, editing::Key key = {editing::Key::Kind::Character});
+
+protected:
+  // The city on show, as the leave rule's 예 saves it.
+  Status saveShown() override;
 
 private:
   static std::size_t index(CityField f) { return static_cast<std::size_t>(f); }

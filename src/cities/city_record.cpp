@@ -1,5 +1,7 @@
 #include "cities/city_record.h"
 
+#include "editing/list_search.h"
+
 #include <algorithm>
 
 namespace ternolk::cities {
@@ -141,16 +143,8 @@ std::optional<Rgb> cityColour(int owner, int force) {
 }
 
 std::optional<int> findCity(const std::vector<std::string>& names, std::string_view text) {
-  auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  };
-  const std::string needle = lower(text);
-  const int n = std::min<int>(kCityCount, static_cast<int>(names.size()));
-  for (int i = 0; i < n; ++i)
-    if (lower(names[i]).find(needle) != std::string::npos) return i + 1;
+  const std::vector<std::string> cities(names.begin(), names.begin() + std::min<std::size_t>(kCityCount, names.size()));
+  if (auto i = editing::findFirstContaining(cities, text)) return *i + 1;
   return std::nullopt;
 }
 

@@ -1,10 +1,8 @@
 #include "cities/city_window.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -12,7 +10,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "ui/save_question.h"
+#include "editing/list_search.h"
+#include "ui/editor_window.h"
 #include "ui/theme.h"
 #include "ui/window_drag.h"
 #include "cities/city_map_art.h"
@@ -56,6 +55,7 @@ CityWindow::CityWindow(ui::AppContext& context, QWidget* parent)
   theme::installBackground(this, QStringLiteral("도시정보"), [](QPainter& p) { paintCityBackground(p); });
   theme::applyStyle(this);
   ui::enableBackgroundDrag(this);
+  helper_ = new ui::EditorWindowHelper(this, editor_, QStringLiteral("도시정보"));
   buildControls();
   loadWindow();
 }
@@ -119,11 +119,9 @@ void CityWindow::buildControls() {
         " selection-background-color: #c9a24c; selection-color: #1c0d0a; }"
         "QLineEdit:focus { background: #2e1510; }"
         "QLineEdit:disabled { background: #6f6a63; color: #c8c2b8; }"));
-    box->installEventFilter(this);
     const CityField f = place.field;
     connect(box, &QLineEdit::textChanged, this, [this, f](const QString& text) { fieldTextChanged(f, text); });
-    // Edits without a character key (Delete, cut, paste) are changes too.
-    connect(box, &QLineEdit::textEdited, this, [this] { editor_.DosiEditing = 1; });
+    helper_->watchValueBox(box, [this, f](editing::Key key) { return editor_.keyPressed(f, key); });
     fields_[static_cast<std::size_t>(f)] = box;
   }
 
@@ -154,6 +152,7 @@ void CityWindow::buildControls() {
   닫음_버튼->setImages(닫음_업다운);
   connect(저장_버튼, &ui::PictureButton::clicked, this, [this] { SaveDosiRTN(도시번호); });
   connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { close(); });
+  helper_->setSavedNotePlace({250, 440, 170, 20});
 }
 
 QString CityWindow::cityName(int n) const {
@@ -164,7 +163,6 @@ QString CityWindow::cityName(int n) const {
 }
 
 void CityWindow::loadWindow() {
-  editor_.DosiEditing = 0;
   도시번호 = 1;
   {
     QSignalBlocker block(도시이름_콤보);
@@ -176,15 +174,15 @@ void CityWindow::loadWindow() {
 
   const auto digit = ctx_.openSlotDigit();
   if (!digit) {
-    loadError_ = Error{ErrorKind::Other, "열린 세이브 파일이 없습니다. 먼저 세이브 파일을 여십시오."};
+    helper_->setLoadError(Error{ErrorKind::Other, "열린 세이브 파일이 없습니다. 먼저 세이브 파일을 여십시오."});
   } else {
     파일번호->setText(QString::number(*digit + 1));
     ColorLoadtRtn(1);
   }
-  if (!loadError_) {
-    if (auto st = editor_.DataLoadtRtn(1); !st) loadError_ = st.error();
+  if (!helper_->hasLoadError()) {
+    if (auto st = editor_.DataLoadtRtn(1); !st) helper_->setLoadError(st.error());
   }
-  if (loadError_) {
+  if (helper_->hasLoadError()) {
     // Nothing could be read: only closing remains possible.
     for (auto* w : findChildren<QWidget*>())
       if (w != 닫음_버튼) w->setEnabled(false);
@@ -197,7 +195,7 @@ void CityWindow::loadWindow() {
 
 void CityWindow::ColorLoadtRtn(int) {
   if (auto st = editor_.ColorLoadtRtn(); !st) {
-    loadError_ = st.error();
+    helper_->setLoadError(st.error());
     return;
   }
   for (int n = 1; n <= kCityCount; ++n) 도시버튼[n - 1]->setFill(toQColor(editor_.colourOf(n)));
@@ -213,7 +211,7 @@ void CityWindow::DataLoadtRtn(int n) {
 }
 
 void CityWindow::SaveDosiRTN(int n) {
-  if (auto st = editor_.SaveDosiRTN(n); !st) showError(st.error());
+  helper_->save([&] { return editor_.SaveDosiRTN(n); });
 }
 
 void CityWindow::ButtonClickRTN(int n) {
@@ -237,23 +235,11 @@ void CityWindow::updateSupportCaption() {
   민심_버튼->setText(editor_.supportAtMaximum() ? kSupportRestoreCaption : kSupportMaxCaption);
 }
 
-bool CityWindow::confirmLeave() {
-  if (editor_.DosiEditing != 1) return true;
-  if (ui::askSave(this) == 1) {
-    if (auto st = editor_.SaveDosiRTN(도시번호); !st) {
-      // The typed values stay on screen so the user can correct them.
-      showError(st.error());
-      return false;
-    }
-  }
-  editor_.DosiEditing = 0;
-  return true;
-}
-
 bool CityWindow::selectCity(int n) {
-  if (busy_ || loadError_) return false;
+  if (busy_ || helper_->busy() || helper_->hasLoadError()) return false;
   QScopedValueRollback guard(busy_, true);
-  if (!confirmLeave()) {
+  // A failed save keeps the typed values on screen so the user can correct them.
+  if (!helper_->confirmLeave()) {
     keepListOnCurrentCity();
     return false;
   }
@@ -284,11 +270,11 @@ void CityWindow::listActivated(int index) {
 void CityWindow::searchTyped() {
   std::vector<std::string> names;
   for (int n = 1; n <= kCityCount; ++n) names.push_back(cityName(n).toStdString());
-  if (auto n = findCity(names, 도시이름_콤보->lineEdit()->text().toStdString())) selectCity(*n);
+  if (auto i = editing::findFirstContaining(names, 도시이름_콤보->lineEdit()->text().toStdString())) selectCity(*i + 1);
 }
 
 void CityWindow::hoverCity(int n) {
-  if (loadError_) return;
+  if (helper_->hasLoadError()) return;
   임시도시이름->setText(cityName(n));
   for (int i = 1; i <= kCityCount; ++i)
     if (i != 도시번호) 도시버튼[i - 1]->setMarker(CityMapButton::Marker::None);
@@ -296,43 +282,12 @@ void CityWindow::hoverCity(int n) {
   도시버튼[도시번호 - 1]->setMarker(CityMapButton::Marker::Selection, 도시버튼52);
 }
 
-bool CityWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(e);
-    const bool isField = std::find(fields_.begin(), fields_.end(), watched) != fields_.end();
-    const bool character = !key->text().isEmpty() && key->key() != Qt::Key_Delete && key->key() != Qt::Key_Tab &&
-                           key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Escape;
-    if (isField && character) editor_.DosiEditing = 1;
-  }
-  return QDialog::eventFilter(watched, e);
-}
-
 void CityWindow::reject() {
+  // 닫기, Escape and the window's close box all ask the same question.
   if (busy_) return;
-  bool leave = true;
-  if (!loadError_) {
-    QScopedValueRollback guard(busy_, true);
-    leave = confirmLeave();
-  }
-  if (leave) QDialog::reject();
+  if (helper_->mayClose()) QDialog::reject();
 }
 
-void CityWindow::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (loadError_ && !loadErrorShown_) {
-    loadErrorShown_ = true;
-    QTimer::singleShot(0, this, [this] {
-      showError(*loadError_);
-      QDialog::reject();
-    });
-  }
-}
-
-void CityWindow::showError(const Error& error) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("도시정보"), QString::fromStdString(error.message),
-                  QMessageBox::Ok, this);
-  box.setObjectName("알림상자");
-  box.exec();
-}
+void CityWindow::showError(const Error& error) { helper_->showError(error); }
 
 }  // namespace ternolk::cities

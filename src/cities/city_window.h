@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace ternolk::ui {
+class EditorWindowHelper;
+}
+
 namespace ternolk::cities {
 
 class CityMapButton;
@@ -41,16 +45,9 @@ public:
 public slots:
   void reject() override;
 
-protected:
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
   void buildControls();
   void loadWindow();
-  // Asks the save question when values changed; false when the user's values
-  // could not be saved and the window must stay on the current city.
-  bool confirmLeave();
   bool selectCity(int n);
   void listActivated(int index);
   void searchTyped();
@@ -65,8 +62,7 @@ private:
 
   ui::AppContext& ctx_;
   CityEditor editor_;
-  std::optional<Error> loadError_;
-  bool loadErrorShown_ = false;
+  ui::EditorWindowHelper* helper_ = nullptr;
 
   // Current city, as the hidden text boxes of the window held them.
   QString 도시이름;

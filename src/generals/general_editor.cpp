@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editing/list_search.h"
 #include "generals/general_store.h"
 
 namespace ternolk::generals {
@@ -34,12 +35,6 @@ Limit limitOf(Box box, int curYear) {
       return {f.max, std::to_string(f.max)};
     }
   }
-}
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ Status GeneralEditor::open(int selected) {
   if (auto st = SearukLoadtRtn(); !st) return st;
   int entry = listEntryOf(selected);
   if (entry < 0) entry = 0;
-  editing_ = false;
+  clearChanged();
   return DataLoadtRtn(list_[entry].general);
 }
 
@@ -197,7 +192,7 @@ Status GeneralEditor::SaveJangsuRTN(int n) {
   if (!written) return written.error();
   const GeneralAreas& e = *written;
   areas_ = e;
-  editing_ = false;
+  clearChanged();
   if (e.block && setup_.lists)
     if (auto* entry = setup_.lists->newGeneral(setup_.slotK, n - kFirstNewGeneral)) entry->face = faceNo_;
   return Status::success();
@@ -206,7 +201,7 @@ Status GeneralEditor::SaveJangsuRTN(int n) {
 void GeneralEditor::selectStatus(int entry) {
   statusEntry_ = entry;
   if (entry != statusIndex_) {
-    editing_ = true;
+    markChanged();
     ChoiseSosok(3);
   }
 }
@@ -214,7 +209,7 @@ void GeneralEditor::selectStatus(int entry) {
 void GeneralEditor::selectOffice(int entry) {
   officeEntry_ = entry;
   if (entry != officeIndex_) {
-    editing_ = true;
+    markChanged();
     ChoiseSosok(4);
   }
 }
@@ -256,22 +251,22 @@ void GeneralEditor::ChoiseSosok(int mode) {
 Status GeneralEditor::chooseGeneral(int entry) {
   if (entry < 0 || entry >= static_cast<int>(list_.size())) entry = listEntryOf(shown_);
   if (entry < 0) return Status::success();
-  editing_ = false;
+  clearChanged();
   return DataLoadtRtn(list_[entry].general);
 }
 
 std::optional<int> GeneralEditor::searchList(std::string_view typed) const {
-  const std::string needle = lowerAscii(typed);
-  for (std::size_t i = 0; i < list_.size(); ++i)
-    if (lowerAscii(list_[i].name).find(needle) != std::string::npos) return static_cast<int>(i);
-  return std::nullopt;
+  std::vector<std::string> names;
+  names.reserve(list_.size());
+  for (const auto& e : list_) names.push_back(e.name);
+  return editing::findFirstContaining(names, typed);
 }
 
 void GeneralEditor::clickForce(int entry) {
   if (entry < 0 || entry >= static_cast<int>(forces_.size())) return;
   forceEntry_ = entry;
   if (entry != forceIndex_) {
-    editing_ = true;
+    markChanged();
     ChoiseSosok(1);
   }
 }
@@ -280,7 +275,7 @@ void GeneralEditor::clickLocation(int entry) {
   if (entry < 0 || entry >= kCityCount) return;
   locationEntry_ = entry;
   if (entry != locationIndex_) {
-    editing_ = true;
+    markChanged();
     ChoiseSosok(2);
   }
 }
@@ -295,7 +290,7 @@ void GeneralEditor::clickOffice(int entry) {
   selectOffice(entry);
 }
 
-void GeneralEditor::dropDownOffice() { editing_ = true; }
+void GeneralEditor::dropDownOffice() { markChanged(); }
 
 const std::string& GeneralEditor::setBoxText(Box box, std::string_view text) {
   auto& slot = boxes_[static_cast<int>(box)];
@@ -304,38 +299,43 @@ const std::string& GeneralEditor::setBoxText(Box box, std::string_view text) {
   return slot;
 }
 
-void GeneralEditor::keyPressed(Box box) {
+bool GeneralEditor::keyPressed(Box box, editing::Key key) {
   // The birth box counts too (when it can be edited), so a changed birth year
   // is never dropped without the question.
-  if (box != Box::Birth || birthEnabled_) editing_ = true;
+  if (box == Box::Birth && !birthEnabled_) return false;
+  return keyTyped(key);
+}
+
+void GeneralEditor::textEdited(Box box) {
+  if (box != Box::Birth || birthEnabled_) editing::ChangeTracking::textEdited();
 }
 
 void GeneralEditor::toggleSkill(int index) {
   if (index < 0 || index >= gamefiles::kSkillCount) return;
-  editing_ = true;
+  markChanged();
   skills_[index] = !skills_[index];
 }
 
 void GeneralEditor::raiseTactic(int index) {
   if (index < 0 || index >= gamefiles::kTacticCount) return;
-  editing_ = true;
+  markChanged();
   int& level = tactics_[index];
   level = level + 1 > gamefiles::kMaxTacticLevel ? 0 : level + 1;
 }
 
 void GeneralEditor::learnAllSkills() {
-  editing_ = true;
+  markChanged();
   skills_.fill(true);
 }
 
 void GeneralEditor::learnAllTactics() {
-  editing_ = true;
+  markChanged();
   tactics_.fill(gamefiles::kMaxTacticLevel);
 }
 
 void GeneralEditor::moveFace(int button) {
   if (!faceControlsVisible() || button < 1 || button > 8) return;
-  editing_ = true;
+  markChanged();
   static constexpr int kSteps[] = {-1, -10, -100, 0, 1, 10, 100, 0};
   int f = faceNo_;
   if (button == 4) f = 0;
@@ -349,11 +349,6 @@ void GeneralEditor::restoreFace() {
   faceNo_ = storedFaceOf(shown_);
 }
 
-Status GeneralEditor::leave(bool answerSave) {
-  if (editing_ && answerSave)
-    if (auto st = SaveJangsuRTN(shown_); !st) return st;
-  editing_ = false;
-  return Status::success();
-}
+Status GeneralEditor::saveShown() { return SaveJangsuRTN(shown_); }
 
 }  // namespace ternolk::generals

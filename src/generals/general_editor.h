@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/change_rule.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/result.h"
@@ -52,7 +53,7 @@ struct EditorSetup {
   int curYear = 0;
 };
 
-class GeneralEditor {
+class GeneralEditor : public editing::ChangeTracking {
 public:
   explicit GeneralEditor(EditorSetup setup);
 
@@ -84,8 +85,11 @@ public:
 
   // New text of a box; returns the text after its rule.
   const std::string& setBoxText(Box box, std::string_view text);
-  // A key typed into a box (Backspace and Enter included) marks a change.
-  void keyPressed(Box box);
+  // A key typed into a box, by the editors' shared key rule; true when it
+  // counted as a change. The disabled birth box of a scenario general never counts.
+  bool keyPressed(Box box, editing::Key key = {editing::Key::Kind::Character});
+  // A box's text changed by the user without a counted key (paste, cut).
+  void textEdited(Box box);
 
   void toggleSkill(int index);   // button index 0..25
   void raiseTactic(int index);   // tactic index 0..14
@@ -94,9 +98,8 @@ public:
   void moveFace(int button);     // 1..8
   void restoreFace();
 
-  // Save-on-leave: when `answerSave` the general on show is saved first; if
-  // that save fails the error comes back and the caller stays where it is.
-  Status leave(bool answerSave);
+  // Save-on-leave is the shared leave rule (editing::ChangeTracking::leave):
+  // 예 saves the general on show and stays when that fails.
 
   // ---- State for the window.
   const std::vector<ListEntry>& generalList() const { return list_; }
@@ -129,11 +132,14 @@ public:
   int Ch_FaceNo() const { return faceNo_; }
   bool faceControlsVisible() const { return shown_ >= kFirstNewGeneral; }
 
-  bool JangsuEditing() const { return editing_; }
+  bool JangsuEditing() const { return changed(); }
   const GeneralAreas& areas() const { return areas_; }
 
   // The values the boxes and selections stand for, as a save would write them.
   GeneralValues values() const;
+
+protected:
+  Status saveShown() override;
 
 private:
   void selectStatus(int entry);
@@ -153,7 +159,6 @@ private:
   SkillFlags skills_{};
   TacticLevels tactics_{};
   int faceNo_ = 0;
-  bool editing_ = false;
 
   // Selections of the four boxes and the indexes remembered between events.
   int forceEntry_ = -1, locationEntry_ = -1, statusEntry_ = -1, officeEntry_ = -1;

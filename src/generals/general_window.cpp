@@ -5,13 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <functional>
 
-#include "ui/save_question.h"
+#include "ui/editor_window.h"
 #include "ui/theme.h"
 #include "ui/window_drag.h"
 #include "pictures/picture_qt.h"
@@ -138,6 +137,7 @@ GeneralWindow::GeneralWindow(ui::AppContext& context, QWidget* parent) : QDialog
   setup.slotK = ctx_.openSlot().value_or(1);
   setup.curYear = ctx_.CurYear;
   editor_ = std::make_unique<GeneralEditor>(std::move(setup));
+  helper_ = new ui::EditorWindowHelper(this, *editor_, QStringLiteral("장수정보"));
 
   buildControls();
   openWindow();
@@ -178,8 +178,9 @@ void GeneralWindow::buildControls() {
   장수리스트_콤보->setCompleter(nullptr);  // typed text is searched on Enter
   장수리스트_콤보->setMaxVisibleItems(20);
   장수리스트_콤보->setToolTip(QStringLiteral("이름 일부를 입력하고 Enter를 누르면 찾습니다"));
-  장수리스트_콤보->lineEdit()->installEventFilter(this);
   connect(장수리스트_콤보, &QComboBox::activated, this, [this](int entry) { listActivated(entry); });
+  // Enter (main or keypad) in the list's text searches it.
+  connect(장수리스트_콤보->lineEdit(), &QLineEdit::returnPressed, this, [this] { searchTyped(); });
 
   장수번호 = new QLineEdit(this);
   장수번호->setObjectName("장수번호");
@@ -280,12 +281,11 @@ void GeneralWindow::buildControls() {
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(theme::font(12, true));
     edit->setToolTip(QString::fromUtf8(place.tooltip));
-    edit->installEventFilter(this);
     const Box b = place.box;
     boxes_[static_cast<int>(b)] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, b, edit](const QString& t) { boxTextChanged(b, edit, t); });
-    // Edits without a key (paste or delete from the context menu) count as well.
-    connect(edit, &QLineEdit::textEdited, this, [this, b] { editor_->keyPressed(b); });
+    helper_->watchValueBox(
+        edit, [this, b](editing::Key key) { return editor_->keyPressed(b, key); }, [this, b] { editor_->textEdited(b); });
   }
 
   // Skills and tactics.
@@ -358,7 +358,8 @@ void GeneralWindow::buildControls() {
   닫음_버튼->setGeometry(680, 552, 100, 36);
   닫음_버튼->setToolTip(QStringLiteral("닫기"));
   닫음_버튼->setImages(닫음_업다운);
-  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { closeClicked(); });
+  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { close(); });
+  helper_->setSavedNotePlace({400, 560, 164, 22});
 }
 
 void GeneralWindow::openWindow() {
@@ -371,9 +372,9 @@ void GeneralWindow::openWindow() {
     실행_콤보->setCurrentIndex(-1);
   }
   if (!ctx_.openSlot()) {
-    openError_ = Error{ErrorKind::Other, "열린 세이브 파일이 없습니다."};
+    helper_->setLoadError(Error{ErrorKind::Other, "열린 세이브 파일이 없습니다."});
   } else if (auto st = editor_->open(ctx_.선택장수); !st) {
-    openError_ = st.error();
+    helper_->setLoadError(st.error());
   }
   {
     QSignalBlocker b(장수리스트_콤보);
@@ -386,15 +387,6 @@ void GeneralWindow::openWindow() {
   파일번호->setText(QString::number(editor_->slotK()));
   showState();
   저장_버튼->setEnabled(editor_->shownGeneral() >= 0);
-}
-
-void GeneralWindow::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  // A failed load at creation is reported once the user opens the window.
-  if (openError_ && !openErrorShown_) {
-    openErrorShown_ = true;
-    QMetaObject::invokeMethod(this, [this] { showError(*openError_); }, Qt::QueuedConnection);
-  }
 }
 
 void GeneralWindow::showState() {
@@ -495,7 +487,7 @@ void GeneralWindow::DataLoadtRtn(int n) {
 }
 
 void GeneralWindow::SaveJangsuRTN(int n) {
-  if (auto st = editor_->SaveJangsuRTN(n); !st) showError(st.error());
+  helper_->save([&] { return editor_->SaveJangsuRTN(n); });
 }
 
 void GeneralWindow::SearukLoadtRtn() {
@@ -514,17 +506,9 @@ void GeneralWindow::ChoiseSosok(int mode) {
   showState();
 }
 
-bool GeneralWindow::confirmLeave() {
-  const bool save = editor_->JangsuEditing() && ui::askSave(this) == 1;
-  if (auto st = editor_->leave(save); !st) {
-    showError(st.error());
-    return false;
-  }
-  return true;
-}
-
 void GeneralWindow::listActivated(int entry) {
-  if (!confirmLeave()) {
+  if (helper_->busy()) return;
+  if (!helper_->confirmLeave()) {
     showState();  // the list goes back to the general on show
     return;
   }
@@ -552,29 +536,6 @@ void GeneralWindow::boxTextChanged(Box b, QLineEdit* edit, const QString& text) 
   }
 }
 
-bool GeneralWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    auto* ke = static_cast<QKeyEvent*>(e);
-    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-    if (watched == 장수리스트_콤보->lineEdit()) {
-      if (enter) {
-        searchTyped();
-        return true;
-      }
-      return false;
-    }
-    for (int i = 0; i < kBoxCount; ++i) {
-      if (watched != boxes_[i]) continue;
-      const bool typed = !ke->text().isEmpty() || enter || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete;
-      if (typed && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        editor_->keyPressed(static_cast<Box>(i));
-      if (enter) return true;  // Enter only counts as a change; it presses nothing
-      return false;
-    }
-  }
-  return QDialog::eventFilter(watched, e);
-}
-
 void GeneralWindow::saveClicked() {
   if (editor_->shownGeneral() < 0) return;
   const int entry = 장수리스트_콤보->currentIndex();
@@ -583,27 +544,11 @@ void GeneralWindow::saveClicked() {
   장수리스트_콤보->setFocus();
 }
 
-void GeneralWindow::closeClicked() {
-  if (!confirmLeave()) return;
-  closing_ = true;
-  QDialog::reject();
-  closing_ = false;
-}
-
 void GeneralWindow::reject() {
-  // Escape and the window's close box go through the same question as 닫기.
-  if (closing_) {
-    QDialog::reject();
-    return;
-  }
-  closeClicked();
+  // 닫기, Escape and the window's close box all ask the same question.
+  if (helper_->mayClose()) QDialog::reject();
 }
 
-void GeneralWindow::showError(const Error& error) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("장수정보"), QString::fromStdString(error.message),
-                  QMessageBox::Ok, this);
-  box.setObjectName("장수오류");
-  box.exec();
-}
+void GeneralWindow::showError(const Error& error) { helper_->showError(error); }
 
 }  // namespace ternolk::generals

@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace ternolk::ui {
+class EditorWindowHelper;
+}
+
 namespace ternolk::generals {
 
 using ui::OnOffPictures;
@@ -41,10 +45,6 @@ public:
 public slots:
   void reject() override;
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-
 private:
   void buildControls();
   void openWindow();
@@ -52,21 +52,16 @@ private:
   void showFace();
   void showSkill(int index);
   void showTactic(int index);
-  // Save-on-leave question; false when the user's values could not be saved.
-  bool confirmLeave();
   void listActivated(int entry);
   void searchTyped();
   void boxTextChanged(Box box, QLineEdit* edit, const QString& text);
   void saveClicked();
-  void closeClicked();
   void showError(const Error& error);
   QLineEdit* box(Box b) const { return boxes_[static_cast<int>(b)]; }
 
   ui::AppContext& ctx_;
   std::unique_ptr<GeneralEditor> editor_;
-  std::optional<Error> openError_;
-  bool openErrorShown_ = false;
-  bool closing_ = false;
+  ui::EditorWindowHelper* helper_ = nullptr;
 
   // Hidden holders of the window's pictures.
   std::array<OnOffPictures, gamefiles::kSkillCount> 특기_켬끔;

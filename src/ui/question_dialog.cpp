@@ -91,6 +91,16 @@ ExitQuestion::ExitQuestion(QWidget* parent)
 
 SaveQuestion::SaveQuestion(QWidget* parent)
     : QuestionDialog(QStringLiteral("저장대화상자"), QStringLiteral("대화 상자 캡션"),
-                     {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")}, parent) {}
+                     {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")}, parent) {
+  stay_ = new QPushButton(QStringLiteral("취소"), this);
+  stay_->setObjectName("취소_버튼");
+  stay_->setFont(theme::font(13, true));
+  stay_->setCursor(Qt::PointingHandCursor);
+  stay_->setToolTip(QStringLiteral("저장하지 않고 지금 화면에 머뭅니다"));
+  okButton()->setGeometry(52, 116, 88, 28);
+  cancelButton()->setGeometry(146, 116, 88, 28);
+  stay_->setGeometry(240, 116, 84, 28);
+  connect(stay_, &QPushButton::clicked, this, &QWidget::hide);
+}
 
 }  // namespace ternolk::ui

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "editing/change_rule.h"
+
 class QLabel;
 class QPushButton;
 
@@ -39,15 +41,30 @@ protected:
   void setAnswer(int value) override { ProgExit = value; }
 };
 
-// 저장대화상자: asked by an editor before it drops changed values.
+// 저장대화상자: asked by an editor before it drops changed values. Besides
+// "예" and "아니오" it offers "취소", which keeps the editor where it is; so
+// does closing the question or Escape.
 class SaveQuestion : public QuestionDialog {
   Q_OBJECT
 public:
   explicit SaveQuestion(QWidget* parent = nullptr);
   int ProgSave = 0;
 
+  QPushButton* stayButton() const { return stay_; }
+  editing::LeaveAnswer answer() const {
+    if (!answered_) return editing::LeaveAnswer::Stay;
+    return ProgSave == 1 ? editing::LeaveAnswer::Save : editing::LeaveAnswer::Discard;
+  }
+
 protected:
-  void setAnswer(int value) override { ProgSave = value; }
+  void setAnswer(int value) override {
+    ProgSave = value;
+    answered_ = true;
+  }
+
+private:
+  QPushButton* stay_ = nullptr;
+  bool answered_ = false;
 };
 
 }  // namespace ternolk::ui

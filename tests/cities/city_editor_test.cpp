@@ -151,7 +151,7 @@ TEST_F(CityEditorTest, SavingCityFiftyLeavesOwnerEntryZeroAlone) {
 TEST_F(CityEditorTest, ANumberWithoutAStoredFormRefusesTheWholeSave) {
   const Bytes before = readFile(saveFile());
   auto e = loaded(3);
-  e.DosiEditing = 1;
+  e.markChanged();
   e.setText(CityField::Population, "1000");
   e.setText(CityField::Gold, "-5");
   e.setText(CityField::Food, "-1");
@@ -161,12 +161,12 @@ TEST_F(CityEditorTest, ANumberWithoutAStoredFormRefusesTheWholeSave) {
   EXPECT_NE(st.error().message.find("금"), std::string::npos) << st.error().message;
   EXPECT_NE(st.error().message.find("군량"), std::string::npos) << st.error().message;
   EXPECT_EQ(readFile(saveFile()), before);
-  EXPECT_EQ(e.DosiEditing, 1) << "the changes are still unsaved";
+  EXPECT_EQ(e.DosiEditing(), 1) << "the changes are still unsaved";
 
   e.setText(CityField::Gold, "5");
   e.setText(CityField::Food, "0");
   ASSERT_TRUE(e.SaveDosiRTN(3).ok());
-  EXPECT_EQ(e.DosiEditing, 0);
+  EXPECT_EQ(e.DosiEditing(), 0);
 }
 
 TEST_F(CityEditorTest, SavingOnlyWritesTheCityThatWasLoaded) {
@@ -251,15 +251,52 @@ TEST_F(CityEditorTest, MissingShortAndReadOnlyFilesGiveAMessageAndWriteNothing) 
   fx.writeSave(kDigit);
   auto ok = loaded(2);
   ok.setText(CityField::Gold, "1");
-  ok.DosiEditing = 1;
+  ok.markChanged();
   const Bytes before = readFile(saveFile());
   std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   st = ok.SaveDosiRTN(2);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().kind, ErrorKind::ReadOnly);
   EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
-  EXPECT_EQ(ok.DosiEditing, 1);
+  EXPECT_EQ(ok.DosiEditing(), 1);
   EXPECT_EQ(readFile(saveFile()), before);
+}
+
+// Leaving city 4 with a typed value, by each answer of the save question.
+TEST_F(CityEditorTest, LeaveRuleSavesDropsOrStays) {
+  const Bytes before = readFile(saveFile());
+  {
+    auto e = loaded(4);
+    EXPECT_FALSE(e.keyPressed(CityField::Gold, {editing::Key::Kind::Other}));
+    EXPECT_EQ(e.DosiEditing(), 0);
+    e.setText(CityField::Gold, "4321");
+    EXPECT_TRUE(e.keyPressed(CityField::Gold, {editing::Key::Kind::Delete}));
+    EXPECT_FALSE(e.leave(editing::LeaveAnswer::Stay).left);
+    EXPECT_EQ(e.DosiEditing(), 1);
+    EXPECT_EQ(readFile(saveFile()), before);
+    EXPECT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
+    EXPECT_EQ(e.DosiEditing(), 0);
+    EXPECT_EQ(readFile(saveFile()), before);
+  }
+  {
+    auto e = loaded(4);
+    e.setText(CityField::Gold, "4321");
+    e.keyPressed(CityField::Gold);
+    std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read);
+    const auto refused = e.leave(editing::LeaveAnswer::Save);
+    EXPECT_FALSE(refused.left);
+    ASSERT_TRUE(refused.error);
+    EXPECT_NE(refused.error->message.find("svd_02.sav"), std::string::npos);
+    EXPECT_EQ(readFile(saveFile()), before);
+    std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(e.leave(editing::LeaveAnswer::Save).left);
+    EXPECT_EQ(e.DosiEditing(), 0);
+    const Bytes after = readFile(saveFile());
+    // 4321 = 0x10E1 as a 32-bit value; only city 4's gold changed.
+    EXPECT_TRUE(changesOnlyWithin(before, after, {fieldRange(4, CityField::Gold)}));
+    const auto off = save::cityOffset(4) + fieldSpec(CityField::Gold).offset;
+    EXPECT_EQ(Bytes(after.begin() + off, after.begin() + off + 2), (Bytes{0xE1, 0x10}));
+  }
 }
 
 TEST_F(CityEditorTest, AFailedLoadKeepsTheCityShownBefore) {

@@ -205,7 +205,7 @@ private slots:
     const Bytes before = testing::readFile(saveFile());
     auto w = open();
     typeInto(field(*w, "금"), "777");
-    QCOMPARE(w->editor().DosiEditing, 1);
+    QCOMPARE(w->editor().DosiEditing(), 1);
     {
       ModalAnswerer answer("OKButton");
       QTest::mouseClick(mapButton(*w, 2), Qt::LeftButton, {}, QPoint(8, 8));
@@ -213,7 +213,7 @@ private slots:
     }
     QCOMPARE(w->currentCity(), 2);
     QCOMPARE(field(*w, "금")->text(), QString("5678"));
-    QCOMPARE(w->editor().DosiEditing, 0);
+    QCOMPARE(w->editor().DosiEditing(), 0);
     const Bytes after = testing::readFile(saveFile());
     const auto off = save::cityOffset(1) + 36;
     QCOMPARE(Bytes(after.begin() + off, after.begin() + off + 4), (Bytes{0x09, 0x03, 0, 0}));
@@ -230,7 +230,7 @@ private slots:
       QCOMPARE(answer.questions, 1);
     }
     QCOMPARE(w->currentCity(), 2);
-    QCOMPARE(w->editor().DosiEditing, 0);
+    QCOMPARE(w->editor().DosiEditing(), 0);
     QCOMPARE(testing::readFile(saveFile()), before);
     // The list returns to city 1 without a question: nothing was typed since.
     ModalAnswerer answer;
@@ -248,7 +248,7 @@ private slots:
     box->end(false);
     QTest::keyClick(box, Qt::Key_Home);
     QTest::keyClick(box, Qt::Key_Delete);
-    QCOMPARE(w->editor().DosiEditing, 1);
+    QCOMPARE(w->editor().DosiEditing(), 1);
     ModalAnswerer answer("CancelButton");
     QTest::mouseClick(mapButton(*w, 2), Qt::LeftButton, {}, QPoint(8, 8));
     QCOMPARE(answer.questions, 1);
@@ -260,7 +260,7 @@ private slots:
     auto* support = w->findChild<QPushButton*>("민심_버튼");
     QTest::mouseClick(support, Qt::LeftButton);
     QCOMPARE(support->text(), QString("선택장수 민심 복구"));
-    QCOMPARE(w->editor().DosiEditing, 0);
+    QCOMPARE(w->editor().DosiEditing(), 0);
     QTest::mouseClick(support, Qt::LeftButton);
     QCOMPARE(support->text(), QString("선택장수 민심 최고(31)"));
     QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
@@ -403,7 +403,7 @@ private slots:
     QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
     QCOMPARE(answer.messages.size(), 1);
     QVERIFY(answer.messages[0].contains("svd_03.sav"));
-    QCOMPARE(w->editor().DosiEditing, 1);
+    QCOMPARE(w->editor().DosiEditing(), 1);
     QCOMPARE(testing::readFile(saveFile()), before);
   }
 };

@@ -193,8 +193,11 @@ TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
   e.keyPressed(Box::Birth);
   e.setBoxText(Box::Birth, "170");
   EXPECT_TRUE(e.JangsuEditing());  // a typed birth year is not dropped silently
-  ASSERT_TRUE(e.leave(false).ok());
+  ASSERT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
   e.restoreFace();
+  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Other}));  // an arrow or Home
+  EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Character, true}));  // Ctrl+C
   EXPECT_FALSE(e.JangsuEditing());
   e.keyPressed(Box::Loyalty);
   EXPECT_TRUE(e.JangsuEditing());
@@ -209,7 +212,7 @@ TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
   EXPECT_EQ(e.skills(), skills);
   EXPECT_EQ(e.tactics(), tactics);
   EXPECT_TRUE(e.JangsuEditing());
-  ASSERT_TRUE(e.leave(false).ok());
+  ASSERT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
   EXPECT_FALSE(e.JangsuEditing());
   e.learnAllSkills();
   e.learnAllTactics();
@@ -366,7 +369,7 @@ TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
   EXPECT_EQ(st.error().message, "출생 값이 범위(100~255)를 벗어났습니다: 99");
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
   // A refused save on leaving keeps the general on show.
-  EXPECT_FALSE(e.leave(true).ok());
+  EXPECT_FALSE(e.leave(editing::LeaveAnswer::Save).left);
   EXPECT_TRUE(e.JangsuEditing());
 }
 

@@ -1,0 +1,92 @@
+#pragma once
+// What every editor window does the same way around its core: the error box,
+// the load error, save with its short confirmation, the save question before
+// leaving the record on show or closing, and the key rule of the value boxes.
+// The window owns one helper and routes these events through it.
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "editing/change_rule.h"
+#include "gamefiles/result.h"
+
+class QDialog;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPropertyAnimation;
+class QTimer;
+
+namespace ternolk::ui {
+
+// The shared key rule, from a Qt key event.
+editing::Key editKey(const QKeyEvent& e);
+
+// Asks 저장대화상자 and maps its three answers.
+editing::LeaveAnswer askLeave(QWidget* parent);
+
+class EditorWindowHelper : public QObject {
+  Q_OBJECT
+public:
+  // `title` names the window in its message boxes.
+  EditorWindowHelper(QDialog* window, editing::ChangeTracking& changes, QString title);
+
+  void showError(const Error& error) const;
+
+  // A load that failed when the window was made: reported once the window is
+  // shown, after which the window closes without a question.
+  void setLoadError(Error error);
+  bool hasLoadError() const { return loadError_.has_value(); }
+
+  // Runs `save`; on success a short "저장했습니다 HH:mm:ss" note appears in the
+  // window and fades; a failure shows its message box. True when it saved.
+  bool save(const std::function<Status()>& save);
+  // Where the confirmation note stands (window coordinates).
+  void setSavedNotePlace(const QRect& place);
+  QLabel* savedNote() const { return note_; }
+
+  // The leave rule: asks the save question when values changed and applies
+  // the answer. False when the window must stay on the record on show (취소,
+  // or a save that failed; its message has been shown).
+  bool confirmLeave();
+  // True while a question or a switch runs: events that would leave must wait.
+  bool busy() const { return busy_; }
+
+  // The close path (닫음_버튼, Escape, the frame): true when the window may
+  // close. A window whose load failed closes without a question.
+  bool mayClose();
+
+  // Value boxes: every key by the shared rule, every user edit of the text.
+  // `key` and `edited` default to the change tracker; an editor with per-box
+  // rules passes its own. Enter in a value box counts and presses nothing.
+  void watchValueBox(QLineEdit* box, std::function<bool(editing::Key)> key = {},
+                     std::function<void()> edited = {});
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+  void reportLoadError();
+
+  QDialog* window_;
+  editing::ChangeTracking& changes_;
+  QString title_;
+  std::optional<Error> loadError_;
+  bool loadErrorShown_ = false;
+  bool busy_ = false;
+
+  struct Watched {
+    QLineEdit* box;
+    std::function<bool(editing::Key)> key;
+  };
+  std::vector<Watched> boxes_;
+
+  QLabel* note_ = nullptr;
+  QTimer* noteTimer_ = nullptr;
+  QPropertyAnimation* noteFade_ = nullptr;
+};
+
+}  // namespace ternolk::ui
