@@ -18,6 +18,7 @@ constexpr Register kGroups[] = {
     addPictureCommands,
     addItemCommands,
     addNewGeneralCommands,
+    addHistoryCommands,
 };
 
 // "ternolk-cli general set": the commands parsed before the error, for the hint.

@@ -46,6 +46,7 @@ void addCityCommands(CLI::App& app, Context& ctx);
 void addPictureCommands(CLI::App& app, Context& ctx);
 void addItemCommands(CLI::App& app, Context& ctx);
 void addNewGeneralCommands(CLI::App& app, Context& ctx);
+void addHistoryCommands(CLI::App& app, Context& ctx);
 
 // ---- Building blocks for commands.
 

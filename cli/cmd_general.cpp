@@ -233,7 +233,8 @@ int set(const Context& ctx, const SlotRecord& t) {
     fields.set(bit(Field::Office));
   }
 
-  auto written = writeGeneral(ctx.folder(), t.slot, v, l.areas, l.curYear, fields);
+  auto written = writeGeneral(ctx.folder(), t.slot, v, l.areas, l.curYear, fields,
+                              generalSaveDescription(t.slot, t.number, l.lists.generalName(t.slot, t.number)));
   if (!written) return fail(written.error());
   return kExitOk;
 }

@@ -3,5 +3,10 @@
 #include <vector>
 
 #include "cli_common.h"
+#include "history/journal.h"
 
-int main(int argc, char** argv) { return ternolk::cli::run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  // Every game-file write of this process is journaled first.
+  ternolk::history::installProcessJournal();
+  return ternolk::cli::run(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,157 @@
+// history [--json] / history undo ID / history original FILE / history repair ID / history keep ID:
+// the change history of the game folder, as the "변경 기록" window shows it.
+#include <iostream>
+
+#include "changes/describers.h"
+#include "cli_common.h"
+#include "history/describe.h"
+#include "history/history.h"
+#include "history/journal.h"
+
+namespace ternolk::cli {
+
+using nlohmann::json;
+
+namespace {
+
+// The journal installed for the process (ternolk-cli installs one at start);
+// without one, the history is still read from the data folder.
+history::Journal& journal() {
+  if (auto* j = dynamic_cast<history::Journal*>(gamefiles::installedWriteJournal())) return *j;
+  static history::Journal own;
+  return own;
+}
+
+json entryJson(const history::Entry& e, const history::Describers& words) {
+  json areas = json::array();
+  for (const auto& a : e.areas)
+    areas.push_back({{"offset", a.offset}, {"before", history::toHex(a.before)}, {"after", history::toHex(a.after)}});
+  return {{"id", e.id},
+          {"time", e.time},
+          {"file", e.file},
+          {"description", e.description},
+          {"changes", words.describe(e)},
+          {"areas", std::move(areas)},
+          {"done", e.done()},
+          {"undo_of", e.undoOf ? json(e.undoOf) : json(nullptr)},
+          {"kind", e.kind},
+          {"state", e.state}};
+}
+
+// Writes a stop of the program left unfinished are named on stderr, so every
+// history command shows them; entries that turn out finished are settled quietly.
+void reportUnfinished(history::History& h) {
+  auto torn = h.settleUnfinished();
+  if (!torn) return;
+  for (const auto& t : *torn)
+    std::cerr << "끝나지 않은 쓰기가 있습니다: #" << t.entry.id << ' ' << t.entry.file << ' ' << t.entry.description
+              << " (되돌리려면: history repair " << t.entry.id << ", 그대로 두려면: history keep " << t.entry.id
+              << ")\n";
+}
+
+int list(const Context& ctx) {
+  history::History h(journal(), ctx.folder());
+  reportUnfinished(h);
+  auto entries = h.entries();
+  if (!entries) return fail(entries.error());
+  const auto words = changes::allDescribers();
+  if (ctx.json) {
+    json out = json::array();
+    for (const auto& e : *entries) out.push_back(entryJson(e, words));
+    printJson(out);
+    return kExitOk;
+  }
+  if (entries->empty()) std::cout << "변경 기록이 없습니다.\n";
+  for (const auto& e : *entries) {
+    std::cout << '#' << e.id << ' ' << e.time << ' ' << e.file << ' ' << e.description;
+    if (!e.done()) std::cout << (e.state == history::kTorn ? " (끊긴 쓰기)" : " (끝나지 않음)");
+    std::cout << '\n';
+    for (const auto& line : words.describe(e)) std::cout << "    " << line << '\n';
+  }
+  return kExitOk;
+}
+
+int undo(const Context& ctx, std::int64_t id) {
+  history::History h(journal(), ctx.folder());
+  reportUnfinished(h);
+  const auto check = h.checkUndo(id);
+  if (check.state == history::UndoState::Unknown) return usage(check.message);
+  if (check.state != history::UndoState::Ready) {
+    std::cerr << check.message << '\n';
+    if (!check.later.empty()) {
+      std::cerr << "먼저 되돌릴 변경:";
+      for (auto later : check.later) std::cerr << " history undo " << later << ';';
+      std::cerr << '\n';
+    }
+    return kExitFile;
+  }
+  if (auto st = h.undo(id); !st) return fail(st.error());
+  std::cout << '#' << id << " 되돌림 (#" << h.newestId() << ")\n";
+  return kExitOk;
+}
+
+int original(const Context& ctx, const std::string& file) {
+  history::History h(journal(), ctx.folder());
+  reportUnfinished(h);
+  if (auto st = h.restoreOriginal(file); !st) {
+    std::cerr << st.error().message << '\n';
+    return kExitFile;
+  }
+  std::cout << file << " 원본으로 복원\n";
+  return kExitOk;
+}
+
+int settle(const Context& ctx, std::int64_t id, bool repair) {
+  history::History h(journal(), ctx.folder());
+  auto torn = h.settleUnfinished();
+  if (!torn) return fail(torn.error());
+  bool known = false;
+  for (const auto& t : *torn) known = known || t.entry.id == id;
+  if (!known) return usage("끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id));
+  if (auto st = repair ? h.repairTorn(id) : h.keepTorn(id); !st) return fail(st.error());
+  return kExitOk;
+}
+
+}  // namespace
+
+void addHistoryCommands(CLI::App& app, Context& ctx) {
+  auto* group = app.add_subcommand("history", "변경 기록: 게임 파일에 쓴 모든 변경 (최근 것부터)");
+  group->require_subcommand(0, 1);
+  addJsonFlag(group, ctx);
+  // A group's callback runs after its subcommand's: it acts only when none was given.
+  group->callback([group, &ctx] {
+    if (group->get_subcommands().empty()) ctx.action = [&ctx] { return list(ctx); };
+  });
+
+  auto id = std::make_shared<long long>(0);
+  auto idArgument = [id](CLI::App* cmd) {
+    cmd->add_option_function<std::string>(
+           "ID", [id](const std::string& text) { *id = *parseInteger(text); }, "변경 번호")
+        ->type_name("")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+              auto v = parseInteger(text);
+              return v && *v > 0 ? std::string() : "변경 번호는 1 이상의 정수입니다: " + text;
+            },
+            "ID"));
+  };
+
+  auto* undoCmd = group->add_subcommand("undo", "변경 ID의 이전 바이트를 되돌려 씁니다 (새 기록으로)");
+  idArgument(undoCmd);
+  setAction(undoCmd, ctx, [&ctx, id] { return undo(ctx, *id); });
+
+  auto file = std::make_shared<std::string>();
+  auto* originalCmd = group->add_subcommand("original", "파일 전체를 처음 기록 이전의 원본으로 복원합니다");
+  originalCmd->add_option("FILE", *file, "게임 파일 이름 (예: G_MAINDY.S8)")->type_name("")->required();
+  setAction(originalCmd, ctx, [&ctx, file] { return original(ctx, *file); });
+
+  auto* repairCmd = group->add_subcommand("repair", "끝나지 않은 쓰기의 이전 바이트를 되돌려 씁니다");
+  idArgument(repairCmd);
+  setAction(repairCmd, ctx, [&ctx, id] { return settle(ctx, *id, true); });
+  auto* keepCmd = group->add_subcommand("keep", "끝나지 않은 쓰기를 지금 파일 그대로 둡니다");
+  idArgument(keepCmd);
+  setAction(keepCmd, ctx, [&ctx, id] { return settle(ctx, *id, false); });
+}
+
+}  // namespace ternolk::cli
