@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <functional>
 
+#include "items/item_window.h"
 #include "ui/editor_window.h"
 #include "ui/theme.h"
 #include "ui/window_drag.h"
@@ -343,9 +344,11 @@ void GeneralWindow::buildControls() {
 
   // Bottom bar.
   아이템레벨 = makeButton(QStringLiteral("ITEM 사기"), "아이템레벨", {24, 554, 120, 34});
-  // The item editor is not part of the program yet.
-  아이템레벨->setEnabled(false);
-  아이템레벨->setToolTip(QStringLiteral("아이템 편집은 아직 준비 중입니다"));
+  아이템레벨->setToolTip(QStringLiteral("보이는 장수를 아이템의 주인으로 합니다"));
+  connect(아이템레벨, &QPushButton::clicked, this, [this] {
+    items::ItemWindow window(ctx_, editor_->shownGeneral(), this);
+    window.exec();
+  });
 
   저장_버튼 = new ui::PictureButton(this);
   저장_버튼->setObjectName("저장_버튼");
