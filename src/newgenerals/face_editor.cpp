@@ -18,7 +18,7 @@ FaceEditor::FaceEditor(pictures::PictureService& service, int face) : service_(s
 Status FaceEditor::open() {
   small_.reset();
   large_.reset();
-  editing_ = false;
+  clearChanged();
   if (auto st = checkFaceNumber(face_); !st) return st;
   auto small = service_.load(Kind::SmallFace, face_, pictures::kFacePaletteIndex);
   if (!small) return small.error();
@@ -39,7 +39,7 @@ Result<pictures::Picture> FaceEditor::convert(Kind kind, std::span<const picture
   auto converted = service_.SamRgbDataLoad(kind, pictures::kFacePaletteIndex, shown);
   if (!converted) return converted.error();
   (kind == Kind::LargeFace ? large_ : small_) = *converted;
-  editing_ = true;
+  markChanged();
   return converted;
 }
 
@@ -56,7 +56,7 @@ Status FaceEditor::save() {
   if (auto st = service_.folder().write(gamefiles::kPictureFile, areas, description); !st) return st;
   service_.show(*small_);
   service_.show(*large_);
-  editing_ = false;
+  clearChanged();
   return Status::success();
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "editing/change_rule.h"
 #include "gamefiles/result.h"
 #include "pictures/picture_service.h"
 
@@ -16,7 +17,9 @@ inline constexpr int kFaceCount = 746;  // faces 0..745
 // "얼굴 번호는 0부터 745까지입니다: 800"
 Status checkFaceNumber(int face);
 
-class FaceEditor {
+// The change flag (FaceEditing) is the shared change rule: a conversion sets
+// it, a save clears it, and leaving asks first.
+class FaceEditor : public editing::ChangeTracking {
 public:
   // `face` is the number in the new-general editor's 얼굴번호 box.
   FaceEditor(pictures::PictureService& service, int face);
@@ -40,14 +43,15 @@ public:
   // Refused, with nothing written, for a face number outside 0..745.
   Status save();
 
-  bool FaceEditing() const { return editing_; }
-  void clearEditing() { editing_ = false; }
+  bool FaceEditing() const { return changed(); }
+
+protected:
+  Status saveShown() override { return save(); }
 
 private:
   pictures::PictureService& service_;
   int face_;
   std::optional<pictures::Picture> small_, large_;
-  bool editing_ = false;
 };
 
 }  // namespace ternolk::newgenerals
