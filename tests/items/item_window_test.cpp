@@ -12,6 +12,7 @@
 
 #include "item_fixture.h"
 #include "pictures/gif_writer.h"
+#include "generals/general_window.h"
 #include "items/item_definition_window.h"
 #include "items/item_window.h"
 #include "support/modal_answerer.h"
@@ -207,6 +208,27 @@ private slots:
     QVERIFY(answerer.messages.first().contains(QStringLiteral("svd_02.sav")));
     QCOMPARE(readFile(fx->saveFile()), save);
     QCOMPARE(control<QLabel>(w, "소유장수")->text(), QStringLiteral("장42"));
+  }
+
+  void generalEditorOpensTheItemEditorForItsGeneral() {
+    ctx->선택장수 = 12;
+    generals::GeneralWindow general(*ctx);
+    general.show();
+    auto* button = control<QPushButton>(general, "아이템레벨");
+    QVERIFY(button && button->isEnabled());
+    const int shown = general.editor().shownGeneral();
+    QVERIFY(shown >= 0);
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+      auto* w = qobject_cast<ItemWindow*>(QApplication::activeModalWidget());
+      if (!w) return;
+      opened = true;
+      click(control(*w, "저장_버튼"));
+      click(control(*w, "닫음_버튼"));
+    });
+    click(button);
+    QVERIFY(opened);
+    QCOMPARE(fx->owner(0), shown);
   }
 
   // ---- 고칠아이템대화상자
