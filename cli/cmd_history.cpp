@@ -14,13 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-// The journal installed for the process (ternolk-cli installs one at start);
-// without one, the history is still read from the data folder.
-history::Journal& journal() {
-  if (auto* j = dynamic_cast<history::Journal*>(gamefiles::installedWriteJournal())) return *j;
-  static history::Journal own;
-  return own;
-}
+history::Journal& journal() { return history::currentJournal(); }
 
 json entryJson(const history::Entry& e, const history::Describers& words) {
   json areas = json::array();

@@ -54,11 +54,13 @@ std::vector<bool> inEffect(const std::vector<Entry>& entries) {
 
 History::History(Journal& journal, gamefiles::GameFolder folder) : journal_(journal), folder_(std::move(folder)) {}
 
-Result<Store*> History::store() const { return journal_.store(folder_); }
+// Reading never creates a store: a folder that was never written has no history.
+Result<Store*> History::store() const { return journal_.store(folder_, false); }
 
 Result<std::vector<Entry>> History::entries() const {
   auto s = store();
   if (!s) return s.error();
+  if (!*s) return std::vector<Entry>{};
   return (*s)->entries();
 }
 
@@ -126,6 +128,7 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
   }
   auto e = store();
   if (!e) return e.error();
+  if (!*e) return Error{ErrorKind::Range, check.message};
   auto x = (*e)->entry(id);
   if (!x) return x.error();
   const Entry& entry = **x;
@@ -136,13 +139,14 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
 Result<std::vector<std::string>> History::originals() const {
   auto s = store();
   if (!s) return s.error();
+  if (!*s) return std::vector<std::string>{};
   return (*s)->originalFiles();
 }
 
 Status History::restoreOriginal(std::string_view file) {
   auto s = store();
   if (!s) return s.error();
-  auto path = (*s)->originalPath(file);
+  auto path = *s ? (*s)->originalPath(file) : std::nullopt;
   if (!path) return Error{ErrorKind::Missing, "보관된 원본이 없습니다: " + std::string(file)};
   std::ifstream in(*path, std::ios::binary);
   if (!in) return Error{ErrorKind::Unreadable, "보관된 원본을 읽을 수 없습니다: " + path->string()};
@@ -155,6 +159,7 @@ Status History::restoreOriginal(std::string_view file) {
 Result<std::vector<TornWrite>> History::settleUnfinished() {
   auto s = store();
   if (!s) return s.error();
+  if (!*s) return std::vector<TornWrite>{};
   auto pending = (*s)->pending();
   if (!pending) return pending.error();
   std::vector<TornWrite> torn;
@@ -175,6 +180,7 @@ Result<std::vector<TornWrite>> History::settleUnfinished() {
 Status History::repairTorn(std::int64_t id) {
   auto s = store();
   if (!s) return s.error();
+  if (!*s) return Error{ErrorKind::Range, "끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id)};
   auto x = (*s)->entry(id);
   if (!x) return x.error();
   if (!*x || (*x)->state != kPending)
@@ -189,6 +195,7 @@ Status History::repairTorn(std::int64_t id) {
 Status History::keepTorn(std::int64_t id) {
   auto s = store();
   if (!s) return s.error();
+  if (!*s) return Error{ErrorKind::Range, "끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id)};
   return (*s)->setState(id, kTorn);
 }
 

@@ -14,9 +14,11 @@ fs::path dataDirectory() {
 Journal::Journal(fs::path dataDir) : dataDir_(std::move(dataDir)) {}
 Journal::~Journal() = default;
 
-Result<Store*> Journal::store(const gamefiles::GameFolder& folder) {
+Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) {
   const std::string key = storeKey(folder.root());
   if (auto it = stores_.find(key); it != stores_.end()) return it->second.get();
+  std::error_code ec;
+  if (!create && !fs::exists(dataDir_ / key / "history.sqlite3", ec)) return static_cast<Store*>(nullptr);
   auto opened = Store::open(dataDir_, folder.root());
   if (!opened) return opened.error();
   Store* s = opened->get();
@@ -47,6 +49,12 @@ Journal& installProcessJournal() {
   static Journal journal;
   gamefiles::installWriteJournal(&journal);
   return journal;
+}
+
+Journal& currentJournal() {
+  if (auto* j = dynamic_cast<Journal*>(gamefiles::installedWriteJournal())) return *j;
+  static Journal own;
+  return own;
 }
 
 }  // namespace ternolk::history

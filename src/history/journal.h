@@ -24,7 +24,8 @@ public:
 
   // The store of a game folder, opened on first use and kept; a failure is
   // not kept, so a later attempt (after the user made room) may succeed.
-  Result<Store*> store(const gamefiles::GameFolder& folder);
+  // Without `create`, a folder never written has no store: nullptr.
+  Result<Store*> store(const gamefiles::GameFolder& folder, bool create = true);
 
   Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file, const gamefiles::WriteNote& note,
                              const std::vector<gamefiles::JournalArea>& areas) override;
@@ -39,5 +40,8 @@ private:
 // Creates the process's journal over dataDirectory() and installs it as the
 // one every GameFolder writes through. Called once at start-up.
 Journal& installProcessJournal();
+// The installed journal; without one (a test of a window), one over
+// dataDirectory() that is not installed, so the history can still be read.
+Journal& currentJournal();
 
 }  // namespace ternolk::history

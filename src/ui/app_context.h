@@ -2,6 +2,7 @@
 // What the windows share: the game folder, the name lists, the open slot and
 // the picture service. The main window owns one; every other window receives it.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,16 @@ struct AppContext {
   // The main window listens here so its editor buttons and 보기파일번호 follow
   // the open slot, whichever window changed it.
   std::function<void()> openSlotChanged;
+
+  // Bytes of a game file were put back from the change history (an undo, a
+  // restored original): whoever shows game data reloads it. Keyed by listener,
+  // which removes itself when it goes.
+  std::map<const void*, std::function<void(const std::string& file)>> gameFilesChanged;
+  void tellGameFilesChanged(const std::string& file) {
+    auto listeners = gameFilesChanged;  // a listener may remove itself
+    for (auto& [key, listener] : listeners)
+      if (listener) listener(file);
+  }
 
   gamefiles::GameFolder folder() const { return gamefiles::GameFolder(SamPath); }
 

@@ -314,6 +314,16 @@ TEST_F(HistoryTest, EachGameFolderHasItsOwnHistory) {
   EXPECT_EQ(storeKey(game.path()), storeKey(game.path() / "." / ""));
 }
 
+TEST_F(HistoryTest, ReadingTheHistoryOfAFolderNeverWrittenCreatesNothing) {
+  EXPECT_TRUE(entries().empty());
+  EXPECT_TRUE(history().originals()->empty());
+  EXPECT_TRUE(history().settleUnfinished()->empty());
+  EXPECT_EQ(history().checkUndo(1).state, UndoState::Unknown);
+  EXPECT_EQ(history().undo(1).error().kind, ErrorKind::Range);
+  EXPECT_EQ(history().restoreOriginal(kSlot).error().kind, ErrorKind::Missing);
+  EXPECT_FALSE(fs::exists(journal->dataDir()));
+}
+
 TEST(HistoryDataDirectory, FollowsXdgDataHomeElseHome) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const std::string keepXdg = savedXdg ? savedXdg : "";

@@ -1,0 +1,280 @@
+#include "historyui/history_window.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include "changes/describers.h"
+#include "history/journal.h"
+#include "ui/message_box.h"
+#include "ui/picture_button.h"
+#include "ui/theme.h"
+#include "ui/window_drag.h"
+
+namespace ternolk::historyui {
+namespace theme = ui::theme;
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kFileRole = Qt::UserRole + 1;
+const QString kTitle = QStringLiteral("변경 기록");
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// "2026-12-14T15:02:11" -> "12-14 15:02:11"
+QString shortTime(const std::string& iso) {
+  QString t = q(iso);
+  if (t.size() == 19) return t.mid(5, 5) + QLatin1Char(' ') + t.mid(11);
+  return t;
+}
+
+QString entryLabel(const history::Entry& e) { return QStringLiteral("#%1 %2 %3").arg(e.id).arg(q(e.file), q(e.description)); }
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ctx_(ctx) {
+  setObjectName(QStringLiteral("변경기록"));
+  setWindowTitle(kTitle);
+  setModal(true);
+  setFixedSize(720, 520);
+  theme::installBackground(this, kTitle, [](QPainter& p) {
+    theme::drawInset(p, QRect(18, 54, 684, 352));
+    theme::drawText(p, QRect(318, 444, 60, 28), QStringLiteral("원본"), 13, true);
+  });
+  theme::applyStyle(this);
+  ui::enableBackgroundDrag(this);
+
+  기록목록 = new QTreeWidget(this);
+  기록목록->setObjectName(QStringLiteral("기록목록"));
+  기록목록->setGeometry(22, 58, 676, 344);
+  기록목록->setColumnCount(4);
+  기록목록->setHeaderLabels({QStringLiteral("번호"), QStringLiteral("시각"), QStringLiteral("파일"), QStringLiteral("설명")});
+  기록목록->setFont(theme::font(12));
+  기록목록->setRootIsDecorated(true);
+  기록목록->setUniformRowHeights(true);
+  기록목록->setSelectionMode(QAbstractItemView::SingleSelection);
+  기록목록->header()->setStretchLastSection(true);
+  기록목록->setColumnWidth(0, 70);
+  기록목록->setColumnWidth(1, 112);
+  기록목록->setColumnWidth(2, 104);
+
+  기록안내 = new QLabel(this);
+  기록안내->setObjectName(QStringLiteral("기록안내"));
+  기록안내->setGeometry(22, 410, 676, 22);
+  기록안내->setFont(theme::font(12));
+  기록안내->setStyleSheet(QStringLiteral("background: transparent; color: #6a5238;"));
+
+  되돌리기버튼 = new ui::PictureButton(this);
+  되돌리기버튼->setObjectName(QStringLiteral("되돌리기버튼"));
+  되돌리기버튼->setGeometry(22, 442, 120, 32);
+  되돌리기버튼->setImages(theme::textButton(QStringLiteral("되돌리기"), {120, 32}));
+  되돌리기버튼->setToolTip(QStringLiteral("고른 변경 전의 내용을 다시 씁니다 (이것도 기록에 남습니다)"));
+
+  원본파일 = new QComboBox(this);
+  원본파일->setObjectName(QStringLiteral("원본파일"));
+  원본파일->setGeometry(360, 443, 150, 30);
+  원본파일->setFont(theme::font(12));
+  원본파일->setToolTip(QStringLiteral("처음 바꾸기 전의 원본이 보관된 파일"));
+
+  원본복원버튼 = new ui::PictureButton(this);
+  원본복원버튼->setObjectName(QStringLiteral("원본복원버튼"));
+  원본복원버튼->setGeometry(516, 442, 90, 32);
+  원본복원버튼->setImages(theme::textButton(QStringLiteral("원본으로 복원…"), {90, 32}));
+
+  닫기버튼 = new ui::PictureButton(this);
+  닫기버튼->setObjectName(QStringLiteral("닫기버튼"));
+  닫기버튼->setGeometry(614, 442, 84, 32);
+  닫기버튼->setImages(theme::iconButton(theme::Icon::Close, {84, 32}, QStringLiteral("닫기")));
+
+  connect(되돌리기버튼, &ui::PictureButton::clicked, this, [this] { undoSelected(); });
+  connect(원본복원버튼, &ui::PictureButton::clicked, this, [this] { restoreChosenOriginal(); });
+  connect(닫기버튼, &ui::PictureButton::clicked, this, &QDialog::accept);
+  reload();
+}
+
+history::History HistoryWindow::history() const { return history::History(history::currentJournal(), ctx_.folder()); }
+
+void HistoryWindow::reload() {
+  기록목록->clear();
+  원본파일->clear();
+  auto h = history();
+  auto entries = h.entries();
+  if (!entries) {
+    기록안내->setText(q(entries.error().message));
+    return;
+  }
+  const auto words = changes::allDescribers();
+  const auto effect = history::inEffect(*entries);
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const auto& e = (*entries)[i];
+    QString what = q(e.description);
+    if (e.kind == "undo") what += QStringLiteral("  (#%1 되돌림)").arg(e.undoOf);
+    if (e.kind == "repair") what += QStringLiteral("  (#%1 끊긴 쓰기 되돌림)").arg(e.undoOf);
+    if (e.state == history::kPending) what += QStringLiteral("  (끝나지 않음)");
+    if (e.state == history::kTorn) what += QStringLiteral("  (끊긴 쓰기)");
+    if (e.done() && !effect[i]) what += QStringLiteral("  (되돌려짐)");
+    auto* item = new QTreeWidgetItem({QStringLiteral("#%1").arg(e.id), shortTime(e.time), q(e.file), what});
+    item->setData(0, kIdRole, QVariant::fromValue<qlonglong>(e.id));
+    item->setData(0, kFileRole, q(e.file));
+    if (!effect[i])
+      for (int c = 0; c < 4; ++c) item->setForeground(c, theme::color::stone);
+    for (const auto& line : words.describe(e)) {
+      auto* child = new QTreeWidgetItem(item, {q(line)});
+      child->setFirstColumnSpanned(true);
+    }
+    기록목록->addTopLevelItem(item);
+  }
+  기록목록->expandAll();
+  for (int i = 0; i < 기록목록->topLevelItemCount(); ++i)
+    for (int c = 0; c < 기록목록->topLevelItem(i)->childCount(); ++c)
+      기록목록->topLevelItem(i)->child(c)->setFirstColumnSpanned(true);
+  if (기록목록->topLevelItemCount() > 0) 기록목록->setCurrentItem(기록목록->topLevelItem(0));
+  기록안내->setText(entries->empty() ? QStringLiteral("이 게임 폴더에 쓴 변경이 아직 없습니다.")
+                                     : QStringLiteral("변경 %1개 (최근 것부터)").arg(entries->size()));
+
+  if (auto files = h.originals())
+    for (const auto& f : *files) 원본파일->addItem(q(f));
+  원본파일->setEnabled(원본파일->count() > 0);
+  원본복원버튼->setEnabled(원본파일->count() > 0);
+  되돌리기버튼->setEnabled(기록목록->topLevelItemCount() > 0);
+}
+
+std::optional<std::int64_t> HistoryWindow::selectedEntry() const {
+  QTreeWidgetItem* item = 기록목록->currentItem();
+  if (!item) return std::nullopt;
+  if (item->parent()) item = item->parent();
+  return item->data(0, kIdRole).toLongLong();
+}
+
+bool HistoryWindow::selectEntry(std::int64_t id) {
+  for (int i = 0; i < 기록목록->topLevelItemCount(); ++i)
+    if (기록목록->topLevelItem(i)->data(0, kIdRole).toLongLong() == id) {
+      기록목록->setCurrentItem(기록목록->topLevelItem(i));
+      return true;
+    }
+  return false;
+}
+
+bool HistoryWindow::ask(const QString& text) {
+  return ui::showMessage(this, kTitle, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+void HistoryWindow::tell(const QString& text) { ui::showMessage(this, kTitle, text, QMessageBox::Warning); }
+
+void HistoryWindow::changed(const std::string& file) {
+  reload();
+  ctx_.tellGameFilesChanged(file);
+}
+
+bool HistoryWindow::undoSelected() {
+  const auto id = selectedEntry();
+  if (!id) {
+    tell(QStringLiteral("되돌릴 변경을 고르십시오."));
+    return false;
+  }
+  auto h = history();
+  QString label = QStringLiteral("#%1").arg(*id);
+  std::string file;
+  if (auto* item = 기록목록->currentItem()) {
+    QTreeWidgetItem* top = item->parent() ? item->parent() : item;
+    label = QStringLiteral("%1 %2 %3").arg(top->text(0), top->text(2), top->text(3));
+    file = top->data(0, kFileRole).toString().toStdString();
+  }
+
+  const auto check = h.checkUndo(*id);
+  std::vector<std::int64_t> order;
+  bool overwrite = false;
+  switch (check.state) {
+    case history::UndoState::Ready:
+      if (!ask(label + QStringLiteral("\n\n이 변경을 되돌리시겠습니까?"))) return false;
+      break;
+    case history::UndoState::LaterChanges: {
+      QString ids;
+      for (auto later : check.later) ids += QStringLiteral(" #%1").arg(later);
+      if (!ask(q(check.message) + QStringLiteral("\n\n나중의 변경(%1)을 최근 것부터 먼저 되돌리고 이 변경도 "
+                                                 "되돌리시겠습니까?")
+                                      .arg(ids.trimmed())))
+        return false;
+      order = check.later;
+      break;
+    }
+    case history::UndoState::ChangedOutside:
+      if (!ask(q(check.message) + QStringLiteral("\n\n그래도 되돌리시겠습니까? 지금의 내용은 기록에 남아 다시 "
+                                                 "되돌릴 수 있습니다.")))
+        return false;
+      overwrite = true;
+      break;
+    default:
+      tell(q(check.message));
+      return false;
+  }
+  order.push_back(*id);
+  bool wrote = false;
+  for (auto step : order) {
+    auto st = h.undo(step, overwrite && step == *id);
+    if (!st) {
+      if (wrote) changed(file);
+      tell(q(st.error().message));
+      return wrote;
+    }
+    wrote = true;
+  }
+  changed(file);
+  기록안내->setText(QStringLiteral("#%1을(를) 되돌렸습니다.").arg(*id));
+  return true;
+}
+
+bool HistoryWindow::restoreChosenOriginal() {
+  if (원본파일->count() == 0) {
+    tell(QStringLiteral("보관된 원본이 없습니다. 원본은 파일을 처음 바꿀 때 보관됩니다."));
+    return false;
+  }
+  const QString file = 원본파일->currentText();
+  if (!ask(QStringLiteral("%1 파일 전체를 처음 바꾸기 전의 원본으로 되돌리시겠습니까?\n\n"
+                          "이 복원도 기록에 남아 되돌릴 수 있습니다.")
+               .arg(file)))
+    return false;
+  auto st = history().restoreOriginal(file.toStdString());
+  if (!st) {
+    tell(q(st.error().message));
+    return false;
+  }
+  changed(file.toStdString());
+  기록안내->setText(QStringLiteral("%1을(를) 원본으로 복원했습니다.").arg(file));
+  return true;
+}
+
+void showHistoryWindow(ui::AppContext& ctx, QWidget* parent) {
+  HistoryWindow window(ctx, parent);
+  window.exec();
+}
+
+void askAboutUnfinishedWrites(ui::AppContext& ctx, QWidget* parent) {
+  if (ctx.SamPath.empty()) return;
+  history::History h(history::currentJournal(), ctx.folder());
+  auto torn = h.settleUnfinished();
+  if (!torn) return;
+  for (const auto& t : *torn) {
+    const QString text =
+        QStringLiteral("지난번에 프로그램이 파일을 쓰는 도중에 멈췄습니다.\n\n%1\n\n"
+                       "파일의 이 부분이 쓰기 전과도 쓴 뒤와도 다릅니다. 쓰기 전의 내용으로 되돌리시겠습니까?\n"
+                       "(아니오: 지금 그대로 둡니다)")
+            .arg(entryLabel(t.entry));
+    const bool repair = ui::showMessage(parent, kTitle, text, QMessageBox::Warning,
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    auto st = repair ? h.repairTorn(t.entry.id) : h.keepTorn(t.entry.id);
+    if (!st) {
+      ui::showMessage(parent, kTitle, q(st.error().message));
+      continue;
+    }
+    if (repair) ctx.tellGameFilesChanged(t.entry.file);
+  }
+}
+
+}  // namespace ternolk::historyui

@@ -1,0 +1,208 @@
+// "변경 기록" driven as a user would: pick an entry, press 되돌리기 or
+// 원본으로 복원…, answer the question; the file bytes tell the result.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "cities/city_editor.h"
+#include "gamefiles/save_map.h"
+#include "generals/general_store.h"
+#include "history/history.h"
+#include "history/journal.h"
+#include "historyui/history_window.h"
+#include "support/test_support.h"
+#include "ui/app_context.h"
+#include "ui/picture_button.h"
+
+using namespace ternolk;
+namespace save = gamefiles::save;
+
+namespace {
+
+constexpr int kDigit = 2;  // slot 3
+const std::uint64_t kLoyalty = save::generalOffset(42) + 10;
+
+// Answers every question box with the chosen button and keeps its text.
+class Answerer : public QObject {
+public:
+  explicit Answerer(QMessageBox::StandardButton answer) : answer_(answer) {
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      texts << box->text();
+      if (auto* b = box->button(answer_)) b->click();
+      else box->accept();
+    });
+    timer_.start(5);
+  }
+  QStringList texts;
+
+private:
+  QMessageBox::StandardButton answer_;
+  QTimer timer_;
+};
+
+void click(ui::PictureButton* b) {
+  QVERIFY(b);
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+}  // namespace
+
+class HistoryWindowTest : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<testing::FixtureFolder> fx;
+  std::unique_ptr<ui::AppContext> ctx;
+  Bytes original;
+  QStringList changedFiles;
+
+  std::filesystem::path saveFile() const { return fx->file(gamefiles::slotFileName(kDigit)); }
+  Bytes file() const { return testing::readFile(saveFile()); }
+  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx->path()); }
+
+  void saveCityGold(int city, const std::string& gold) {
+    cities::CityEditor editor(folder(), kDigit);
+    QVERIFY(editor.ColorLoadtRtn());
+    QVERIFY(editor.DataLoadtRtn(city));
+    editor.setText(cities::CityField::Gold, gold);
+    QVERIFY(editor.SaveDosiRTN(city));
+  }
+  void saveLoyalty(std::uint8_t v) { QVERIFY(folder().write(gamefiles::slotFileName(kDigit), kLoyalty, Bytes{v}, "충성")); }
+
+  static QTreeWidget* tree(historyui::HistoryWindow& w) { return w.findChild<QTreeWidget*>("기록목록"); }
+  static ui::PictureButton* button(historyui::HistoryWindow& w, const char* name) {
+    return w.findChild<ui::PictureButton*>(name);
+  }
+
+private slots:
+  void initTestCase() { history::installProcessJournal(); }
+
+  void init() {
+    fx = std::make_unique<testing::FixtureFolder>();
+    fx->writeScenario();
+    fx->writeSave(kDigit);
+    ctx = std::make_unique<ui::AppContext>();
+    ctx->SamPath = fx->path().string();
+    changedFiles.clear();
+    ctx->gameFilesChanged[this] = [this](const std::string& f) { changedFiles << QString::fromStdString(f); };
+    original = file();
+  }
+
+  void listsEntriesNewestFirstWithTheirChanges() {
+    saveLoyalty(99);
+    saveCityGold(5, "12345");
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("변경 기록"));
+    auto* t = tree(w);
+    QVERIFY(t);
+    QCOMPARE(t->topLevelItemCount(), 2);
+    QTreeWidgetItem* city = t->topLevelItem(0);
+    QCOMPARE(city->text(2), QStringLiteral("svd_02.sav"));
+    QCOMPARE(city->text(3), QStringLiteral("3번 세이브 · 도시 5"));
+    QCOMPARE(city->childCount(), 1);
+    QVERIFY2(city->child(0)->text(0).startsWith(QStringLiteral("금 ")) &&
+                 city->child(0)->text(0).endsWith(QStringLiteral(" → 12345")),
+             qPrintable(city->child(0)->text(0)));
+    QCOMPARE(t->topLevelItem(1)->text(3), QStringLiteral("충성"));
+    QCOMPARE(t->topLevelItem(1)->child(0)->text(0), QStringLiteral("충성 %1 → 99").arg(original[kLoyalty]));
+    QCOMPARE(w.findChild<QComboBox*>("원본파일")->currentText(), QStringLiteral("svd_02.sav"));
+  }
+
+  void undoAsksThenPutsTheBytesBackAndTellsTheOtherWindows() {
+    saveLoyalty(99);
+    const Bytes afterLoyalty = file();
+    saveCityGold(5, "12345");
+    const Bytes afterCity = file();
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    QVERIFY(w.selectEntry(2));
+    {
+      Answerer no(QMessageBox::No);
+      click(button(w, "되돌리기버튼"));
+      QCOMPARE(no.texts.size(), 1);
+    }
+    QCOMPARE(file(), afterCity);  // "아니오": nothing written
+    QVERIFY(changedFiles.isEmpty());
+    {
+      Answerer yes(QMessageBox::Yes);
+      click(button(w, "되돌리기버튼"));
+      QCOMPARE(yes.texts.size(), 1);
+      QVERIFY2(yes.texts[0].contains(QStringLiteral("3번 세이브 · 도시 5")), qPrintable(yes.texts[0]));
+    }
+    QCOMPARE(file(), afterLoyalty);
+    QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
+    QCOMPARE(tree(w)->topLevelItemCount(), 3);
+    QVERIFY(tree(w)->topLevelItem(0)->text(3).contains(QStringLiteral("#2 되돌림")));
+    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));
+  }
+
+  void undoUnderLaterChangesOffersToUndoThemFirst() {
+    saveLoyalty(90);
+    saveLoyalty(91);
+    saveLoyalty(92);
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    QVERIFY(w.selectEntry(1));
+    Answerer yes(QMessageBox::Yes);
+    click(button(w, "되돌리기버튼"));
+    QCOMPARE(yes.texts.size(), 1);
+    QVERIFY2(yes.texts[0].contains(QStringLiteral("#3")) && yes.texts[0].contains(QStringLiteral("#2")),
+             qPrintable(yes.texts[0]));
+    QCOMPARE(file(), original);
+    QCOMPARE(tree(w)->topLevelItemCount(), 6);  // three writes, three undos
+  }
+
+  void restoringTheOriginalGivesTheExactFile() {
+    saveLoyalty(99);
+    saveCityGold(7, "1");
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    Answerer yes(QMessageBox::Yes);
+    click(button(w, "원본복원버튼"));
+    QCOMPARE(yes.texts.size(), 1);
+    QVERIFY(yes.texts[0].contains(QStringLiteral("svd_02.sav")));
+    QCOMPARE(file(), original);
+    QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
+    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));
+  }
+
+  void aFolderWithoutHistorySaysSo() {
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    QCOMPARE(tree(w)->topLevelItemCount(), 0);
+    QVERIFY(!w.findChild<QLabel*>("기록안내")->text().isEmpty());
+    QVERIFY(!button(w, "원본복원버튼")->isEnabled());
+  }
+
+  void anUnfinishedWriteIsOfferedAtStartAndPutBack() {
+    auto& journal = history::currentJournal();
+    const Bytes before(original.begin() + kLoyalty, original.begin() + kLoyalty + 2);
+    auto id = journal.begin(folder(), "svd_02.sav", gamefiles::WriteNote{"멈춘 쓰기"},
+                            {{kLoyalty, before, {0xA1, 0xA2}}});
+    QVERIFY(id);
+    testing::patchFile(saveFile(), kLoyalty, Bytes{0xA1, static_cast<std::uint8_t>(before[1] ^ 0x5A)});
+    {
+      Answerer yes(QMessageBox::Yes);
+      historyui::askAboutUnfinishedWrites(*ctx, nullptr);
+      QCOMPARE(yes.texts.size(), 1);
+      QVERIFY(yes.texts[0].contains(QStringLiteral("멈춘 쓰기")));
+    }
+    QCOMPARE(file(), original);
+    QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
+    Answerer none(QMessageBox::Yes);
+    historyui::askAboutUnfinishedWrites(*ctx, nullptr);  // settled: not asked again
+    QCOMPARE(none.texts.size(), 0);
+  }
+};
+
+QTEST_MAIN(HistoryWindowTest)
+#include "history_window_test.moc"
