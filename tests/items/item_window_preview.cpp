@@ -1,8 +1,10 @@
 // Shows the item editor and the item-definition editor on a synthetic folder
 // (or the folder given as the first argument) and, with a second argument,
-// saves a picture of each window into that folder, then quits.
+// saves a picture of each window into that folder, then quits. A third
+// argument picks the list position both windows show.
 #include <QApplication>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "item_fixture.h"
@@ -35,9 +37,14 @@ int main(int argc, char** argv) {
   items::ItemDefinitionWindow definitions(ctx);
   definitions.move(380, 20);
   definitions.show();
-  if (argc > 2) {
+  if (argc > 3) {
+    const int position = std::atoi(argv[3]);
+    item.ItemLoadRtn(position);
+    definitions.ItemLoadRtn(position);
+  }
+  if (argc > 2 && std::string(argv[2]) != "-") {
     const QString out = QString::fromLocal8Bit(argv[2]);
-    QTimer::singleShot(500, [&] {
+    QTimer::singleShot(500, [&, out] {
       item.grab().save(out + "/item_window.png");
       definitions.grab().save(out + "/item_definition_window.png");
       app.quit();
