@@ -1,0 +1,275 @@
+// 신장수대화상자 and 고칠얼굴대화상자 driven by objectName, asserted on the game files.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "gamefiles/name_lists.h"
+#include "generals/face_fixture.h"
+#include "newgeneral_fixture.h"
+#include "newgenerals/face_window.h"
+#include "newgenerals/newgeneral_window.h"
+#include "support/modal_answerer.h"
+#include "ui/app_context.h"
+#include "ui/file_picker.h"
+#include "ui/picture_button.h"
+
+using namespace ternolk;
+using newgenerals::FaceWindow;
+using newgenerals::NewGeneralWindow;
+using ternolk::testing::ModalAnswerer;
+using newgenerals::testfx::systemOffset;
+
+class NewGeneralWindowTest : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<testing::FixtureFolder> fx;
+  std::unique_ptr<ui::AppContext> ctx;
+  int slotChanges = 0;
+
+  template <class T>
+  static T* control(QWidget& w, const char* name, int index = 0) {
+    for (auto* c : w.findChildren<T*>(name))
+      if (index == 0 || c->property("index").toInt() == index) return c;
+    return nullptr;
+  }
+  static QLineEdit* box(QWidget& w, const char* name, int index = 0) { return control<QLineEdit>(w, name, index); }
+  static QPushButton* button(QWidget& w, const char* name, int index = 0) { return control<QPushButton>(w, name, index); }
+  static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
+  static void typeInto(QLineEdit* e, const QString& text) {
+    e->setFocus();
+    e->selectAll();
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  static void choose(QComboBox* c, int index) {
+    c->showPopup();
+    QAbstractItemView* view = c->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex mi = view->model()->index(index, 0);
+    view->scrollTo(mi);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(mi).center());
+    QTRY_VERIFY(!view->isVisible());
+  }
+  static QComboBox* list(QWidget& w) { return control<QComboBox>(w, "장수리스트_콤보"); }
+  static QString faceLabel(QWidget& w) { return control<QLabel>(w, "임시얼굴번호_라벨")->text(); }
+  Bytes sys() const { return testing::readFile(fx->file("svd_sys.sav")); }
+  Bytes pictureFile() const { return testing::readFile(fx->file("G_MAINDY.S8")); }
+
+  std::unique_ptr<NewGeneralWindow> open() {
+    auto w = std::make_unique<NewGeneralWindow>(*ctx);
+    w->show();
+    return w;
+  }
+
+  // A picture file of the given size in the game folder.
+  QString writePicture(const char* name, int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = QString::fromStdString(fx->file(name).string());
+    image.save(path);
+    return path;
+  }
+  static void pickFile(FaceWindow& w, const QString& name) {
+    QListWidget* files = w.picker()->fileList();
+    const auto found = files->findItems(name, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.first()).center());
+  }
+
+private slots:
+  void init() {
+    fx = std::make_unique<testing::FixtureFolder>();
+    fx->writeScenario();
+    newgenerals::testfx::writeEmptySys(*fx);
+    newgenerals::testfx::setSystemName(*fx, 2, "조", "운", "자룡");  // records 0, 1 empty
+    newgenerals::testfx::setSystemBytes(*fx, 2, 48, {40, 0});      // face 40
+    generals::testfx::writeFacePictures(*fx, {0, 7, 40, 41, 745});
+    ctx = std::make_unique<ui::AppContext>();
+    ctx->SamPath = fx->path().string();
+    gamefiles::JangsuListRtn(ctx->folder(), ctx->lists);
+    ctx->pictureService = std::make_unique<pictures::PictureService>(ctx->folder());
+    ctx->openSlotFile(2, 5, 190);
+    slotChanges = 0;
+    ctx->openSlotChanged = [this] { ++slotChanges; };
+  }
+
+  void openingDropsTheOpenSlotAndShowsEntryZero() {
+    auto w = open();
+    QCOMPARE(QString::fromStdString(ctx->오픈파일번호), QStringLiteral("X"));
+    QVERIFY(!ctx->openSlot());
+    QCOMPARE(slotChanges, 1);
+    QCOMPARE(list(*w)->count(), 601);
+    QCOMPARE(list(*w)->currentIndex(), 0);
+    QCOMPARE(box(*w, "장수번호")->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLabel>(*w, "장수이름")->text(), QStringLiteral("장0"));
+    // The three notices, exactly.
+    QStringList notices;
+    for (int i = 1; i <= 3; ++i) notices << control<QLabel>(*w, "Label1", i)->text();
+    QCOMPARE(notices, (QStringList{QStringLiteral("삼국지 원본파일이 변경됩니다."),
+                                   QStringLiteral("G_maindy.s8 , D_Sce.s8 파일을 백업 해 두십시오"),
+                                   QStringLiteral("초기설정으로 되돌아간 후 다시 로드하세요  세이브파일의 신장수는 변경되지 않습니다.")}));
+  }
+
+  void closingAndShowingAgainKeepsTheEntry() {
+    auto w = open();
+    choose(list(*w), 600);
+    typeInto(box(*w, "능력치", 2), QStringLiteral("61"));
+    {
+      ModalAnswerer answer("CancelButton");  // 아니오: the change is dropped
+      click(control<ui::PictureButton>(*w, "닫음_버튼"));
+      QTRY_VERIFY(!w->isVisible());
+      QCOMPARE(answer.questions, 1);
+    }
+    // A record named meanwhile does not appear: the list is not rebuilt.
+    newgenerals::testfx::setSystemName(*fx, 5, "마", "초", "");
+    w->show();
+    QCOMPARE(list(*w)->count(), 601);
+    QCOMPARE(list(*w)->currentIndex(), 600);
+    QCOMPARE(box(*w, "바꿀이름", 3)->text(), QStringLiteral("자룡"));
+    QCOMPARE(slotChanges, 1);
+  }
+
+  void yesInTheQuestionKeepsTheSavedEntrySelected() {
+    auto w = open();
+    choose(list(*w), 600);
+    const Bytes before = sys();
+    typeInto(box(*w, "능력치", 1), QStringLiteral("88"));
+    QVERIFY(w->SinJangsuEditing() == 1);
+    {
+      ModalAnswerer answer("OKButton");
+      choose(list(*w), 5);
+      QTRY_COMPARE(answer.questions, 1);
+    }
+    QCOMPARE(list(*w)->currentIndex(), 600);
+    QCOMPARE(box(*w, "장수번호")->text(), QStringLiteral("600"));
+    QCOMPARE(w->SinJangsuEditing(), 0);
+    const Bytes after = sys();
+    const auto r2 = systemOffset(2);
+    QVERIFY(testing::changesOnlyWithin(before, after, {{r2, r2 + 148}}));
+    QCOMPARE(int(after[r2 + 62]), 88);
+    QCOMPARE(int(after[r2 + 37]), 88);
+  }
+
+  void valueBoxesFollowTheirRules() {
+    auto w = open();
+    typeInto(box(*w, "능력치", 1), QStringLiteral("150"));
+    QCOMPARE(box(*w, "능력치", 1)->text(), QStringLiteral("100"));
+    typeInto(box(*w, "출생"), QStringLiteral("abc"));
+    QCOMPARE(box(*w, "출생")->text(), QStringLiteral("0"));
+    // Scenario generals have no experience.
+    QVERIFY(!box(*w, "경험치", 1)->isEnabled());
+  }
+
+  void faceMovesAtTheBoundsAndRestore() {
+    auto w = open();
+    choose(list(*w), 600);
+    QCOMPARE(faceLabel(*w), QStringLiteral("얼굴 40"));
+    click(button(*w, "얼굴이동", 3));  // <<< at 40
+    QCOMPARE(faceLabel(*w), QStringLiteral("얼굴 0"));
+    click(button(*w, "얼굴이동", 8));
+    QCOMPARE(faceLabel(*w), QStringLiteral("얼굴 745"));
+    click(button(*w, "얼굴이동", 7));
+    QCOMPARE(faceLabel(*w), QStringLiteral("얼굴 745"));
+    QCOMPARE(w->SinJangsuEditing(), 1);
+    {
+      ModalAnswerer answer("CancelButton");
+      choose(list(*w), 600);  // reload, dropping the change
+    }
+    click(button(*w, "얼굴이동", 5));
+    QCOMPARE(faceLabel(*w), QStringLiteral("얼굴 41"));
+    click(button(*w, "복구"));
+    QCOMPARE(faceLabel(*w), QStringLiteral("얼굴 40"));
+    QVERIFY(!control<QLabel>(*w, "사진")->pixmap().isNull());
+  }
+
+  void separatorShowsAnEmptyFormThatCannotBeSaved() {
+    auto w = open();
+    choose(list(*w), 598);
+    QCOMPARE(box(*w, "바꿀이름", 1)->text(), QString());
+    QVERIFY(!box(*w, "능력치", 1)->isEnabled());
+    QVERIFY(!control<ui::PictureButton>(*w, "저장_버튼")->isEnabled());
+    QCOMPARE(faceLabel(*w), QStringLiteral("얼굴 0"));
+  }
+
+  void scenarioSaveRenamesTheMainList() {
+    auto w = open();
+    choose(list(*w), 3);
+    typeInto(box(*w, "바꿀이름", 1), QStringLiteral("관"));
+    typeInto(box(*w, "바꿀이름", 2), QStringLiteral("우"));
+    typeInto(box(*w, "바꿀이름", 3), QStringLiteral("운장"));
+    click(control<ui::PictureButton>(*w, "저장_버튼"));
+    QCOMPARE(list(*w)->itemText(3), QStringLiteral("관우 운장"));
+    QCOMPARE(QString::fromStdString(ctx->lists.장수이름[3]), QStringLiteral("관우 운장"));
+    QCOMPARE(control<QLabel>(*w, "장수이름")->text(), QStringLiteral("관우 운장"));
+  }
+
+  void faceEditorRefusesAWrongSizeAndConvertsTheRightOne() {
+    writePicture("small.bmp", 64, 80, QColor(250, 250, 250));
+    auto w = open();
+    choose(list(*w), 600);
+    FaceWindow face(*ctx, *w);
+    face.show();
+    pickFile(face, QStringLiteral("small.bmp"));
+    auto* large = control<newgenerals::FacePictureBox>(face, "큰사진");
+    auto* small = control<newgenerals::FacePictureBox>(face, "작은사진");
+    QVERIFY(large->crossed());
+    QVERIFY(!small->crossed());
+    {
+      ModalAnswerer answer;
+      click(button(face, "BMP가져오기2"));
+      QTRY_COMPARE(answer.messages.size(), 1);
+      QCOMPARE(answer.messages.first(), QStringLiteral("이미지사이즈가 다르거나 경로가 잘못되었습니다."));
+    }
+    QCOMPARE(face.FaceEditing(), 0);
+    click(button(face, "BMP가져오기1"));
+    QCOMPARE(face.FaceEditing(), 1);
+    QVERIFY(control<QLabel>(face, "처리중")->text().isEmpty());
+
+    // 아니오 on close: G_MAINDY.S8 stays as it was.
+    const Bytes before = pictureFile();
+    {
+      ModalAnswerer answer("CancelButton");
+      click(control<ui::PictureButton>(face, "닫음_버튼"));
+      QTRY_VERIFY(!face.isVisible());
+      QCOMPARE(answer.questions, 1);
+    }
+    QVERIFY(pictureFile() == before);
+  }
+
+  void faceEditorYesWritesBothFaces() {
+    writePicture("large.bmp", 160, 180, QColor(10, 10, 10));
+    auto w = open();
+    choose(list(*w), 600);
+    click(button(*w, "얼굴이동", 5));  // the working face moves; the editor still works on 40
+    FaceWindow face(*ctx, *w);
+    face.show();
+    pickFile(face, QStringLiteral("large.bmp"));
+    click(button(face, "BMP가져오기2"));
+    QCOMPARE(face.FaceEditing(), 1);
+    const Bytes before = pictureFile();
+    {
+      ModalAnswerer answer("OKButton");
+      click(control<ui::PictureButton>(face, "닫음_버튼"));
+      QTRY_VERIFY(!face.isVisible());
+    }
+    const Bytes after = pictureFile();
+    const auto largeAt = pictures::pictureOffset(pictures::Kind::LargeFace, 40);
+    const auto smallAt = pictures::pictureOffset(pictures::Kind::SmallFace, 40);
+    QVERIFY(testing::changesOnlyWithin(before, after, {{largeAt, largeAt + 160 * 180}, {smallAt, smallAt + 64 * 80}}));
+    QVERIFY(after[largeAt] != before[largeAt]);  // the converted large face
+    // The small face went back as it was; the editor's working face is the edited number.
+    QVERIFY(std::equal(after.begin() + smallAt, after.begin() + smallAt + 64 * 80, before.begin() + smallAt));
+    QCOMPARE(w->Ch_FaceNo(), 40);
+    QCOMPARE(faceLabel(*w), QStringLiteral("얼굴 40"));
+  }
+};
+
+QTEST_MAIN(NewGeneralWindowTest)
+#include "newgeneral_window_test.moc"
