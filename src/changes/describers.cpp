@@ -7,6 +7,8 @@ history::Describers allDescribers() {
   d.add(describeSaveGenerals);
   d.add(describeSaveCities);
   d.add(describePictures);
+  d.add(describeItemDefinitions);
+  d.add(describeItemOwners);
   return d;
 }
 

@@ -12,5 +12,7 @@ history::Describers allDescribers();
 void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describePictures(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+void describeItemDefinitions(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 
 }  // namespace ternolk::changes

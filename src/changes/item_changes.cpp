@@ -1,0 +1,54 @@
+// Words for items: the definitions in D_sce.s8 and the owner entries of a save.
+#include <string>
+
+#include "changes/describers.h"
+#include "changes/record_words.h"
+#include "gamefiles/cp949.h"
+#include "gamefiles/save_map.h"
+#include "items/item_record.h"
+
+namespace ternolk::changes {
+
+namespace {
+
+std::string ownerText(std::int16_t owner) { return owner < 0 ? std::string("상인") : "장수 " + std::to_string(owner); }
+
+}  // namespace
+
+void describeItemDefinitions(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+  for (const auto& c : areas) {
+    if (!sameName(c.file, gamefiles::scenario::kFile)) continue;
+    forEachChangedRecord(c, gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount, 0,
+                         [&](const RecordView& v, bool many) {
+                           const std::string p = many ? "아이템 위치 " + std::to_string(v.index) + " · " : "";
+                           if (v.has(items::kNameOffset, items::kNameSize)) {
+                             v.name(w, items::kNameOffset, items::kNameSize);
+                             if (v.changed(items::kNameOffset, items::kNameSize))
+                               w.line(p + "이름 " + items::decodeName(v.before()) + " → " + items::decodeName(v.after()));
+                           }
+                           describeFields(v, items::kPlainFields, p, w);
+                           if (v.has(items::kSkillOffset, 1)) {
+                             v.name(w, items::kSkillOffset, 1);
+                             if (v.changed(items::kSkillOffset, 1))
+                               w.line(p + "특기 " + std::string(items::skillText(v.before()[items::kSkillOffset])) +
+                                      " → " + std::string(items::skillText(v.after()[items::kSkillOffset])));
+                           }
+                         });
+  }
+}
+
+void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+  namespace save = gamefiles::save;
+  for (const auto& c : areas) {
+    if (!isSaveFile(c.file)) continue;
+    forEachChangedRecord(c, save::kItemOwners, save::kItemOwnerSize, 256, 0, [&](const RecordView& v, bool) {
+      if (!v.has(0, 2)) return;
+      v.name(w, 0, 2);
+      if (v.changed(0, 2))
+        w.line("아이템 " + std::to_string(v.index) + " 소유 " + ownerText(getI16(v.before(), 0)) + " → " +
+               ownerText(getI16(v.after(), 0)));
+    });
+  }
+}
+
+}  // namespace ternolk::changes

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "changes/describers.h"
+#include "gamefiles/save_map.h"
+#include "item_fixture.h"
+
+namespace ternolk::items::testing {
+namespace {
+
+using history::Area;
+
+TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
+  const ItemRecord before = recordOf({90, "보물20", 13, 20, 220, 20, 20, 106, 152});
+  ItemRecord after = before;
+  auto name = *encodeName("청룡도");
+  std::copy(name.begin(), name.end(), after.begin() + kNameOffset);
+  after[kKindOffset] = 1;
+  after[kPowerOffset] = 7;
+  after[kSkillOffset] = 255;
+  auto lines = changes::allDescribers().describe(
+      "d_sce.s8", {Area{recordOffset(20), Bytes(before.begin(), before.end()), Bytes(after.begin(), after.end())}});
+  EXPECT_EQ(lines, (std::vector<std::string>{"이름 보물20 → 청룡도", "종류 13 → 1", "능력 20 → 7", "특기 수군 → 없음"}));
+}
+
+TEST(ItemWords, OwnerEntryNamesTheItemAndBothOwners) {
+  Bytes before(2), after(2);
+  putI16(before, 0, -1);
+  putI16(after, 0, 650);
+  auto lines = changes::allDescribers().describe(
+      "SVD_02.SAV", {Area{gamefiles::save::itemOwnerOffset(201), before, after}});
+  EXPECT_EQ(lines, std::vector<std::string>{"아이템 201 소유 상인 → 장수 650"});
+}
+
+}  // namespace
+}  // namespace ternolk::items::testing
