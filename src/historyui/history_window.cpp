@@ -44,7 +44,7 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
   setFixedSize(720, 520);
   theme::installBackground(this, kTitle, [](QPainter& p) {
     theme::drawInset(p, QRect(18, 54, 684, 352));
-    theme::drawText(p, QRect(318, 444, 60, 28), QStringLiteral("원본"), 13, true);
+    theme::drawText(p, QRect(270, 444, 40, 28), QStringLiteral("원본"), 13, true);
   });
   theme::applyStyle(this);
   ui::enableBackgroundDrag(this);
@@ -77,14 +77,14 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
 
   원본파일 = new QComboBox(this);
   원본파일->setObjectName(QStringLiteral("원본파일"));
-  원본파일->setGeometry(360, 443, 150, 30);
+  원본파일->setGeometry(310, 443, 150, 30);
   원본파일->setFont(theme::font(12));
   원본파일->setToolTip(QStringLiteral("처음 바꾸기 전의 원본이 보관된 파일"));
 
   원본복원버튼 = new ui::PictureButton(this);
   원본복원버튼->setObjectName(QStringLiteral("원본복원버튼"));
-  원본복원버튼->setGeometry(516, 442, 90, 32);
-  원본복원버튼->setImages(theme::textButton(QStringLiteral("원본으로 복원…"), {90, 32}));
+  원본복원버튼->setGeometry(468, 442, 136, 32);
+  원본복원버튼->setImages(theme::textButton(QStringLiteral("원본으로 복원…"), {136, 32}));
 
   닫기버튼 = new ui::PictureButton(this);
   닫기버튼->setObjectName(QStringLiteral("닫기버튼"));
@@ -113,8 +113,6 @@ void HistoryWindow::reload() {
   for (std::size_t i = 0; i < entries->size(); ++i) {
     const auto& e = (*entries)[i];
     QString what = q(e.description);
-    if (e.kind == "undo") what += QStringLiteral("  (#%1 되돌림)").arg(e.undoOf);
-    if (e.kind == "repair") what += QStringLiteral("  (#%1 끊긴 쓰기 되돌림)").arg(e.undoOf);
     if (e.state == history::kPending) what += QStringLiteral("  (끝나지 않음)");
     if (e.state == history::kTorn) what += QStringLiteral("  (끊긴 쓰기)");
     if (e.done() && !effect[i]) what += QStringLiteral("  (되돌려짐)");

@@ -141,7 +141,7 @@ private slots:
     QCOMPARE(file(), afterLoyalty);
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
     QCOMPARE(tree(w)->topLevelItemCount(), 3);
-    QVERIFY(tree(w)->topLevelItem(0)->text(3).contains(QStringLiteral("#2 되돌림")));
+    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("되돌리기 #2")));
     QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));
   }
 
