@@ -4,12 +4,15 @@
 #include "ui/app_context.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "ui/message_box.h"
 #include "ui/theme.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ternolk"));
   ternolk::ui::theme::applyApplicationStyle();
+  // Standard buttons and dialogs in Korean (예, 아니오, 확인, 취소).
+  ternolk::ui::installKoreanTranslations();
   // The folder window may come and go before the main window exists.
   QApplication::setQuitOnLastWindowClosed(false);
 

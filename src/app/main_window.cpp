@@ -18,8 +18,7 @@
 #include "ui/file_picker.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
-#include "cities/city_window.h"
-#include "generals/general_window.h"
+#include "app/editor_table.h"
 
 namespace ternolk::app {
 namespace theme = ui::theme;
@@ -329,9 +328,12 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
                      [this] { changeGameFolder(); });
 
   connect(열기버튼, &ui::PictureButton::clicked, this, &MainWindow::openClicked);
-  connect(장수버튼, &ui::PictureButton::clicked, this, &MainWindow::generalsClicked);
-  connect(도시버튼, &ui::PictureButton::clicked, this, &MainWindow::citiesClicked);
-  // The new-general editor has not been built yet: its button has no action.
+  const auto& table = editorTable();
+  editors_.resize(table.size());
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    auto* button = findChild<ui::PictureButton*>(QString::fromUtf8(table[row].button));
+    if (button) connect(button, &ui::PictureButton::clicked, this, [this, row] { showEditor(row); });
+  }
   connect(종료버튼, &ui::PictureButton::clicked, this, &MainWindow::quitClicked);
   connect(Image1, &ui::PictureButton::clicked, this, &MainWindow::noticeClicked);
 
@@ -342,7 +344,12 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
 
 MainWindow::~MainWindow() { ctx_.openSlotChanged = nullptr; }
 
-generals::GeneralWindow* MainWindow::generalEditor() const { return 장수대화상자_.data(); }
+QDialog* MainWindow::editorWindow(const QString& button) const {
+  const auto& table = editorTable();
+  for (std::size_t row = 0; row < table.size(); ++row)
+    if (QString::fromUtf8(table[row].button) == button) return editors_[row].data();
+  return nullptr;
+}
 
 ui::PictureButton* MainWindow::makeButton(const char* name, const QRect& r, ui::ButtonImages& holder,
                                                const QString& tip) {
@@ -357,8 +364,10 @@ ui::PictureButton* MainWindow::makeButton(const char* name, const QRect& r, ui::
 // The editor buttons and the shown slot number follow the open slot.
 void MainWindow::showOpenSlot() {
   const auto digit = ctx_.openSlotDigit();
-  장수버튼->setEnabled(digit.has_value());
-  도시버튼->setEnabled(digit.has_value());
+  for (const auto& entry : editorTable())
+    if (entry.needsOpenSlot)
+      if (auto* button = findChild<ui::PictureButton*>(QString::fromUtf8(entry.button)))
+        button->setEnabled(digit.has_value());
   if (!digit) 보기파일번호->setText(QStringLiteral("0"));
 }
 
@@ -411,8 +420,7 @@ void MainWindow::changeGameFolder() {
 }
 
 void MainWindow::discardEditors() {
-  delete 장수대화상자_.data();
-  delete 도시대화상자_.data();
+  for (auto& window : editors_) delete window.data();
 }
 
 void MainWindow::openClicked() {
@@ -424,22 +432,20 @@ void MainWindow::openClicked() {
   if (열기대화상자_ && !열기대화상자_->cancelled()) delete 열기대화상자_.data();
 
   if (const auto digit = ctx_.openSlotDigit()) {
-    장수대화상자_ = new generals::GeneralWindow(ctx_, this);
+    const auto& table = editorTable();
+    for (std::size_t row = 0; row < table.size(); ++row)
+      if (table[row].madeWhenSlotOpens) editors_[row] = table[row].make(ctx_, this);
     보기파일번호->setText(QString::number(*digit + 1));
   }
   showOpenSlot();
 }
 
-void MainWindow::generalsClicked() {
-  if (!장수대화상자_) 장수대화상자_ = new generals::GeneralWindow(ctx_, this);
-  장수대화상자_->exec();
-  delete 장수대화상자_.data();
-}
-
-void MainWindow::citiesClicked() {
-  if (!도시대화상자_) 도시대화상자_ = new cities::CityWindow(ctx_, this);
-  도시대화상자_->exec();
-  delete 도시대화상자_.data();
+void MainWindow::showEditor(std::size_t row) {
+  const EditorEntry& entry = editorTable()[row];
+  if (entry.needsOpenSlot && !ctx_.openSlotDigit()) return;
+  if (!editors_[row]) editors_[row] = entry.make(ctx_, this);
+  editors_[row]->exec();
+  if (entry.discardAfterClose) delete editors_[row].data();
 }
 
 void MainWindow::quitClicked() {

@@ -13,12 +13,8 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
-namespace ternolk::generals {
-class GeneralWindow;
-}
-namespace ternolk::cities {
-class CityWindow;
-}
+class QDialog;
+
 namespace ternolk::ui {
 class ExitQuestion;
 class PathLabel;
@@ -39,8 +35,10 @@ public:
   // Copy of SamPath made at start; nothing reads it back.
   QString 삼국지패스;
 
+  // The editor window of the table row opened by `button`, while it exists.
+  QDialog* editorWindow(const QString& button) const;
   // The general editor created (hidden) for the open slot, if any.
-  generals::GeneralWindow* generalEditor() const;
+  QDialog* generalEditor() const { return editorWindow(QStringLiteral("장수버튼")); }
 
   // The right-click menu of the window's background, built from its entries in
   // the order they were added. `name` becomes the action's objectName.
@@ -62,8 +60,7 @@ private:
   ui::PictureButton* makeButton(const char* name, const QRect& r, ui::ButtonImages& holder,
                                      const QString& tip);
   void openClicked();
-  void generalsClicked();
-  void citiesClicked();
+  void showEditor(std::size_t row);
   void quitClicked();
   void noticeClicked();
   void showOpenSlot();
@@ -94,8 +91,8 @@ private:
   // Holders of the buttons' normal and pressed images.
   ui::ButtonImages 열기_업다운, 장수_업다운, 도시_업다운, 신장수_업다운, 종료_업다운, 세력_업다운, 군단_업다운;
 
-  QPointer<generals::GeneralWindow> 장수대화상자_;
-  QPointer<cities::CityWindow> 도시대화상자_;
+  // The windows of the editor table's rows, by row; null while not made.
+  std::vector<QPointer<QDialog>> editors_;
   QPointer<OpenSaveWindow> 열기대화상자_;
   QPointer<ui::ExitQuestion> 종료대화상자_;
 };

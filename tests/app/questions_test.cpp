@@ -9,6 +9,8 @@
 #include "ui/picture_button.h"
 #include "ui/question_dialog.h"
 #include "ui/save_question.h"
+#include "ui/message_box.h"
+#include "ui/editor_window.h"
 #include "ui/theme.h"
 #include "app_test_util.h"
 
@@ -104,6 +106,49 @@ private slots:
       leave(w, Leave(first));
     });
     QCOMPARE(ui::askSave(&parent), save);
+  }
+
+  // The save question's three ways out, as the editors' leave rule reads them.
+  void saveQuestionOffersToStay() {
+    const struct {
+      const char* how;  // a button's objectName, or "" for the frame
+      editing::LeaveAnswer answer;
+    } cases[] = {{"OKButton", editing::LeaveAnswer::Save},
+                 {"CancelButton", editing::LeaveAnswer::Discard},
+                 {"취소_버튼", editing::LeaveAnswer::Stay},
+                 {"", editing::LeaveAnswer::Stay}};
+    QWidget parent;
+    for (const auto& c : cases) {
+      onModal("저장대화상자", [&](QWidget* w) {
+        QCOMPARE(control<QPushButton>(w, "취소_버튼")->text(), QStringLiteral("취소"));
+        if (*c.how) click(control(w, c.how));
+        else w->close();
+      });
+      QCOMPARE(int(ui::askLeave(&parent)), int(c.answer));
+    }
+  }
+
+  // Qt's own Korean catalogue: standard buttons of message boxes read 확인 and
+  // 취소; every box wears the windows' theme.
+  void messageBoxesAreKoreanAndThemed() {
+    QVERIFY(ui::installKoreanTranslations());
+    QWidget parent;
+    QStringList buttons;
+    QString sheet, title;
+    onModal("알림상자", [&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QVERIFY(box);
+      for (auto* b : box->buttons()) buttons << b->text().remove('&');
+      sheet = box->styleSheet();
+      title = box->windowTitle();
+      box->accept();
+    });
+    ui::showMessage(&parent, QStringLiteral("장수정보"), QStringLiteral("svd_02.sav 파일을 찾을 수 없습니다."),
+                    QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("취소"), QStringLiteral("확인")}));
+    QCOMPARE(title, QStringLiteral("장수정보"));
+    QCOMPARE(sheet, ui::theme::styleSheet());
   }
 
   void noticeClosesOnClickOrCharacterKey() {

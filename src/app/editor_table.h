@@ -1,0 +1,23 @@
+#pragma once
+// The editors the main window opens: one row each. Adding an editor to the
+// program is adding a row here; the main window knows no editor by name.
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "ui/app_context.h"
+
+namespace ternolk::app {
+
+struct EditorEntry {
+  const char* button;  // objectName of the main window's picture button that opens it
+  // A new window for the context, loaded and not yet shown.
+  std::function<QDialog*(ui::AppContext&, QWidget* parent)> make;
+  bool needsOpenSlot = false;      // usable only while a save slot is open
+  bool madeWhenSlotOpens = false;  // created hidden right after a slot is opened
+  bool discardAfterClose = true;   // each use loads it anew
+};
+
+const std::vector<EditorEntry>& editorTable();
+
+}  // namespace ternolk::app
