@@ -328,10 +328,14 @@ private slots:
   void enterInTheListSelectsTheFirstCityContainingTheText() {
     setCityRecord(7, CityField::Soldiers, 4321);
     auto w = open();
-    auto* edit = w->findChild<QComboBox*>("도시이름_콤보")->lineEdit();
+    auto* list = w->findChild<QComboBox*>("도시이름_콤보");
+    auto* edit = list->lineEdit();
+    // As a user types: into the widget that has the focus, Enter on the keypad.
+    w->activateWindow();
+    list->setFocus();
     edit->selectAll();
-    typeText(edit, "양");
-    QTest::keyClick(edit, Qt::Key_Return);
+    typeText(w->focusWidget(), "양");
+    QTest::keyClick(w->focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(w->currentCity(), 7);
     QCOMPARE(w->findChild<QComboBox*>("도시이름_콤보")->currentIndex(), 6);
     QCOMPARE(field(*w, "병사")->text(), QString("4321"));

@@ -265,19 +265,39 @@ private slots:
     QCOMPARE(none.questions, 0);
   }
 
+  // As a user types: the keys go to the widget that has the focus once the
+  // list is clicked, Enter from the main keyboard or the keypad.
+  void enterSearchesTheList_data() {
+    QTest::addColumn<int>("enterKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+  }
   void enterSearchesTheList() {
+    QFETCH(int, enterKey);
+    QFETCH(int, modifiers);
     ctx->lists.장수이름[7] = "조조 맹덕";
+    ctx->lists.장수이름[30] = "조운";
     auto w = open(42);
     auto* list = combo(*w, "장수리스트_콤보");
-    list->lineEdit()->selectAll();
-    typeText(list->lineEdit(), "맹덕");
-    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    w->activateWindow();
+    list->setFocus();
+    QWidget* typed = w->focusWidget();
+    QVERIFY(typed == list || typed == list->lineEdit());
+    auto search = [&](const QString& text) {
+      list->lineEdit()->selectAll();
+      typeText(typed, text);
+      QTest::keyClick(typed, Qt::Key(enterKey), Qt::KeyboardModifiers(modifiers));
+    };
+    search("조");
     QCOMPARE(box(*w, "장수번호")->text(), QString("7"));
     QCOMPARE(control<QLabel>(*w, "장수이름")->text(), QString("조조 맹덕"));
-    list->lineEdit()->selectAll();
-    typeText(list->lineEdit(), "없는이름");
-    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
-    QCOMPARE(box(*w, "장수번호")->text(), QString("7"));
+    QCOMPARE(list->currentIndex(), 7);
+    search("운");
+    QCOMPARE(box(*w, "장수번호")->text(), QString("30"));
+    search("없는이름");
+    QCOMPARE(box(*w, "장수번호")->text(), QString("30"));
+    QCOMPARE(w->JangsuEditing(), 0);
   }
 
   void savingGeneral42ChangesOnlyItsAreas() {
