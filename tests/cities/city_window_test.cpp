@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -218,6 +219,52 @@ private slots:
     const auto off = save::cityOffset(1) + 36;
     QCOMPARE(Bytes(after.begin() + off, after.begin() + off + 4), (Bytes{0x09, 0x03, 0, 0}));
     QVERIFY(testing::changesOnlyWithin(before, after, {fieldRange(1, CityField::Gold)}));
+  }
+
+  void answeringCancelStaysOnTheCityWithTheTypedValues() {
+    const Bytes before = testing::readFile(saveFile());
+    auto w = open();
+    typeInto(field(*w, "금"), "777");
+    {
+      ModalAnswerer answer("취소_버튼");
+      QTest::mouseClick(mapButton(*w, 2), Qt::LeftButton, {}, QPoint(8, 8));
+      QCOMPARE(answer.questions, 1);
+    }
+    QCOMPARE(w->currentCity(), 1);
+    QCOMPARE(w->findChild<QComboBox*>("도시이름_콤보")->currentIndex(), 0);
+    QCOMPARE(field(*w, "금")->text(), QString("777"));
+    QCOMPARE(w->editor().DosiEditing(), 1);
+    {
+      ModalAnswerer answer("취소_버튼");
+      QTest::mouseClick(w->findChild<QWidget*>("닫음_버튼"), Qt::LeftButton);
+      QCOMPARE(answer.questions, 1);
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(testing::readFile(saveFile()), before);
+  }
+
+  void aSaveShowsAFadingNoteAndAFailedSaveOnlyItsMessage() {
+    auto w = open();
+    auto* note = w->findChild<QLabel*>("저장알림_라벨");
+    QVERIFY(note);
+    QVERIFY(!note->isVisible());
+    typeInto(field(*w, "금"), "9");
+    {
+      ModalAnswerer answer;
+      QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
+      QVERIFY(answer.messages.isEmpty());
+    }
+    QVERIFY(note->isVisible());
+    QVERIFY2(QRegularExpression(QStringLiteral("^저장했습니다 \\d\\d:\\d\\d:\\d\\d$")).match(note->text()).hasMatch(),
+             qPrintable(note->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 8000);
+
+    std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read);
+    typeInto(field(*w, "금"), "8");
+    ModalAnswerer answer;
+    QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
+    QCOMPARE(answer.messages.size(), 1);
+    QVERIFY(!note->isVisible());
   }
 
   void answeringNoLosesTheTypedValues() {
