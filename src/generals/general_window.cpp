@@ -12,6 +12,7 @@
 
 #include "items/item_window.h"
 #include "ui/editor_window.h"
+#include "ui/skill_tactic_buttons.h"
 #include "ui/theme.h"
 #include "ui/window_drag.h"
 #include "pictures/picture_qt.h"
@@ -19,12 +20,6 @@
 namespace ternolk::generals {
 
 namespace theme = ui::theme;
-using ui::kLevelPictureSize;
-using ui::kSkillPictureSize;
-using ui::kTacticPictureSize;
-using ui::levelPicture;
-using ui::skillPictures;
-using ui::tacticPictures;
 
 namespace {
 
@@ -99,8 +94,6 @@ const Caption kCaptions[] = {
 // Face-move buttons in their on-screen order (index into 얼굴이동 1..8).
 constexpr int kFaceMoveOrder[] = {4, 3, 2, 1, 5, 6, 7, 8};
 
-QPoint skillPlace(int index) { return {28 + (index % 13) * 48, 370 + (index / 13) * 30}; }
-QPoint tacticPlace(int index) { return {28 + (index % 8) * 86, 468 + (index / 8) * 30}; }
 
 // A combo box that reports the opening of its list.
 class PopupCombo : public QComboBox {
@@ -149,9 +142,6 @@ GeneralWindow::~GeneralWindow() = default;
 void GeneralWindow::buildControls() {
   const QFont controlFont = theme::font(12);
 
-  for (int s = 0; s < gamefiles::kSkillCount; ++s) 특기_켬끔[buttonOfSkill(s)] = skillPictures(s);
-  for (int t = 1; t <= gamefiles::kTacticCount; ++t) 전법_켬끔[t - 1] = tacticPictures(t);
-  for (int l = 0; l < static_cast<int>(레벨.size()); ++l) 레벨[l] = levelPicture(l);
   저장_업다운 = theme::iconButton(theme::Icon::Save, {100, 36}, QStringLiteral("저장"));
   닫음_업다운 = theme::iconButton(theme::Icon::Close, {100, 36}, QStringLiteral("닫기"));
 
@@ -289,46 +279,24 @@ void GeneralWindow::buildControls() {
         edit, [this, b](editing::Key key) { return editor_->keyPressed(b, key); }, [this, b] { editor_->textEdited(b); });
   }
 
-  // Skills and tactics.
-  for (int i = 0; i < gamefiles::kSkillCount; ++i) {
-    auto* b = new ui::PictureButton(this);
-    b->setObjectName("특기_버튼");
-    b->setProperty("index", i + 1);
-    b->setGeometry(QRect(skillPlace(i), kSkillPictureSize));
-    b->setToolTip(qs(gamefiles::kSkillNames[skillOfButton(i)]));
-    특기_버튼[i] = b;
-    connect(b, &ui::PictureButton::clicked, this, [this, i] {
-      editor_->toggleSkill(i);
-      showSkill(i);
-    });
-  }
-  for (int t = 0; t < gamefiles::kTacticCount; ++t) {
-    auto* name = new QLabel(this);
-    name->setObjectName("전법_버튼");
-    name->setProperty("index", t + 1);
-    name->setGeometry(QRect(tacticPlace(t), kTacticPictureSize));
-    name->setToolTip(qs(gamefiles::kTacticNames[t]));
-    전법_버튼[t] = name;
-    auto* level = new ui::PictureButton(this);
-    level->setObjectName("전법_레벨");
-    level->setProperty("index", t + 1);
-    level->setGeometry(QRect(tacticPlace(t) + QPoint(kTacticPictureSize.width() + 2, 0), kLevelPictureSize));
-    level->setToolTip(qs(gamefiles::kTacticNames[t]));
-    전법_레벨[t] = level;
-    connect(level, &ui::PictureButton::clicked, this, [this, t] {
-      editor_->raiseTactic(t);
-      showTactic(t);
-    });
-  }
-  전체특기 = makeButton(QStringLiteral("전체"), "전체특기", {722, 382, 54, 28});
-  전체특기->setToolTip(QStringLiteral("모든 특기를 배움"));
-  connect(전체특기, &QPushButton::clicked, this, [this] {
+  // Skills and tactics: the kit's button set, shared with the new-general editor.
+  skillButtons_ = new ui::SkillTacticButtons(this, {.skillOrigin = {28, 370},
+                                                    .tacticOrigin = {28, 468},
+                                                    .allSkills = {722, 382, 54, 28},
+                                                    .allTactics = {722, 480, 54, 28}});
+  connect(skillButtons_, &ui::SkillTacticButtons::skillClicked, this, [this](int i) {
+    editor_->toggleSkill(i);
+    showSkill(i);
+  });
+  connect(skillButtons_, &ui::SkillTacticButtons::tacticLevelClicked, this, [this](int t) {
+    editor_->raiseTactic(t);
+    showTactic(t);
+  });
+  connect(skillButtons_, &ui::SkillTacticButtons::allSkillsClicked, this, [this] {
     editor_->learnAllSkills();
     for (int i = 0; i < gamefiles::kSkillCount; ++i) showSkill(i);
   });
-  전체전법 = makeButton(QStringLiteral("전체"), "전체전법", {722, 480, 54, 28});
-  전체전법->setToolTip(QStringLiteral("모든 전법을 배움"));
-  connect(전체전법, &QPushButton::clicked, this, [this] {
+  connect(skillButtons_, &ui::SkillTacticButtons::allTacticsClicked, this, [this] {
     editor_->learnAllTactics();
     for (int t = 0; t < gamefiles::kTacticCount; ++t) showTactic(t);
   });
@@ -459,18 +427,9 @@ void GeneralWindow::showFace() {
   BmpMake(editor_->Ch_FaceNo());
 }
 
-void GeneralWindow::showSkill(int index) {
-  const auto& pics = 특기_켬끔[index];
-  const QPixmap& pm = editor_->skills()[index] ? pics.on : pics.off;
-  특기_버튼[index]->setImages({pm, pm, {}});
-}
+void GeneralWindow::showSkill(int index) { skillButtons_->showSkill(index, editor_->skills()[index]); }
 
-void GeneralWindow::showTactic(int index) {
-  const int level = editor_->tactics()[index];
-  전법_버튼[index]->setPixmap(level > 0 ? 전법_켬끔[index].on : 전법_켬끔[index].off);
-  const QPixmap& pm = 레벨[std::clamp(level, 0, static_cast<int>(레벨.size()) - 1)];
-  전법_레벨[index]->setImages({pm, pm, {}});
-}
+void GeneralWindow::showTactic(int index) { skillButtons_->showTactic(index, editor_->tactics()[index]); }
 
 void GeneralWindow::BmpMake(int face) {
   QPixmap shown;

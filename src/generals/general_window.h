@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace ternolk::ui {
 class EditorWindowHelper;
+class SkillTacticButtons;
 }
 
 namespace ternolk::generals {
@@ -64,9 +65,6 @@ private:
   ui::EditorWindowHelper* helper_ = nullptr;
 
   // Hidden holders of the window's pictures.
-  std::array<OnOffPictures, gamefiles::kSkillCount> 특기_켬끔;
-  std::array<OnOffPictures, gamefiles::kTacticCount> 전법_켬끔;
-  std::array<QPixmap, 9> 레벨;  // 0..6, and 7, 8 as read
   ui::ButtonImages 저장_업다운;
   ui::ButtonImages 닫음_업다운;
 
@@ -86,11 +84,7 @@ private:
   QComboBox* 직위_콤보 = nullptr;
   std::array<QLineEdit*, kBoxCount> boxes_{};  // 능력치, 경험치, 충성_값 .. 임관_값, 출생
   QLabel* 출생_라벨 = nullptr;
-  std::array<ui::PictureButton*, gamefiles::kSkillCount> 특기_버튼{};
-  std::array<QLabel*, gamefiles::kTacticCount> 전법_버튼{};
-  std::array<ui::PictureButton*, gamefiles::kTacticCount> 전법_레벨{};
-  QPushButton* 전체특기 = nullptr;
-  QPushButton* 전체전법 = nullptr;
+  ui::SkillTacticButtons* skillButtons_ = nullptr;  // 특기_버튼, 전법_버튼, 전법_레벨, 전체특기, 전체전법
   QPushButton* 아이템레벨 = nullptr;
   ui::PictureButton* 저장_버튼 = nullptr;
   ui::PictureButton* 닫음_버튼 = nullptr;
