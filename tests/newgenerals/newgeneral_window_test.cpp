@@ -189,6 +189,22 @@ private slots:
     QVERIFY(!control<QLabel>(*w, "사진")->pixmap().isNull());
   }
 
+  void enterSearchesTheList() {
+    auto w = open();
+    QLineEdit* typed = list(*w)->lineEdit();
+    typed->setFocus();
+    typed->setText(QStringLiteral("자룡"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(list(*w)->currentIndex(), 600);
+    QCOMPARE(box(*w, "장수번호")->text(), QStringLiteral("600"));
+    typed->setText(QStringLiteral("="));
+    QTest::keyClick(typed, Qt::Key_Enter);
+    QCOMPARE(list(*w)->currentIndex(), 598);  // the separators come before the new generals
+    typed->setText(QStringLiteral("없는 이름"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(box(*w, "장수번호")->text(), QStringLiteral("598"));
+  }
+
   void separatorShowsAnEmptyFormThatCannotBeSaved() {
     auto w = open();
     choose(list(*w), 598);
