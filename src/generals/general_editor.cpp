@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "editing/list_search.h"
+#include "generals/force_rulers.h"
 #include "generals/general_store.h"
 
 namespace ternolk::generals {
@@ -94,12 +95,22 @@ Status GeneralEditor::SearukLoadtRtn() {
   auto forces = readForceList(setup_.folder, setup_.slotK);
   if (!forces) return forces.error();
   forces_ = std::move(*forces);
+  // The rulers only name the forces; without them the numbers are shown alone.
+  rulers_.clear();
+  if (auto rulers = readForceRulers(setup_.folder, setup_.slotK)) rulers_ = std::move(*rulers);
   return Status::success();
+}
+
+std::string GeneralEditor::rulerName(int force) const {
+  const auto it = rulers_.find(force);
+  if (it == rulers_.end()) return {};
+  const int entry = listEntryOf(it->second);
+  return entry >= 0 ? list_[entry].name : std::string();
 }
 
 std::vector<std::string> GeneralEditor::forceTexts() const {
   std::vector<std::string> out;
-  for (int f : forces_) out.push_back(f == kNoForce ? "없음" : std::to_string(f));
+  for (int f : forces_) out.push_back(forceText(f, rulerName(f)));
   return out;
 }
 

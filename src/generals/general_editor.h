@@ -4,6 +4,7 @@
 // consistent, the value-box rules, the change flag, and load and save through
 // the game folder. The window only forwards events here and redraws.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,9 +111,12 @@ public:
   int curYear() const { return setup_.curYear; }
   const std::vector<std::string>& cityNames() const;
 
-  // Force list: decimal numbers then "없음".
+  // Force list: decimal numbers then "없음"; shown as "12 · 유비" where the
+  // save has a ruler (status 군주) for the force.
   const std::vector<int>& forceNumbers() const { return forces_; }
   std::vector<std::string> forceTexts() const;
+  // Name of the ruler of `force` as the general list shows it; empty when none.
+  std::string rulerName(int force) const;
   int storedForce() const { return areas_.record[kForceOffset]; }
 
   int forceEntry() const { return forceEntry_; }        // -1: the stored force is not listed
@@ -149,6 +153,7 @@ private:
   EditorSetup setup_;
   std::vector<ListEntry> list_;
   std::vector<int> forces_;
+  std::map<int, int> rulers_;  // force -> general number of its 군주
   std::vector<std::string> noCities_;
 
   int shown_ = -1;

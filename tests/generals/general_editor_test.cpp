@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "general_fixture.h"
+#include "generals/force_rulers.h"
 #include "generals/general_editor.h"
 
 namespace ternolk::generals {
@@ -63,7 +64,31 @@ protected:
 TEST_F(EditorTest, ForceListKeepsFirstOccurrencesThenNone) {
   auto e = opened(10);
   EXPECT_EQ(e.forceNumbers(), (std::vector<int>{12, 7, 30, 68}));
-  EXPECT_EQ(e.forceTexts(), (std::vector<std::string>{"12", "7", "30", "없음"}));
+  EXPECT_EQ(e.forceTexts().back(), "없음");
+}
+
+// Each force is shown with its ruler's name (status 군주 in that force) where
+// the save has one; the number stays first and is what a save writes.
+TEST_F(EditorTest, ForcesAreShownWithTheirRulersNames) {
+  {
+    auto e = opened(42);
+    EXPECT_EQ(e.forceTexts(), (std::vector<std::string>{"12 · 장11", "7 · 장47", "30", "없음"}));
+    EXPECT_EQ(e.rulerName(30), "");
+  }
+  g.setGeneral(603, 30, 0, 0, 0);  // a new general can rule a force too
+  auto e = opened(42);
+  EXPECT_EQ(e.forceTexts(), (std::vector<std::string>{"12 · 장11", "7 · 장47", "30 · 신사", "없음"}));
+  EXPECT_EQ(generals::forceText(12, "유비"), "12 · 유비");
+  EXPECT_EQ(generals::forceText(68, "유비"), "없음");
+  EXPECT_EQ(generals::forceText(5, ""), "5");
+
+  const Bytes before = testing::readFile(g.saveFile());
+  e.clickForce(2);  // "30 · 신사"
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  EXPECT_EQ(g.record(42)[0], 30);
+  const auto rec = save::generalOffset(42);
+  EXPECT_TRUE(testing::changesOnlyWithin(before, testing::readFile(g.saveFile()),
+                                         {{rec, rec + 88}, {save::locationOffset(42), save::locationOffset(42) + 4}}));
 }
 
 TEST_F(EditorTest, GeneralListAddressesNewGeneralsByBlock) {

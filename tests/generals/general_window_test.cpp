@@ -102,7 +102,7 @@ private slots:
     QCOMPARE(box(*w, "장수번호")->text(), QString("42"));
     QCOMPARE(combo(*w, "장수리스트_콤보")->count(), 602);
     QCOMPARE(combo(*w, "장수리스트_콤보")->itemText(601), QString("신오"));
-    QCOMPARE(combo(*w, "세력_콤보")->currentText(), QString("12"));
+    QCOMPARE(combo(*w, "세력_콤보")->currentText(), QString("12 · 장11"));  // its ruler, general 11
     QCOMPARE(combo(*w, "소재_콤보")->currentText(), QString("도시19"));
     QCOMPARE(combo(*w, "신분_콤보")->currentText(), QString("일반"));
     QCOMPARE(combo(*w, "직위_콤보")->currentText(), QString("사품관"));
@@ -168,7 +168,7 @@ private slots:
     QCOMPARE(combo(*w, "직위_콤보")->currentText(), QString("------"));
     QVERIFY(!combo(*w, "직위_콤보")->isEnabled());
     choose(combo(*w, "세력_콤보"), 0);
-    QCOMPARE(combo(*w, "세력_콤보")->currentText(), QString("12"));
+    QCOMPARE(combo(*w, "세력_콤보")->currentText(), QString("12 · 장11"));  // its ruler, general 11
     QCOMPARE(combo(*w, "신분_콤보")->currentText(), QString("일반"));
     QCOMPARE(combo(*w, "신분_콤보")->itemText(0), QString("군주"));
     QCOMPARE(combo(*w, "직위_콤보")->currentText(), QString("구품관"));
