@@ -4,6 +4,8 @@
 #include "ui/app_context.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "history/journal.h"
+#include "historyui/history_window.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
   ternolk::ui::installKoreanTranslations();
   // The folder window may come and go before the main window exists.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Every game-file write of the editor is journaled first ("변경 기록").
+  ternolk::history::installProcessJournal();
 
   ternolk::ui::AppContext ctx;
   ternolk::app::readGameFolder(ctx);
@@ -23,7 +27,11 @@ int main(int argc, char** argv) {
   ternolk::app::MainWindow window(ctx);
   window.show();
   // Told once, over the main window: the program opens all the same.
-  QTimer::singleShot(0, &window, [&] { ternolk::app::tellLoadProblems(&window, ctx, problems); });
+  // Then any write a stop of the program left unfinished last time.
+  QTimer::singleShot(0, &window, [&] {
+    ternolk::app::tellLoadProblems(&window, ctx, problems);
+    ternolk::historyui::askAboutUnfinishedWrites(ctx, &window);
+  });
   QApplication::setQuitOnLastWindowClosed(true);
   return app.exec();
 }

@@ -15,6 +15,7 @@
 #include "app/notice_window.h"
 #include "app/open_save_window.h"
 #include "app/startup.h"
+#include "historyui/history_window.h"
 #include "ui/file_picker.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
@@ -35,11 +36,12 @@ const Spot kLeftSpots[] = {
     {{0, 83, 40, 40}, {2, 124, 36, 14}, "도시"},
     {{44, 76, 40, 40}, {46, 117, 36, 14}, "장수"},
     {{104, 31, 37, 37}, {105, 69, 36, 14}, "군단"},
-    {{137, 5, 37, 37}, {142, 43, 34, 14}, "세력"},
+    {{137, 5, 37, 37}, {177, 17, 34, 14}, "세력"},  // right of it: below would touch 군단
 };
 const Spot kRightSpots[] = {
     {{537, 68, 39, 39}, {540, 108, 34, 14}, "열기"},
-    {{573, 44, 38, 38}, {528, 55, 42, 13}, "신장수"},
+    // Written downwards against its own medallion: every other side is taken.
+    {{573, 44, 38, 38}, {561, 33, 13, 34}, "신장수"},
     {{580, 86, 37, 37}, {581, 124, 36, 14}, "종료"},
     {{587, 5, 33, 39}, {}, nullptr},
     {{519, 17, 42, 39}, {522, 3, 36, 13}, "슬롯"},
@@ -56,7 +58,9 @@ QPainterPath plate(const Spot* spots, int n) {
     path = path.united(c);
     if (spots[i].text) {
       QPainterPath cap;
-      cap.addRoundedRect(QRectF(spots[i].caption).adjusted(-3, -1, 3, 1), 7, 7);
+      const QRectF c = spots[i].caption;
+      // A downward caption fills the nook between its neighbours, leaving no slivers.
+      cap.addRoundedRect(c.height() > c.width() ? c.adjusted(-9, -3, 9, 8) : c.adjusted(-3, -1, 3, 1), 7, 7);
       path = path.united(cap);
     }
     if (i > 0) {
@@ -105,15 +109,25 @@ void paintSpots(QPainter& p, const Spot* spots, int n) {
       p.setBrush(QColor(0x10, 0x05, 0x03, 200));
       p.drawRoundedRect(well, 6, 6);
     } else if (spots[i].text) {
-      const qreal r = qMax(b.width(), b.height()) / 2 + 2.5;
+      // The medallion is drawn 2 px inside its control; this is its dark seat.
+      const qreal r = qMax(b.width(), b.height()) / 2 + 0.5;
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(0x08, 0x02, 0x01, 150));
       p.drawEllipse(b.center(), r, r);
     }
     if (spots[i].text) {
-      p.setFont(theme::font(QString::fromUtf8(spots[i].text).size() > 2 ? 10 : 11, true));
+      const QString text = QString::fromUtf8(spots[i].text);
+      const QRect c = spots[i].caption;
       p.setPen(theme::color::goldLight);
-      p.drawText(spots[i].caption, Qt::AlignCenter, QString::fromUtf8(spots[i].text));
+      if (c.height() > c.width()) {
+        p.setFont(theme::font(10, true));
+        const qreal step = qreal(c.height()) / text.size();
+        for (int k = 0; k < text.size(); ++k)
+          p.drawText(QRectF(c.left(), c.top() + k * step, c.width(), step), Qt::AlignCenter, text.mid(k, 1));
+      } else {
+        p.setFont(theme::font(text.size() > 2 ? 10 : 11, true));
+        p.drawText(c, Qt::AlignCenter, text);
+      }
     }
   }
 }
@@ -222,6 +236,23 @@ void paintMainBackground(QPainter& p, QSize size) {
   p.restore();
 }
 
+// A medallion drawn 2 px inside its control: the one at the window's left
+// edge keeps its whole rim instead of running into the frame.
+ui::ButtonImages insetMedallion(theme::Icon icon, QSize size) {
+  const ui::ButtonImages inner = theme::iconButton(icon, size - QSize(4, 4));
+  auto place = [size](const QPixmap& src) {
+    if (src.isNull()) return src;
+    const qreal dpr = src.devicePixelRatio();
+    QPixmap pm(size * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.drawPixmap(QPointF(2, 2), src);
+    return pm;
+  };
+  return {place(inner.normal), place(inner.pressed), place(inner.disabled)};
+}
+
 // Image1: a small red seal reading "안내".
 ui::ButtonImages noticeSeal(QSize size) {
   ui::ButtonImages out;
@@ -265,7 +296,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   삼국지패스 = QString::fromStdString(ctx_.SamPath);
 
   using I = theme::Icon;
-  auto images = [](I icon, const QRect& r) { return theme::iconButton(icon, r.size()); };
+  auto images = [](I icon, const QRect& r) { return insetMedallion(icon, r.size()); };
   const QRect r열기(537, 68, 39, 39), r장수(44, 76, 40, 40), r도시(0, 83, 40, 40), r신장수(573, 44, 38, 38),
       r종료(580, 86, 37, 37), r세력(137, 5, 37, 37), r군단(104, 31, 37, 37);
   열기_업다운 = images(I::Open, r열기);
@@ -324,6 +355,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
       "QPushButton:pressed { background: #dcc89c; }"));
   connect(게임폴더안내, &QPushButton::clicked, this, &MainWindow::changeGameFolder);
 
+  addBackgroundEntry(QStringLiteral("변경 기록…"), QStringLiteral("변경기록"),
+                     [this] { historyui::showHistoryWindow(ctx_, this); });
   addBackgroundEntry(QStringLiteral("게임 폴더 바꾸기…"), QStringLiteral("게임폴더바꾸기"),
                      [this] { changeGameFolder(); });
 
@@ -338,11 +371,25 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   connect(Image1, &ui::PictureButton::clicked, this, &MainWindow::noticeClicked);
 
   ctx_.openSlotChanged = [this] { showOpenSlot(); };
+  // After an undo or a restored original the lists and the open slot's editors
+  // are made again from what the files now hold, as when the slot was opened.
+  ctx_.gameFilesChanged[this] = [this](const std::string&) {
+    (void)loadSharedData(ctx_);  // missing files were told at start
+    discardEditors();
+    if (ctx_.openSlotDigit()) {
+      const auto& table = editorTable();
+      for (std::size_t row = 0; row < table.size(); ++row)
+        if (table[row].madeWhenSlotOpens) editors_[row] = table[row].make(ctx_, this);
+    }
+  };
   showOpenSlot();
   showGameFolder();
 }
 
-MainWindow::~MainWindow() { ctx_.openSlotChanged = nullptr; }
+MainWindow::~MainWindow() {
+  ctx_.openSlotChanged = nullptr;
+  ctx_.gameFilesChanged.erase(this);
+}
 
 QDialog* MainWindow::editorWindow(const QString& button) const {
   const auto& table = editorTable();

@@ -1,0 +1,84 @@
+// "변경 기록" from the main window: the background menu opens it, and after an
+// undo the open slot's editors are made again from what the file now holds.
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/app_test_util.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "gamefiles/save_map.h"
+#include "history/journal.h"
+#include "historyui/history_window.h"
+#include "support/test_support.h"
+#include "ui/app_context.h"
+#include "ui/picture_button.h"
+
+using namespace ternolk;
+using ternolk::testing::click;
+using ternolk::testing::control;
+using ternolk::testing::onModal;
+
+class MainWindowHistoryTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { history::installProcessJournal(); }
+
+  void undoFromTheBackgroundMenuReloadsTheOpenSlotsEditors() {
+    testing::FixtureFolder fx;
+    fx.writeScenario();
+    fx.writeSave(2);
+    fx.writeSys();
+    fx.writePalette();
+    testing::writeFile(fx.file("SAM8.EXE"), {'M', 'Z'});
+    ui::AppContext ctx;
+    ctx.SamPath = fx.path().string();
+    (void)app::loadSharedData(ctx);
+    app::MainWindow main(ctx);
+    main.show();
+
+    onModal("열기대화상자", [](QWidget* w) { click(control(w, "오픈", 3)); });
+    click(control(&main, "열기버튼"));
+    QTRY_VERIFY(ctx.openSlotDigit() == 2);
+    QPointer<QDialog> editor = main.generalEditor();
+    QVERIFY(editor);
+
+    const Bytes original = testing::readFile(fx.file("svd_02.sav"));
+    const auto loyalty = gamefiles::save::generalOffset(5) + 10;
+    QVERIFY(gamefiles::GameFolder(fx.path()).write("svd_02.sav", loyalty, Bytes{99}, "충성"));
+
+    QAction* open = nullptr;
+    for (QAction* a : main.buildBackgroundMenu(&main)->actions())
+      if (a->objectName() == "변경기록") open = a;
+    QVERIFY(open);
+    QCOMPARE(open->text(), QStringLiteral("변경 기록…"));
+
+    // Inside the window: pick the entry, 되돌리기, answer 예, close.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        if (box->isVisible()) box->button(QMessageBox::Yes)->click();
+    });
+    answer.start(5);
+    onModal("변경기록", [](QWidget* w) {
+      auto* window = qobject_cast<historyui::HistoryWindow*>(w);
+      QVERIFY(window && window->selectEntry(1));
+      click(control(w, "되돌리기버튼"));
+      click(control(w, "닫기버튼"));
+    });
+    open->trigger();
+
+    QCOMPARE(testing::readFile(fx.file("svd_02.sav")), original);
+    QVERIFY(!editor);  // the old editor is gone ...
+    QVERIFY(main.generalEditor());  // ... and one made from the file as it is now
+    QCOMPARE(ctx.openSlotDigit(), std::optional<int>(2));
+  }
+};
+
+QTEST_MAIN(MainWindowHistoryTest)
+#include "main_window_history_test.moc"
