@@ -15,6 +15,7 @@
 #include "app/notice_window.h"
 #include "app/open_save_window.h"
 #include "app/startup.h"
+#include "historyui/history_window.h"
 #include "ui/file_picker.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
@@ -354,6 +355,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
       "QPushButton:pressed { background: #dcc89c; }"));
   connect(게임폴더안내, &QPushButton::clicked, this, &MainWindow::changeGameFolder);
 
+  addBackgroundEntry(QStringLiteral("변경 기록…"), QStringLiteral("변경기록"),
+                     [this] { historyui::showHistoryWindow(ctx_, this); });
   addBackgroundEntry(QStringLiteral("게임 폴더 바꾸기…"), QStringLiteral("게임폴더바꾸기"),
                      [this] { changeGameFolder(); });
 
@@ -368,11 +371,25 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   connect(Image1, &ui::PictureButton::clicked, this, &MainWindow::noticeClicked);
 
   ctx_.openSlotChanged = [this] { showOpenSlot(); };
+  // After an undo or a restored original the lists and the open slot's editors
+  // are made again from what the files now hold, as when the slot was opened.
+  ctx_.gameFilesChanged[this] = [this](const std::string&) {
+    (void)loadSharedData(ctx_);  // missing files were told at start
+    discardEditors();
+    if (ctx_.openSlotDigit()) {
+      const auto& table = editorTable();
+      for (std::size_t row = 0; row < table.size(); ++row)
+        if (table[row].madeWhenSlotOpens) editors_[row] = table[row].make(ctx_, this);
+    }
+  };
   showOpenSlot();
   showGameFolder();
 }
 
-MainWindow::~MainWindow() { ctx_.openSlotChanged = nullptr; }
+MainWindow::~MainWindow() {
+  ctx_.openSlotChanged = nullptr;
+  ctx_.gameFilesChanged.erase(this);
+}
 
 QDialog* MainWindow::editorWindow(const QString& button) const {
   const auto& table = editorTable();
