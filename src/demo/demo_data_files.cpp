@@ -9,12 +9,14 @@
 #include "demo/demo_random.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_map.h"
+#include "records/codings.h"
 
 namespace ternolk::demo {
 
 namespace sv = gamefiles::save;
 namespace sc = gamefiles::scenario;
 namespace sy = gamefiles::sysfile;
+using gamefiles::kNoForce;
 
 namespace {
 
@@ -25,37 +27,30 @@ void putText(Bytes& b, std::size_t off, const std::string& utf8, std::size_t wid
 
 void putU8(Bytes& b, std::size_t off, int v) { ternolk::putU8(b, off, static_cast<std::uint8_t>(v)); }
 
-// Skill and tactic codings of the save record and the system table: skill s in
-// value bit 31 - s; tactic t in a nibble, level L stored as L + 7.
-std::uint32_t savedSkills(std::uint32_t skills) {
-  std::uint32_t v = 0;
-  for (int s = 0; s < 26; ++s)
-    if (skills & (1u << s)) v |= 1u << (31 - s);
-  return v;
-}
-void putSavedTactics(Bytes& b, std::size_t off, const std::array<int, 15>& levels) {
-  for (int t = 1; t <= 15; ++t) {
-    int nibble = levels[t - 1] > 0 ? levels[t - 1] + 7 : 0;
-    std::size_t at = off + static_cast<std::size_t>((t - 1) / 2);
-    b[at] = static_cast<std::uint8_t>(t % 2 == 1 ? (b[at] & 0xF0) | nibble : (b[at] & 0x0F) | (nibble << 4));
-  }
+// The record of `size` bytes at `off`, for the shared record codings.
+MutableByteSpan recordAt(Bytes& b, std::size_t off, std::size_t size) { return MutableByteSpan(b).subspan(off, size); }
+
+// Skills and tactics as the game's codings store them; the roster keeps
+// skills as a set of skill numbers.
+void putSkills(MutableByteSpan r, std::size_t off, records::SkillCoding coding, std::uint32_t skills) {
+  records::encodeSkills(r, off, coding, records::skillsOfNumbers(skills));
 }
 
-// The full-name field of the system table: surname and given name, a zero
-// byte, then spaces up to ten bytes.
-void putFullName(Bytes& b, std::size_t off, const DemoGeneral& g) {
-  auto text = cp949::encode(g.surname + g.given).value_or(Bytes{});
-  text.push_back(0);
-  text.resize(10, 0x20);
-  std::copy(text.begin(), text.end(), b.begin() + static_cast<std::ptrdiff_t>(off));
+template <std::size_t N>
+void putBytes(Bytes& b, std::size_t off, const std::array<std::uint8_t, N>& bytes) {
+  std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(off));
+}
+// Demo names are short Korean names that every coding can hold.
+void putNamePart(Bytes& b, std::size_t off, const std::string& part) {
+  if (auto bytes = records::encodeNamePart(part)) putBytes(b, off, *bytes);
 }
 
 // First 60 bytes of a system record and the whole of a save block share these fields.
 void putNewGeneralHead(Bytes& b, std::size_t off, const DemoGeneral& g) {
-  putText(b, off + 0, g.surname, 4);
-  putText(b, off + 5, g.given, 4);
-  putText(b, off + 10, g.courtesy, 4);
-  putFullName(b, off + 26, g);
+  putNamePart(b, off + 0, g.surname);
+  putNamePart(b, off + 5, g.given);
+  putNamePart(b, off + 10, g.courtesy);
+  if (auto name = records::encodeFullName(g.surname, g.given)) putBytes(b, off + 26, *name);
   putU8(b, off + 36, g.birth - 100);
   for (int i = 0; i < 4; ++i) putU8(b, off + 37 + static_cast<std::size_t>(i), g.ability[i]);
   putI16(b, off + 48, static_cast<std::int16_t>(g.face));
@@ -75,28 +70,17 @@ int deathAge(int general) {
 // near-twins such as 10 and 15, 20 and 0, and 25 repeats 23).
 const std::vector<int> kForceNumbers = {0, 1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 14, 19, 21, 23};
 
+// The force group's five statuses, then the no-force group's five, in the order of their lists.
 enum Status { Ruler, CorpsCommander, Governor, Strategist, Officer, Chieftain, Companion, Free, Dead, Unfound };
 
-// Status class and status code of each status.
-std::pair<int, int> statusBits(Status s) {
-  switch (s) {
-    case Ruler: return {0, 0};
-    case CorpsCommander: return {0, 1};
-    case Governor: return {0, 2};
-    case Strategist: return {0, 3};
-    case Officer: return {1, 0};
-    case Chieftain: return {1, 1};
-    case Companion: return {1, 2};
-    case Free: return {1, 3};
-    case Dead: return {2, 0};
-    case Unfound: return {3, 0};
-  }
-  return {3, 0};
+void putStatus(MutableByteSpan record, Status s) {
+  const bool withForce = s <= Officer;
+  records::encodeStatus(record, withForce, withForce ? s : s - Chieftain);
 }
 
 struct SaveGeneral {
   const DemoGeneral* who = nullptr;
-  int force = gamefiles::save::kNoForce;  // force number
+  int force = kNoForce;                   // force number
   int forceIndex = -1;                    // index into the slot's forces
   Status status = Unfound;
   int city = 0;                           // 0..49
@@ -165,18 +149,18 @@ Bytes buildScenarioFile(const Roster& roster) {
     const auto& gen = roster.generals[g];
     std::size_t off = sc::generalOffset(g);
     putU16(b, off, static_cast<std::uint16_t>(g));
-    putText(b, off + 2, gen.surname, 4);
+    putNamePart(b, off + 2, gen.surname);
     fillNoise(rng, b, off + 6, off + 18, 0);
-    putText(b, off + 18, gen.given, 4);
-    putText(b, off + 34, gen.courtesy, 4);
+    putNamePart(b, off + 18, gen.given);
+    putNamePart(b, off + 34, gen.courtesy);
     putI16(b, off + 39, static_cast<std::int16_t>(gen.face));
     putI16(b, off + 41, static_cast<std::int16_t>(gen.birth));
     putU8(b, off + 43, rng.range(0, 49));  // carried: some per-general trait
     for (int i = 0; i < 4; ++i) putU8(b, off + 45 + static_cast<std::size_t>(i), gen.ability[i]);
     fillNoise(rng, b, off + 49, off + 59, 15);
-    putU32(b, off + 59, gen.skills);
-    for (int t = 0; t < 15; ++t)
-      putU8(b, off + 64 + static_cast<std::size_t>(t), gen.tactics[t] > 0 ? gen.tactics[t] - 1 : 255);
+    const auto record = recordAt(b, off, sc::kGeneralSize);
+    putSkills(record, 59, records::SkillCoding::Scenario, gen.skills);
+    records::encodeTactics(record, 64, records::TacticCoding::Bytes, gen.tactics);
   }
   return b;
 }
@@ -195,8 +179,9 @@ Bytes buildSystemFile(const Roster& roster) {
       putU8(b, off + 62 + static_cast<std::size_t>(i), g.ability[i]);
       putU8(b, off + 66 + static_cast<std::size_t>(i), rng.range(0, 60));
     }
-    putU32(b, off + 116, savedSkills(g.skills));
-    putSavedTactics(b, off + 120, g.tactics);
+    const auto record = recordAt(b, off, sy::kRecordSize);
+    putSkills(record, 116, records::SkillCoding::Saved, g.skills);
+    records::encodeTactics(record, 120, records::TacticCoding::Nibbles, g.tactics);
   }
   return b;
 }
@@ -214,19 +199,19 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
     joined[j] = roster.newGenerals[static_cast<std::size_t>(plan.blocks[j])];
     joined[j].birth = std::min(joined[j].birth, year - 18 - static_cast<int>(j % 7) * 3);
   }
-  std::vector<SaveGeneral> all(700);
+  std::vector<SaveGeneral> all(gamefiles::kGeneralCount);
   for (int g = 0; g < kScenarioGeneralCount; ++g) all[g].who = &roster.generals[g];
   for (std::size_t j = 0; j < plan.blocks.size(); ++j)
-    if (plan.blocks[j] >= 0) all[600 + j].who = &joined[j];
+    if (plan.blocks[j] >= 0) all[gamefiles::kFirstNewGeneral + j].who = &joined[j];
 
   std::vector<int> active;
-  for (int n = 0; n < 700; ++n) {
+  for (int n = 0; n < gamefiles::kGeneralCount; ++n) {
     auto& s = all[n];
     s.city = rng.range(0, kCityCount - 1);
     if (!s.who) continue;
     int age = year - s.who->birth;
-    if (age < 16 && n < 600) s.status = Unfound;
-    else if (n < 600 && age > deathAge(n)) s.status = Dead;
+    if (age < 16 && n < gamefiles::kFirstNewGeneral) s.status = Unfound;
+    else if (n < gamefiles::kFirstNewGeneral && age > deathAge(n)) s.status = Dead;
     else {
       s.status = Free;
       active.push_back(n);
@@ -236,7 +221,7 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   // Rulers: the most commanding of the living, with some chance.
   std::vector<std::pair<double, int>> candidates;
   for (int n : active) {
-    if (n >= 600) continue;
+    if (n >= gamefiles::kFirstNewGeneral) continue;
     const auto* w = all[n].who;
     double score = w->ability[3] * 2.0 + w->ability[2] + w->ability[0] * 0.5 +
                    (w->type == Archetype::Ruler ? 60 : 0) + rng.uniform(0, 40);
@@ -294,7 +279,7 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   // corps with an entry of its own holding the same force number.
   std::vector<int> ownerForce;  // owner entry -> force index
   for (int f = 0; f < plan.forces; ++f) ownerForce.push_back(f);
-  std::vector<int> cityOwnerEntry(kCityCount, sv::kNoForce);
+  std::vector<int> cityOwnerEntry(kCityCount, kNoForce);
   for (int c = 0; c < kCityCount; ++c)
     if (owner[c] >= 0) cityOwnerEntry[c] = owner[c];
   std::vector<std::pair<int, int>> corps;  // (owner entry, force index)
@@ -337,7 +322,7 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   // The player: a ruler, a governor or a new general serving the first force.
   int player = forces[0].ruler;
   if (plan.player == SlotPlan::Player::NewGeneral) {
-    player = 600 + plan.playerBlock;
+    player = gamefiles::kFirstNewGeneral + plan.playerBlock;
     auto& s = all[player];
     s.forceIndex = 0;
     s.force = forces[0].number;
@@ -402,7 +387,7 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   putU8(b, h + 15, (plan.month << 4) | (plan.digit & 0x0F));
 
   // ---- general records and locations ----
-  for (int n = 0; n < 700; ++n) {
+  for (int n = 0; n < gamefiles::kGeneralCount; ++n) {
     const auto& s = all[n];
     std::size_t off = sv::generalOffset(n);
     std::size_t loc = sv::locationOffset(n);
@@ -410,9 +395,10 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
     putU16(b, loc, static_cast<std::uint16_t>(s.city * 16 + g.range(0, 15)));
     putU8(b, loc + 2, g.range(0, 3));
     putU8(b, loc + 3, 0);
+    const auto record = recordAt(b, off, sv::kGeneralSize);
     putU8(b, off + 0, s.force);
     if (!s.who) {
-      putU8(b, off + 51, 3);  // an unused number: not yet found
+      putStatus(record, Unfound);  // an unused number
       continue;
     }
     const auto& w = *s.who;
@@ -439,12 +425,13 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
                       : 0;
     putU16(b, off + 38, static_cast<std::uint16_t>(fame));
     fillNoise(g, b, off + 40, off + 50, 15);
-    auto [cls, code] = statusBits(s.status);
-    putU8(b, off + 50, (code << 6) | ((s.status == Ruler ? 8 : office) << 2) | g.range(0, 3));
-    putU8(b, off + 51, (g.range(0, 63) << 2) | cls);
+    putU8(b, off + 50, g.range(0, 3));  // carried low bits
+    putU8(b, off + 51, g.range(0, 63) << 2);
+    putStatus(record, s.status);
+    records::setOfficeGrade(record, s.status == Ruler ? 8 : office);
     fillNoise(g, b, off + 52, off + 56, 15);
-    putU32(b, off + 56, savedSkills(w.skills));
-    putSavedTactics(b, off + 60, w.tactics);
+    putSkills(record, 56, records::SkillCoding::Saved, w.skills);
+    records::encodeTactics(record, 60, records::TacticCoding::Nibbles, w.tactics);
     fillNoise(g, b, off + 68, off + 80, 15);
     int money = s.status == Ruler ? g.range(3000, 9500) : serving ? g.range(100, 3000) : living ? g.range(0, 800) : 0;
     putI16(b, off + 80, static_cast<std::int16_t>(money));
@@ -458,7 +445,7 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   // ---- cities ----
   for (int c = 0; c < kCityCount; ++c) {
     std::size_t off = sv::cityOffset(c + 1);
-    bool owned = cityOwnerEntry[c] != sv::kNoForce;
+    bool owned = cityOwnerEntry[c] != kNoForce;
     bool capital = std::find(capitals.begin(), capitals.end(), c) != capitals.end() && owned;
     Rng g(0xC17Eu + static_cast<std::uint64_t>(plan.digit), static_cast<std::uint64_t>(c));
     putU8(b, off, cityOwnerEntry[c]);
@@ -473,10 +460,10 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   }
 
   // ---- owner table (written after the cities: its first bytes share city 50's tail) ----
-  for (int k = 0; k <= sv::kNoForce; ++k) {
+  for (int k = 0; k <= kNoForce; ++k) {
     std::size_t off = sv::ownerEntryOffset(k);
     bool used = k < static_cast<int>(ownerForce.size());
-    putU8(b, off + 3, used ? forces[static_cast<std::size_t>(ownerForce[static_cast<std::size_t>(k)])].number : sv::kNoForce);
+    putU8(b, off + 3, used ? forces[static_cast<std::size_t>(ownerForce[static_cast<std::size_t>(k)])].number : kNoForce);
     if (used) {
       const auto& fc = forces[static_cast<std::size_t>(ownerForce[static_cast<std::size_t>(k)])];
       putU16(b, off + 4, static_cast<std::uint16_t>(fc.ruler));

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "gamefiles/save_map.h"
+
 namespace ternolk::demo {
 
-inline constexpr int kCityCount = 50;
-inline constexpr int kScenarioGeneralCount = 598;
-inline constexpr int kFaceCount = 746;
-inline constexpr int kItemCount = 255;
+using gamefiles::kCityCount;
+inline constexpr int kScenarioGeneralCount = static_cast<int>(gamefiles::scenario::kGeneralCount);
+inline constexpr int kFaceCount = gamefiles::kMaxFace + 1;
+inline constexpr int kItemCount = static_cast<int>(gamefiles::scenario::kItemCount);
 inline constexpr int kItemPictureCount = 80;
 
 // Map position of city n (1..50) on the city editor's map, and its name.

@@ -220,7 +220,7 @@ TEST_F(DemoData, SavesHoldForcesCitiesAndGeneralsThatFitTogether) {
     Bytes b = save(plan.digit);
     std::set<int> forces;
     for (int e = 0; e < 60; ++e)
-      if (b[sv::ownerEntryOffset(e) + 3] != sv::kNoForce) forces.insert(b[sv::ownerEntryOffset(e) + 3]);
+      if (b[sv::ownerEntryOffset(e) + 3] != gamefiles::kNoForce) forces.insert(b[sv::ownerEntryOffset(e) + 3]);
     EXPECT_EQ(static_cast<int>(forces.size()), plan.forces);
     for (int f : forces) EXPECT_TRUE(f <= 24 || f == 30 || f == 31) << "force " << f << " has no map colour";
 
@@ -228,7 +228,7 @@ TEST_F(DemoData, SavesHoldForcesCitiesAndGeneralsThatFitTogether) {
     std::map<int, std::set<int>> citiesOfForce;
     for (int c = 1; c <= 50; ++c) {
       int owner = b[sv::cityOffset(c)];
-      if (owner == sv::kNoForce) continue;
+      if (owner == gamefiles::kNoForce) continue;
       ASSERT_LT(owner, 60);
       int force = b[sv::ownerEntryOffset(owner) + 3];
       ASSERT_TRUE(forces.count(force)) << "city " << c;
@@ -240,7 +240,7 @@ TEST_F(DemoData, SavesHoldForcesCitiesAndGeneralsThatFitTogether) {
       SCOPED_TRACE(n);
       auto rec = ByteSpan(b).subspan(sv::generalOffset(n), 88);
       int force = rec[0], cls = rec[51] & 3, code = rec[50] >> 6;
-      bool withForce = force != sv::kNoForce;
+      bool withForce = force != gamefiles::kNoForce;
       ASSERT_TRUE(!withForce || forces.count(force));
       // The status must be one of the list the force group offers.
       bool forceStatus = cls == 0 || (cls == 1 && code == 0);
