@@ -27,7 +27,8 @@ void appendSupportAreas(std::vector<gamefiles::Area>& areas, const SupportData& 
 }
 
 Result<CityRecord> readCityRecord(const gamefiles::GameFolder& folder, std::string_view file, int n) {
-  if (n < 1 || n > kCityCount) return rangeError("도시 번호는 1부터 50까지입니다: " + std::to_string(n));
+  if (n < 1 || n > kCityCount)
+    return rangeError("도시 번호는 1부터 " + std::to_string(kCityCount) + "까지입니다: " + std::to_string(n));
   auto bytes = folder.read(file, save::cityOffset(n), kCityRecordSize);
   if (!bytes) return bytes.error();
   CityRecord r{};
@@ -69,7 +70,7 @@ Status CityEditor::DataLoadtRtn(int n) {
   record_ = *r;
   city_ = n;
   // Stored values are shown as they are; the field limits apply to what the user types.
-  for (const auto& s : kCityFields) text_[index(s.field)] = shownText(record_, s.field);
+  for (CityField f : kCityFieldList) text_[index(f)] = shownText(record_, f);
   loadedText_ = text_;
   return Status::success();
 }
@@ -86,15 +87,15 @@ Status CityEditor::SaveDosiRTN(int n) {
 
   CityRecord updated = record_;
   std::string problems;
-  for (const auto& s : kCityFields) {
-    if (text_[index(s.field)] == loadedText_[index(s.field)]) continue;
-    auto v = encodeFieldText(s.field, text_[index(s.field)]);
+  for (CityField f : kCityFieldList) {
+    if (text_[index(f)] == loadedText_[index(f)]) continue;
+    auto v = encodeFieldText(f, text_[index(f)]);
     if (!v) {
       if (!problems.empty()) problems += '\n';
       problems += v.error().message;
       continue;
     }
-    putStoredValue(updated, s.field, *v);
+    putStoredValue(updated, f, *v);
   }
   if (!problems.empty()) return rangeError(problems);
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "cities/city_record.h"
 #include "ui/theme.h"
 
 namespace ternolk::cities {
@@ -349,8 +350,11 @@ void paintMap(QPainter& p) {
   p.restore();
 }
 
-void drawValueLabel(QPainter& p, int x, int y, int w, const char* text) {
-  theme::drawText(p, QRect(x, y - 1, w, 20), QString::fromUtf8(text), 13, true, Qt::AlignRight | Qt::AlignVCenter);
+// The caption of a value field is the field table's label.
+void drawValueLabel(QPainter& p, int x, int y, int w, CityField field) {
+  const std::string_view text = fieldSpec(field).label;
+  theme::drawText(p, QRect(x, y - 1, w, 20), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), 13,
+                  true, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 // A dark well behind a value field, so the field reads as sunk into the panel.
@@ -375,22 +379,26 @@ void paintCityBackground(QPainter& p) {
   theme::drawGroup(p, QRect(431, 42, 164, 104), QStringLiteral("도시"));
   theme::drawGroup(p, QRect(431, 166, 164, 138), QStringLiteral("내정"));
   theme::drawGroup(p, QRect(431, 322, 164, 88), QStringLiteral("군비"));
-  drawValueLabel(p, 440, 118, 44, "인구");
+  drawValueLabel(p, 440, 118, 44, CityField::Population);
   drawFieldWell(p, 490, 118, 88, 18);
   const struct {
     int y;
-    const char* label;
-  } rows[] = {{181, "개발"}, {205, "상업"}, {229, "기술"}, {253, "방어"}, {277, "치안"}};
+    CityField field;
+  } rows[] = {{181, CityField::Development},
+              {205, CityField::Commerce},
+              {229, CityField::Technology},
+              {253, CityField::Defence},
+              {277, CityField::Order}};
   for (const auto& r : rows) {
-    drawValueLabel(p, 444, r.y, 52, r.label);
+    drawValueLabel(p, 444, r.y, 52, r.field);
     drawFieldWell(p, 504, r.y, 69, 18);
   }
   const struct {
     int y;
-    const char* label;
-  } money[] = {{336, "금"}, {360, "군량"}, {383, "병사"}};
+    CityField field;
+  } money[] = {{336, CityField::Gold}, {360, CityField::Food}, {383, CityField::Soldiers}};
   for (const auto& r : money) {
-    drawValueLabel(p, 444, r.y, 63, r.label);
+    drawValueLabel(p, 444, r.y, 63, r.field);
     drawFieldWell(p, 515, r.y, 60, 18);
   }
 

@@ -13,13 +13,14 @@
 #include "gamefiles/bytes.h"
 #include "gamefiles/result.h"
 #include "gamefiles/save_map.h"
+#include "records/field_table.h"
 
 namespace ternolk::cities {
 
-inline constexpr int kCityCount = 50;
+using gamefiles::kCityCount;
 inline constexpr std::size_t kCityRecordSize = gamefiles::save::kCitySize;
 // Owner number of a city that belongs to nobody; such a city is drawn white.
-inline constexpr int kNoOwner = 68;
+inline constexpr int kNoOwner = gamefiles::kNoForce;
 
 using CityRecord = std::array<std::uint8_t, kCityRecordSize>;
 
@@ -28,30 +29,26 @@ inline int ownerNumber(const CityRecord& r) { return r[0]; }
 // The value fields, in record order. `내정`(1..5) are Development..Technology.
 enum class CityField { Population, Development, Commerce, Order, Defence, Technology, Gold, Food, Soldiers };
 inline constexpr int kFieldCount = 9;
-
-struct CityFieldSpec {
-  CityField field;
-  const char* key;       // ternolk-cli key
-  const char* label;     // Korean label beside the field
-  std::size_t offset;    // in the record
-  int width;             // bytes: 2 or 4
-  std::uint32_t scale;   // shown value = stored value × scale
-  std::uint32_t limit;   // largest value the field accepts, as shown
+inline constexpr std::array<CityField, kFieldCount> kCityFieldList = {
+    CityField::Population, CityField::Development, CityField::Commerce, CityField::Order,    CityField::Defence,
+    CityField::Technology, CityField::Gold,        CityField::Food,     CityField::Soldiers,
 };
 
-inline constexpr std::array<CityFieldSpec, kFieldCount> kCityFields = {{
-    {CityField::Population, "population", "인구", 6, 2, 100, 6553500},
-    {CityField::Development, "development", "개발", 8, 2, 1, 65535},
-    {CityField::Commerce, "commerce", "상업", 10, 2, 1, 65535},
-    {CityField::Order, "order", "치안", 12, 2, 1, 65535},
-    {CityField::Defence, "defence", "방어", 14, 2, 1, 65535},
-    {CityField::Technology, "technology", "기술", 16, 2, 1, 65535},
-    {CityField::Gold, "gold", "금", 36, 4, 1, 9999999},
-    {CityField::Food, "food", "군량", 40, 4, 1, 9999999},
-    {CityField::Soldiers, "soldiers", "병사", 44, 4, 1, 9999999},
+// Field f is kCityFields[f]. The range is what the field accepts, as shown;
+// gold, food and soldiers stay far below 2^31.
+inline constexpr std::array<records::FieldSpec, kFieldCount> kCityFields = {{
+    {"population", "인구", 6, 2, false, 100, 0, 6553500},
+    {"development", "개발", 8, 2, false, 1, 0, 65535},
+    {"commerce", "상업", 10, 2, false, 1, 0, 65535},
+    {"order", "치안", 12, 2, false, 1, 0, 65535},
+    {"defence", "방어", 14, 2, false, 1, 0, 65535},
+    {"technology", "기술", 16, 2, false, 1, 0, 65535},
+    {"gold", "금", 36, 4, false, 1, 0, 9999999},
+    {"food", "군량", 40, 4, false, 1, 0, 9999999},
+    {"soldiers", "병사", 44, 4, false, 1, 0, 9999999},
 }};
 
-inline const CityFieldSpec& fieldSpec(CityField f) { return kCityFields[static_cast<std::size_t>(f)]; }
+inline const records::FieldSpec& fieldSpec(CityField f) { return kCityFields[static_cast<std::size_t>(f)]; }
 std::optional<CityField> fieldByKey(std::string_view key);
 
 // `내정`(i), i = 1..5, is the i-th development value.
@@ -63,25 +60,14 @@ void putStoredValue(CityRecord& r, CityField f, std::uint32_t v);
 std::uint64_t shownValue(const CityRecord& r, CityField f);
 std::string shownText(const CityRecord& r, CityField f);
 
-// A decimal number as typed into a value field: optional surrounding spaces,
-// optional sign, digits with an optional fraction ("12", "-3", "2.5", ".5").
-// Kept as digits so that rounding and limit tests are exact.
-struct DecimalText {
-  bool negative = false;
-  std::string whole;     // digits, no leading zeros ("" for zero)
-  std::string fraction;  // digits after the point, no trailing zeros
-  bool isZero() const { return whole.empty() && fraction.empty(); }
-};
-std::optional<DecimalText> parseDecimal(std::string_view text);
-
 // The field's change rule: text that is not a number becomes "0"; a number
 // above the field's limit becomes the limit. Anything else is left as typed.
 std::string applyFieldRule(CityField f, std::string_view text);
 
-// The stored number for a field's text: the value divided by the field's scale,
-// rounded to the nearest integer with halves going to the even neighbour. A
-// text that is not a number, below zero, or above the limit is refused with a
-// message naming the field and its range.
+// The stored number for a field's text, by the one number rule: the typed
+// number must lie in the field's range; it is divided by the field's scale
+// and rounded once, halves to the even neighbour. Otherwise a message naming
+// the field and its range.
 Result<std::uint32_t> encodeFieldText(CityField f, std::string_view text);
 
 // Background colour of a map button.

@@ -222,7 +222,7 @@ void CityWindow::ButtonClickRTN(int n) {
 
 void CityWindow::showFields() {
   QScopedValueRollback guard(showing_, true);
-  for (const auto& s : kCityFields) fieldBox(s.field)->setText(QString::fromStdString(editor_.text(s.field)));
+  for (CityField f : kCityFieldList) fieldBox(f)->setText(QString::fromStdString(editor_.text(f)));
 }
 
 void CityWindow::fieldTextChanged(CityField f, const QString& text) {

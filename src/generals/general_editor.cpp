@@ -28,8 +28,8 @@ struct Limit {
 
 Limit limitOf(Box box, int curYear) {
   switch (box) {
-    case Box::Money: return {10000, "9999"};
-    case Box::Birth: return {255, "255"};
+    case Box::Money: return {plainField(Plain::Money).max, "9999"};  // the box's own replacement
+    case Box::Birth: return {kMaxBirthYear, std::to_string(kMaxBirthYear)};
     case Box::Years: return {curYear - 100, "0"};  // from CurYear - 99 up everything ends as 0
     default: {
       const auto& f = kPlainFields[static_cast<int>(box)];
@@ -149,8 +149,8 @@ Status GeneralEditor::DataLoadtRtn(int n) {
       }
 
   boxes_[static_cast<int>(Box::Years)] = applyBoxRule(Box::Years, std::to_string(v.yearsInService), setup_.curYear);
-  for (const auto& f : kPlainFields)
-    boxes_[static_cast<int>(f.id)] = applyBoxRule(boxOf(f.id), std::to_string(v[f.id]), setup_.curYear);
+  for (Plain p : kPlains)
+    boxes_[static_cast<int>(p)] = applyBoxRule(boxOf(p), std::to_string(v[p]), setup_.curYear);
 
   statusEntry_ = v.status.value_or(-1);
   if (!hasOffice(withForce_, v.status)) officeEntry_ = kNoOfficeEntry;
@@ -183,7 +183,7 @@ GeneralValues GeneralEditor::values() const {
   v.force = (forceEntry_ >= 0 && forceEntry_ <= last) ? forces_[forceEntry_] : storedForce();
   auto num = [&](Box b) { return static_cast<int>(std::clamp<long long>(boxNumber(boxText(b)), -1'000'000'000, 1'000'000'000)); };
   v.yearsInService = num(Box::Years);
-  for (const auto& f : kPlainFields) v[f.id] = num(boxOf(f.id));
+  for (Plain p : kPlains) v[p] = num(boxOf(p));
   if (statusEntry_ >= 0) v.status = statusEntry_;
   if (officeEntry_ >= 0 && officeEntry_ < kNoOfficeEntry) v.office = officeEntry_;
   if (locationEntry_ >= 0) v.location = locationEntry_;
@@ -349,10 +349,10 @@ void GeneralEditor::moveFace(int button) {
   markChanged();
   static constexpr int kSteps[] = {-1, -10, -100, 0, 1, 10, 100, 0};
   int f = faceNo_;
-  if (button == 4) f = 0;
+  if (button == 4) f = gamefiles::kMinFace;
   else if (button == 8) f = kMaxFace;
   else f += kSteps[button - 1];
-  faceNo_ = std::clamp(f, 0, kMaxFace);
+  faceNo_ = std::clamp(f, gamefiles::kMinFace, kMaxFace);
 }
 
 void GeneralEditor::restoreFace() {

@@ -11,25 +11,28 @@
 #include <string_view>
 
 #include "gamefiles/bytes.h"
-#include "gamefiles/game_terms.h"
 #include "gamefiles/result.h"
+#include "gamefiles/save_map.h"
+#include "records/codings.h"
+#include "records/field_table.h"
 
 namespace ternolk::generals {
 
 inline constexpr int kRecordSize = 88;
 inline constexpr int kLocationSize = 4;
 inline constexpr int kBlockSize = 60;
-inline constexpr int kFirstNewGeneral = 600;
-inline constexpr int kGeneralCount = 700;
-inline constexpr int kNoForce = 68;
-inline constexpr int kCityCount = 50;
-inline constexpr int kMaxFace = 745;
+using gamefiles::kCityCount;
+using gamefiles::kFirstNewGeneral;
+using gamefiles::kGeneralCount;
+using gamefiles::kMaxFace;
+using gamefiles::kNoForce;
 
 using GeneralRecord = std::array<std::uint8_t, kRecordSize>;
 using LocationEntry = std::array<std::uint8_t, kLocationSize>;
 using NewGeneralBlock = std::array<std::uint8_t, kBlockSize>;
 
-// ---- Plain fields: one table drives decoding, encoding, checking and CLI keys.
+// ---- Plain fields: one table drives decoding, encoding, checking, CLI keys
+// and the window's range hints. Plain p is kPlainFields[p].
 
 enum class Plain {
   War, Intelligence, Politics, Charm,
@@ -37,95 +40,90 @@ enum class Plain {
   Loyalty, Action, Salary, Merit, Fame, Money,
 };
 inline constexpr int kPlainCount = 14;
-
-struct PlainField {
-  Plain id;
-  std::string_view key;    // CLI key
-  std::string_view label;  // Korean name used in messages
-  int offset;
-  int width;  // bytes: 1 or 2
-  bool isSigned;
-  int min;  // the range that may be saved: the stored type's floor up to the
-  int max;  // editor's limit for the field
+inline constexpr std::array<Plain, kPlainCount> kPlains = {
+    Plain::War,     Plain::Intelligence, Plain::Politics, Plain::Charm, Plain::WarExp,
+    Plain::IntelligenceExp, Plain::PoliticsExp, Plain::CharmExp, Plain::Loyalty, Plain::Action,
+    Plain::Salary,  Plain::Merit,        Plain::Fame,     Plain::Money,
 };
 
-inline constexpr std::array<PlainField, kPlainCount> kPlainFields = {{
-    {Plain::War, "war", "무력", 2, 1, false, 0, 100},
-    {Plain::Intelligence, "intelligence", "지력", 3, 1, false, 0, 100},
-    {Plain::Politics, "politics", "정치력", 4, 1, false, 0, 100},
-    {Plain::Charm, "charm", "매력", 5, 1, false, 0, 100},
-    {Plain::WarExp, "war_exp", "무력경험치", 6, 1, false, 0, 100},
-    {Plain::IntelligenceExp, "intelligence_exp", "지력경험치", 7, 1, false, 0, 100},
-    {Plain::PoliticsExp, "politics_exp", "정치력경험치", 8, 1, false, 0, 100},
-    {Plain::CharmExp, "charm_exp", "매력경험치", 9, 1, false, 0, 100},
-    {Plain::Loyalty, "loyalty", "충성", 10, 1, false, 0, 100},
-    {Plain::Action, "action", "행동력", 11, 1, false, 0, 200},
-    {Plain::Salary, "salary", "봉록", 12, 1, false, 0, 255},
-    {Plain::Merit, "merit", "공적", 34, 2, false, 0, 65535},
-    {Plain::Fame, "fame", "명성", 38, 2, false, 0, 65535},
-    {Plain::Money, "money", "소지금", 80, 2, true, -32768, 10000},
+// Ranges: the stored type's floor up to the editor's limit for the field.
+inline constexpr std::array<records::FieldSpec, kPlainCount> kPlainFields = {{
+    {"war", "무력", 2, 1, false, 1, 0, 100},
+    {"intelligence", "지력", 3, 1, false, 1, 0, 100},
+    {"politics", "정치력", 4, 1, false, 1, 0, 100},
+    {"charm", "매력", 5, 1, false, 1, 0, 100},
+    {"war_exp", "무력경험치", 6, 1, false, 1, 0, 100},
+    {"intelligence_exp", "지력경험치", 7, 1, false, 1, 0, 100},
+    {"politics_exp", "정치력경험치", 8, 1, false, 1, 0, 100},
+    {"charm_exp", "매력경험치", 9, 1, false, 1, 0, 100},
+    {"loyalty", "충성", 10, 1, false, 1, 0, 100},
+    {"action", "행동력", 11, 1, false, 1, 0, 200},
+    {"salary", "봉록", 12, 1, false, 1, 0, 255},
+    {"merit", "공적", 34, 2, false, 1, 0, 65535},
+    {"fame", "명성", 38, 2, false, 1, 0, 65535},
+    {"money", "소지금", 80, 2, true, 1, -32768, 10000},
 }};
 
-inline const PlainField& plainField(Plain id) { return kPlainFields[static_cast<int>(id)]; }
-const PlainField* plainFieldByKey(std::string_view key);
+inline const records::FieldSpec& plainField(Plain p) { return kPlainFields[static_cast<int>(p)]; }
+std::optional<Plain> plainByKey(std::string_view key);
 
-int readPlain(const GeneralRecord& r, Plain id);
-// The value must lie in the field's stored type; checkPlain says whether it may be saved.
-void writePlain(GeneralRecord& r, Plain id, int value);
+int readPlain(const GeneralRecord& r, Plain p);
+// The value must fit the field's stored type; checkGeneral says whether it may be saved.
+void writePlain(GeneralRecord& r, Plain p, int value);
 
-// ---- Packed and coded fields.
+// ---- Packed and coded fields, through the shared record codings.
 
 inline constexpr int kForceOffset = 0, kAppointmentOffset = 1;
-inline constexpr int kStatusOffset = 50, kClassOffset = 51, kSkillOffset = 56, kTacticOffset = 60;
+inline constexpr int kSkillOffset = 56, kTacticOffset = 60;
 inline constexpr int kBirthOffset = 36, kFaceOffset = 48;
+// Birth years a new general's block can hold (stored as year - 100 in a byte).
+inline constexpr int kMinBirthYear = 100, kMaxBirthYear = 255;
 
 // Appointment byte <-> years in service, against the current year of the save.
 int yearsInService(std::uint8_t stored, int curYear);
 // The byte to store; may lie outside 0..255 (then it cannot be saved).
 int appointmentStored(int years, int curYear);
 
-// Status lists: entries 0..4 of the force group and of the no-force group.
-inline constexpr std::array<std::string_view, 5> kForceStatuses = {"군주", "군단장", "태수", "군사", "일반"};
-inline constexpr std::array<std::string_view, 5> kNoForceStatuses = {"두령", "동지", "재야", "사망", "미발견"};
-inline const std::array<std::string_view, 5>& statusList(bool withForce) {
-  return withForce ? kForceStatuses : kNoForceStatuses;
+// Status (bytes 50, 51) and office grade (byte 50) of the save record.
+using records::decodeStatus;
+using records::encodeStatus;
+using records::hasOffice;
+using records::kClassOffset;
+using records::kForceStatuses;
+using records::kFreeEntry;
+using records::kNoForceStatuses;
+using records::kNoOffice;
+using records::kNoOfficeEntry;
+using records::kOfficeNames;
+using records::kOfficerEntry;
+using records::kRulerEntry;
+using records::kStatusOffset;
+using records::officeGrade;
+using records::setOfficeGrade;
+using records::statusClass;
+using records::statusCode;
+using records::statusList;
+
+// Skills in the window's button order (button k is index k - 1), saved coding
+// at bytes 56..59; tactics t = 1..15 as index t - 1, nibble coding at 60..67.
+using records::buttonOfSkill;
+using records::skillOfButton;
+using records::SkillFlags;
+using records::TacticLevels;
+inline SkillFlags decodeSkills(const GeneralRecord& r) {
+  return records::decodeSkills(r, kSkillOffset, records::SkillCoding::Saved);
 }
-inline constexpr int kRulerEntry = 0;     // 군주
-inline constexpr int kOfficerEntry = 4;   // 일반
-inline constexpr int kFreeEntry = 2;      // 재야
-
-int statusClass(const GeneralRecord& r);  // byte 51 bits 1-0
-int statusCode(const GeneralRecord& r);   // byte 50 bits 7-6
-// Entry in the group's status list; nullopt when the stored combination has none there.
-std::optional<int> decodeStatus(const GeneralRecord& r, bool withForce);
-// Writes class and code for an entry of the group's list; other bits stay.
-void encodeStatus(GeneralRecord& r, bool withForce, int entry);
-
-inline constexpr std::array<std::string_view, 9> kOfficeNames = {"구품관", "팔품관", "칠품관", "육품관", "오품관",
-                                                                 "사품관", "삼품관", "이품관", "일품관"};
-inline constexpr std::string_view kNoOffice = "------";
-inline constexpr int kNoOfficeEntry = 9;
-int officeGrade(const GeneralRecord& r);  // byte 50 bits 5-2, 0..15
-void setOfficeGrade(GeneralRecord& r, int grade);
-// A general has an office unless it has no force or is its force's ruler.
-inline bool hasOffice(bool withForce, std::optional<int> statusEntry) {
-  return withForce && statusEntry != kRulerEntry;
-}
-
-// Skills in the window's button order: button k (1..26) is index k - 1.
-using SkillFlags = std::array<bool, gamefiles::kSkillCount>;
-// Skill number s (0 = 용맹 .. 25 = 신산) of button index i, and back.
-int skillOfButton(int buttonIndex);
-int buttonOfSkill(int skill);
-SkillFlags decodeSkills(const GeneralRecord& r);
 // Rebuilds bytes 56..59 whole; the low six bits of byte 56 become 0.
-void encodeSkills(GeneralRecord& r, const SkillFlags& flags);
-
-// Tactic t (1..15) is index t - 1; levels 0..6 (7 and 8 come from nibbles 14, 15).
-using TacticLevels = std::array<int, gamefiles::kTacticCount>;
-TacticLevels decodeTactics(const GeneralRecord& r);
+inline void encodeSkills(GeneralRecord& r, const SkillFlags& flags) {
+  records::encodeSkills(r, kSkillOffset, records::SkillCoding::Saved, flags);
+}
+inline TacticLevels decodeTactics(const GeneralRecord& r) {
+  return records::decodeTactics(r, kTacticOffset, records::TacticCoding::Nibbles);
+}
 // Rebuilds bytes 60..67 whole; levels must be 0..8.
-void encodeTactics(GeneralRecord& r, const TacticLevels& levels);
+inline void encodeTactics(GeneralRecord& r, const TacticLevels& levels) {
+  records::encodeTactics(r, kTacticOffset, records::TacticCoding::Nibbles, levels);
+}
 
 // Location: the entry's first word (signed) / 16, truncating.
 int locationIndex(const LocationEntry& e);
@@ -151,8 +149,8 @@ struct GeneralValues {
   std::optional<int> face;
 
   bool withForce() const { return force != kNoForce; }
-  int& operator[](Plain id) { return plain[static_cast<int>(id)]; }
-  int operator[](Plain id) const { return plain[static_cast<int>(id)]; }
+  int& operator[](Plain p) { return plain[static_cast<int>(p)]; }
+  int operator[](Plain p) const { return plain[static_cast<int>(p)]; }
 };
 
 // The stored areas of one general.
@@ -185,6 +183,6 @@ Result<GeneralAreas> encodeGeneral(const GeneralValues& values, const GeneralAre
                                    const FieldSet& fields = allFields());
 
 // "무력 값이 범위(0~100)를 벗어났습니다: -5"
-Error outOfRange(std::string_view label, long long min, long long max, long long value);
+using records::outOfRange;
 
 }  // namespace ternolk::generals

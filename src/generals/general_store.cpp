@@ -14,7 +14,8 @@ std::string slotFile(int slotK) { return gamefiles::slotFileName(slotK - 1); }
 }  // namespace
 
 Result<GeneralAreas> readGeneral(const gamefiles::GameFolder& folder, int slotK, int n) {
-  if (n < 0 || n >= kGeneralCount) return rangeError("장수 번호는 0~699입니다: " + std::to_string(n));
+  if (n < 0 || n >= kGeneralCount)
+    return rangeError("장수 번호는 0~" + std::to_string(kGeneralCount - 1) + "입니다: " + std::to_string(n));
   const std::string file = slotFile(slotK);
   GeneralAreas a;
   a.number = n;

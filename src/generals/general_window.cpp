@@ -78,17 +78,28 @@ const Caption kCaptions[] = {
     {"신분", {302, 116, 48, 24}, false},  {"직위", {302, 146, 48, 24}, false},
     {"임관", {302, 176, 48, 24}, false},  {"년째", {422, 176, 60, 24}, true},
     {"능력치", {372, 234, 64, 16}, true}, {"경험치", {446, 234, 64, 16}, true},
-    {"무력", {302, 252, 64, 20}, false},  {"지력", {302, 274, 64, 20}, false},
-    {"정치력", {302, 296, 64, 20}, false}, {"매력", {302, 318, 64, 20}, false},
-    {"충성", {556, 54, 60, 22}, false},   {"행동력", {556, 82, 60, 22}, false},
-    {"봉록", {556, 110, 60, 22}, false},  {"공적", {556, 138, 60, 22}, false},
-    {"명성", {556, 166, 60, 22}, false},  {"소지금", {556, 194, 60, 22}, false},
-    {"0~100", {716, 54, 64, 22}, true},   {"0~200", {716, 82, 64, 22}, true},
-    {"0~255", {716, 110, 64, 22}, true},  {"0~65535", {716, 138, 64, 22}, true},
-    {"0~65535", {716, 166, 64, 22}, true}, {"최대 10000", {716, 194, 64, 22}, true},
     {"친밀", {556, 252, 34, 22}, false},  {"건강", {556, 280, 34, 22}, false},
     {"성별", {556, 308, 34, 22}, false},  {"군단", {672, 252, 34, 22}, false},
     {"실행", {672, 280, 34, 22}, false},
+};
+
+// Captions of the plain fields, and the range hints beside the boxes on the
+// right: both are the field table's label and range.
+struct PlainPlace {
+  Plain plain;
+  QRect rect;
+};
+const PlainPlace kPlainCaptions[] = {
+    {Plain::War, {302, 252, 64, 20}},     {Plain::Intelligence, {302, 274, 64, 20}},
+    {Plain::Politics, {302, 296, 64, 20}}, {Plain::Charm, {302, 318, 64, 20}},
+    {Plain::Loyalty, {556, 54, 60, 22}},  {Plain::Action, {556, 82, 60, 22}},
+    {Plain::Salary, {556, 110, 60, 22}},  {Plain::Merit, {556, 138, 60, 22}},
+    {Plain::Fame, {556, 166, 60, 22}},    {Plain::Money, {556, 194, 60, 22}},
+};
+const PlainPlace kRangeHints[] = {
+    {Plain::Loyalty, {716, 54, 64, 22}},  {Plain::Action, {716, 82, 64, 22}},
+    {Plain::Salary, {716, 110, 64, 22}},  {Plain::Merit, {716, 138, 64, 22}},
+    {Plain::Fame, {716, 166, 64, 22}},    {Plain::Money, {716, 194, 64, 22}},
 };
 
 // Face-move buttons in their on-screen order (index into 얼굴이동 1..8).
@@ -111,6 +122,12 @@ void paintBackground(QPainter& p) {
   for (const auto& c : kCaptions)
     theme::drawText(p, c.rect, QString::fromUtf8(c.text), c.soft ? 11 : 13, !c.soft, Qt::AlignLeft | Qt::AlignVCenter,
                     c.soft ? theme::color::inkSoft : theme::color::ink);
+  for (const auto& c : kPlainCaptions)
+    theme::drawText(p, c.rect, qs(plainField(c.plain).label), 13, true, Qt::AlignLeft | Qt::AlignVCenter,
+                    theme::color::ink);
+  for (const auto& h : kRangeHints)
+    theme::drawText(p, h.rect, qs(records::rangeText(plainField(h.plain))), 11, false,
+                    Qt::AlignLeft | Qt::AlignVCenter, theme::color::inkSoft);
   theme::drawInset(p, kPictureRect.adjusted(-2, -2, 2, 2));
 }
 
@@ -204,7 +221,7 @@ void GeneralWindow::buildControls() {
   임시얼굴번호_라벨->setObjectName("임시얼굴번호_라벨");
   임시얼굴번호_라벨->setGeometry(166, 152, 104, 18);
   임시얼굴번호_라벨->setFont(theme::font(12, true));
-  임시얼굴번호_라벨->setToolTip(QStringLiteral("얼굴 번호 (0~745)"));
+  임시얼굴번호_라벨->setToolTip(QStringLiteral("얼굴 번호 (%1~%2)").arg(gamefiles::kMinFace).arg(kMaxFace));
 
   복구 = makeButton(QStringLiteral("얼굴 복구"), "복구", {166, 174, 100, 26});
   복구->setToolTip(QStringLiteral("저장된 얼굴 번호로 되돌립니다"));
@@ -433,7 +450,7 @@ void GeneralWindow::showTactic(int index) { skillButtons_->showTactic(index, edi
 
 void GeneralWindow::BmpMake(int face) {
   QPixmap shown;
-  if (ctx_.pictureService && face >= 0 && face <= kMaxFace) {
+  if (ctx_.pictureService && face >= gamefiles::kMinFace && face <= kMaxFace) {
     auto picture = ctx_.pictureService->load(pictures::Kind::SmallFace, face, pictures::kFacePaletteIndex);
     if (picture) {
       const QImage image = pictures::toQImage(*picture);

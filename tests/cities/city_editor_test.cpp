@@ -136,7 +136,7 @@ TEST_F(CityEditorTest, AFieldTheUserChangesIsCheckedEvenWhenItsStoredValueWasOut
 TEST_F(CityEditorTest, SavingCityFiftyLeavesOwnerEntryZeroAlone) {
   const Bytes before = readFile(saveFile());
   auto e = loaded(50);
-  for (const auto& s : kCityFields) e.setText(s.field, "1");
+  for (CityField f : kCityFieldList) e.setText(f, "1");
   ASSERT_TRUE(e.SaveDosiRTN(50).ok());
   const Bytes after = readFile(saveFile());
   EXPECT_TRUE(std::equal(before.begin() + save::ownerEntryOffset(0), before.begin() + save::ownerEntryOffset(1),

@@ -72,7 +72,7 @@ TEST(CityFieldEncode, RefusesValuesWithoutAStoredFormNamingTheField) {
     ASSERT_FALSE(v.ok()) << text;
     EXPECT_EQ(v.error().kind, ErrorKind::Range);
     EXPECT_NE(v.error().message.find(fieldSpec(field).label), std::string::npos) << v.error().message;
-    EXPECT_NE(v.error().message.find(std::to_string(fieldSpec(field).limit)), std::string::npos) << v.error().message;
+    EXPECT_NE(v.error().message.find(std::to_string(fieldSpec(field).max)), std::string::npos) << v.error().message;
   }
 }
 

@@ -364,18 +364,32 @@ TEST_F(EditorTest, UnlistedForceStatusOfficeAndLocationAreKept) {
   e.setBoxText(Box::War, "12");
   const Bytes before = testing::readFile(g.saveFile());
   ASSERT_TRUE(e.SaveJangsuRTN(20).ok());
-  const auto after = g.record(20);
-  EXPECT_EQ(after[0], 99);
-  EXPECT_EQ(after[50], r[50]);
-  EXPECT_EQ(after[51], r[51]);
+  // The whole file: only the value fields of general 20's record may change
+  // (the pattern's values above a box's limit come back capped). The unlisted
+  // force, the status without an entry, grade 12, the location and every
+  // carried byte went back as read.
+  const Bytes afterFirst = testing::readFile(g.saveFile());
+  const auto rec = save::generalOffset(20);
+  auto isValueField = [](std::uint64_t i) {
+    return (i >= 1 && i <= 12) || i == 34 || i == 35 || i == 38 || i == 39 || (i >= 56 && i <= 67) || i == 80 ||
+           i == 81;
+  };
+  for (auto off : testing::changedOffsets(before, afterFirst))
+    EXPECT_TRUE(off >= rec && off < rec + 88 && isValueField(off - rec)) << "offset " << off;
+  EXPECT_EQ(g.record(20)[2], 12);
+  EXPECT_EQ(g.record(20)[0], 99);
+  EXPECT_EQ(g.record(20)[50], r[50]);
+  EXPECT_EQ(g.record(20)[51], r[51]);
   EXPECT_EQ(getU16(g.location(20), 0), 57 * 16 + 9);
   // Picking a force replaces the unlisted one and sets the status through the cascade.
   e.clickForce(1);
   ASSERT_TRUE(e.SaveJangsuRTN(20).ok());
+  const Bytes afterSecond = testing::readFile(g.saveFile());
+  EXPECT_TRUE(testing::changesOnlyWithin(afterFirst, afterSecond,
+                                         {{save::generalOffset(20), save::generalOffset(20) + 88}}));
   EXPECT_EQ(g.record(20)[0], 7);
   EXPECT_EQ(statusClass(g.record(20)), 1);
   EXPECT_EQ(officeGrade(g.record(20)), 12);  // its office box still shows no grade
-  (void)before;
 }
 
 TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {

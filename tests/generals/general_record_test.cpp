@@ -51,8 +51,10 @@ TEST(PlainFields, WidthsAndSignedness) {
   std::array<int, kRecordSize> owner{};
   for (const auto& f : kPlainFields)
     for (int i = 0; i < f.width; ++i) EXPECT_EQ(owner[f.offset + i]++, 0) << f.key;
-  EXPECT_EQ(plainFieldByKey("loyalty")->offset, 10);
-  EXPECT_EQ(plainFieldByKey("nonsense"), nullptr);
+  EXPECT_EQ(plainByKey("loyalty"), Plain::Loyalty);
+  EXPECT_EQ(plainField(*plainByKey("money")).label, "소지금");
+  EXPECT_FALSE(plainByKey("nonsense"));
+  for (Plain p : kPlains) EXPECT_EQ(&plainField(p), &kPlainFields[static_cast<int>(p)]);
 }
 
 TEST(StatusCoding, DecodesAgainstTheForceGroup) {
@@ -236,7 +238,7 @@ TEST(GeneralCodec, UnlistedCombinationsAreKept) {
   a.record[51] = 0xFE;  // class 2 (dead) inside a force
   putU16(a.location, 0, 55 * 16 + 7);  // no such city
   auto v = decodeGeneral(a, 190);
-  for (const auto& f : kPlainFields) v[f.id] = 0;
+  for (Plain p : kPlains) v[p] = 0;
   EXPECT_FALSE(v.status);
   EXPECT_FALSE(v.office);
   EXPECT_FALSE(v.location);
@@ -258,7 +260,7 @@ TEST(GeneralCodec, RefusesValuesOutsideTheirRange) {
   a.number = 605;
   const GeneralValues ok = [&] {
     GeneralValues v = decodeGeneral(a, 190);
-    for (const auto& f : kPlainFields) v[f.id] = f.min < 0 ? 0 : f.min;
+    for (Plain p : kPlains) v[p] = plainField(p).min < 0 ? 0 : static_cast<int>(plainField(p).min);
     v.yearsInService = 3;
     v.birthYear = 160;
     v.face = 10;
