@@ -89,6 +89,8 @@ void FolderWindow::confirmOrExplain() {
   if (Exitdlg()) return;
   QMessageBox box(QMessageBox::Information, QStringLiteral("삼국지폴더"), whatToPick(), QMessageBox::Ok, this);
   box.setObjectName("폴더선택안내");
+  theme::applyStyle(&box);
+  box.setFont(theme::font(13));
   box.exec();
 }
 
@@ -107,6 +109,8 @@ bool FolderWindow::Exitdlg() {
                         QStringLiteral("\n이번 실행에는 선택한 폴더를 사용합니다."),
                     QMessageBox::Ok, this);
     box.setObjectName("설정파일오류");
+    theme::applyStyle(&box);
+    box.setFont(theme::font(13));
     box.exec();
   }
   if (!closing_) accept();

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "app/folder_window.h"
+#include "ui/theme.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/settings.h"
 
@@ -34,6 +35,8 @@ void tellLoadProblems(QWidget* parent, const AppContext& ctx, const QStringList&
   text += QStringLiteral("\n\n게임 폴더: ") + QString::fromStdString(ctx.SamPath);
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"), text, QMessageBox::Ok, parent);
   box.setObjectName("파일문제안내");
+  ui::theme::applyStyle(&box);
+  box.setFont(ui::theme::font(13));
   box.exec();
 }
 
