@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+# Second step: the core again under AddressSanitizer and UndefinedBehaviorSanitizer.
+bash scripts/sanitize.sh
