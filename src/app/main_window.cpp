@@ -355,6 +355,13 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
       "QPushButton:pressed { background: #dcc89c; }"));
   connect(게임폴더안내, &QPushButton::clicked, this, &MainWindow::changeGameFolder);
 
+  // The change history: a small button, and the background menu's first entry.
+  auto* 변경기록버튼 = new ui::PictureButton(this);
+  변경기록버튼->setObjectName("변경기록버튼");
+  변경기록버튼->setGeometry(526, 414, 90, 24);
+  변경기록버튼->setImages(theme::textButton(QStringLiteral("변경 기록"), {90, 24}));
+  변경기록버튼->setToolTip(QStringLiteral("게임 파일에 쓴 변경: 되돌리기, 원본으로 복원"));
+  connect(변경기록버튼, &ui::PictureButton::clicked, this, [this] { historyui::showHistoryWindow(ctx_, this); });
   addBackgroundEntry(QStringLiteral("변경 기록…"), QStringLiteral("변경기록"),
                      [this] { historyui::showHistoryWindow(ctx_, this); });
   addBackgroundEntry(QStringLiteral("게임 폴더 바꾸기…"), QStringLiteral("게임폴더바꾸기"),

@@ -78,6 +78,19 @@ private slots:
     QVERIFY(main.generalEditor());  // ... and one made from the file as it is now
     QCOMPARE(ctx.openSlotDigit(), std::optional<int>(2));
   }
+
+  void theSmallButtonOpensTheWindowToo() {
+    ui::AppContext ctx;
+    app::MainWindow main(ctx);
+    main.show();
+    bool shown = false;
+    onModal("변경기록", [&shown](QWidget* w) {
+      shown = true;
+      click(control(w, "닫기버튼"));
+    });
+    click(control(&main, "변경기록버튼"));
+    QVERIFY(shown);
+  }
 };
 
 QTEST_MAIN(MainWindowHistoryTest)
