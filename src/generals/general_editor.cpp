@@ -11,14 +11,9 @@ namespace ternolk::generals {
 
 namespace {
 
-bool isNumberText(std::string_view t) {
-  if (t == "-") return true;  // a sign being typed
-  std::size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
-  if (i == t.size()) return false;
-  for (; i < t.size(); ++i)
-    if (t[i] < '0' || t[i] > '9') return false;
-  return true;
-}
+// A box's text by the one number rule of every editor and command; a lone
+// "-" is a sign being typed.
+bool isNumberText(std::string_view t) { return t == "-" || records::parseDecimal(t).has_value(); }
 
 // Upper limit of a box and the text that replaces a value above it.
 struct Limit {
@@ -41,20 +36,18 @@ Limit limitOf(Box box, int curYear) {
 }  // namespace
 
 long long boxNumber(std::string_view text) {
-  if (!isNumberText(text) || text == "-") return 0;
-  const bool neg = text[0] == '-';
-  long long v = 0;
-  for (std::size_t i = neg ? 1 : 0; i < text.size(); ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > 1'000'000'000'000LL) v = 1'000'000'000'000LL;  // far beyond every limit
-  }
-  return neg ? -v : v;
+  const auto d = records::parseDecimal(text);
+  if (!d) return 0;
+  constexpr long long kFar = 1'000'000'000'000LL;  // far beyond every limit
+  if (records::compareDecimal(*d, kFar) > 0) return kFar;
+  if (records::compareDecimal(*d, -kFar) < 0) return -kFar;
+  return records::roundDecimal(*d).value_or(0);
 }
 
 std::string applyBoxRule(Box box, std::string_view text, int curYear) {
   if (!isNumberText(text)) return "0";
-  const Limit limit = limitOf(box, curYear);
-  if (boxNumber(text) > limit.max) return limit.replacement;
+  const auto d = records::parseDecimal(text);
+  if (d && records::compareDecimal(*d, limitOf(box, curYear).max) > 0) return limitOf(box, curYear).replacement;
   return std::string(text);
 }
 
@@ -198,6 +191,7 @@ GeneralValues GeneralEditor::values() const {
 
 Status GeneralEditor::SaveJangsuRTN(int n) {
   if (n != shown_ || shown_ < 0) return rangeError("표시 중인 장수만 저장할 수 있습니다: " + std::to_string(n));
+  if (auto st = checkBoxTexts(); !st) return st;
   auto written = writeGeneral(setup_.folder, setup_.slotK, values(), areas_, setup_.curYear, allFields(),
                               generalSaveDescription(setup_.slotK, n, name_));
   if (!written) return written.error();
@@ -361,5 +355,23 @@ void GeneralEditor::restoreFace() {
 }
 
 Status GeneralEditor::saveShown() { return SaveJangsuRTN(shown_); }
+
+Status GeneralEditor::checkBoxTexts() const {
+  // The typed numbers themselves, as ternolk-cli checks the same texts: "-0.4"
+  // lies below 0 even though it rounds to 0.
+  auto check = [&](Box b, std::string_view label, long long min, long long max) -> Status {
+    const std::string& text = boxText(b);
+    if (text == "-") return Status::success();  // a sign alone counts as 0, checked with the values
+    if (auto v = records::parseValueIn(label, min, max, text); !v) return v.error();
+    return Status::success();
+  };
+  // Years in service are left to the values' check: any number up to 0 means
+  // "appointed this year" there.
+  for (Plain p : kPlains)
+    if (auto st = check(boxOf(p), plainField(p).label, plainField(p).min, plainField(p).max); !st) return st;
+  if (areas_.block)
+    if (auto st = check(Box::Birth, "출생", kMinBirthYear, kMaxBirthYear); !st) return st;
+  return Status::success();
+}
 
 }  // namespace ternolk::generals

@@ -32,11 +32,13 @@ inline Box boxOf(Plain p) { return static_cast<Box>(static_cast<int>(p)); }
 inline constexpr std::string_view kNoBirth = "----";
 
 // The rule every value box runs on each change of its text: text that is not a
-// number becomes "0", then a value above the box's limit becomes the limit.
-// Negative numbers are left alone (the save refuses them where they cannot be
-// stored). A lone "-" is a number being typed.
+// number (by the one number rule of records/field_table.h: " 5", "5.0" and
+// "5.5" are numbers) becomes "0", then a value above the box's limit becomes
+// the limit. Negative numbers are left alone (the save refuses them where
+// they cannot be stored). A lone "-" is a number being typed.
 std::string applyBoxRule(Box box, std::string_view text, int curYear);
-// The number a box's text stands for ("-" and non-numbers read as 0).
+// The number a box's text stands for, rounded halves to even ("5.5" is 6;
+// "-" and non-numbers read as 0).
 long long boxNumber(std::string_view text);
 
 // Face-move buttons 1..8: <, <<, <<<, |<, >, >>, >>>, >|
@@ -146,6 +148,8 @@ protected:
   Status saveShown() override;
 
 private:
+  // Every value box's text checked against its range before a save.
+  Status checkBoxTexts() const;
   void selectStatus(int entry);
   void selectOffice(int entry);
   int storedFaceOf(int n) const;

@@ -77,6 +77,27 @@ TEST_F(CliCity, SetWritesWhatTheWindowWouldAndNothingElse) {
   EXPECT_TRUE(changesOnlyWithin(before, after, allowed));
 }
 
+// The one number rule: `general set` answers the same texts the same way (cli_general_test.cpp).
+TEST_F(CliCity, SetReadsNumbersByTheOneNumberRule) {
+  const struct {
+    const char* text;
+    int stored;  // -1: refused with exit 2
+  } cases[] = {{" 5", 5}, {"5.0", 5}, {"5.5", 6}, {"2.5", 2}, {"+7", 7}, {"-0.4", -1}, {"65535.2", -1}, {"1e2", -1}};
+  const auto at = save::cityOffset(3) + 8;  // 개발
+  for (const auto& c : cases) {
+    const Bytes before = readFile(saveFile());
+    auto res = run({"city", "set", "--slot", "5", "3", std::string("development=") + c.text});
+    if (c.stored < 0) {
+      EXPECT_EQ(res.exitCode, 2) << c.text;
+      EXPECT_NE(res.err.find("개발"), std::string::npos) << res.err;
+      EXPECT_EQ(readFile(saveFile()), before) << c.text;
+    } else {
+      ASSERT_EQ(res.exitCode, 0) << c.text << ": " << res.err;
+      EXPECT_EQ(getU16(readFile(saveFile()), at), c.stored) << c.text;
+    }
+  }
+}
+
 TEST_F(CliCity, RefusesBadInputBeforeWritingAnything) {
   const Bytes before = readFile(saveFile());
   const std::vector<std::vector<std::string>> bad = {

@@ -30,6 +30,26 @@ protected:
   GeneralFixture g;
 };
 
+// The one number rule: `city set` answers the same texts the same way (cli_city_test.cpp).
+TEST_F(CliGeneral, SetReadsNumbersByTheOneNumberRule) {
+  const struct {
+    const char* text;
+    int stored;  // -1: refused with exit 2
+  } cases[] = {{" 5", 5}, {"5.0", 5}, {"5.5", 6}, {"2.5", 2}, {"+7", 7}, {"-0.4", -1}, {"100.2", -1}, {"1e2", -1}};
+  for (const auto& c : cases) {
+    const Bytes before = testing::readFile(g.saveFile());
+    auto r = run({"general", "set", "--slot", std::to_string(kSlotK), "42", std::string("war=") + c.text});
+    if (c.stored < 0) {
+      EXPECT_EQ(r.exitCode, 2) << c.text;
+      EXPECT_NE(r.err.find("무력"), std::string::npos) << r.err;
+      EXPECT_EQ(testing::readFile(g.saveFile()), before) << c.text;
+    } else {
+      ASSERT_EQ(r.exitCode, 0) << c.text << ": " << r.err;
+      EXPECT_EQ(g.record(42)[2], c.stored) << c.text;
+    }
+  }
+}
+
 TEST_F(CliGeneral, ShowGivesTheStoredValues) {
   auto r = run({"general", "show", "--slot", "3", "42", "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -20,7 +20,10 @@ TEST(BoxRule, NumbersAndLimits) {
     std::string typed, shown;
   } cases[] = {
       {Box::Loyalty, "abc", "0"},     {Box::Loyalty, "150", "100"},  {Box::Loyalty, "-5", "-5"},
-      {Box::Loyalty, "", "0"},        {Box::Loyalty, "-", "-"},      {Box::Loyalty, "12.5", "0"},
+      {Box::Loyalty, "", "0"},        {Box::Loyalty, "-", "-"},      {Box::Loyalty, "12.5", "12.5"},
+      // The one number rule of every editor and command.
+      {Box::Loyalty, " 5", " 5"},     {Box::Loyalty, "5.0", "5.0"},  {Box::Loyalty, "+7", "+7"},
+      {Box::Loyalty, "100.5", "100"}, {Box::Loyalty, "1e3", "0"},    {Box::Loyalty, "1,000", "0"},
       {Box::Loyalty, "100", "100"},   {Box::War, "101", "100"},      {Box::CharmExp, "999", "100"},
       {Box::Action, "201", "200"},    {Box::Salary, "256", "255"},   {Box::Birth, "300", "255"},
       {Box::Merit, "65536", "65535"}, {Box::Fame, "99999999999999999999999", "65535"},
@@ -31,6 +34,10 @@ TEST(BoxRule, NumbersAndLimits) {
   EXPECT_EQ(boxNumber("-"), 0);
   EXPECT_EQ(boxNumber("05"), 5);
   EXPECT_EQ(boxNumber("-17"), -17);
+  EXPECT_EQ(boxNumber(" 5"), 5);
+  EXPECT_EQ(boxNumber("5.5"), 6);
+  EXPECT_EQ(boxNumber("2.5"), 2);
+  EXPECT_EQ(boxNumber("99999999999999999999999"), 1'000'000'000'000LL);
 }
 
 class EditorTest : public ::testing::Test {
@@ -410,6 +417,25 @@ TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
   // A refused save on leaving keeps the general on show.
   EXPECT_FALSE(e.leave(editing::LeaveAnswer::Save).left);
   EXPECT_TRUE(e.JangsuEditing());
+}
+
+TEST_F(EditorTest, TypedNumbersFollowTheOneNumberRuleOnSave) {
+  auto e = opened(42);
+  e.keyPressed(Box::War);
+  e.setBoxText(Box::War, "5.5");     // rounds to 6
+  e.setBoxText(Box::Loyalty, " 7");  // spaces around a number
+  e.setBoxText(Box::Money, "2.5");   // halves to the even neighbour
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  EXPECT_EQ(g.record(42)[2], 6);
+  EXPECT_EQ(g.record(42)[10], 7);
+  EXPECT_EQ(getI16(g.record(42), 80), 2);
+  // A typed number below the range is refused even when it would round into it.
+  const Bytes before = testing::readFile(g.saveFile());
+  e.setBoxText(Box::War, "-0.4");
+  auto st = e.SaveJangsuRTN(42);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message, "무력 값이 범위(0~100)를 벗어났습니다: -0.4");
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
 }
 
 TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
