@@ -9,6 +9,8 @@ history::Describers allDescribers() {
   d.add(describePictures);
   d.add(describeItemDefinitions);
   d.add(describeItemOwners);
+  d.add(describeScenarioGenerals);
+  d.add(describeSystemGenerals);
   return d;
 }
 

@@ -14,5 +14,8 @@ void describeSaveCities(const std::vector<history::AreaChange>& areas, history::
 void describePictures(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeItemDefinitions(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+// The new-general editor's tables: scenario generals of D_sce.s8, system records of svd_sys.sav.
+void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 
 }  // namespace ternolk::changes

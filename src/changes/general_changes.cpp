@@ -13,9 +13,6 @@ namespace {
 namespace save = gamefiles::save;
 using namespace generals;
 
-std::string arrow(const std::string& label, const std::string& a, const std::string& b) {
-  return label + " " + a + " → " + b;
-}
 std::string forceName(int f) { return f == kNoForce ? "없음" : std::to_string(f); }
 
 std::string statusName(const GeneralRecord& r) {
@@ -55,25 +52,8 @@ void describeRecord(const RecordView& v, bool many, history::ChangeWords& w) {
     if (v.changed(kStatusOffset, 2) && statusName(a) == statusName(b) && officeName(a) == officeName(b))
       w.line(p + "신분 바이트 바뀜");
   }
-  if (v.has(kSkillOffset, 4)) {
-    v.name(w, kSkillOffset, 4);
-    const auto sa = decodeSkills(a), sb = decodeSkills(b);
-    std::string gained, lost;
-    for (int s = 0; s < gamefiles::kSkillCount; ++s) {
-      const int i = buttonOfSkill(s);
-      if (sb[i] && !sa[i]) gained += " +" + std::string(gamefiles::kSkillNames[s]);
-      if (sa[i] && !sb[i]) lost += " −" + std::string(gamefiles::kSkillNames[s]);
-    }
-    if (!gained.empty() || !lost.empty()) w.line(p + "특기" + gained + lost);
-    else if (v.changed(kSkillOffset, 4)) w.line(p + "특기 바이트 바뀜");
-  }
-  if (v.has(kTacticOffset, 8)) {
-    v.name(w, kTacticOffset, 8);
-    const auto ta = decodeTactics(a), tb = decodeTactics(b);
-    for (int t = 0; t < gamefiles::kTacticCount; ++t)
-      if (ta[t] != tb[t])
-        w.line(p + arrow("전법 " + std::string(gamefiles::kTacticNames[t]), std::to_string(ta[t]), std::to_string(tb[t])));
-  }
+  describeSkills(v, kSkillOffset, records::SkillCoding::Saved, p, w);
+  describeTactics(v, kTacticOffset, records::TacticCoding::Nibbles, p, w);
 }
 
 void describeLocation(const RecordView& v, bool many, history::ChangeWords& w) {

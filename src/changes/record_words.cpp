@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "gamefiles/game_terms.h"
+
 namespace ternolk::changes {
 
 RecordView::RecordView(const history::AreaChange& c, std::uint64_t at, std::size_t size)
@@ -51,6 +53,40 @@ void describeFields(const RecordView& r, records::FieldTable table, const std::s
     w.line(prefix + std::string(f.label) + " " + std::to_string(records::readField(r.before(), f)) + " → " +
            std::to_string(records::readField(r.after(), f)));
   }
+}
+
+std::string arrow(const std::string& label, const std::string& a, const std::string& b) {
+  return label + " " + a + " → " + b;
+}
+
+void describeSkills(const RecordView& r, std::size_t offset, records::SkillCoding coding, const std::string& prefix,
+                    history::ChangeWords& w) {
+  if (!r.has(offset, records::kSkillBytes)) return;
+  r.name(w, offset, records::kSkillBytes);
+  const auto a = records::decodeSkills(r.before(), offset, coding), b = records::decodeSkills(r.after(), offset, coding);
+  std::string gained, lost;
+  for (int s = 0; s < gamefiles::kSkillCount; ++s) {
+    const int i = records::buttonOfSkill(s);
+    if (b[i] && !a[i]) gained += " +" + std::string(gamefiles::kSkillNames[s]);
+    if (a[i] && !b[i]) lost += " −" + std::string(gamefiles::kSkillNames[s]);
+  }
+  if (!gained.empty() || !lost.empty()) w.line(prefix + "특기" + gained + lost);
+  else if (r.changed(offset, records::kSkillBytes)) w.line(prefix + "특기 바이트 바뀜");
+}
+
+void describeTactics(const RecordView& r, std::size_t offset, records::TacticCoding coding, const std::string& prefix,
+                     history::ChangeWords& w) {
+  const std::size_t width = records::tacticBytes(coding);
+  if (!r.has(offset, width)) return;
+  r.name(w, offset, width);
+  const auto a = records::decodeTactics(r.before(), offset, coding), b = records::decodeTactics(r.after(), offset, coding);
+  bool any = false;
+  for (int t = 0; t < gamefiles::kTacticCount; ++t)
+    if (a[t] != b[t]) {
+      any = true;
+      w.line(prefix + arrow("전법 " + std::string(gamefiles::kTacticNames[t]), std::to_string(a[t]), std::to_string(b[t])));
+    }
+  if (!any && r.changed(offset, width)) w.line(prefix + "전법 바이트 바뀜");
 }
 
 bool sameName(std::string_view a, std::string_view b) {

@@ -8,6 +8,7 @@
 
 #include "gamefiles/bytes.h"
 #include "history/describe.h"
+#include "records/codings.h"
 #include "records/field_table.h"
 
 namespace ternolk::changes {
@@ -44,6 +45,19 @@ void forEachChangedRecord(const history::AreaChange& c, std::uint64_t base, std:
 // each field's bytes are named whether or not they changed.
 void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,
                     history::ChangeWords& w);
+
+// "무력 70 → 99".
+std::string arrow(const std::string& label, const std::string& a, const std::string& b);
+
+// "특기 +신산 −용맹" for the four skill bytes at `offset` in `coding`, when the
+// view holds them whole; "특기 바이트 바뀜" when only bytes that are no skill
+// changed.
+void describeSkills(const RecordView& r, std::size_t offset, records::SkillCoding coding, const std::string& prefix,
+                    history::ChangeWords& w);
+// "전법 돌격 1 → 3" for every tactic whose level differs; "전법 바이트 바뀜" when
+// the bytes changed but every level reads the same.
+void describeTactics(const RecordView& r, std::size_t offset, records::TacticCoding coding, const std::string& prefix,
+                     history::ChangeWords& w);
 
 // True for svd_00.sav .. svd_08.sav in any letter case.
 bool isSaveFile(std::string_view file);

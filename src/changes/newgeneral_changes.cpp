@@ -1,0 +1,135 @@
+// Words for the two tables the new-general editor writes: the scenario
+// generals of D_sce.s8 and the new-general system records of svd_sys.sav.
+#include <string>
+
+#include "changes/describers.h"
+#include "changes/record_words.h"
+#include "gamefiles/cp949.h"
+#include "gamefiles/save_map.h"
+#include "newgenerals/newgeneral_record.h"
+
+namespace ternolk::changes {
+
+namespace {
+using namespace newgenerals;
+static_assert(kScenarioRecordSize == gamefiles::scenario::kGeneralSize);
+static_assert(kSystemRecordSize == gamefiles::sysfile::kRecordSize);
+
+constexpr std::array<const char*, 3> kNameLabels = {"성", "이름", "자"};
+constexpr std::array<Plain, 4> kAbilities = {Plain::War, Plain::Intelligence, Plain::Politics, Plain::Charm};
+
+std::string shownText(const std::string& text) { return text.empty() ? std::string("(없음)") : text; }
+
+std::string namePart(const Bytes& record, std::size_t offset) {
+  return records::decodeNamePart(ByteSpan(record).subspan(offset, records::kNamePartSize));
+}
+
+std::string fullName(const Bytes& record) {
+  return records::trimSpaces(cp949::decodeZ(ByteSpan(record).subspan(kSystemFullName, records::kFullNameSize)));
+}
+
+// Shown value of a plain field: the system birth byte holds the year less its base.
+long long shown(const Bytes& record, Table t, Plain p) {
+  const long long v = records::readField(record, fieldOf(t, p));
+  return t == Table::System && p == Plain::Birth ? v + kSystemBirthBase : v;
+}
+
+// Returns which name parts changed (their lines given).
+std::array<bool, 3> describeNames(const RecordView& v, Table t, const std::string& p, history::ChangeWords& w) {
+  const auto& offsets = t == Table::System ? kSystemNameOffsets : kScenarioNameOffsets;
+  std::array<bool, 3> changed{};
+  for (int i = 0; i < 3; ++i) {
+    if (!v.has(offsets[i], records::kNamePartSize)) continue;
+    v.name(w, offsets[i], records::kNamePartSize);
+    if (!v.changed(offsets[i], records::kNamePartSize)) continue;
+    const std::string a = namePart(v.before(), offsets[i]), b = namePart(v.after(), offsets[i]);
+    changed[i] = true;
+    w.line(p + (a != b ? arrow(kNameLabels[i], shownText(a), shownText(b)) : std::string(kNameLabels[i]) + " 바이트 바뀜"));
+  }
+  return changed;
+}
+
+void describePlain(const RecordView& v, Table t, const std::string& p, history::ChangeWords& w) {
+  for (int i = 0; i < kPlainCount; ++i) {
+    const Plain which = static_cast<Plain>(i);
+    if (!hasField(t, which)) continue;
+    const auto& f = fieldOf(t, which);
+    const auto width = static_cast<std::size_t>(f.width);
+    if (!v.has(f.offset, width)) continue;
+    v.name(w, f.offset, width);
+    if (v.changed(f.offset, width))
+      w.line(p + arrow(std::string(f.label), std::to_string(shown(v.before(), t, which)),
+                       std::to_string(shown(v.after(), t, which))));
+  }
+}
+
+// The full name is rebuilt from the surname and given name on every save that
+// writes them; a line only when it says more than the name-part lines.
+void describeFullName(const RecordView& v, const std::array<bool, 3>& partChanged, const std::string& p,
+                      history::ChangeWords& w) {
+  if (!v.has(kSystemFullName, records::kFullNameSize)) return;
+  v.name(w, kSystemFullName, records::kFullNameSize);
+  if (!v.changed(kSystemFullName, records::kFullNameSize)) return;
+  const std::string a = fullName(v.before()), b = fullName(v.after());
+  const bool follows = (partChanged[0] || partChanged[1]) && v.has(kSystemNameOffsets[0], records::kNamePartSize) &&
+                       v.has(kSystemNameOffsets[1], records::kNamePartSize) &&
+                       b == namePart(v.after(), kSystemNameOffsets[0]) + namePart(v.after(), kSystemNameOffsets[1]);
+  if (follows) return;
+  w.line(p + (a != b ? arrow("전체 이름", shownText(a), shownText(b)) : std::string("전체 이름 바이트 바뀜")));
+}
+
+// The second copy of the abilities goes with the first; a line only where it
+// does not simply follow a changed ability.
+void describeAbilityCopy(const RecordView& v, const std::string& p, history::ChangeWords& w) {
+  for (std::size_t i = 0; i < kAbilities.size(); ++i) {
+    const std::size_t at = kSystemAbilityCopy + i;
+    if (!v.has(at, 1)) continue;
+    v.name(w, at, 1);
+    if (!v.changed(at, 1)) continue;
+    const auto& f = fieldOf(Table::System, kAbilities[i]);
+    const auto main = static_cast<std::size_t>(f.offset);
+    if (v.has(main, 1) && v.changed(main, 1) && v.before()[main] == v.before()[at] && v.after()[main] == v.after()[at])
+      continue;
+    w.line(p + arrow(std::string(f.label) + " 사본", std::to_string(v.before()[at]), std::to_string(v.after()[at])));
+  }
+}
+
+void describeScenarioGeneral(const RecordView& v, bool many, history::ChangeWords& w) {
+  const std::string p = many ? "시나리오 장수 " + std::to_string(v.index) + " · " : "";
+  describeNames(v, Table::Scenario, p, w);
+  describePlain(v, Table::Scenario, p, w);
+  describeSkills(v, kScenarioSkills, records::SkillCoding::Scenario, p, w);
+  describeTactics(v, kScenarioTactics, records::TacticCoding::Bytes, p, w);
+}
+
+void describeSystemRecord(const RecordView& v, bool many, history::ChangeWords& w) {
+  const std::string p = many ? "신장수 " + std::to_string(v.index) + " · " : "";
+  const auto partChanged = describeNames(v, Table::System, p, w);
+  describeFullName(v, partChanged, p, w);
+  describePlain(v, Table::System, p, w);
+  describeAbilityCopy(v, p, w);
+  describeSkills(v, kSystemSkills, records::SkillCoding::Saved, p, w);
+  describeTactics(v, kSystemTactics, records::TacticCoding::Nibbles, p, w);
+}
+
+}  // namespace
+
+void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+  namespace sc = gamefiles::scenario;
+  for (const auto& c : areas) {
+    if (!sameName(c.file, sc::kFile)) continue;
+    forEachChangedRecord(c, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount), 0,
+                         [&](const RecordView& v, bool many) { describeScenarioGeneral(v, many, w); });
+  }
+}
+
+void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+  namespace sy = gamefiles::sysfile;
+  for (const auto& c : areas) {
+    if (!sameName(c.file, sy::kFile)) continue;
+    forEachChangedRecord(c, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount), 0,
+                         [&](const RecordView& v, bool many) { describeSystemRecord(v, many, w); });
+  }
+}
+
+}  // namespace ternolk::changes
