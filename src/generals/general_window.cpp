@@ -157,7 +157,9 @@ GeneralWindow::GeneralWindow(ui::AppContext& context, QWidget* parent) : QDialog
 GeneralWindow::~GeneralWindow() = default;
 
 void GeneralWindow::buildControls() {
-  const QFont controlFont = theme::font(12);
+  // The controls take their font from the window: a font set on each combo box
+  // would build its popup at once, which made opening the window slow.
+  setFont(theme::font(12));
 
   저장_업다운 = theme::iconButton(theme::Icon::Save, {100, 36}, QStringLiteral("저장"));
   닫음_업다운 = theme::iconButton(theme::Icon::Close, {100, 36}, QStringLiteral("닫기"));
@@ -166,7 +168,6 @@ void GeneralWindow::buildControls() {
     auto* c = new QComboBox(this);
     c->setObjectName(name);
     c->setGeometry(r);
-    c->setFont(controlFont);
     return c;
   };
   auto makeButton = [&](const QString& text, const char* name, QRect r) {
@@ -259,7 +260,6 @@ void GeneralWindow::buildControls() {
   auto* office = new PopupCombo(this);
   office->setObjectName("직위_콤보");
   office->setGeometry(352, 146, 166, 24);
-  office->setFont(controlFont);
   office->onPopup = [this] { editor_->dropDownOffice(); };
   직위_콤보 = office;
   소재_콤보->setMaxVisibleItems(20);

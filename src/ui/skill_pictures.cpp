@@ -1,5 +1,7 @@
 #include "ui/skill_pictures.h"
 
+#include <QHash>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,7 +34,7 @@ int fittingPixelSize(const QString& text, QSize size, int start) {
 }
 
 // A lacquer tablet with gold lettering when on; a faded paper tablet when off.
-QPixmap tablet(QSize size, const QString& text, bool on, bool seal = false) {
+QPixmap drawTablet(QSize size, const QString& text, bool on, bool seal) {
   QPixmap pm = canvas(size);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -58,6 +60,21 @@ QPixmap tablet(QSize size, const QString& text, bool on, bool seal = false) {
   p.setPen(on ? color::goldLight : color::inkSoft.lighter(135));
   p.drawText(r, Qt::AlignCenter, text);
   return pm;
+}
+
+// The same few dozen tablets serve every editor window that opens: drawn once.
+QPixmap tablet(QSize size, const QString& text, bool on, bool seal = false) {
+  static QHash<QString, QPixmap> drawn;
+  const QString key = QStringLiteral("%1x%2|%3|%4%5|%6")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(text)
+                          .arg(int(on))
+                          .arg(int(seal))
+                          .arg(theme::deviceRatio());
+  auto it = drawn.constFind(key);
+  if (it == drawn.constEnd()) it = drawn.insert(key, drawTablet(size, text, on, seal));
+  return *it;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -526,13 +527,7 @@ public:
       auto* w = static_cast<QWidget*>(obj);
       const qreal dpr = w->devicePixelRatioF();
       if (cache_.isNull() || cacheSize_ != w->size() || !qFuzzyCompare(cache_.devicePixelRatio(), dpr)) {
-        cache_ = canvas(w->size(), dpr);
-        QPainter p(&cache_);
-        paintWindowBackground(p, w->size(), title_);
-        if (decorate_) {
-          p.setRenderHint(QPainter::Antialiasing);
-          decorate_(p);
-        }
+        cache_ = background(w, dpr);
         cacheSize_ = w->size();
       }
       QPainter p(w);
@@ -542,6 +537,32 @@ public:
   }
 
 private:
+  // A window's background depends only on the window (its name), its title,
+  // size and pixel ratio; the paper grain makes it costly, so every window
+  // opened again reuses the one drawn the first time.
+  QPixmap background(QWidget* w, qreal dpr) const {
+    static QHash<QString, QPixmap> drawn;
+    const QString key = w->objectName().isEmpty()
+                            ? QString()
+                            : QStringLiteral("%1|%2|%3x%4|%5")
+                                  .arg(w->objectName(), title_)
+                                  .arg(w->width())
+                                  .arg(w->height())
+                                  .arg(dpr);
+    if (!key.isEmpty())
+      if (auto it = drawn.constFind(key); it != drawn.constEnd()) return *it;
+    QPixmap pm = canvas(w->size(), dpr);
+    QPainter p(&pm);
+    paintWindowBackground(p, w->size(), title_);
+    if (decorate_) {
+      p.setRenderHint(QPainter::Antialiasing);
+      decorate_(p);
+    }
+    p.end();
+    if (!key.isEmpty()) drawn.insert(key, pm);
+    return pm;
+  }
+
   QString title_;
   std::function<void(QPainter&)> decorate_;
   QPixmap cache_;
@@ -786,7 +807,39 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& r, const QColor& c) {
   p.restore();
 }
 
+namespace {
+ButtonImages drawIconButton(Icon icon, QSize size, const QString& label, qreal dpr);
+ButtonImages drawTextButton(const QString& text, QSize size, qreal dpr);
+
+// Button pictures are drawn once per look and size; windows opened again reuse them.
+ButtonImages cachedButton(const QString& key, const std::function<ButtonImages()>& draw) {
+  static QHash<QString, ButtonImages> drawn;
+  auto it = drawn.constFind(key);
+  if (it == drawn.constEnd()) it = drawn.insert(key, draw());
+  return *it;
+}
+QString buttonKey(const char* kind, int detail, QSize size, const QString& label, qreal dpr) {
+  return QStringLiteral("%1|%2|%3x%4|%5|%6")
+      .arg(QLatin1String(kind))
+      .arg(detail)
+      .arg(size.width())
+      .arg(size.height())
+      .arg(label)
+      .arg(dpr > 0 ? dpr : deviceRatio());
+}
+}  // namespace
+
 ButtonImages iconButton(Icon icon, QSize size, const QString& label, qreal dpr) {
+  return cachedButton(buttonKey("icon", static_cast<int>(icon), size, label, dpr),
+                      [&] { return drawIconButton(icon, size, label, dpr); });
+}
+
+ButtonImages textButton(const QString& text, QSize size, qreal dpr) {
+  return cachedButton(buttonKey("text", 0, size, text, dpr), [&] { return drawTextButton(text, size, dpr); });
+}
+
+namespace {
+ButtonImages drawIconButton(Icon icon, QSize size, const QString& label, qreal dpr) {
   if (label.isEmpty()) {
     return renderButton(size, dpr, [&](QPainter& p, int s) { medallion(p, QSizeF(size), icon, s); });
   }
@@ -796,9 +849,10 @@ ButtonImages iconButton(Icon icon, QSize size, const QString& label, qreal dpr) 
   });
 }
 
-ButtonImages textButton(const QString& text, QSize size, qreal dpr) {
+ButtonImages drawTextButton(const QString& text, QSize size, qreal dpr) {
   return renderButton(size, dpr, [&](QPainter& p, int s) { barButton(p, QSizeF(size), nullptr, text, s); });
 }
+}  // namespace
 
 ButtonImages cardImages(QSize size, const QString& disabledText, qreal dpr) {
   return renderButton(size, dpr, [&](QPainter& p, int s) {

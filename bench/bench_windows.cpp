@@ -1,0 +1,152 @@
+// The editor windows as a user drives them, offscreen: switching the general
+// or the city on show, saving, and opening each editor of the main window's
+// table. Each action is timed until its window has handled every posted event
+// (layout and paint included), as the next frame would show it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/editor_table.h"
+#include "app/startup.h"
+#include "demo/demo_game.h"
+#include "gamefiles/save_header.h"
+#include "ui/app_context.h"
+#include "ui/theme.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ternolk;
+
+// The demo folder with slot 1 open, as after the open-save window.
+struct Session {
+  fs::path dir = fs::temp_directory_path() / ("ternolk-bench-windows-" + std::to_string(::getpid()));
+  ui::AppContext ctx;
+  bool ok = false;
+  Session() {
+    ok = static_cast<bool>(demo::writeDemoFolder(dir));
+    if (!ok) return;
+    ctx.SamPath = dir.string();
+    app::loadSharedData(ctx);
+    const auto summary = gamefiles::FileHeaderLoad(ctx.folder(), ctx.lists, 1);
+    ok = summary.readable;
+    ctx.openSlotFile(0, summary.header.player, summary.header.year);
+  }
+  ~Session() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Session& session() {
+  static Session s;
+  return s;
+}
+
+// Everything the action posted: layout, update requests, the paint itself.
+void settle() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+const app::EditorEntry* entry(const char* button) {
+  for (const auto& e : app::editorTable())
+    if (std::string(e.button) == button) return &e;
+  return nullptr;
+}
+
+std::unique_ptr<QDialog> shownEditor(const char* button) {
+  std::unique_ptr<QDialog> w(entry(button)->make(session().ctx, nullptr));
+  w->show();
+  settle();
+  return w;
+}
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+void BM_SwitchGeneral(benchmark::State& state) {
+  if (!session().ok) return state.SkipWithError("no demo folder");
+  auto w = shownEditor("장수버튼");
+  auto* list = w->findChild<QComboBox*>("장수리스트_콤보");
+  const int entries[] = {12, 345};
+  int i = 0;
+  for (auto _ : state) {
+    const int e = entries[i++ % 2];
+    list->setCurrentIndex(e);
+    emit list->activated(e);
+    settle();
+  }
+}
+
+void BM_SwitchCity(benchmark::State& state) {
+  if (!session().ok) return state.SkipWithError("no demo folder");
+  auto w = shownEditor("도시버튼");
+  QWidget* buttons[2] = {};
+  for (auto* b : w->findChildren<QWidget*>("도시버튼")) {
+    if (b->property("index").toInt() == 3) buttons[0] = b;
+    if (b->property("index").toInt() == 40) buttons[1] = b;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    click(buttons[i++ % 2]);
+    settle();
+  }
+}
+
+void saveBench(benchmark::State& state, const char* button) {
+  if (!session().ok) return state.SkipWithError("no demo folder");
+  auto w = shownEditor(button);
+  auto* save = w->findChild<QWidget*>("저장_버튼");
+  for (auto _ : state) {
+    click(save);
+    settle();
+  }
+}
+void BM_SaveGeneral(benchmark::State& state) { saveBench(state, "장수버튼"); }
+void BM_SaveCity(benchmark::State& state) { saveBench(state, "도시버튼"); }
+
+// From the button's click to the window on screen, loaded; then it is closed
+// and discarded outside the timing.
+void BM_OpenEditor(benchmark::State& state, const app::EditorEntry* e) {
+  if (!session().ok) return state.SkipWithError("no demo folder");
+  for (auto _ : state) {
+    std::unique_ptr<QDialog> w(e->make(session().ctx, nullptr));
+    w->show();
+    settle();
+    state.PauseTiming();
+    w->hide();
+    w.reset();
+    settle();
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  ui::theme::applyApplicationStyle();
+
+  benchmark::RegisterBenchmark("BM_SwitchGeneral", BM_SwitchGeneral)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_SwitchCity", BM_SwitchCity)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_SaveGeneral", BM_SaveGeneral)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_SaveCity", BM_SaveCity)->Unit(benchmark::kMillisecond);
+  for (const auto& e : app::editorTable())
+    benchmark::RegisterBenchmark((std::string("BM_OpenEditor/") + e.button).c_str(), BM_OpenEditor, &e)
+        ->Unit(benchmark::kMillisecond);
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
