@@ -41,7 +41,8 @@ void saveGeneral(benchmark::State& state, bool journaled) {
   history::Journal journal(demo.dir / "data");
   gamefiles::GameFolder folder(demo.dir / "game");
   if (journaled) folder = folder.withJournal(&journal);
-  constexpr int slotK = 1, n = 42;
+  constexpr gamefiles::Slot slotK;  // slot 1
+  constexpr int n = 42;
   auto stored = generals::readGeneral(folder, slotK, n);
   auto year = generals::readCurrentYear(folder, slotK);
   if (!stored || !year) {

@@ -56,6 +56,8 @@ void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action);
 void addJsonFlag(CLI::App* cmd, Context& ctx);
 // `--slot K`, K in 1..9.
 CLI::Option* addSlotOption(CLI::App* cmd, int& slot, bool required = true);
+// The slot of a number addSlotOption has checked.
+inline gamefiles::Slot slotNumbered(int k) { return gamefiles::Slot::fromNumber(k).value(); }
 // A whole-number positional inside [min, max]; `what` names it in messages ("장수 번호").
 CLI::Option* addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max,
                                const std::string& what);

@@ -16,7 +16,7 @@ int show(const Context& ctx, const SlotRecord& t) {
   auto folder = ctx.folder();
   gamefiles::NameLists lists;
   if (auto st = gamefiles::DosiListRtn(folder, lists); !st) return fail(st.error());
-  cities::CityEditor editor(folder, t.slot - 1);
+  cities::CityEditor editor(folder, slotNumbered(t.slot));
   if (auto st = editor.ColorLoadtRtn(); !st) return fail(st.error());
   if (auto st = editor.DataLoadtRtn(t.number); !st) return fail(st.error());
 
@@ -56,7 +56,7 @@ int set(const Context& ctx, const SlotRecord& t) {
     values.emplace_back(*field, value);
   }
 
-  cities::CityEditor editor(ctx.folder(), t.slot - 1);
+  cities::CityEditor editor(ctx.folder(), slotNumbered(t.slot));
   if (auto st = editor.ColorLoadtRtn(); !st) return fail(st.error());
   if (auto st = editor.DataLoadtRtn(t.number); !st) return fail(st.error());
   for (const auto& [field, value] : values) editor.setText(field, value);

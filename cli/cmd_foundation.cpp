@@ -36,8 +36,8 @@ int slots(const Context& ctx) {
   int rc = kExitOk;
   auto lists = scenarioNames(folder, rc);
   if (!lists) return rc;
-  for (int k = 1; k <= gamefiles::kSlotCount; ++k)
-    if (folder.slotExists(k - 1)) (void)gamefiles::Save_SinJangsuListRtn(folder, *lists, k);
+  for (gamefiles::Slot slot : gamefiles::allSlots())
+    if (folder.slotExists(slot)) (void)gamefiles::Save_SinJangsuListRtn(folder, *lists, slot);
   auto summaries = gamefiles::loadSlotSummaries(folder, *lists);
   if (ctx.json) {
     json out = json::array();
@@ -80,10 +80,10 @@ int names(const Context& ctx) {
   if (!lists) return rc;
   // A save whose new generals cannot be read lists none, as at the editor's
   // start; the other lists are still whole.
-  for (int k = 1; k <= gamefiles::kSlotCount; ++k) {
-    if (!folder.slotExists(k - 1)) continue;
-    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, *lists, k); !st) {
-      lists->세이브신장수[k - 1].clear();
+  for (gamefiles::Slot slot : gamefiles::allSlots()) {
+    if (!folder.slotExists(slot)) continue;
+    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, *lists, slot); !st) {
+      lists->세이브신장수[slot.digit()].clear();
       std::cerr << "경고: " << st.error().message << '\n';
     }
   }

@@ -32,23 +32,23 @@ std::optional<Loaded> load(const Context& ctx, const SlotRecord& t, int& exitCod
     exitCode = fail(st.error());
     return std::nullopt;
   }
-  if (auto st = gamefiles::Save_SinJangsuListRtn(folder, l.lists, t.slot); !st) {
+  if (auto st = gamefiles::Save_SinJangsuListRtn(folder, l.lists, slotNumbered(t.slot)); !st) {
     exitCode = fail(st.error());
     return std::nullopt;
   }
-  auto year = readCurrentYear(folder, t.slot);
+  auto year = readCurrentYear(folder, slotNumbered(t.slot));
   if (!year) {
     exitCode = fail(year.error());
     return std::nullopt;
   }
   l.curYear = *year;
-  auto forces = readForceList(folder, t.slot);
+  auto forces = readForceList(folder, slotNumbered(t.slot));
   if (!forces) {
     exitCode = fail(forces.error());
     return std::nullopt;
   }
   l.forces = std::move(*forces);
-  auto areas = readGeneral(folder, t.slot, t.number);
+  auto areas = readGeneral(folder, slotNumbered(t.slot), t.number);
   if (!areas) {
     exitCode = fail(areas.error());
     return std::nullopt;
@@ -61,7 +61,7 @@ json showDocument(const Loaded& l, const SlotRecord& t) {
   const GeneralValues v = decodeGeneral(l.areas, l.curYear);
   json doc;
   doc["number"] = t.number;
-  doc["name"] = l.lists.generalName(t.slot, t.number);
+  doc["name"] = l.lists.generalName(slotNumbered(t.slot), t.number);
   doc["force"] = v.withForce() ? json(v.force) : json(nullptr);
   doc["years_in_service"] = v.yearsInService;
   for (Plain p : kPlains) doc[std::string(plainField(p).key)] = v[p];
@@ -75,7 +75,7 @@ json showDocument(const Loaded& l, const SlotRecord& t) {
   doc["city"] = locationIndex(l.areas.location) + 1;
   doc["birth_year"] = v.birthYear ? json(*v.birthYear) : json(nullptr);
   if (v.face) doc["face"] = *v.face;
-  else if (auto f = l.lists.generalFace(t.slot, t.number)) doc["face"] = *f;
+  else if (auto f = l.lists.generalFace(slotNumbered(t.slot), t.number)) doc["face"] = *f;
   else doc["face"] = nullptr;
   return doc;
 }
@@ -233,8 +233,8 @@ int set(const Context& ctx, const SlotRecord& t) {
     fields.set(bit(Field::Office));
   }
 
-  auto written = writeGeneral(ctx.folder(), t.slot, v, l.areas, l.curYear, fields,
-                              generalSaveDescription(t.slot, t.number, l.lists.generalName(t.slot, t.number)));
+  auto written = writeGeneral(ctx.folder(), slotNumbered(t.slot), v, l.areas, l.curYear, fields,
+                              generalSaveDescription(slotNumbered(t.slot), t.number, l.lists.generalName(slotNumbered(t.slot), t.number)));
   if (!written) return fail(written.error());
   return kExitOk;
 }

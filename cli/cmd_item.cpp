@@ -37,9 +37,9 @@ int list(const Context& ctx, const ListArgs& a) {
   std::vector<int> owners;
   if (a.slot) {
     if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) return fail(st.error());
-    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, lists, a.slot); !st) return fail(st.error());
+    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, lists, slotNumbered(a.slot)); !st) return fail(st.error());
     for (const auto& item : *items) {
-      auto owner = items::readOwner(folder, a.slot - 1, item.number());
+      auto owner = items::readOwner(folder, slotNumbered(a.slot), item.number());
       if (!owner) return fail(owner.error());
       owners.push_back(*owner);
     }
@@ -56,7 +56,7 @@ int list(const Context& ctx, const ListArgs& a) {
     e["skill"] = skill ? json(std::string(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)])) : json(nullptr);
     if (a.slot) {
       e["owner"] = owners[i];
-      e["owner_name"] = items::ownerName(lists, a.slot, owners[i]);
+      e["owner_name"] = items::ownerName(lists, slotNumbered(a.slot), owners[i]);
     }
     doc.push_back(std::move(e));
   }
@@ -109,7 +109,7 @@ int give(const Context& ctx, const GiveArgs& a) {
   // Names only describe the change; the scenario file is read, never written.
   gamefiles::NameLists lists;
   (void)gamefiles::JangsuListRtn(folder, lists);
-  (void)gamefiles::Save_SinJangsuListRtn(folder, lists, a.slot);
+  (void)gamefiles::Save_SinJangsuListRtn(folder, lists, slotNumbered(a.slot));
   std::string itemName;
   if (auto items = items::readItems(folder))
     for (const auto& item : *items)
@@ -117,7 +117,7 @@ int give(const Context& ctx, const GiveArgs& a) {
         itemName = item.name();
         break;
       }
-  if (auto st = items::giveItem(folder, &lists, a.slot, a.item, a.general, itemName); !st) return fail(st.error());
+  if (auto st = items::giveItem(folder, &lists, slotNumbered(a.slot), a.item, a.general, itemName); !st) return fail(st.error());
   return kExitOk;
 }
 

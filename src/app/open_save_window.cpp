@@ -154,7 +154,7 @@ void OpenSaveWindow::load() {
   const auto folder = ctx_.folder();
   for (int k = 1; k <= 9; ++k) {
     Panel& pn = panels_[k - 1];
-    const bool exists = folder.slotExists(k - 1);
+    const bool exists = folder.slotExists(*gamefiles::Slot::fromNumber(k));
     summaries_[k - 1] = gamefiles::SlotSummary{};
     if (exists) FileHeaderLoad(k);
     const bool readable = exists && summaries_[k - 1].readable;
@@ -174,9 +174,10 @@ void OpenSaveWindow::load() {
 }
 
 void OpenSaveWindow::FileHeaderLoad(int k) {
-  if (k < 1 || k > 9) return;
+  const auto slot = gamefiles::Slot::fromNumber(k);
+  if (!slot) return;
   auto& s = summaries_[k - 1];
-  s = gamefiles::FileHeaderLoad(ctx_.folder(), ctx_.lists, k);
+  s = gamefiles::FileHeaderLoad(ctx_.folder(), ctx_.lists, *slot);
   if (!s.readable) return;
   Panel& pn = panels_[k - 1];
   pn.시작->setText(QString::number(s.header.startYear));

@@ -36,8 +36,8 @@ Result<CityRecord> readCityRecord(const gamefiles::GameFolder& folder, std::stri
   return r;
 }
 
-CityEditor::CityEditor(gamefiles::GameFolder folder, int slotDigit)
-    : folder_(std::move(folder)), file_(gamefiles::slotFileName(slotDigit)) {}
+CityEditor::CityEditor(gamefiles::GameFolder folder, gamefiles::Slot slot)
+    : folder_(std::move(folder)), file_(slot.fileName()) {}
 
 Status CityEditor::ColorLoadtRtn() {
   auto all = folder_.read(file_, save::cityOffset(1), kCityRecordSize * kCityCount);

@@ -31,7 +31,7 @@ Result<CityRecord> readCityRecord(const gamefiles::GameFolder& folder, std::stri
 
 class CityEditor : public editing::ChangeTracking {
 public:
-  CityEditor(gamefiles::GameFolder folder, int slotDigit);
+  CityEditor(gamefiles::GameFolder folder, gamefiles::Slot slot);
 
   const std::string& fileName() const { return file_; }
 

@@ -47,7 +47,7 @@ QColor toQColor(const std::optional<Rgb>& c) { return c ? QColor(c->r, c->g, c->
 }  // namespace
 
 CityWindow::CityWindow(ui::AppContext& context, QWidget* parent)
-    : QDialog(parent), ctx_(context), editor_(context.folder(), context.openSlotDigit().value_or(0)) {
+    : QDialog(parent), ctx_(context), editor_(context.folder(), context.openSlot().value_or(gamefiles::Slot())) {
   setObjectName("도시대화상자");
   setWindowTitle(QStringLiteral("도시정보"));
   setModal(true);
@@ -172,11 +172,11 @@ void CityWindow::loadWindow() {
     }
   }
 
-  const auto digit = ctx_.openSlotDigit();
-  if (!digit) {
+  const auto slot = ctx_.openSlot();
+  if (!slot) {
     helper_->setLoadError(Error{ErrorKind::Other, "열린 세이브 파일이 없습니다. 먼저 세이브 파일을 여십시오."});
   } else {
-    파일번호->setText(QString::number(*digit + 1));
+    파일번호->setText(QString::number(slot->number()));
     ColorLoadtRtn(1);
   }
   if (!helper_->hasLoadError()) {

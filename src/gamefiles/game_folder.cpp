@@ -124,10 +124,7 @@ std::optional<std::uint64_t> GameFolder::size(std::string_view name) const {
   return n;
 }
 
-bool GameFolder::slotExists(int digit) const {
-  if (digit < 0 || digit > 8) return false;
-  return size("svd_0" + std::to_string(digit) + ".sav").has_value();
-}
+bool GameFolder::slotExists(Slot slot) const { return size(slot.fileName()).has_value(); }
 
 Result<Bytes> GameFolder::read(std::string_view name, std::uint64_t offset, std::size_t length) const {
   auto p = find(name);

@@ -12,6 +12,7 @@
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/result.h"
+#include "gamefiles/save_map.h"
 #include "gamefiles/write_journal.h"
 
 namespace ternolk::gamefiles {
@@ -36,7 +37,7 @@ public:
   std::optional<std::uint64_t> size(std::string_view name) const;
 
   // A slot exists when its file's length can be obtained (a zero-length file exists).
-  bool slotExists(int digit) const;
+  bool slotExists(Slot slot) const;
 
   // Reads exactly `length` bytes at `offset`.
   Result<Bytes> read(std::string_view name, std::uint64_t offset, std::size_t length) const;

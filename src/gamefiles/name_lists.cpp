@@ -33,32 +33,31 @@ std::string shownName(ByteSpan part1, ByteSpan part2, ByteSpan part3) {
   return cp949::toUtf8(name);
 }
 
-const NewGeneralEntry* NameLists::newGeneral(int slotK, int block) const {
-  if (slotK < 1 || slotK > 9) return nullptr;
-  for (const auto& e : 세이브신장수[slotK - 1])
+const NewGeneralEntry* NameLists::newGeneral(Slot slot, int block) const {
+  for (const auto& e : 세이브신장수[slot.digit()])
     if (e.block == block) return &e;
   return nullptr;
 }
 
-NewGeneralEntry* NameLists::newGeneral(int slotK, int block) {
-  return const_cast<NewGeneralEntry*>(static_cast<const NameLists*>(this)->newGeneral(slotK, block));
+NewGeneralEntry* NameLists::newGeneral(Slot slot, int block) {
+  return const_cast<NewGeneralEntry*>(static_cast<const NameLists*>(this)->newGeneral(slot, block));
 }
 
-std::string NameLists::generalName(int slotK, int n) const {
-  if (n >= 0 && n < 600) return n < static_cast<int>(장수이름.size()) ? 장수이름[n] : std::string();
-  if (n >= 600 && n < 700) {
-    const auto* e = newGeneral(slotK, n - 600);
+std::string NameLists::generalName(Slot slot, int n) const {
+  if (n >= 0 && n < kFirstNewGeneral) return n < static_cast<int>(장수이름.size()) ? 장수이름[n] : std::string();
+  if (n >= kFirstNewGeneral && n < kGeneralCount) {
+    const auto* e = newGeneral(slot, n - kFirstNewGeneral);
     return e ? e->name : std::string();
   }
   return {};
 }
 
-std::optional<int> NameLists::generalFace(int slotK, int n) const {
-  if (n >= 0 && n < 600) {
+std::optional<int> NameLists::generalFace(Slot slot, int n) const {
+  if (n >= 0 && n < kFirstNewGeneral) {
     if (n < static_cast<int>(장수얼굴번호.size())) return 장수얼굴번호[n];
     return std::nullopt;
   }
-  if (const auto* e = newGeneral(slotK, n - 600)) return e->face;
+  if (const auto* e = newGeneral(slot, n - kFirstNewGeneral)) return e->face;
   return std::nullopt;
 }
 
@@ -89,12 +88,11 @@ Status JangsuListRtn(const GameFolder& folder, NameLists& lists) {
   return Status::success();
 }
 
-Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, int slotK) {
+Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, Slot slot) {
   using namespace save;
-  if (slotK < 1 || slotK > 9) return Error{ErrorKind::Other, "잘못된 세이브 번호: " + std::to_string(slotK)};
-  auto area = folder.read(slotFileName(slotK - 1), kNewGeneralBlocks, kNewGeneralBlockSize * kNewGeneralBlockCount);
+  auto area = folder.read(slot.fileName(), kNewGeneralBlocks, kNewGeneralBlockSize * kNewGeneralBlockCount);
   if (!area) return area.error();
-  auto& list = lists.세이브신장수[slotK - 1];
+  auto& list = lists.세이브신장수[slot.digit()];
   for (int j = 0; j < static_cast<int>(kNewGeneralBlockCount); ++j) {
     ByteSpan block(area->data() + kNewGeneralBlockSize * j, kNewGeneralBlockSize);
     std::string name = shownName(block.subspan(0, 4), block.subspan(5, 4), block.subspan(10, 4));
@@ -110,7 +108,7 @@ std::string fallbackGeneralName(int n) { return std::to_string(n) + "번 장수"
 
 void fillFallbackCities(NameLists& lists) {
   lists.도시이름.clear();
-  for (int n = 1; n <= 50; ++n) lists.도시이름.push_back(fallbackCityName(n));
+  for (int n = 1; n <= kCityCount; ++n) lists.도시이름.push_back(fallbackCityName(n));
 }
 
 void fillFallbackGenerals(NameLists& lists) {
@@ -137,9 +135,8 @@ NameLists loadNameLists(const GameFolder& folder, std::vector<Error>* problems) 
   const Status generals = JangsuListRtn(folder, lists);
   if (!generals) fillFallbackGenerals(lists);
   note(cities ? generals : cities);
-  for (int k = 1; k <= kSlotCount; ++k) {
-    if (folder.slotExists(k - 1)) note(Save_SinJangsuListRtn(folder, lists, k));
-  }
+  for (Slot slot : allSlots())
+    if (folder.slotExists(slot)) note(Save_SinJangsuListRtn(folder, lists, slot));
   return lists;
 }
 

@@ -8,6 +8,7 @@
 #include "gamefiles/bytes.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
+#include "gamefiles/save_map.h"
 
 namespace ternolk::gamefiles {
 
@@ -20,23 +21,23 @@ struct NewGeneralEntry {
   int block = 0;
   std::string name;
   int face = 0;
-  int general() const { return 600 + block; }
+  int general() const { return kFirstNewGeneral + block; }
 };
 
 struct NameLists {
   std::vector<std::string> 도시이름;      // position n - 1: city n
   std::vector<std::string> 장수이름;      // 0..597 scenario generals, 598/599 separators
   std::vector<int> 장수얼굴번호;          // face numbers, same positions
-  std::array<std::vector<NewGeneralEntry>, 9> 세이브신장수;  // index k - 1: slot k, block order
+  std::array<std::vector<NewGeneralEntry>, kSlotCount> 세이브신장수;  // index: slot digit, block order
 
-  // Entry of new general block `block` in slot k (1..9); nullptr when none.
-  const NewGeneralEntry* newGeneral(int slotK, int block) const;
-  NewGeneralEntry* newGeneral(int slotK, int block);
+  // Entry of new general block `block` in the slot; nullptr when none.
+  const NewGeneralEntry* newGeneral(Slot slot, int block) const;
+  NewGeneralEntry* newGeneral(Slot slot, int block);
 
-  // Shown name of general number n (0..699) in slot k; empty when unknown.
-  std::string generalName(int slotK, int n) const;
-  // Face number of general n in slot k (scenario list below 600, save block above).
-  std::optional<int> generalFace(int slotK, int n) const;
+  // Shown name of general number n (0..699) in the slot; empty when unknown.
+  std::string generalName(Slot slot, int n) const;
+  // Face number of general n in the slot (scenario list below 600, save block above).
+  std::optional<int> generalFace(Slot slot, int n) const;
 };
 
 // Names shown when the scenario file cannot give them, the same in every window
@@ -55,7 +56,7 @@ std::string shownName(ByteSpan part1, ByteSpan part2, ByteSpan part3);
 // Each reads its area in one read. On failure the lists keep what they had.
 Status DosiListRtn(const GameFolder& folder, NameLists& lists);
 Status JangsuListRtn(const GameFolder& folder, NameLists& lists);
-Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, int slotK);
+Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, Slot slot);
 
 // The whole start-up fill: cities, generals, then slots 1..9 that exist.
 // Steps that fail are skipped; city and general lists then hold the fallback

@@ -40,26 +40,25 @@ void fillModificationTime(const std::filesystem::path& p, SlotSummary& s) {
 
 }  // namespace
 
-SlotSummary FileHeaderLoad(const GameFolder& folder, const NameLists& lists, int slotK) {
+SlotSummary FileHeaderLoad(const GameFolder& folder, const NameLists& lists, Slot slot) {
   SlotSummary s;
-  s.slot = slotK;
-  if (slotK < 1 || slotK > 9) return s;
-  const std::string name = slotFileName(slotK - 1);
+  s.slot = slot.number();
+  const std::string name = slot.fileName();
   auto path = folder.find(name);
-  s.exists = folder.slotExists(slotK - 1);
+  s.exists = folder.slotExists(slot);
   if (!s.exists) return s;
   auto header = folder.read(name, save::kHeader, save::kHeaderSize);
   if (!header) return s;
   s.readable = true;
   s.header = decodeSaveHeader(*header);
-  s.playerName = lists.generalName(slotK, s.header.player);
+  s.playerName = lists.generalName(slot, s.header.player);
   if (path) fillModificationTime(*path, s);
   return s;
 }
 
-std::array<SlotSummary, 9> loadSlotSummaries(const GameFolder& folder, const NameLists& lists) {
-  std::array<SlotSummary, 9> all;
-  for (int k = 1; k <= 9; ++k) all[k - 1] = FileHeaderLoad(folder, lists, k);
+std::array<SlotSummary, kSlotCount> loadSlotSummaries(const GameFolder& folder, const NameLists& lists) {
+  std::array<SlotSummary, kSlotCount> all;
+  for (Slot slot : allSlots()) all[slot.digit()] = FileHeaderLoad(folder, lists, slot);
   return all;
 }
 

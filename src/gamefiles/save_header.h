@@ -24,7 +24,7 @@ struct SaveHeader {
 SaveHeader decodeSaveHeader(ByteSpan header16);
 
 struct SlotSummary {
-  int slot = 0;          // 1..9
+  int slot = 0;          // slot number 1..9
   bool exists = false;
   bool readable = false; // false for a zero-length or short file
   SaveHeader header;
@@ -33,8 +33,8 @@ struct SlotSummary {
   std::string time;      // at most 20 characters
 };
 
-// FileHeaderLoad for slot k: reads the header once; never writes.
-SlotSummary FileHeaderLoad(const GameFolder& folder, const NameLists& lists, int slotK);
-std::array<SlotSummary, 9> loadSlotSummaries(const GameFolder& folder, const NameLists& lists);
+// FileHeaderLoad for a slot: reads the header once; never writes.
+SlotSummary FileHeaderLoad(const GameFolder& folder, const NameLists& lists, Slot slot);
+std::array<SlotSummary, kSlotCount> loadSlotSummaries(const GameFolder& folder, const NameLists& lists);
 
 }  // namespace ternolk::gamefiles

@@ -9,9 +9,9 @@ namespace ternolk::generals {
 
 namespace save = gamefiles::save;
 
-Result<std::map<int, int>> readForceRulers(const gamefiles::GameFolder& folder, int slotK) {
+Result<std::map<int, int>> readForceRulers(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
   const int count = kGeneralCount;
-  auto all = folder.read(gamefiles::slotFileName(slotK - 1), save::generalOffset(0), save::kGeneralSize * count);
+  auto all = folder.read(slot.fileName(), save::generalOffset(0), save::kGeneralSize * count);
   if (!all) return all.error();
   std::map<int, int> rulers;
   for (int n = 0; n < count; ++n) {

@@ -12,8 +12,8 @@
 namespace ternolk::generals {
 
 // Force number -> general number of its ruler (the first by number when a
-// damaged save has several), for every force of slot k that has one.
-Result<std::map<int, int>> readForceRulers(const gamefiles::GameFolder& folder, int slotK);
+// damaged save has several), for every force of the slot that has one.
+Result<std::map<int, int>> readForceRulers(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
 
 // The text a force is shown with: "없음" for no force, "12 · 유비" when the
 // ruler's name is known, else the bare number. The number stays first: it is

@@ -68,8 +68,8 @@ Status GeneralEditor::open(int selected) {
     if (lists && n < static_cast<int>(lists->장수이름.size())) name = lists->장수이름[n];
     list_.push_back({n, name});
   }
-  if (lists && setup_.slotK >= 1 && setup_.slotK <= 9)
-    for (const auto& e : lists->세이브신장수[setup_.slotK - 1]) list_.push_back({e.general(), e.name});
+  if (lists)
+    for (const auto& e : lists->세이브신장수[setup_.slot.digit()]) list_.push_back({e.general(), e.name});
 
   if (auto st = SearukLoadtRtn(); !st) return st;
   int entry = listEntryOf(selected);
@@ -85,12 +85,12 @@ int GeneralEditor::listEntryOf(int general) const {
 }
 
 Status GeneralEditor::SearukLoadtRtn() {
-  auto forces = readForceList(setup_.folder, setup_.slotK);
+  auto forces = readForceList(setup_.folder, setup_.slot);
   if (!forces) return forces.error();
   forces_ = std::move(*forces);
   // The rulers only name the forces; without them the numbers are shown alone.
   rulers_.clear();
-  if (auto rulers = readForceRulers(setup_.folder, setup_.slotK)) rulers_ = std::move(*rulers);
+  if (auto rulers = readForceRulers(setup_.folder, setup_.slot)) rulers_ = std::move(*rulers);
   return Status::success();
 }
 
@@ -111,7 +111,7 @@ int GeneralEditor::storedFaceOf(int n) const {
   const auto* lists = setup_.lists;
   if (n >= kFirstNewGeneral) {
     if (lists)
-      if (const auto* e = lists->newGeneral(setup_.slotK, n - kFirstNewGeneral)) return e->face;
+      if (const auto* e = lists->newGeneral(setup_.slot, n - kFirstNewGeneral)) return e->face;
     return areas_.block ? blockFace(*areas_.block) : 0;
   }
   if (lists && n < static_cast<int>(lists->장수얼굴번호.size())) return lists->장수얼굴번호[n];
@@ -119,7 +119,7 @@ int GeneralEditor::storedFaceOf(int n) const {
 }
 
 Status GeneralEditor::DataLoadtRtn(int n) {
-  auto read = readGeneral(setup_.folder, setup_.slotK, n);
+  auto read = readGeneral(setup_.folder, setup_.slot, n);
   if (!read) return read.error();
   const GeneralAreas& a = *read;
 
@@ -192,14 +192,14 @@ GeneralValues GeneralEditor::values() const {
 Status GeneralEditor::SaveJangsuRTN(int n) {
   if (n != shown_ || shown_ < 0) return rangeError("표시 중인 장수만 저장할 수 있습니다: " + std::to_string(n));
   if (auto st = checkBoxTexts(); !st) return st;
-  auto written = writeGeneral(setup_.folder, setup_.slotK, values(), areas_, setup_.curYear, allFields(),
-                              generalSaveDescription(setup_.slotK, n, name_));
+  auto written = writeGeneral(setup_.folder, setup_.slot, values(), areas_, setup_.curYear, allFields(),
+                              generalSaveDescription(setup_.slot, n, name_));
   if (!written) return written.error();
   const GeneralAreas& e = *written;
   areas_ = e;
   clearChanged();
   if (e.block && setup_.lists)
-    if (auto* entry = setup_.lists->newGeneral(setup_.slotK, n - kFirstNewGeneral)) entry->face = faceNo_;
+    if (auto* entry = setup_.lists->newGeneral(setup_.slot, n - kFirstNewGeneral)) entry->face = faceNo_;
   return Status::success();
 }
 

@@ -52,7 +52,7 @@ struct ListEntry {
 struct EditorSetup {
   gamefiles::GameFolder folder;
   gamefiles::NameLists* lists = nullptr;  // the shared lists; a saved face updates them
-  int slotK = 1;                          // open slot 1..9
+  gamefiles::Slot slot;                   // the open slot
   int curYear = 0;
 };
 
@@ -109,7 +109,7 @@ public:
   int listEntryOf(int general) const;
   int shownGeneral() const { return shown_; }  // 장수번호; -1 before the first load
   const std::string& shownName() const { return name_; }
-  int slotK() const { return setup_.slotK; }
+  gamefiles::Slot slot() const { return setup_.slot; }
   int curYear() const { return setup_.curYear; }
   const std::vector<std::string>& cityNames() const;
 

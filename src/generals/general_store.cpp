@@ -9,14 +9,10 @@ namespace ternolk::generals {
 
 namespace save = gamefiles::save;
 
-namespace {
-std::string slotFile(int slotK) { return gamefiles::slotFileName(slotK - 1); }
-}  // namespace
-
-Result<GeneralAreas> readGeneral(const gamefiles::GameFolder& folder, int slotK, int n) {
+Result<GeneralAreas> readGeneral(const gamefiles::GameFolder& folder, gamefiles::Slot slot, int n) {
   if (n < 0 || n >= kGeneralCount)
     return rangeError("장수 번호는 0~" + std::to_string(kGeneralCount - 1) + "입니다: " + std::to_string(n));
-  const std::string file = slotFile(slotK);
+  const std::string file = slot.fileName();
   GeneralAreas a;
   a.number = n;
   auto rec = folder.read(file, save::generalOffset(n), kRecordSize);
@@ -35,9 +31,9 @@ Result<GeneralAreas> readGeneral(const gamefiles::GameFolder& folder, int slotK,
   return a;
 }
 
-Result<std::vector<int>> readForceList(const gamefiles::GameFolder& folder, int slotK) {
+Result<std::vector<int>> readForceList(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
   constexpr int kEntries = 60;
-  auto table = folder.read(slotFile(slotK), save::kOwnerTable, save::kOwnerEntrySize * kEntries);
+  auto table = folder.read(slot.fileName(), save::kOwnerTable, save::kOwnerEntrySize * kEntries);
   if (!table) return table.error();
   std::vector<int> forces;
   for (int k = 0; k < kEntries; ++k) {
@@ -48,13 +44,13 @@ Result<std::vector<int>> readForceList(const gamefiles::GameFolder& folder, int 
   return forces;
 }
 
-Result<int> readCurrentYear(const gamefiles::GameFolder& folder, int slotK) {
-  auto header = folder.read(slotFile(slotK), save::kHeader, save::kHeaderSize);
+Result<int> readCurrentYear(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
+  auto header = folder.read(slot.fileName(), save::kHeader, save::kHeaderSize);
   if (!header) return header.error();
   return gamefiles::decodeSaveHeader(*header).year;
 }
 
-Result<GeneralAreas> writeGeneral(const gamefiles::GameFolder& folder, int slotK, const GeneralValues& values,
+Result<GeneralAreas> writeGeneral(const gamefiles::GameFolder& folder, gamefiles::Slot slot, const GeneralValues& values,
                                   const GeneralAreas& stored, int curYear, const FieldSet& fields,
                                   std::string_view description) {
   auto encoded = encodeGeneral(values, stored, curYear, fields);
@@ -66,12 +62,12 @@ Result<GeneralAreas> writeGeneral(const gamefiles::GameFolder& folder, int slotK
   writes.push_back({save::locationOffset(n), Bytes(e.location.begin(), e.location.end())});
   if (e.block)
     writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e.block->begin(), e.block->end())});
-  if (auto st = folder.write(slotFile(slotK), writes, description); !st) return st.error();
+  if (auto st = folder.write(slot.fileName(), writes, description); !st) return st.error();
   return e;
 }
 
-std::string generalSaveDescription(int slotK, int n, std::string_view name) {
-  std::string out = std::to_string(slotK) + "번 세이브 · 장수 " + std::to_string(n);
+std::string generalSaveDescription(gamefiles::Slot slot, int n, std::string_view name) {
+  std::string out = std::to_string(slot.number()) + "번 세이브 · 장수 " + std::to_string(n);
   if (!name.empty()) out += " " + std::string(name);
   return out;
 }

@@ -145,7 +145,7 @@ GeneralWindow::GeneralWindow(ui::AppContext& context, QWidget* parent) : QDialog
   EditorSetup setup;
   setup.folder = ctx_.folder();
   setup.lists = &ctx_.lists;
-  setup.slotK = ctx_.openSlot().value_or(1);
+  setup.slot = ctx_.openSlot().value_or(gamefiles::Slot());
   setup.curYear = ctx_.CurYear;
   editor_ = std::make_unique<GeneralEditor>(std::move(setup));
   helper_ = new ui::EditorWindowHelper(this, *editor_, QStringLiteral("장수정보"));
@@ -372,7 +372,7 @@ void GeneralWindow::openWindow() {
     QSignalBlocker b(세력_콤보);
     for (const auto& t : editor_->forceTexts()) 세력_콤보->addItem(QString::fromStdString(t));
   }
-  파일번호->setText(QString::number(editor_->slotK()));
+  파일번호->setText(QString::number(editor_->slot().number()));
   showState();
   저장_버튼->setEnabled(editor_->shownGeneral() >= 0);
 }

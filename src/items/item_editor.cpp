@@ -27,7 +27,7 @@ Status ItemEditor::ItemLoadRtn(int position) {
   auto item = readItem(setup_.folder, position);
   if (!item) return item.error();
   // Owners are kept by item number, so the owner is that of the record's number.
-  auto owner = readOwner(setup_.folder, setup_.slotK - 1, item->number());
+  auto owner = readOwner(setup_.folder, setup_.slot, item->number());
   if (!owner) return owner.error();
   position_ = position;
   shown_ = *item;
@@ -38,14 +38,14 @@ Status ItemEditor::ItemLoadRtn(int position) {
 Status ItemEditor::ItemSaveRtn(int itemNumber) {
   if (setup_.general < 0) return Error{ErrorKind::Other, "장수 편집기에 보이는 장수가 없습니다."};
   const std::string name = position_ >= 0 && shown_.number() == itemNumber ? shown_.name() : std::string();
-  if (auto s = giveItem(setup_.folder, setup_.lists, setup_.slotK, itemNumber, setup_.general, name); !s) return s;
+  if (auto s = giveItem(setup_.folder, setup_.lists, setup_.slot, itemNumber, setup_.general, name); !s) return s;
   if (position_ >= 0 && shown_.number() == itemNumber) owner_ = setup_.general;
   return {};
 }
 
 std::string ItemEditor::ownerName() const {
   if (!setup_.lists) return owner_ < 0 ? std::string(kMerchant) : std::to_string(owner_);
-  return items::ownerName(*setup_.lists, setup_.slotK, owner_);
+  return items::ownerName(*setup_.lists, setup_.slot, owner_);
 }
 
 // ---- The power rule

@@ -27,7 +27,7 @@ std::optional<int> searchItems(const std::vector<Item>& items, std::string_view 
 struct ItemEditorSetup {
   gamefiles::GameFolder folder;
   const gamefiles::NameLists* lists = nullptr;
-  int slotK = 1;     // the open save, 1..9
+  gamefiles::Slot slot;  // the open save
   int general = -1;  // 장수번호 of the general editor
 };
 

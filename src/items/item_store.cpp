@@ -20,11 +20,6 @@ Status checkItemNumber(int number) {
   return {};
 }
 
-Status checkSlotDigit(int digit) {
-  if (digit < 0 || digit >= gf::kSlotCount) return rangeError("세이브 슬롯 번호가 올바르지 않습니다: " + std::to_string(digit + 1));
-  return {};
-}
-
 }  // namespace
 
 Result<std::vector<Item>> readItems(const gf::GameFolder& folder) {
@@ -49,41 +44,39 @@ Status writeItem(const gf::GameFolder& folder, int position, const Item& item) {
   return folder.write(gf::scenario::kFile, recordOffset(position), item.bytes, itemLabel(item));
 }
 
-Result<int> readOwner(const gf::GameFolder& folder, int slotDigit, int itemNumber) {
-  if (auto s = checkSlotDigit(slotDigit); !s) return s.error();
+Result<int> readOwner(const gf::GameFolder& folder, gf::Slot slot, int itemNumber) {
   if (auto s = checkItemNumber(itemNumber); !s) return s.error();
-  auto bytes = folder.read(gf::slotFileName(slotDigit), gf::save::itemOwnerOffset(itemNumber), 2);
+  auto bytes = folder.read(slot.fileName(), gf::save::itemOwnerOffset(itemNumber), 2);
   if (!bytes) return bytes.error();
   return static_cast<int>(getI16(*bytes, 0));
 }
 
-Status writeOwner(const gf::GameFolder& folder, int slotDigit, int itemNumber, int general,
+Status writeOwner(const gf::GameFolder& folder, gf::Slot slot, int itemNumber, int general,
                   std::string_view description) {
-  if (auto s = checkSlotDigit(slotDigit); !s) return s;
   if (auto s = checkItemNumber(itemNumber); !s) return s;
   if (general < 0 || general > kMaxGeneral)
     return rangeError("장수 번호 값이 범위(0~" + std::to_string(kMaxGeneral) + ")를 벗어났습니다: " +
                       std::to_string(general));
   Bytes owner(2);
   putI16(owner, 0, static_cast<std::int16_t>(general));
-  return folder.write(gf::slotFileName(slotDigit), gf::save::itemOwnerOffset(itemNumber), owner, description);
+  return folder.write(slot.fileName(), gf::save::itemOwnerOffset(itemNumber), owner, description);
 }
 
-Status giveItem(const gf::GameFolder& folder, const gf::NameLists* lists, int slotK, int itemNumber, int general,
+Status giveItem(const gf::GameFolder& folder, const gf::NameLists* lists, gf::Slot slot, int itemNumber, int general,
                 std::string_view itemName) {
-  std::string description = std::to_string(slotK) + "번 세이브 · 아이템 " + std::to_string(itemNumber);
+  std::string description = std::to_string(slot.number()) + "번 세이브 · 아이템 " + std::to_string(itemNumber);
   if (!itemName.empty()) description += " " + std::string(itemName);
   description += " 소유 → 장수 " + std::to_string(general);
   if (lists) {
-    const auto name = lists->generalName(slotK, general);
+    const auto name = lists->generalName(slot, general);
     if (!name.empty()) description += " " + name;
   }
-  return writeOwner(folder, slotK - 1, itemNumber, general, description);
+  return writeOwner(folder, slot, itemNumber, general, description);
 }
 
-std::string ownerName(const gf::NameLists& lists, int slotK, int owner) {
+std::string ownerName(const gf::NameLists& lists, gf::Slot slot, int owner) {
   if (owner < 0 || owner > kMaxGeneral) return std::string(kMerchant);
-  auto name = lists.generalName(slotK, owner);
+  auto name = lists.generalName(slot, owner);
   if (name.empty()) return std::string(kMerchant);
   return name;
 }

@@ -27,19 +27,19 @@ Result<Item> readItem(const gamefiles::GameFolder& folder, int position);
 // Writes a definition at list position 0..254 (the 21 bytes of the record).
 Status writeItem(const gamefiles::GameFolder& folder, int position, const Item& item);
 
-// The owner's general number in the entry of item number 0..255 of save slot
-// digit 0..8 (signed 16-bit as stored).
-Result<int> readOwner(const gamefiles::GameFolder& folder, int slotDigit, int itemNumber);
+// The owner's general number in the entry of item number 0..255 of a save
+// slot (signed 16-bit as stored).
+Result<int> readOwner(const gamefiles::GameFolder& folder, gamefiles::Slot slot, int itemNumber);
 // Makes general 0..699 the owner of item number 0..255: two bytes of the save.
-Status writeOwner(const gamefiles::GameFolder& folder, int slotDigit, int itemNumber, int general,
+Status writeOwner(const gamefiles::GameFolder& folder, gamefiles::Slot slot, int itemNumber, int general,
                   std::string_view description);
 // The write of the item editor's save and of `item give`: general 0..699
-// becomes the owner of item number k in slot k (1..9); `itemName` only names
-// the change in the history.
-Status giveItem(const gamefiles::GameFolder& folder, const gamefiles::NameLists* lists, int slotK, int itemNumber,
-                int general, std::string_view itemName);
+// becomes the owner of item number k in the slot; `itemName` only names the
+// change in the history.
+Status giveItem(const gamefiles::GameFolder& folder, const gamefiles::NameLists* lists, gamefiles::Slot slot,
+                int itemNumber, int general, std::string_view itemName);
 // The shown name of the owner, or "상인" when the general list has no name for it.
-std::string ownerName(const gamefiles::NameLists& lists, int slotK, int owner);
+std::string ownerName(const gamefiles::NameLists& lists, gamefiles::Slot slot, int owner);
 
 // ---- Item pictures: kind 3, the picture number also chooses the palette.
 inline constexpr int kPaletteCount = pictures::kPaletteChoiceCount - 1;  // 80: numbers 0..79

@@ -57,7 +57,7 @@ ItemWindow::ItemWindow(ui::AppContext& context, int general, QWidget* parent) : 
   ItemEditorSetup setup;
   setup.folder = ctx_.folder();
   setup.lists = &ctx_.lists;
-  setup.slotK = ctx_.openSlot().value_or(0);
+  setup.slot = ctx_.openSlot().value_or(gamefiles::Slot());  // without one the window only shows its load error
   setup.general = general;
   editor_ = std::make_unique<ItemEditor>(std::move(setup));
   helper_ = new ui::EditorWindowHelper(this, *editor_, QStringLiteral("보물정보"));

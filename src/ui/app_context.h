@@ -56,10 +56,10 @@ struct AppContext {
     if (오픈파일번호.size() == 1 && 오픈파일번호[0] >= '0' && 오픈파일번호[0] <= '8') return 오픈파일번호[0] - '0';
     return std::nullopt;
   }
-  // Slot number 1..9 of the open slot.
-  std::optional<int> openSlot() const {
+  // The open slot; nullopt when no slot is open.
+  std::optional<gamefiles::Slot> openSlot() const {
     auto d = openSlotDigit();
-    return d ? std::optional<int>(*d + 1) : std::nullopt;
+    return d ? gamefiles::Slot::fromDigit(*d) : std::nullopt;
   }
 };
 

@@ -17,6 +17,7 @@
 namespace ternolk::changes {
 namespace {
 namespace save = gamefiles::save;
+constexpr gamefiles::Slot kSlot3 = *gamefiles::Slot::fromNumber(3);  // svd_02.sav
 using gamefiles::GameFolder;
 using history::Area;
 
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
   const Bytes before = testing::readFile(game.file("svd_02.sav"));
-  auto stored = generals::readGeneral(folder(), 3, 42);
+  auto stored = generals::readGeneral(folder(), kSlot3, 42);
   ASSERT_TRUE(stored);
   const int year = 190;
   auto v = generals::decodeGeneral(*stored, year);
@@ -66,8 +67,8 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
   generals::FieldSet fields;
   fields.set(generals::bit(generals::Plain::Loyalty)).set(generals::bit(generals::Plain::Money));
   fields.set(generals::bit(generals::Field::Skills));
-  auto written = generals::writeGeneral(folder(), 3, v, *stored, year, fields,
-                                        generals::generalSaveDescription(3, 42, "관우"));
+  auto written = generals::writeGeneral(folder(), kSlot3, v, *stored, year, fields,
+                                        generals::generalSaveDescription(kSlot3, 42, "관우"));
   ASSERT_TRUE(written) << written.error().message;
 
   auto e = newest();
@@ -88,7 +89,7 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
 }
 
 TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
-  cities::CityEditor editor(folder(), 2);
+  cities::CityEditor editor(folder(), kSlot3);
   ASSERT_TRUE(editor.ColorLoadtRtn());
   ASSERT_TRUE(editor.DataLoadtRtn(5));
   const std::string oldGold = editor.text(cities::CityField::Gold);
@@ -108,7 +109,7 @@ TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
 }
 
 TEST_F(ChangesTest, UndoOfACitySaveIsDescribedAsTheReverseChange) {
-  cities::CityEditor editor(folder(), 2);
+  cities::CityEditor editor(folder(), kSlot3);
   ASSERT_TRUE(editor.ColorLoadtRtn());
   ASSERT_TRUE(editor.DataLoadtRtn(1));
   const std::string oldGold = editor.text(cities::CityField::Gold);

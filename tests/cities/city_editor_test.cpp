@@ -22,7 +22,7 @@ class CityEditorTest : public ::testing::Test {
 protected:
   void SetUp() override { fx.writeSave(kDigit); }
   std::filesystem::path saveFile() const { return fx.file(gamefiles::slotFileName(kDigit)); }
-  CityEditor editor() const { return CityEditor(gamefiles::GameFolder(fx.path()), kDigit); }
+  CityEditor editor() const { return CityEditor(gamefiles::GameFolder(fx.path()), *gamefiles::Slot::fromDigit(kDigit)); }
   // An editor that has loaded the map data and city n, as the window does on opening.
   CityEditor loaded(int n) const {
     auto e = editor();

@@ -194,11 +194,11 @@ TEST_F(DemoData, AnEmptyBlockLiesBeforeUsedOnesAndThePlayerIsFoundByBlock) {
   const auto& entries = lists.세이브신장수[2];
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries.front().block, 1);
-  auto summary = gamefiles::FileHeaderLoad(folder, lists, 3);
+  auto summary = gamefiles::FileHeaderLoad(folder, lists, *gamefiles::Slot::fromNumber(3));
   EXPECT_EQ(summary.header.player, 601);
-  ASSERT_NE(lists.newGeneral(3, 1), nullptr);
-  EXPECT_EQ(summary.playerName, lists.newGeneral(3, 1)->name);
-  EXPECT_EQ(lists.newGeneral(3, 0), nullptr);
+  ASSERT_NE(lists.newGeneral(*gamefiles::Slot::fromNumber(3), 1), nullptr);
+  EXPECT_EQ(summary.playerName, lists.newGeneral(*gamefiles::Slot::fromNumber(3), 1)->name);
+  EXPECT_EQ(lists.newGeneral(*gamefiles::Slot::fromNumber(3), 0), nullptr);
 
   // The save's new generals come from the system table, with the same names and faces.
   Bytes sys = readFile(dir / "svd_sys.sav");
@@ -255,7 +255,7 @@ TEST_F(DemoData, SavesHoldForcesCitiesAndGeneralsThatFitTogether) {
         ASSERT_TRUE(nibble == 0 || (nibble >= 8 && nibble <= 13)) << "tactic " << t;
       }
       if (withForce) {
-        ASSERT_FALSE(lists.generalName(k, n).empty());
+        ASSERT_FALSE(lists.generalName(*gamefiles::Slot::fromNumber(k), n).empty());
       }
       if (withForce && cls == 0 && code == 0) {
         ASSERT_FALSE(rulers.count(force)) << "two rulers of force " << force;
@@ -275,7 +275,7 @@ TEST_F(DemoData, SavesHoldForcesCitiesAndGeneralsThatFitTogether) {
       int owner = getI16(b, sv::itemOwnerOffset(i));
       if (owner == -1) continue;
       ++owned;
-      EXPECT_FALSE(lists.generalName(k, owner).empty()) << "item " << i;
+      EXPECT_FALSE(lists.generalName(*gamefiles::Slot::fromNumber(k), owner).empty()) << "item " << i;
     }
     EXPECT_GT(owned, 50);
   }

@@ -20,10 +20,10 @@ TEST(GameFolder, FindsFilesWhateverTheirLetterCase) {
     ASSERT_TRUE(p) << name;
     EXPECT_EQ(p->filename(), "D_SCE.S8");
   }
-  EXPECT_TRUE(folder.slotExists(3));  // a zero-length save counts as existing
-  EXPECT_FALSE(folder.slotExists(2));
-  EXPECT_FALSE(folder.slotExists(9));  // there is no tenth slot
-  EXPECT_FALSE(folder.slotExists(-1));
+  EXPECT_TRUE(folder.slotExists(*Slot::fromDigit(3)));  // a zero-length save counts as existing
+  EXPECT_FALSE(folder.slotExists(*Slot::fromDigit(2)));
+  EXPECT_FALSE(Slot::fromDigit(9));  // there is no tenth slot
+  EXPECT_FALSE(Slot::fromDigit(-1));
 }
 
 TEST(GameFolder, ReadsAreasAndNamesTheFileOnFailure) {

@@ -71,9 +71,9 @@ TEST_F(NameListsTest, NewGeneralsKeepTheirBlockNumbers) {
   EXPECT_EQ(slot5[0].name, "유비 현덕");
   EXPECT_EQ(slot5[0].face, 700);
   EXPECT_EQ(slot5[1].block, 3);
-  EXPECT_EQ(lists.generalName(5, 603), "관우 운장");
-  EXPECT_EQ(lists.generalName(5, 600), "");  // block 0 is empty: no name, not block 1's
-  EXPECT_EQ(lists.generalFace(5, 601), 700);
+  EXPECT_EQ(lists.generalName(*Slot::fromNumber(5), 603), "관우 운장");
+  EXPECT_EQ(lists.generalName(*Slot::fromNumber(5), 600), "");  // block 0 is empty: no name, not block 1's
+  EXPECT_EQ(lists.generalFace(*Slot::fromNumber(5), 601), 700);
   EXPECT_TRUE(lists.세이브신장수[0].empty());
   EXPECT_TRUE(lists.세이브신장수[1].empty());  // slot 2 has no file
 }
@@ -86,7 +86,7 @@ TEST_F(NameListsTest, MissingOrShortFilesNameTheFileAndStartUpUsesFallbackNames)
   auto st = DosiListRtn(folder, lists);
   ASSERT_FALSE(st);
   EXPECT_NE(st.error().message.find("D_sce.s8"), std::string::npos);
-  st = Save_SinJangsuListRtn(folder, lists, 1);
+  st = Save_SinJangsuListRtn(folder, lists, *Slot::fromNumber(1));
   ASSERT_FALSE(st);
   EXPECT_EQ(st.error().kind, ErrorKind::Short);
   EXPECT_NE(st.error().message.find("svd_00.sav"), std::string::npos);
@@ -106,8 +106,8 @@ TEST_F(NameListsTest, MissingOrShortFilesNameTheFileAndStartUpUsesFallbackNames)
   EXPECT_EQ(all.장수이름[0], "0번 장수");
   EXPECT_EQ(all.장수이름[597], "597번 장수");
   EXPECT_EQ(all.장수이름[598], kSeparatorName);
-  EXPECT_EQ(all.generalName(1, 42), "42번 장수");
-  EXPECT_EQ(all.generalFace(1, 42), 0);
+  EXPECT_EQ(all.generalName(Slot(), 42), "42번 장수");
+  EXPECT_EQ(all.generalFace(Slot(), 42), 0);
   EXPECT_TRUE(all.세이브신장수[0].empty());
 }
 

@@ -75,7 +75,7 @@ TEST(SaveHeader, SeparatorPlayerShowsTheFillerName) {
   testing::patchFile(fx.file("svd_00.sav"), save::kHeader + 6, Bytes{0x57, 0x02});  // 599
   GameFolder folder(fx.path());
   auto lists = loadNameLists(folder);
-  EXPECT_EQ(FileHeaderLoad(folder, lists, 1).playerName, "=========");
+  EXPECT_EQ(FileHeaderLoad(folder, lists, *Slot::fromNumber(1)).playerName, "=========");
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST_F(CliGeneral, AgreesWithTheEditor) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   auto lists = other.lists();
-  GeneralEditor e({other.folder(), &lists, kSlotK, kCurYear});
+  GeneralEditor e({other.folder(), &lists, testfx::kSlot, kCurYear});
   ASSERT_TRUE(e.open(605).ok());
   e.clickForce(0);     // 12: status becomes 일반 through the cascade
   e.clickLocation(6);  // a move makes every non-ruler 일반, so the status comes after it

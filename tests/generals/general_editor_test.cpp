@@ -11,7 +11,7 @@ namespace {
 
 using testfx::GeneralFixture;
 using testfx::kCurYear;
-using testfx::kSlotK;
+using testfx::kSlot;
 namespace save = gamefiles::save;
 
 TEST(BoxRule, NumbersAndLimits) {
@@ -56,7 +56,7 @@ protected:
     g.setGeneral(603, 7, 1, 0, 2);
     lists = g.lists();
   }
-  GeneralEditor editor() { return GeneralEditor({g.folder(), &lists, kSlotK, kCurYear}); }
+  GeneralEditor editor() { return GeneralEditor({g.folder(), &lists, kSlot, kCurYear}); }
   GeneralEditor opened(int n) {
     auto e = editor();
     auto st = e.open(n);
@@ -327,7 +327,7 @@ TEST_F(EditorTest, SavingGeneral605WritesItsBlockAndUpdatesTheFaceList) {
   EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{rec, rec + 88}, {loc, loc + 4}, {blk, blk + 60}}));
   EXPECT_EQ(after[blk + 36], 81);
   EXPECT_EQ(getI16(std::span(after).subspan(blk + 48, 2), 0), 310);
-  EXPECT_EQ(lists.newGeneral(kSlotK, 5)->face, 310);
+  EXPECT_EQ(lists.newGeneral(kSlot, 5)->face, 310);
   EXPECT_EQ(g.record(605)[5], 90);
 }
 

@@ -14,6 +14,7 @@ namespace ternolk::generals::testfx {
 
 inline constexpr int kDigit = 2;  // slot 3
 inline constexpr int kSlotK = kDigit + 1;
+inline constexpr gamefiles::Slot kSlot = *gamefiles::Slot::fromDigit(kDigit);
 inline constexpr int kCurYear = 190;  // the fixture header's year byte 90
 
 struct GeneralFixture {

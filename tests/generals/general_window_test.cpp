@@ -355,7 +355,7 @@ private slots:
     QCOMPARE(int(after[blk + 36]), 85);
     QCOMPARE(int(getI16(std::span(after).subspan(blk + 48, 2), 0)), 201);
     QCOMPARE(int(g->record(605)[7]), 33);
-    QCOMPARE(ctx->lists.newGeneral(generals::testfx::kSlotK, 5)->face, 201);
+    QCOMPARE(ctx->lists.newGeneral(generals::testfx::kSlot, 5)->face, 201);
     // Restore now goes back to the saved face.
     click(control<QPushButton>(*w, "얼굴이동", 8));
     QCOMPARE(control<QLabel>(*w, "임시얼굴번호_라벨")->text(), QString("얼굴 745"));

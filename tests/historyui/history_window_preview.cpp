@@ -27,14 +27,15 @@ int main(int argc, char** argv) {
   fx.writeScenario();
   fx.writeSave(2);
   gamefiles::GameFolder folder(fx.path());
-  auto stored = generals::readGeneral(folder, 3, 42);
+  auto stored = generals::readGeneral(folder, *gamefiles::Slot::fromNumber(3), 42);
   auto v = generals::decodeGeneral(*stored, 190);
   v[generals::Plain::Loyalty] = 99;
   v[generals::Plain::War] = 88;
   generals::FieldSet fields;
   fields.set(generals::bit(generals::Plain::Loyalty)).set(generals::bit(generals::Plain::War));
-  (void)generals::writeGeneral(folder, 3, v, *stored, 190, fields, generals::generalSaveDescription(3, 42, "관우"));
-  cities::CityEditor city(folder, 2);
+  (void)generals::writeGeneral(folder, *gamefiles::Slot::fromNumber(3), v, *stored, 190, fields,
+                               generals::generalSaveDescription(*gamefiles::Slot::fromNumber(3), 42, "관우"));
+  cities::CityEditor city(folder, *gamefiles::Slot::fromDigit(2));
   (void)city.ColorLoadtRtn();
   (void)city.DataLoadtRtn(5);
   city.setText(cities::CityField::Gold, "12345");

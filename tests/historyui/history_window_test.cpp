@@ -69,7 +69,7 @@ private:
   gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx->path()); }
 
   void saveCityGold(int city, const std::string& gold) {
-    cities::CityEditor editor(folder(), kDigit);
+    cities::CityEditor editor(folder(), *gamefiles::Slot::fromDigit(kDigit));
     QVERIFY(editor.ColorLoadtRtn());
     QVERIFY(editor.DataLoadtRtn(city));
     editor.setText(cities::CityField::Gold, gold);

@@ -165,15 +165,15 @@ TEST_F(ItemFiles, ReadsAllDefinitionsInListOrder) {
 }
 
 TEST_F(ItemFiles, OwnerNamesFallBackToMerchant) {
-  EXPECT_EQ(ownerName(lists, kSlotK, 12), "장12");
-  EXPECT_EQ(ownerName(lists, kSlotK, -1), "상인");
-  EXPECT_EQ(ownerName(lists, kSlotK, 650), "상인");  // no new general in block 50
-  EXPECT_EQ(ownerName(lists, kSlotK, 30000), "상인");
+  EXPECT_EQ(ownerName(lists, kSlot, 12), "장12");
+  EXPECT_EQ(ownerName(lists, kSlot, -1), "상인");
+  EXPECT_EQ(ownerName(lists, kSlot, 650), "상인");  // no new general in block 50
+  EXPECT_EQ(ownerName(lists, kSlot, 30000), "상인");
 }
 
 TEST_F(ItemFiles, GiveWritesExactlyTheTwoOwnerBytesOfTheItemsNumber) {
   const Bytes saveBefore = readFile(fx.saveFile()), scenarioBefore = readFile(fx.scenarioFile());
-  ASSERT_TRUE(giveItem(folder(), &lists, kSlotK, 201, 699, "보물201"));
+  ASSERT_TRUE(giveItem(folder(), &lists, kSlot, 201, 699, "보물201"));
   const Bytes after = readFile(fx.saveFile());
   EXPECT_EQ(changedOffsets(saveBefore, after),
             (std::vector<std::uint64_t>{save::itemOwnerOffset(201), save::itemOwnerOffset(201) + 1}));
@@ -182,7 +182,7 @@ TEST_F(ItemFiles, GiveWritesExactlyTheTwoOwnerBytesOfTheItemsNumber) {
 
   // Refused values write nothing.
   for (auto [item, general] : {std::pair{-1, 3}, {256, 3}, {3, -1}, {3, 700}}) {
-    auto s = giveItem(folder(), &lists, kSlotK, item, general, "");
+    auto s = giveItem(folder(), &lists, kSlot, item, general, "");
     ASSERT_FALSE(s);
     EXPECT_EQ(s.error().kind, ErrorKind::Range);
   }
@@ -193,7 +193,7 @@ TEST_F(ItemFiles, MissingShortAndReadOnlyFilesGiveAMessageAndWriteNothing) {
   // Short save: the owner entry of item 255 lies beyond its end.
   const auto full = readFile(fx.saveFile());
   writeFile(fx.saveFile(), Bytes(full.begin(), full.begin() + save::itemOwnerOffset(200)));
-  auto s = giveItem(folder(), &lists, kSlotK, 250, 5, "");
+  auto s = giveItem(folder(), &lists, kSlot, 250, 5, "");
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().kind, ErrorKind::Short);
   EXPECT_NE(s.error().message.find("svd_02.sav"), std::string::npos);
@@ -201,14 +201,14 @@ TEST_F(ItemFiles, MissingShortAndReadOnlyFilesGiveAMessageAndWriteNothing) {
 
   writeFile(fx.saveFile(), full);
   fs::permissions(fx.saveFile(), fs::perms::owner_read);
-  s = giveItem(folder(), &lists, kSlotK, 5, 6, "");
+  s = giveItem(folder(), &lists, kSlot, 5, 6, "");
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().kind, ErrorKind::ReadOnly);
   fs::permissions(fx.saveFile(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readFile(fx.saveFile()), full);
 
   fs::remove(fx.saveFile());
-  auto owner = readOwner(folder(), kDigit, 5);
+  auto owner = readOwner(folder(), kSlot, 5);
   ASSERT_FALSE(owner);
   EXPECT_EQ(owner.error().kind, ErrorKind::Missing);
 
@@ -222,7 +222,7 @@ TEST_F(ItemFiles, MissingShortAndReadOnlyFilesGiveAMessageAndWriteNothing) {
 
 class ItemEditorTest : public ItemFiles {
 protected:
-  ItemEditor make(int general) { return ItemEditor({folder(), &lists, kSlotK, general}); }
+  ItemEditor make(int general) { return ItemEditor({folder(), &lists, kSlot, general}); }
 };
 
 TEST_F(ItemEditorTest, OpeningShowsItemZeroWithKindPowerSkillAndOwner) {
@@ -247,7 +247,7 @@ TEST_F(ItemEditorTest, OwnerIsReadAtTheItemsNumberNotItsListPosition) {
   ASSERT_TRUE(ed.ItemListRtn());
   ASSERT_TRUE(ed.ItemLoadRtn(10));
   EXPECT_EQ(ed.owner(), 300);
-  EXPECT_EQ(ed.ownerName(), lists.generalName(kSlotK, 300));
+  EXPECT_EQ(ed.ownerName(), lists.generalName(kSlot, 300));
   EXPECT_NE(ed.ownerName(), "상인");
   EXPECT_FALSE(ed.skill());
 

@@ -17,6 +17,7 @@ namespace pt = ternolk::pictures::testing;
 
 inline constexpr int kDigit = 2;  // slot 3
 inline constexpr int kSlotK = 3;
+inline constexpr gamefiles::Slot kSlot = *gamefiles::Slot::fromNumber(kSlotK);
 
 struct ItemSpec {
   int number;

@@ -183,7 +183,7 @@ private slots:
     ItemWindow w(*ctx, 77);
     w.show();
     choose(control<QComboBox>(w, "아이템리스트_콤보"), 10);
-    QCOMPARE(control<QLabel>(w, "소유장수")->text(), QString::fromStdString(ctx->lists.generalName(3, 300)));
+    QCOMPARE(control<QLabel>(w, "소유장수")->text(), QString::fromStdString(ctx->lists.generalName(*gamefiles::Slot::fromNumber(3), 300)));
     click(control(w, "저장_버튼"));
     const auto off = gamefiles::save::itemOwnerOffset(90);
     QCOMPARE(changedOffsets(save, readFile(fx->saveFile())), (std::vector<std::uint64_t>{off, off + 1}));
