@@ -12,7 +12,7 @@
 
 namespace ternolk::newgenerals {
 
-inline constexpr int kFaceCount = 746;  // faces 0..745
+inline constexpr int kFaceCount = gamefiles::kMaxFace + 1;  // faces 0..745
 
 // "얼굴 번호는 0부터 745까지입니다: 800"
 Status checkFaceNumber(int face);

@@ -12,6 +12,7 @@
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/result.h"
+#include "gamefiles/save_map.h"
 #include "records/codings.h"
 #include "records/field_table.h"
 
@@ -19,7 +20,7 @@ namespace ternolk::newgenerals {
 
 inline constexpr int kSystemRecordSize = 148;
 inline constexpr int kScenarioRecordSize = 79;
-inline constexpr int kMaxFace = 745;
+using gamefiles::kMaxFace;
 
 using SystemRecord = std::array<std::uint8_t, kSystemRecordSize>;
 using ScenarioRecord = std::array<std::uint8_t, kScenarioRecordSize>;

@@ -183,7 +183,7 @@ void NewGeneralWindow::buildControls() {
   임시얼굴번호_라벨->setObjectName("임시얼굴번호_라벨");
   임시얼굴번호_라벨->setGeometry(166, 138, 140, 20);
   임시얼굴번호_라벨->setFont(theme::font(12, true));
-  임시얼굴번호_라벨->setToolTip(QStringLiteral("저장할 얼굴 번호 (0~745)"));
+  임시얼굴번호_라벨->setToolTip(QStringLiteral("저장할 얼굴 번호 (%1~%2)").arg(gamefiles::kMinFace).arg(kMaxFace));
 
   복구 = makeButton(QStringLiteral("얼굴 복구"), "복구", {166, 164, 130, 28});
   복구->setToolTip(QStringLiteral("저장된 얼굴 번호로 되돌립니다"));

@@ -10,6 +10,7 @@
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/result.h"
+#include "gamefiles/save_map.h"
 
 namespace ternolk::pictures {
 
@@ -26,11 +27,11 @@ const KindInfo& kindInfo(Kind kind);
 // Korean name of the kind for messages ("작은 얼굴", "큰 얼굴", "아이템 그림").
 const char* kindName(Kind kind);
 
-inline constexpr const char* kPictureFile = "G_MAINDY.S8";
-inline constexpr const char* kPaletteFile = "P_main.s8";
+using gamefiles::kPaletteFile;
+using gamefiles::kPictureFile;
 
 inline constexpr int kFacePaletteIndex = 80;
-inline constexpr int kMaxFaceNumber = 745;
+inline constexpr int kMaxFaceNumber = gamefiles::kMaxFace;
 inline constexpr int kPaletteChoiceCount = 81;
 
 // Palette block chosen for palette index 0..80: item picture i uses index i, faces 80.
