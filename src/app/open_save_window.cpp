@@ -92,7 +92,7 @@ OpenSaveWindow::OpenSaveWindow(AppContext& context, QWidget* parent) : QDialog(p
   unreadablePanel_ = 오픈_업다운;
   unreadablePanel_.disabled = theme::cardImages(kPanel, QStringLiteral("읽을 수 없는 파일")).disabled;
 
-  for (int k = 1; k <= 9; ++k) buildPanel(k);
+  for (int k = 1; k <= gamefiles::kSlotCount; ++k) buildPanel(k);
 
   취소 = new ui::PictureButton(this);
   취소->setObjectName("취소");
@@ -152,7 +152,7 @@ void OpenSaveWindow::showSummaryTexts(int k, bool shown) {
 
 void OpenSaveWindow::load() {
   const auto folder = ctx_.folder();
-  for (int k = 1; k <= 9; ++k) {
+  for (int k = 1; k <= gamefiles::kSlotCount; ++k) {
     Panel& pn = panels_[k - 1];
     const bool exists = folder.slotExists(*gamefiles::Slot::fromNumber(k));
     summaries_[k - 1] = gamefiles::SlotSummary{};

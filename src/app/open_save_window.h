@@ -29,7 +29,7 @@ public:
   void FileHeaderLoad(int k);
 
   // Player list: the player's general of each slot, element k - 1 for slot k.
-  std::array<int, 9> playerList{};
+  std::array<int, gamefiles::kSlotCount> playerList{};
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -57,8 +57,8 @@ private:
   void openSlot(int k);
 
   AppContext& ctx_;
-  std::array<Panel, 9> panels_;
-  std::array<gamefiles::SlotSummary, 9> summaries_{};
+  std::array<Panel, gamefiles::kSlotCount> panels_;
+  std::array<gamefiles::SlotSummary, gamefiles::kSlotCount> summaries_{};
   ui::ButtonImages 오픈_업다운;       // normal, pressed and disabled panel images
   ui::ButtonImages unreadablePanel_;  // disabled image that says the file cannot be read
   ui::PictureButton* 취소 = nullptr;
