@@ -37,7 +37,7 @@ struct Session {
     if (!ok) return;
     ctx.SamPath = dir.string();
     app::loadSharedData(ctx);
-    const auto summary = gamefiles::FileHeaderLoad(ctx.folder(), ctx.lists, 1);
+    const auto summary = gamefiles::FileHeaderLoad(ctx.folder(), ctx.lists, gamefiles::Slot());  // slot 1
     ok = summary.readable;
     ctx.openSlotFile(0, summary.header.player, summary.header.year);
   }
