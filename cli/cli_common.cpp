@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <iostream>
+#include <limits>
+
+#include <CLI/CLI.hpp>
 
 #include "gamefiles/save_map.h"
 #include "gamefiles/settings.h"
@@ -14,6 +17,30 @@ gamefiles::GameFolder Context::folder() const {
   return gamefiles::GameFolder();
 }
 
+CLI::App* addGroup(CLI::App& app, Context& ctx, const std::string& name, const std::string& help,
+                   std::function<int()> alone) {
+  auto* group = app.add_subcommand(name, help);
+  if (!alone) {
+    group->require_subcommand(1);
+    return group;
+  }
+  group->require_subcommand(0, 1);
+  // A group's callback runs after its subcommand's: it acts only when none was given.
+  group->callback([group, &ctx, alone = std::move(alone)] {
+    if (group->get_subcommands().empty()) ctx.action = alone;
+  });
+  return group;
+}
+
+CLI::App* addCommand(CLI::App* parent, const std::string& name, const std::string& help) {
+  return parent->add_subcommand(name, help);
+}
+CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::string& help) {
+  return parent.add_subcommand(name, help);
+}
+
+void setFooter(CLI::App* cmd, const std::string& text) { cmd->footer(text); }
+
 void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action) {
   cmd->callback([&ctx, action = std::move(action)] { ctx.action = action; });
 }
@@ -24,38 +51,64 @@ namespace {
 
 // Whole numbers are read by our own rule: CLI11's integer conversion would
 // take "010" as octal and "0x10" as hexadecimal.
+// A ceiling this high only keeps the number inside its type; help and
+// messages then speak of a floor alone.
+bool unbounded(long long max) { return max >= std::numeric_limits<int>::max(); }
+
+std::string rangeText(long long min, long long max) {
+  return std::to_string(min) + (unbounded(max) ? " 이상" : "~" + std::to_string(max));
+}
+
+// Whole numbers are read by our own rule: CLI11's integer conversion would
+// take "010" as octal and "0x10" as hexadecimal.
 CLI::Validator wholeNumberIn(long long min, long long max, const std::string& what) {
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         auto v = parseInteger(text);
-        if (!v || *v < min || *v > max)
-          return what + "는 " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
-        return {};
+        if (v && *v >= min && *v <= max) return {};
+        if (unbounded(max)) return what + "는 " + std::to_string(min) + " 이상의 정수입니다: " + text;
+        return what + "는 " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
       },
-      std::to_string(min) + "~" + std::to_string(max));
+      rangeText(min, max));
 }
 
 }  // namespace
 
-CLI::Option* addSlotOption(CLI::App* cmd, int& slot, bool required) {
+void addSlotOption(CLI::App* cmd, int& slot, bool required) {
   auto* opt = cmd->add_option_function<std::string>(
       "--slot", [&slot](const std::string& text) { slot = static_cast<int>(*parseInteger(text)); },
       "세이브 번호 (1~9)");
   opt->type_name("K")->check(wholeNumberIn(1, gamefiles::kSlotCount, "세이브 번호"));
   if (required) opt->required();
-  return opt;
 }
 
-CLI::Option* addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max,
-                               const std::string& what) {
-  auto* opt = cmd->add_option_function<std::string>(
-      name, [&value](const std::string& text) { value = static_cast<int>(*parseInteger(text)); },
-      what + " (" + std::to_string(min) + "~" + std::to_string(max) + ")");
-  opt->type_name("")->required()->check(wholeNumberIn(min, max, what));
-  return opt;
+void addNumberArgument(CLI::App* cmd, const std::string& name, long long& value, long long min, long long max,
+                       const std::string& what) {
+  cmd->add_option_function<std::string>(
+         name, [&value](const std::string& text) { value = *parseInteger(text); },
+         what + " (" + rangeText(min, max) + ")")
+      ->type_name("")
+      ->required()
+      ->check(wholeNumberIn(min, max, what));
 }
 
-CLI::Option* addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts) {
+void addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max, const std::string& what) {
+  cmd->add_option_function<std::string>(
+         name, [&value](const std::string& text) { value = static_cast<int>(*parseInteger(text)); },
+         what + " (" + rangeText(min, max) + ")")
+      ->type_name("")
+      ->required()
+      ->check(wholeNumberIn(min, max, what));
+}
+
+void addTextArgument(CLI::App* cmd, const std::string& name, std::string& value, const std::string& help,
+                     TextCheck check) {
+  auto* opt = cmd->add_option(name, value, help)->type_name("")->required();
+  if (check)
+    opt->check(CLI::Validator([check = std::move(check)](std::string& text) { return check(text); }, ""));
+}
+
+void addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts) {
   auto* opt = cmd->add_option("KEY=VALUE", texts, "바꿀 값들 (아래 키 목록)");
   opt->type_name("")->required()->check(CLI::Validator(
       [](std::string& text) -> std::string {
@@ -64,7 +117,6 @@ CLI::Option* addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& tex
         return {};
       },
       ""));
-  return opt;
 }
 
 Assignments splitAssignments(const std::vector<std::string>& texts) {

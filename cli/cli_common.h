@@ -4,18 +4,24 @@
 // recur (a save slot, a record number, KEY=VALUE lists).
 //
 // A command group is one file with one registration function
-// (`void addXxxCommands(CLI::App&, Context&)`), listed in cli_app.cpp.
+// (`void addXxxCommands(CLI::App&, Context&)`), listed in cli_app.cpp. The
+// groups build their commands with the functions below, never with CLI11
+// itself: CLI11's header alone costs several seconds in every file that
+// includes it, so only cli_common.cpp and cli_app.cpp do.
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
+
+namespace CLI {
+class App;
+}
 
 namespace ternolk::cli {
 
@@ -50,21 +56,36 @@ void addHistoryCommands(CLI::App& app, Context& ctx);
 
 // ---- Building blocks for commands.
 
+// A command group: `name` with subcommands, one of which must be given, or,
+// when `alone` is set, none (then `alone` runs).
+CLI::App* addGroup(CLI::App& app, Context& ctx, const std::string& name, const std::string& help,
+                   std::function<int()> alone = nullptr);
+// A command inside a group (or at the top).
+CLI::App* addCommand(CLI::App* parent, const std::string& name, const std::string& help);
+CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::string& help);
+// Text after the command's options in its --help (e.g. the keys of a set command).
+void setFooter(CLI::App* cmd, const std::string& text);
 // `cmd` runs `action` when it is the chosen command.
 void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action);
 // `--json` on a show or list command.
 void addJsonFlag(CLI::App* cmd, Context& ctx);
 // `--slot K`, K in 1..9.
-CLI::Option* addSlotOption(CLI::App* cmd, int& slot, bool required = true);
+void addSlotOption(CLI::App* cmd, int& slot, bool required = true);
 // The slot of a number addSlotOption has checked.
 inline gamefiles::Slot slotNumbered(int k) { return gamefiles::Slot::fromNumber(k).value(); }
 // A whole-number positional inside [min, max]; `what` names it in messages ("장수 번호").
-CLI::Option* addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max,
-                               const std::string& what);
+void addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max, const std::string& what);
+void addNumberArgument(CLI::App* cmd, const std::string& name, long long& value, long long min, long long max,
+                       const std::string& what);
+// A required text positional; `check`, when given, returns the message for a
+// text it refuses and an empty string otherwise.
+using TextCheck = std::function<std::string(const std::string&)>;
+void addTextArgument(CLI::App* cmd, const std::string& name, std::string& value, const std::string& help,
+                     TextCheck check = nullptr);
 
 using Assignments = std::vector<std::pair<std::string, std::string>>;
 // One or more KEY=VALUE positionals; each must contain '=' after a key.
-CLI::Option* addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts);
+void addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts);
 // KEY=VALUE texts (checked by the parser) split at the first '='.
 Assignments splitAssignments(const std::vector<std::string>& texts);
 

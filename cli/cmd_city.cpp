@@ -75,8 +75,7 @@ std::string cityKeyHelp() {
 }  // namespace
 
 void addCityCommands(CLI::App& app, Context& ctx) {
-  auto* group = app.add_subcommand("city", "세이브의 도시 보기와 고치기");
-  group->require_subcommand(1);
+  auto* group = addGroup(app, ctx, "city", "세이브의 도시 보기와 고치기");
   addSlotRecordCommands(group, ctx,
                         {.numberName = "N",
                          .what = "도시 번호",

@@ -115,15 +115,15 @@ int names(const Context& ctx) {
 
 void addFoundationCommands(CLI::App& app, Context& ctx) {
   auto dir = std::make_shared<std::string>();
-  auto* demo = app.add_subcommand("demo", "합성 데모 게임 폴더를 DIR에 씁니다 (없으면 만듭니다)");
-  demo->add_option("DIR", *dir, "만들 폴더")->required();
+  auto* demo = addCommand(app, "demo", "합성 데모 게임 폴더를 DIR에 씁니다 (없으면 만듭니다)");
+  addTextArgument(demo, "DIR", *dir, "만들 폴더");
   setAction(demo, ctx, [dir] { return demoFolder(*dir); });
 
-  auto* slotsCmd = app.add_subcommand("slots", "세이브 9개의 요약");
+  auto* slotsCmd = addCommand(app, "slots", "세이브 9개의 요약");
   addJsonFlag(slotsCmd, ctx);
   setAction(slotsCmd, ctx, [&ctx] { return slots(ctx); });
 
-  auto* namesCmd = app.add_subcommand("names", "도시, 장수, 신장수 이름 목록");
+  auto* namesCmd = addCommand(app, "names", "도시, 장수, 신장수 이름 목록");
   addJsonFlag(namesCmd, ctx);
   setAction(namesCmd, ctx, [&ctx] { return names(ctx); });
 }

@@ -262,8 +262,7 @@ std::string generalKeyHelp() {
 }  // namespace
 
 void addGeneralCommands(CLI::App& app, Context& ctx) {
-  auto* group = app.add_subcommand("general", "세이브의 장수 보기와 고치기");
-  group->require_subcommand(1);
+  auto* group = addGroup(app, ctx, "general", "세이브의 장수 보기와 고치기");
   addSlotRecordCommands(group, ctx,
                         {.numberName = "N",
                          .what = "장수 번호",

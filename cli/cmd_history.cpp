@@ -1,6 +1,7 @@
 // history [--json] / history undo ID / history original FILE / history repair ID / history keep ID:
 // the change history of the game folder, as the "변경 기록" window shows it.
 #include <iostream>
+#include <limits>
 
 #include "changes/describers.h"
 #include "cli_common.h"
@@ -109,41 +110,28 @@ int settle(const Context& ctx, std::int64_t id, bool repair) {
 }  // namespace
 
 void addHistoryCommands(CLI::App& app, Context& ctx) {
-  auto* group = app.add_subcommand("history", "변경 기록: 게임 파일에 쓴 모든 변경 (최근 것부터)");
-  group->require_subcommand(0, 1);
+  auto* group = addGroup(app, ctx, "history", "변경 기록: 게임 파일에 쓴 모든 변경 (최근 것부터)",
+                         [&ctx] { return list(ctx); });
   addJsonFlag(group, ctx);
-  // A group's callback runs after its subcommand's: it acts only when none was given.
-  group->callback([group, &ctx] {
-    if (group->get_subcommands().empty()) ctx.action = [&ctx] { return list(ctx); };
-  });
 
   auto id = std::make_shared<long long>(0);
   auto idArgument = [id](CLI::App* cmd) {
-    cmd->add_option_function<std::string>(
-           "ID", [id](const std::string& text) { *id = *parseInteger(text); }, "변경 번호")
-        ->type_name("")
-        ->required()
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-              auto v = parseInteger(text);
-              return v && *v > 0 ? std::string() : "변경 번호는 1 이상의 정수입니다: " + text;
-            },
-            "ID"));
+    addNumberArgument(cmd, "ID", *id, 1, std::numeric_limits<long long>::max(), "변경 번호");
   };
 
-  auto* undoCmd = group->add_subcommand("undo", "변경 ID의 이전 바이트를 되돌려 씁니다 (새 기록으로)");
+  auto* undoCmd = addCommand(group, "undo", "변경 ID의 이전 바이트를 되돌려 씁니다 (새 기록으로)");
   idArgument(undoCmd);
   setAction(undoCmd, ctx, [&ctx, id] { return undo(ctx, *id); });
 
   auto file = std::make_shared<std::string>();
-  auto* originalCmd = group->add_subcommand("original", "파일 전체를 처음 기록 이전의 원본으로 복원합니다");
-  originalCmd->add_option("FILE", *file, "게임 파일 이름 (예: G_MAINDY.S8)")->type_name("")->required();
+  auto* originalCmd = addCommand(group, "original", "파일 전체를 처음 기록 이전의 원본으로 복원합니다");
+  addTextArgument(originalCmd, "FILE", *file, "게임 파일 이름 (예: G_MAINDY.S8)");
   setAction(originalCmd, ctx, [&ctx, file] { return original(ctx, *file); });
 
-  auto* repairCmd = group->add_subcommand("repair", "끝나지 않은 쓰기의 이전 바이트를 되돌려 씁니다");
+  auto* repairCmd = addCommand(group, "repair", "끝나지 않은 쓰기의 이전 바이트를 되돌려 씁니다");
   idArgument(repairCmd);
   setAction(repairCmd, ctx, [&ctx, id] { return settle(ctx, *id, true); });
-  auto* keepCmd = group->add_subcommand("keep", "끝나지 않은 쓰기를 지금 파일 그대로 둡니다");
+  auto* keepCmd = addCommand(group, "keep", "끝나지 않은 쓰기를 지금 파일 그대로 둡니다");
   idArgument(keepCmd);
   setAction(keepCmd, ctx, [&ctx, id] { return settle(ctx, *id, false); });
 }

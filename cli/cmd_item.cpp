@@ -131,24 +131,23 @@ std::string itemKeyHelp() {
 }  // namespace
 
 void addItemCommands(CLI::App& app, Context& ctx) {
-  auto* group = app.add_subcommand("item", "아이템 정의 보기와 고치기, 세이브의 아이템 소유");
-  group->require_subcommand(1);
+  auto* group = addGroup(app, ctx, "item", "아이템 정의 보기와 고치기, 세이브의 아이템 소유");
 
   auto listArgs = std::make_shared<ListArgs>();
-  auto* listCmd = group->add_subcommand("list", "아이템 255개의 정의 (--slot이면 그 세이브의 소유 장수도)");
+  auto* listCmd = addCommand(group, "list", "아이템 255개의 정의 (--slot이면 그 세이브의 소유 장수도)");
   addSlotOption(listCmd, listArgs->slot, false);
   addJsonFlag(listCmd, ctx);
   setAction(listCmd, ctx, [&ctx, listArgs] { return list(ctx, *listArgs); });
 
   auto setArgs = std::make_shared<SetArgs>();
-  auto* setCmd = group->add_subcommand("set", "목록 위치 I의 아이템 정의에서 적은 값만 바꿉니다 (위치 I에 씁니다)");
+  auto* setCmd = addCommand(group, "set", "목록 위치 I의 아이템 정의에서 적은 값만 바꿉니다 (위치 I에 씁니다)");
   addNumberArgument(setCmd, "I", setArgs->position, 0, items::kItemCount - 1, "아이템 목록 위치");
   addAssignmentsArgument(setCmd, setArgs->texts);
-  setCmd->footer("키 (KEY=VALUE, 범위):\n" + itemKeyHelp());
+  setFooter(setCmd, "키 (KEY=VALUE, 범위):\n" + itemKeyHelp());
   setAction(setCmd, ctx, [&ctx, setArgs] { return set(ctx, *setArgs); });
 
   auto giveArgs = std::make_shared<GiveArgs>();
-  auto* giveCmd = group->add_subcommand("give", "세이브 K에서 아이템 번호 ITEM의 소유 장수를 GENERAL로 합니다");
+  auto* giveCmd = addCommand(group, "give", "세이브 K에서 아이템 번호 ITEM의 소유 장수를 GENERAL로 합니다");
   addSlotOption(giveCmd, giveArgs->slot);
   addNumberArgument(giveCmd, "ITEM", giveArgs->item, 0, items::kMaxItemNumber, "아이템 번호");
   addNumberArgument(giveCmd, "GENERAL", giveArgs->general, 0, items::kMaxGeneral, "장수 번호");

@@ -53,7 +53,8 @@ std::optional<Loaded> load(const gamefiles::GameFolder& folder, int position, in
   if (!list) return std::nullopt;
   auto entry = entryAt(*list, position, exitCode);
   if (!entry) return std::nullopt;
-  Loaded l{*entry};
+  Loaded l;
+  l.entry = *entry;
   if (entry->table == Table::System) {
     auto r = readSystemRecord(folder, entry->record);
     if (!r) {
@@ -235,24 +236,23 @@ std::string keyHelp() {
 }  // namespace
 
 void addNewGeneralCommands(CLI::App& app, Context& ctx) {
-  auto* group = app.add_subcommand("newgeneral", "시나리오 장수와 신장수(svd_sys.sav) 보기와 고치기");
-  group->require_subcommand(1);
+  auto* group = addGroup(app, ctx, "newgeneral", "시나리오 장수와 신장수(svd_sys.sav) 보기와 고치기");
 
-  auto* listCmd = group->add_subcommand("list", "신장수 편집기의 목록: 위치, 표, 레코드 번호, 이름");
+  auto* listCmd = addCommand(group, "list", "신장수 편집기의 목록: 위치, 표, 레코드 번호, 이름");
   addJsonFlag(listCmd, ctx);
   setAction(listCmd, ctx, [&ctx] { return list(ctx); });
 
   auto position = std::make_shared<int>(0);
-  auto* showCmd = group->add_subcommand("show", "목록 위치 P의 장수");
+  auto* showCmd = addCommand(group, "show", "목록 위치 P의 장수");
   addNumberArgument(showCmd, "P", *position, 0, kFirstSystemPosition + 99, "목록 위치");
   addJsonFlag(showCmd, ctx);
   setAction(showCmd, ctx, [&ctx, position] { return show(ctx, *position); });
 
   auto texts = std::make_shared<std::vector<std::string>>();
-  auto* setCmd = group->add_subcommand("set", "목록 위치 P의 장수에서 적은 값만 바꿉니다");
+  auto* setCmd = addCommand(group, "set", "목록 위치 P의 장수에서 적은 값만 바꿉니다");
   addNumberArgument(setCmd, "P", *position, 0, kFirstSystemPosition + 99, "목록 위치");
   addAssignmentsArgument(setCmd, *texts);
-  setCmd->footer("키:\n" + keyHelp());
+  setFooter(setCmd, "키:\n" + keyHelp());
   setAction(setCmd, ctx, [&ctx, position, texts] { return set(ctx, *position, splitAssignments(*texts)); });
 }
 

@@ -113,62 +113,46 @@ int importPicture(pictures::PictureService& service, Kind kind, int number, int 
 }
 
 struct PictureArgs {
-  Kind kind = Kind::SmallFace;
+  std::string kind;  // checked by parseKind
   int number = 0;
   std::string file;
 };
 
 int runPicture(const Context& ctx, bool isExport, const PictureArgs& a) {
-  if (a.kind == Kind::Item && a.number >= pictures::kPaletteChoiceCount)
+  const Kind kind = *parseKind(a.kind);
+  if (kind == Kind::Item && a.number >= pictures::kPaletteChoiceCount)
     return usage("아이템 그림 번호는 0부터 " + std::to_string(pictures::kPaletteChoiceCount - 1) +
                  "까지입니다 (그림 번호가 팔레트를 고릅니다): " + std::to_string(a.number));
   // Faces share one palette; an item picture's number chooses its palette.
-  const int paletteIndex = a.kind == Kind::Item ? a.number : pictures::kFacePaletteIndex;
+  const int paletteIndex = kind == Kind::Item ? a.number : pictures::kFacePaletteIndex;
   pictures::PictureService service(ctx.folder());
-  if (isExport) return exportPicture(service, a.kind, a.number, paletteIndex, a.file);
-  return importPicture(service, a.kind, a.number, paletteIndex, a.file);
+  if (isExport) return exportPicture(service, kind, a.number, paletteIndex, a.file);
+  return importPicture(service, kind, a.number, paletteIndex, a.file);
 }
 
 // KIND N FILE of both picture commands.
 void addPictureArguments(CLI::App* cmd, PictureArgs& a, const std::string& fileHelp) {
-  cmd->add_option_function<std::string>(
-         "KIND", [&a](const std::string& text) { a.kind = *parseKind(text); }, "small-face, large-face 또는 item")
-      ->required()
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            if (parseKind(text)) return {};
-            return "그림 종류는 small-face, large-face, item 중 하나입니다: " + text;
-          },
-          ""));
-  cmd->add_option_function<std::string>(
-         "N", [&a](const std::string& text) { a.number = static_cast<int>(*parseInteger(text)); },
-         "그림 번호 (얼굴 0~" + std::to_string(pictures::kMaxFaceNumber) + ", 아이템 0~" +
-             std::to_string(pictures::kPaletteChoiceCount - 1) + ")")
-      ->required()
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            auto v = parseInteger(text);
-            if (v && *v >= 0 && *v <= std::numeric_limits<int>::max()) return {};
-            return "그림 번호가 올바르지 않습니다: " + text;
-          },
-          ""));
-  cmd->add_option("FILE", a.file, fileHelp)->required();
+  addTextArgument(cmd, "KIND", a.kind, "small-face, large-face 또는 item", [](const std::string& text) {
+    return parseKind(text) ? std::string() : "그림 종류는 small-face, large-face, item 중 하나입니다: " + text;
+  });
+  // Which numbers a kind has is checked when the command runs, with the kind known.
+  addNumberArgument(cmd, "N", a.number, 0, std::numeric_limits<int>::max(), "그림 번호");
+  addTextArgument(cmd, "FILE", a.file, fileHelp);
 }
 
 }  // namespace
 
 void addPictureCommands(CLI::App& app, Context& ctx) {
-  auto* group = app.add_subcommand("picture", "얼굴 그림과 아이템 그림 내보내기와 가져오기");
-  group->require_subcommand(1);
+  auto* group = addGroup(app, ctx, "picture", "얼굴 그림과 아이템 그림 내보내기와 가져오기");
 
   auto exportArgs = std::make_shared<PictureArgs>();
-  auto* exportCmd = group->add_subcommand("export", "게임 그림 N을 그 팔레트로 FILE(.bmp 또는 .png)에 씁니다");
+  auto* exportCmd = addCommand(group, "export", "게임 그림 N을 그 팔레트로 FILE(.bmp 또는 .png)에 씁니다");
   addPictureArguments(exportCmd, *exportArgs, "내보낼 파일 (.bmp: 임시 비트맵과 같은 바이트, .png)");
   setAction(exportCmd, ctx, [&ctx, exportArgs] { return runPicture(ctx, true, *exportArgs); });
 
   auto importArgs = std::make_shared<PictureArgs>();
   auto* importCmd =
-      group->add_subcommand("import", "FILE(.bmp, .gif 또는 .png, 그림 종류의 크기)을 팔레트에 맞춰 그림 N으로 씁니다");
+      addCommand(group, "import", "FILE(.bmp, .gif 또는 .png, 그림 종류의 크기)을 팔레트에 맞춰 그림 N으로 씁니다");
   addPictureArguments(importCmd, *importArgs, "가져올 파일");
   setAction(importCmd, ctx, [&ctx, importArgs] { return runPicture(ctx, false, *importArgs); });
 }
