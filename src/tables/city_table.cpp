@@ -1,0 +1,130 @@
+// The 50 cities of a save slot.
+#include <map>
+
+#include "cities/city_record.h"
+#include "gamefiles/name_lists.h"
+#include "gamefiles/save_map.h"
+#include "tables/record_table.h"
+
+namespace ternolk::tables {
+
+namespace {
+
+using namespace cities;
+namespace save = gamefiles::save;
+
+// Owner numbers are bytes, so 256 entries cover every owner a record can name.
+constexpr int kOwnerEntries = 256;
+
+class CityTable final : public RecordTable {
+public:
+  CityTable(gamefiles::GameFolder folder, gamefiles::Slot slot) : folder_(std::move(folder)), slot_(slot) {}
+
+  Status load() {
+    gamefiles::NameLists lists;
+    if (!gamefiles::DosiListRtn(folder_, lists)) gamefiles::fillFallbackCities(lists);
+    auto all = folder_.read(slot_.fileName(), save::cityOffset(1), kCityRecordSize * kCityCount);
+    if (!all) return all.error();
+    auto owners = folder_.read(slot_.fileName(), save::kOwnerTable, save::kOwnerEntrySize * kOwnerEntries);
+    if (!owners) return owners.error();
+    rows_.assign(kCityCount, {});
+    std::vector<std::int64_t> keys;
+    for (int n = 1; n <= kCityCount; ++n) {
+      Row& row = rows_[n - 1];
+      std::copy_n(all->begin() + kCityRecordSize * (n - 1), kCityRecordSize, row.stored.begin());
+      row.values = row.stored;
+      row.name = n <= static_cast<int>(lists.도시이름.size()) ? lists.도시이름[n - 1] : gamefiles::fallbackCityName(n);
+      row.owner = ownerNumber(row.stored);
+      row.force = (*owners)[save::kOwnerEntrySize * row.owner + 3];
+      keys.push_back(n);
+    }
+    std::vector<Column> c = {{"number", "번호", true, true}, {"name", "이름", true, false},
+                             {"owner", "소유", true, true},  {"force", "세력", true, true}};
+    for (const auto& f : kCityFields) c.push_back({std::string(f.key), std::string(f.label), false, true});
+    setColumns(std::move(c));
+    fillRows(std::move(keys));
+    return Status::success();
+  }
+
+  std::string recordWord() const override { return "도시"; }
+
+protected:
+  std::vector<RowFault> stage(const RowEdit& edit) override {
+    CityRecord r = rows_[edit.row].values;
+    std::vector<RowFault> faults;
+    for (const auto& [col, text] : edit.cells) {
+      auto f = fieldByKey(columns()[col].key);
+      if (!f) {
+        faults.push_back({col, "알 수 없는 키입니다: " + columns()[col].key});
+        continue;
+      }
+      auto v = encodeFieldText(*f, text);
+      if (!v) faults.push_back({col, v.error().message});
+      else putStoredValue(r, *f, *v);
+    }
+    if (faults.empty()) staged_[edit.row] = r;
+    return faults;
+  }
+  void commitStaged() override {
+    for (auto& [row, r] : staged_) rows_[row].values = r;
+    staged_.clear();
+  }
+  void dropStaged() override { staged_.clear(); }
+
+  std::vector<std::string> rowCells(int r) const override {
+    const Row& row = rows_[r];
+    std::vector<std::string> c = {std::to_string(r + 1), row.name, std::to_string(row.owner),
+                                  row.owner == kNoOwner ? std::string() : std::to_string(row.force)};
+    for (CityField f : kCityFieldList) c.push_back(shownText(row.values, f));
+    return c;
+  }
+
+  Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
+    // Changed fields over the records as the file holds them now.
+    auto now = folder_.read(slot_.fileName(), save::cityOffset(1), kCityRecordSize * kCityCount);
+    if (!now) return now.error();
+    std::vector<gamefiles::Area> writes;
+    std::vector<CityRecord> written;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const int r = rows[i];
+      CityRecord rec{};
+      std::copy_n(now->begin() + kCityRecordSize * r, kCityRecordSize, rec.begin());
+      for (int c : changedColumns[i])
+        if (auto f = fieldByKey(columns()[c].key)) putStoredValue(rec, *f, storedValue(rows_[r].values, *f));
+      writes.push_back({save::cityOffset(r + 1), Bytes(rec.begin(), rec.end())});
+      written.push_back(rec);
+    }
+    const std::string description =
+        std::to_string(slot_.number()) + "번 세이브 · 도시 일람 (" + std::to_string(rows.size()) + "곳)";
+    if (auto st = folder_.write(slot_.fileName(), writes, description); !st) return st;
+    for (std::size_t i = 0; i < rows.size(); ++i) rows_[rows[i]].stored = rows_[rows[i]].values = written[i];
+    return Status::success();
+  }
+
+  void revertState() override {
+    for (auto& row : rows_) row.values = row.stored;
+  }
+
+private:
+  struct Row {
+    CityRecord stored{};
+    CityRecord values{};
+    std::string name;
+    int owner = 0;
+    int force = 0;
+  };
+  gamefiles::GameFolder folder_;
+  gamefiles::Slot slot_;
+  std::vector<Row> rows_;
+  std::map<int, CityRecord> staged_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
+  auto t = std::make_unique<CityTable>(folder, slot);
+  if (auto st = t->load(); !st) return st.error();
+  return std::unique_ptr<RecordTable>(std::move(t));
+}
+
+}  // namespace ternolk::tables

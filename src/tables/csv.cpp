@@ -1,0 +1,309 @@
+#include "tables/csv.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+
+#include "gamefiles/cp949.h"
+
+namespace ternolk::tables {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool isWholeNumber(std::string_view t) {
+  if (t.starts_with('-')) t.remove_prefix(1);
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool startsLikeFormula(std::string_view t) {
+  if (t.empty()) return false;
+  const char c = t.front();
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool validUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int len = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) { ++i; continue; }
+    if (c >= 0xC2 && c <= 0xDF) { len = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { len = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { len = 3; cp = c & 0x07; }
+    else return false;
+    for (int k = 1; k <= len; ++k) {
+      if (i + k >= s.size()) return false;
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((len == 2 && cp < 0x800) || (len == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += len + 1;
+  }
+  return true;
+}
+
+std::size_t charCount(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string place(int row, int column, std::string_view key = {}) {
+  std::string out = "행 " + std::to_string(row);
+  if (column > 0) out += ", 열 " + std::to_string(column);
+  if (!key.empty()) out += " (" + std::string(key) + ")";
+  return out;
+}
+
+Error csvError(std::string message) { return Error{ErrorKind::Other, std::move(message)}; }
+
+struct ParseState {
+  const CsvLimits* limits = nullptr;
+  CsvRows rows;
+  std::vector<std::string> current;
+  std::optional<std::string> fault;
+};
+
+void onField(void* s, std::size_t len, void* data) {
+  auto* st = static_cast<ParseState*>(data);
+  if (st->fault) return;
+  std::string_view cell(s ? static_cast<const char*>(s) : "", s ? len : 0);
+  const int row = static_cast<int>(st->rows.size()) + 1;
+  const int col = static_cast<int>(st->current.size()) + 1;
+  if (st->current.size() >= st->limits->maxColumns) {
+    st->fault = place(row, col) + ": 열이 너무 많습니다 (최대 " + std::to_string(st->limits->maxColumns) + "열)";
+    return;
+  }
+  if (const auto n = charCount(cell); n > st->limits->maxCellChars) {
+    st->fault = place(row, col) + ": 칸이 너무 깁니다 (" + std::to_string(n) + "자, 최대 " +
+                std::to_string(st->limits->maxCellChars) + "자)";
+    return;
+  }
+  st->current.emplace_back(cell);
+}
+
+void onRow(int, void* data) {
+  auto* st = static_cast<ParseState*>(data);
+  if (st->fault) return;
+  if (st->rows.size() >= st->limits->maxRows) {
+    st->fault = "행이 너무 많습니다 (최대 " + std::to_string(st->limits->maxRows) + "행)";
+    return;
+  }
+  st->rows.push_back(std::move(st->current));
+  st->current.clear();
+}
+
+// Spaces and tabs are part of a cell: a name may begin with one.
+int noSpace(unsigned char) { return 0; }
+
+}  // namespace
+
+std::string guardCell(std::string_view cell) {
+  if (startsLikeFormula(cell) && !isWholeNumber(cell)) return "'" + std::string(cell);
+  return std::string(cell);
+}
+
+std::string unguardCell(std::string_view cell) {
+  if (cell.size() >= 2 && cell.front() == '\'' && startsLikeFormula(cell.substr(1))) return std::string(cell.substr(1));
+  return std::string(cell);
+}
+
+std::string writeCsv(const CsvRows& rows) {
+  std::string out(kBom);
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c) out += ',';
+      const std::string cell = guardCell(row[c]);
+      if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        out += cell;
+        continue;
+      }
+      out += '"';
+      for (char ch : cell) {
+        if (ch == '"') out += '"';
+        out += ch;
+      }
+      out += '"';
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+Result<std::string> decodeCsvText(ByteSpan bytes, const CsvLimits& limits) {
+  if (bytes.size() > limits.maxBytes)
+    return csvError("CSV 파일이 너무 큽니다 (" + std::to_string(bytes.size()) + "바이트, 최대 " +
+                    std::to_string(limits.maxBytes) + "바이트)");
+  std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
+    return csvError("UTF-16으로 저장된 CSV는 읽지 않습니다. UTF-8이나 CP949로 저장해 주십시오");
+  if (raw.find('\0') != std::string_view::npos)
+    return csvError("텍스트 파일이 아닙니다 (0 바이트가 있습니다). UTF-8이나 CP949로 저장한 CSV를 주십시오");
+  if (raw.starts_with(kBom)) {
+    raw.remove_prefix(kBom.size());
+    if (!validUtf8(raw)) return csvError("UTF-8 표시가 있지만 UTF-8이 아닌 바이트가 있습니다");
+    return std::string(raw);
+  }
+  if (validUtf8(raw)) return std::string(raw);
+  std::string text = cp949::decode(bytes);
+  if (text.find("\xEF\xBF\xBD") != std::string::npos)
+    return csvError("UTF-8도 CP949도 아닌 파일입니다. UTF-8이나 CP949로 저장해 주십시오");
+  return text;
+}
+
+Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits) {
+  csv_parser p;
+  if (csv_init(&p, CSV_STRICT | CSV_STRICT_FINI | CSV_EMPTY_IS_NULL) != 0) return csvError("CSV를 읽을 수 없습니다");
+  csv_set_space_func(&p, noSpace);
+  ParseState st;
+  st.limits = &limits;
+  // Fed in pieces so that a fault stops the work early.
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::optional<std::string> parseFault;
+  for (std::size_t at = 0; at < text.size() && !st.fault; at += kPiece) {
+    const std::size_t n = std::min(kPiece, text.size() - at);
+    if (csv_parse(&p, text.data() + at, n, onField, onRow, &st) != n) {
+      parseFault = place(static_cast<int>(st.rows.size()) + 1, static_cast<int>(st.current.size()) + 1) +
+                   ": CSV 형식이 아닙니다 (따옴표가 맞지 않습니다)";
+      break;
+    }
+  }
+  if (!st.fault && !parseFault && csv_fini(&p, onField, onRow, &st) != 0)
+    parseFault = place(static_cast<int>(st.rows.size()) + 1, 0) + ": CSV 형식이 아닙니다 (따옴표가 닫히지 않았습니다)";
+  csv_free(&p);
+  if (st.fault) return csvError(*st.fault);
+  if (parseFault) return csvError(*parseFault);
+  return std::move(st.rows);
+}
+
+std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, const std::vector<int>& columns) {
+  std::vector<int> cols = columns;
+  if (cols.empty())
+    for (int c = 0; c < table.columnCount(); ++c) cols.push_back(c);
+  std::vector<int> rs = rows;
+  if (rs.empty())
+    for (int r = 0; r < table.rowCount(); ++r) rs.push_back(r);
+  CsvRows out;
+  out.reserve(rs.size() + 1);
+  std::vector<std::string> header;
+  for (int c : cols) header.push_back(table.columns()[c].key);
+  out.push_back(std::move(header));
+  for (int r : rs) {
+    std::vector<std::string> line;
+    line.reserve(cols.size());
+    for (int c : cols) line.push_back(table.cell(r, c));
+    out.push_back(std::move(line));
+  }
+  return writeCsv(out);
+}
+
+ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limits) {
+  ImportResult result;
+  auto text = decodeCsvText(bytes, limits);
+  if (!text) {
+    result.faults.push_back(text.error().message);
+    return result;
+  }
+  auto parsed = parseCsv(*text, limits);
+  if (!parsed) {
+    result.faults.push_back(parsed.error().message);
+    return result;
+  }
+  const CsvRows& rows = *parsed;
+  if (rows.empty()) {
+    result.faults.push_back("CSV가 비어 있습니다 (머리글 행이 없습니다)");
+    return result;
+  }
+
+  // Header: keys or Korean labels, each once; empty header cells only over empty columns.
+  const auto& header = rows.front();
+  std::vector<int> columnOf(header.size(), -1);
+  std::map<int, int> seen;  // table column -> file column
+  for (std::size_t c = 0; c < header.size(); ++c) {
+    std::string name = unguardCell(header[c]);
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty()) continue;
+    const int col = table.columnOf(name);
+    const int fileCol = static_cast<int>(c) + 1;
+    if (col < 0) {
+      result.faults.push_back(place(1, fileCol) + ": 알 수 없는 열입니다: " + name);
+      continue;
+    }
+    if (auto [it, fresh] = seen.try_emplace(col, fileCol); !fresh) {
+      result.faults.push_back(place(1, fileCol, table.columns()[col].key) + ": 같은 열이 두 번 있습니다 (열 " +
+                              std::to_string(it->second) + "과 같습니다)");
+      continue;
+    }
+    columnOf[c] = col;
+  }
+  if (!seen.contains(0)) {
+    result.faults.push_back(place(1, 0) + ": 열 " + table.columns()[0].key + "(" + table.columns()[0].label +
+                            ")이 없습니다. 어느 " + table.recordWord() + "인지 알 수 없습니다");
+  }
+  if (!result.faults.empty()) return result;
+
+  std::vector<CellEdit> edits;
+  std::map<int, int> fileRowOf;  // table row -> file row
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const auto& line = rows[r];
+    const int fileRow = static_cast<int>(r) + 1;
+    if (std::all_of(line.begin(), line.end(), [](const std::string& s) { return s.empty(); })) continue;
+    for (std::size_t c = 0; c < line.size(); ++c) {
+      if (line[c].empty()) continue;
+      if (c >= header.size() || columnOf[c] < 0) {
+        if (c < header.size() && !header[c].empty()) continue;  // an unknown column was refused above
+        result.faults.push_back(place(fileRow, static_cast<int>(c) + 1) + ": 머리글이 없는 열에 값이 있습니다");
+      }
+    }
+    const std::size_t keyAt = static_cast<std::size_t>(seen[0] - 1);
+    const std::string keyText = keyAt < line.size() ? unguardCell(line[keyAt]) : std::string();
+    const std::string& keyName = table.columns()[0].key;
+    std::int64_t key = -1;
+    auto [p, ec] = std::from_chars(keyText.data(), keyText.data() + keyText.size(), key);
+    if (keyText.empty() || ec != std::errc() || p != keyText.data() + keyText.size()) {
+      result.faults.push_back(place(fileRow, seen[0], keyName) + ": " + table.recordWord() + " 번호가 아닙니다: \"" +
+                              keyText + "\"");
+      continue;
+    }
+    const int row = table.rowOf(key);
+    if (row < 0) {
+      result.faults.push_back(place(fileRow, seen[0], keyName) + ": 이 표에 없는 " + table.recordWord() +
+                              "입니다: " + keyText);
+      continue;
+    }
+    if (auto [it, fresh] = fileRowOf.try_emplace(row, fileRow); !fresh) {
+      result.faults.push_back(place(fileRow, seen[0], keyName) + ": 같은 " + table.recordWord() + "(" + keyText +
+                              ")이 두 번 있습니다 (행 " + std::to_string(it->second) + ")");
+      continue;
+    }
+    for (std::size_t c = 0; c < line.size() && c < header.size(); ++c) {
+      if (line[c].empty() || columnOf[c] < 0 || columnOf[c] == 0) continue;
+      edits.push_back({row, columnOf[c], unguardCell(line[c]), fileRow, static_cast<int>(c) + 1});
+    }
+  }
+  if (!result.faults.empty()) return result;
+
+  for (const auto& f : table.apply(edits)) {
+    const std::string key = f.key.empty() ? table.columns()[0].key : f.key;
+    result.faults.push_back(place(f.tagRow, f.tagColumn, key) + ": " + f.message);
+  }
+  if (!result.faults.empty()) return result;
+  for (const auto& ch : table.changes()) {
+    auto it = fileRowOf.find(ch.row);
+    result.changes.push_back({it == fileRowOf.end() ? 0 : it->second, ch.row, ch.column, ch.before, ch.after});
+  }
+  return result;
+}
+
+}  // namespace ternolk::tables

@@ -1,0 +1,63 @@
+#pragma once
+// CSV as spreadsheet programs write and read it. Writing: RFC 4180 with a
+// UTF-8 byte-order mark and CRLF line ends. Reading: UTF-8 with or without the
+// mark or CP949, CRLF or LF, parsed by libcsv, with limits on size, rows and
+// cell length so that any file is refused in bounded memory.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamefiles/bytes.h"
+#include "gamefiles/result.h"
+#include "tables/record_table.h"
+
+namespace ternolk::tables {
+
+using CsvRows = std::vector<std::vector<std::string>>;
+
+struct CsvLimits {
+  std::size_t maxBytes = 8 * 1024 * 1024;
+  std::size_t maxRows = 10000;
+  std::size_t maxColumns = 256;
+  std::size_t maxCellChars = 1000;
+};
+
+// A text cell that a spreadsheet would take for a formula gets one leading
+// "'"; whole numbers (such as -5) never do. unguardCell removes that "'".
+std::string guardCell(std::string_view cell);
+std::string unguardCell(std::string_view cell);
+
+// The file's text: BOM, CRLF, every cell guarded and quoted where needed.
+std::string writeCsv(const CsvRows& rows);
+
+// The text of the bytes as UTF-8, from UTF-8 (with or without the mark) or
+// CP949; any other encoding is refused with a message.
+Result<std::string> decodeCsvText(ByteSpan bytes, const CsvLimits& limits = {});
+// Rows of cells, as written (guards still on).
+Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits = {});
+
+// The table as CSV: the given rows (all when empty) and columns (all when
+// empty), a header of the column keys.
+std::string exportCsv(const RecordTable& table, const std::vector<int>& rows = {},
+                      const std::vector<int>& columns = {});
+
+// What an import would change, row of the file by row.
+struct ImportChange {
+  int fileRow = 0;  // 1 is the header
+  int row = 0;      // table row
+  int column = 0;
+  std::string before;
+  std::string after;
+};
+struct ImportResult {
+  std::vector<ImportChange> changes;
+  // "행 R, 열 C (key): reason", or a message about the whole file.
+  std::vector<std::string> faults;
+};
+// Reads the file into the table's cells, checked whole: on any fault the
+// table is left as it was and every refused cell is listed. Nothing is
+// written; the caller saves the table.
+ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limits = {});
+
+}  // namespace ternolk::tables

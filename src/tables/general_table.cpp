@@ -1,0 +1,214 @@
+// The generals of a save slot: 0..599 and every new general the slot holds.
+#include <map>
+
+#include "gamefiles/game_terms.h"
+#include "gamefiles/name_lists.h"
+#include "gamefiles/save_map.h"
+#include "generals/general_keys.h"
+#include "generals/general_record.h"
+#include "generals/general_store.h"
+#include "tables/record_table.h"
+
+namespace ternolk::tables {
+
+namespace {
+
+using namespace generals;
+namespace save = gamefiles::save;
+
+// The three areas of every general, read in one read each.
+struct SlotAreas {
+  Bytes records, locations, blocks;
+};
+
+Result<SlotAreas> readAreas(const gamefiles::GameFolder& folder, const std::string& file) {
+  SlotAreas a;
+  auto r = folder.read(file, save::generalOffset(0), save::kGeneralSize * kGeneralCount);
+  if (!r) return r.error();
+  auto l = folder.read(file, save::locationOffset(0), save::kLocationSize * kGeneralCount);
+  if (!l) return l.error();
+  auto b = folder.read(file, save::newGeneralBlockOffset(0), save::kNewGeneralBlockSize * save::kNewGeneralBlockCount);
+  if (!b) return b.error();
+  a.records = std::move(*r);
+  a.locations = std::move(*l);
+  a.blocks = std::move(*b);
+  return a;
+}
+
+GeneralAreas areasOf(const SlotAreas& s, int n) {
+  GeneralAreas a;
+  a.number = n;
+  std::copy_n(s.records.begin() + save::kGeneralSize * n, kRecordSize, a.record.begin());
+  std::copy_n(s.locations.begin() + save::kLocationSize * n, kLocationSize, a.location.begin());
+  if (n >= kFirstNewGeneral) {
+    NewGeneralBlock b{};
+    std::copy_n(s.blocks.begin() + save::kNewGeneralBlockSize * (n - kFirstNewGeneral), kBlockSize, b.begin());
+    a.block = b;
+  }
+  return a;
+}
+
+std::vector<Column> generalColumns() {
+  std::vector<Column> c;
+  c.push_back({"number", "번호", true, true});
+  c.push_back({"name", "이름", true, false});
+  c.push_back({"force", "세력", false, true});
+  c.push_back({"years_in_service", "임관", false, true});
+  for (const auto& f : kPlainFields) c.push_back({std::string(f.key), std::string(f.label), false, true});
+  c.push_back({"status", "신분", false, false});
+  c.push_back({"office", "직위", false, false});
+  c.push_back({"skills", "특기", false, false});
+  c.push_back({"tactics", "전법", false, false});
+  c.push_back({"city", "소재", false, true});
+  c.push_back({"birth_year", "출생", false, true});
+  c.push_back({"face", "얼굴", false, true});
+  return c;
+}
+
+class GeneralTable final : public RecordTable {
+public:
+  GeneralTable(gamefiles::GameFolder folder, gamefiles::Slot slot) : folder_(std::move(folder)), slot_(slot) {}
+
+  Status load() {
+    gamefiles::NameLists lists;
+    // Without the scenario's names the table still opens, with numbered names.
+    if (!gamefiles::JangsuListRtn(folder_, lists)) gamefiles::fillFallbackGenerals(lists);
+    if (auto st = gamefiles::Save_SinJangsuListRtn(folder_, lists, slot_); !st) return st;
+    auto year = readCurrentYear(folder_, slot_);
+    if (!year) return year.error();
+    auto forces = readForceList(folder_, slot_);
+    if (!forces) return forces.error();
+    auto areas = readAreas(folder_, slot_.fileName());
+    if (!areas) return areas.error();
+    ctx_ = KeyContext{*year, std::move(*forces)};
+
+    std::vector<std::int64_t> keys;
+    for (int n = 0; n < kFirstNewGeneral; ++n) keys.push_back(n);
+    for (const auto& e : lists.세이브신장수[slot_.digit()]) keys.push_back(e.general());
+    std::sort(keys.begin(), keys.end());
+    rows_.clear();
+    for (auto n : keys) {
+      Row row;
+      row.stored = areasOf(*areas, static_cast<int>(n));
+      row.values = decodeGeneral(row.stored, ctx_.curYear);
+      row.name = lists.generalName(slot_, static_cast<int>(n));
+      if (auto f = lists.generalFace(slot_, static_cast<int>(n))) row.listFace = *f;
+      rows_.push_back(std::move(row));
+    }
+    setColumns(generalColumns());
+    fillRows(std::move(keys));
+    return Status::success();
+  }
+
+  std::string recordWord() const override { return "장수"; }
+
+protected:
+  std::vector<RowFault> stage(const RowEdit& edit) override {
+    Row& row = rows_[edit.row];
+    GeneralValues v = row.values;
+    FieldSet fields;
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& [col, text] : edit.cells) texts.emplace_back(columns()[col].key, text);
+    std::vector<RowFault> faults;
+    for (auto& f : applyGeneralKeys(row.stored.number, ctx_, texts, v, fields))
+      faults.push_back({columnOf(f.key), std::move(f.error.message)});
+    if (faults.empty())
+      if (auto st = checkGeneral(v, row.stored, ctx_.curYear, fields); !st) faults.push_back({-1, st.error().message});
+    if (faults.empty()) staged_[edit.row] = v;
+    return faults;
+  }
+  void commitStaged() override {
+    for (auto& [r, v] : staged_) rows_[r].values = v;
+    staged_.clear();
+  }
+  void dropStaged() override { staged_.clear(); }
+
+  std::vector<std::string> rowCells(int r) const override {
+    const Row& row = rows_[r];
+    const GeneralValues& v = row.values;
+    std::vector<std::string> c;
+    c.reserve(33);
+    c.push_back(std::to_string(row.stored.number));
+    c.push_back(row.name);
+    c.push_back(v.withForce() ? std::to_string(v.force) : std::string());
+    c.push_back(std::to_string(v.yearsInService));
+    for (Plain p : kPlains) c.push_back(std::to_string(v[p]));
+    c.push_back(v.status ? std::string(statusList(v.withForce())[*v.status]) : std::string());
+    c.push_back(v.office ? std::string(kOfficeNames[*v.office]) : std::string());
+    std::string skills;
+    for (int s = 0; s < gamefiles::kSkillCount; ++s)
+      if (v.skills[buttonOfSkill(s)]) skills += (skills.empty() ? "" : ",") + std::string(gamefiles::kSkillNames[s]);
+    c.push_back(std::move(skills));
+    std::string tactics;
+    for (int t = 0; t < gamefiles::kTacticCount; ++t) tactics += (t ? "," : "") + std::to_string(v.tactics[t]);
+    c.push_back(std::move(tactics));
+    c.push_back(std::to_string((v.location ? *v.location : locationIndex(row.stored.location)) + 1));
+    c.push_back(v.birthYear ? std::to_string(*v.birthYear) : std::string());
+    if (v.face) c.push_back(std::to_string(*v.face));
+    else if (row.listFace) c.push_back(std::to_string(*row.listFace));
+    else c.push_back({});
+    return c;
+  }
+
+  Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
+    // The changed fields are laid over the file as it is now, so bytes another
+    // program changed since the table was read stay as they are.
+    auto now = readAreas(folder_, slot_.fileName());
+    if (!now) return now.error();
+    std::vector<gamefiles::Area> writes;
+    std::vector<GeneralAreas> written;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Row& row = rows_[rows[i]];
+      FieldSet fields;
+      for (int c : changedColumns[i]) fields |= fieldsOfKey(columns()[c].key);
+      const GeneralAreas current = areasOf(*now, row.stored.number);
+      auto e = encodeGeneral(row.values, current, ctx_.curYear, fields);
+      if (!e) return Error{e.error().kind, std::to_string(row.stored.number) + "번 장수: " + e.error().message};
+      const int n = row.stored.number;
+      if (e->record != current.record) writes.push_back({save::generalOffset(n), Bytes(e->record.begin(), e->record.end())});
+      if (e->location != current.location)
+        writes.push_back({save::locationOffset(n), Bytes(e->location.begin(), e->location.end())});
+      if (e->block && e->block != current.block)
+        writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e->block->begin(), e->block->end())});
+      written.push_back(*e);
+    }
+    if (!writes.empty()) {
+      const std::string description = std::to_string(slot_.number()) + "번 세이브 · 장수 일람 (" +
+                                      std::to_string(rows.size()) + "명)";
+      if (auto st = folder_.write(slot_.fileName(), writes, description); !st) return st;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      Row& row = rows_[rows[i]];
+      row.stored = written[i];
+      row.values = decodeGeneral(row.stored, ctx_.curYear);
+    }
+    return Status::success();
+  }
+
+  void revertState() override {
+    for (auto& row : rows_) row.values = decodeGeneral(row.stored, ctx_.curYear);
+  }
+
+private:
+  struct Row {
+    GeneralAreas stored;
+    GeneralValues values;
+    std::string name;
+    std::optional<int> listFace;
+  };
+  gamefiles::GameFolder folder_;
+  gamefiles::Slot slot_;
+  KeyContext ctx_;
+  std::vector<Row> rows_;
+  std::map<int, GeneralValues> staged_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
+  auto t = std::make_unique<GeneralTable>(folder, slot);
+  if (auto st = t->load(); !st) return st.error();
+  return std::unique_ptr<RecordTable>(std::move(t));
+}
+
+}  // namespace ternolk::tables

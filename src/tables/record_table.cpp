@@ -1,0 +1,204 @@
+#include "tables/record_table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <map>
+#include <optional>
+
+namespace ternolk::tables {
+
+namespace {
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+  std::int64_t v = 0;
+  if (text.empty()) return std::nullopt;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::string_view trim(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
+
+}  // namespace
+
+int RecordTable::columnOf(std::string_view keyOrLabel) const {
+  for (int c = 0; c < columnCount(); ++c)
+    if (columns_[c].key == keyOrLabel || columns_[c].label == keyOrLabel) return c;
+  return -1;
+}
+
+int RecordTable::rowOf(std::int64_t key) const {
+  // Keys ascend in every table, so a binary search finds the row.
+  auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+  if (it == keys_.end() || *it != key) return -1;
+  return static_cast<int>(it - keys_.begin());
+}
+
+bool RecordTable::rowChanged(int row) const { return cells_[row] != originals_[row]; }
+
+bool RecordTable::hasChanges() const {
+  for (int r = 0; r < rowCount(); ++r)
+    if (rowChanged(r)) return true;
+  return false;
+}
+
+std::vector<CellChange> RecordTable::changes() const {
+  std::vector<CellChange> out;
+  for (int r = 0; r < rowCount(); ++r) {
+    if (!rowChanged(r)) continue;
+    for (int c = 0; c < columnCount(); ++c)
+      if (changed(r, c)) out.push_back({r, c, originals_[r][c], cells_[r][c]});
+  }
+  return out;
+}
+
+void RecordTable::fillRows(std::vector<std::int64_t> keys) {
+  keys_ = std::move(keys);
+  cells_.clear();
+  cells_.reserve(keys_.size());
+  for (int r = 0; r < static_cast<int>(keys_.size()); ++r) cells_.push_back(rowCells(r));
+  originals_ = cells_;
+}
+
+std::vector<CellFault> RecordTable::apply(const std::vector<CellEdit>& edits) {
+  std::vector<CellFault> faults;
+  std::vector<RowEdit> rows;
+  std::map<int, std::size_t> rowIndex;  // row -> position in `rows`
+  std::map<std::pair<int, int>, const CellEdit*> byCell;
+  for (const auto& e : edits) {
+    if (e.row < 0 || e.row >= rowCount() || e.column < 0 || e.column >= columnCount()) {
+      faults.push_back({e.row, e.column, "", "표에 없는 칸입니다", e.tagRow, e.tagColumn});
+      continue;
+    }
+    const Column& col = columns_[e.column];
+    if (e.text == cells_[e.row][e.column]) continue;
+    if (col.readOnly) {
+      faults.push_back({e.row, e.column, col.key,
+                        "바꿀 수 없는 열입니다 (지금 값: " + cells_[e.row][e.column] + ")", e.tagRow, e.tagColumn});
+      continue;
+    }
+    auto [it, fresh] = rowIndex.try_emplace(e.row, rows.size());
+    if (fresh) rows.push_back({e.row, {}});
+    auto& cells = rows[it->second].cells;
+    // A later text for the same cell replaces the earlier one.
+    auto same = std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c.first == e.column; });
+    if (same != cells.end()) same->second = e.text;
+    else cells.emplace_back(e.column, e.text);
+    byCell[{e.row, e.column}] = &e;
+  }
+  for (const auto& edit : rows) {
+    for (auto& f : stage(edit)) {
+      CellFault cf{edit.row, f.column, f.column >= 0 ? columns_[f.column].key : "", std::move(f.message), 0, 0};
+      const CellEdit* src = nullptr;
+      if (auto it = byCell.find({edit.row, f.column}); it != byCell.end()) src = it->second;
+      else if (!edit.cells.empty()) src = byCell[{edit.row, edit.cells.front().first}];
+      if (src) {
+        cf.tagRow = src->tagRow;
+        cf.tagColumn = f.column >= 0 && src->column == f.column ? src->tagColumn : 0;
+      }
+      faults.push_back(std::move(cf));
+    }
+  }
+  if (!faults.empty()) {
+    dropStaged();
+    return faults;
+  }
+  commitStaged();
+  for (const auto& edit : rows) cells_[edit.row] = rowCells(edit.row);
+  return faults;
+}
+
+std::vector<CellFault> RecordTable::setColumn(const std::vector<int>& rows, int column, const std::string& text) {
+  std::vector<CellEdit> edits;
+  edits.reserve(rows.size());
+  for (int r : rows) edits.push_back({r, column, text, r, column});
+  return apply(edits);
+}
+
+Status RecordTable::save() {
+  std::vector<int> rows;
+  std::vector<std::vector<int>> columns;
+  for (int r = 0; r < rowCount(); ++r) {
+    if (!rowChanged(r)) continue;
+    std::vector<int> cols;
+    for (int c = 0; c < columnCount(); ++c)
+      if (changed(r, c)) cols.push_back(c);
+    rows.push_back(r);
+    columns.push_back(std::move(cols));
+  }
+  if (rows.empty()) return Status::success();
+  if (auto st = write(rows, columns); !st) return st;
+  for (int r : rows) {
+    cells_[r] = rowCells(r);
+    originals_[r] = cells_[r];
+  }
+  return Status::success();
+}
+
+void RecordTable::revert() {
+  revertState();
+  for (int r = 0; r < rowCount(); ++r)
+    if (rowChanged(r)) cells_[r] = rowCells(r);
+}
+
+std::vector<int> RecordTable::sortedRows(int column, bool ascending) const {
+  std::vector<int> rows(rowCount());
+  for (int r = 0; r < rowCount(); ++r) rows[r] = r;
+  if (column < 0 || column >= columnCount()) return rows;
+  if (columns_[column].number) {
+    // Empty cells sort before every number.
+    std::vector<std::int64_t> v(rowCount());
+    constexpr std::int64_t kEmpty = std::numeric_limits<std::int64_t>::min();
+    for (int r = 0; r < rowCount(); ++r) v[r] = wholeNumber(cells_[r][column]).value_or(kEmpty);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return ascending ? v[a] < v[b] : v[b] < v[a]; });
+  } else {
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+      return ascending ? cells_[a][column] < cells_[b][column] : cells_[b][column] < cells_[a][column];
+    });
+  }
+  return rows;
+}
+
+bool RecordTable::cellMatches(const std::string& cell, std::string_view filter, bool numberColumn) {
+  filter = trim(filter);
+  if (filter.empty()) return true;
+  if (numberColumn) {
+    const auto value = wholeNumber(cell);
+    auto cmp = [&](std::string_view op, std::string_view rest) -> std::optional<bool> {
+      auto bound = wholeNumber(trim(rest));
+      if (!bound) return std::nullopt;
+      if (!value) return false;
+      if (op == ">=") return *value >= *bound;
+      if (op == "<=") return *value <= *bound;
+      if (op == ">") return *value > *bound;
+      if (op == "<") return *value < *bound;
+      return *value == *bound;
+    };
+    for (std::string_view op : {">=", "<=", ">", "<", "="})
+      if (filter.starts_with(op))
+        if (auto m = cmp(op, filter.substr(op.size()))) return *m;
+    if (auto dash = filter.find('-', 1); dash != std::string_view::npos) {
+      auto lo = wholeNumber(trim(filter.substr(0, dash)));
+      auto hi = wholeNumber(trim(filter.substr(dash + 1)));
+      if (lo && hi) return value && *value >= *lo && *value <= *hi;
+    }
+    if (auto exact = wholeNumber(filter)) return value && *value == *exact;
+  }
+  return cell.find(filter) != std::string::npos;
+}
+
+std::vector<int> RecordTable::filterRows(int column, std::string_view filter, const std::vector<int>& rows) const {
+  std::vector<int> out;
+  if (column < 0 || column >= columnCount()) return rows;
+  const bool number = columns_[column].number;
+  for (int r : rows)
+    if (cellMatches(cells_[r][column], filter, number)) out.push_back(r);
+  return out;
+}
+
+}  // namespace ternolk::tables

@@ -1,0 +1,137 @@
+#pragma once
+// A table of every record of one kind: rows are records (keyed by their
+// number or list position), columns the keys of `show` with their Korean
+// labels, cells the texts `show` gives. Edits go through each field's own rule
+// and are checked whole: a batch is applied entirely or not at all. A save
+// writes only the changed records, one write (one history entry) per file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/result.h"
+
+namespace ternolk::tables {
+
+struct Column {
+  std::string key;    // as in `show`, e.g. "war"
+  std::string label;  // Korean caption, e.g. "무력"
+  bool readOnly = false;
+  bool number = false;  // cells are whole numbers (or empty); sorts and filters by value
+};
+
+// A cell to set. `tag` travels into faults unchanged (the CSV reader puts its
+// row and column there).
+struct CellEdit {
+  int row = 0;
+  int column = 0;
+  std::string text;
+  int tagRow = 0, tagColumn = 0;
+};
+
+struct CellFault {
+  int row = 0;
+  int column = -1;  // -1: the row as a whole
+  std::string key;
+  std::string message;
+  int tagRow = 0, tagColumn = 0;
+};
+
+struct CellChange {
+  int row = 0;
+  int column = 0;
+  std::string before;
+  std::string after;
+};
+
+class RecordTable {
+public:
+  virtual ~RecordTable() = default;
+
+  // "장수", "도시", …: what a row is, for messages.
+  virtual std::string recordWord() const = 0;
+
+  const std::vector<Column>& columns() const { return columns_; }
+  int columnCount() const { return static_cast<int>(columns_.size()); }
+  int rowCount() const { return static_cast<int>(cells_.size()); }
+  // Column by key or Korean label; -1 when none.
+  int columnOf(std::string_view keyOrLabel) const;
+  // The key column (`number` or `position`) is column 0.
+  std::int64_t rowKey(int row) const { return keys_[row]; }
+  // Row of a record key; -1 when the table has no such record.
+  int rowOf(std::int64_t key) const;
+
+  const std::string& cell(int row, int column) const { return cells_[row][column]; }
+  const std::string& original(int row, int column) const { return originals_[row][column]; }
+  bool changed(int row, int column) const { return cells_[row][column] != originals_[row][column]; }
+  bool rowChanged(int row) const;
+  bool hasChanges() const;
+  // Every cell that differs from the file, row by row.
+  std::vector<CellChange> changes() const;
+
+  // Sets the cells, checked whole: either every edit is taken (a text equal to
+  // the cell is no change) or none is and each refused cell is listed. A
+  // read-only cell accepts only its own text.
+  std::vector<CellFault> apply(const std::vector<CellEdit>& edits);
+  // One text for one column on many rows (a batch).
+  std::vector<CellFault> setColumn(const std::vector<int>& rows, int column, const std::string& text);
+
+  // Writes the changed records (checked again against the file as it is now)
+  // and takes the written values as the new originals. Nothing changed: nothing
+  // written, nothing recorded.
+  Status save();
+  // Drops every unsaved edit.
+  void revert();
+
+  // Rows in order of a column: numbers by value (empty first), text by bytes;
+  // ties keep row order.
+  std::vector<int> sortedRows(int column, bool ascending = true) const;
+  // Rows whose cell in `column` matches the filter: for number columns ">=90",
+  // "<=10", ">5", "<5", "=7", "10-20" or a plain number; else (and for text
+  // that is none of these) a part of the text.
+  std::vector<int> filterRows(int column, std::string_view filter, const std::vector<int>& rows) const;
+  static bool cellMatches(const std::string& cell, std::string_view filter, bool numberColumn);
+
+protected:
+  struct RowEdit {
+    int row = 0;
+    std::vector<std::pair<int, std::string>> cells;  // column, text
+  };
+  struct RowFault {
+    int column = -1;
+    std::string message;
+  };
+  // Checks a row's edits against the row's current state and keeps the result
+  // staged; returns the refused cells. Only editable columns arrive here.
+  virtual std::vector<RowFault> stage(const RowEdit& edit) = 0;
+  // Takes every staged row as current, or drops them.
+  virtual void commitStaged() = 0;
+  virtual void dropStaged() = 0;
+  // The cell texts of a row as the current state gives them.
+  virtual std::vector<std::string> rowCells(int row) const = 0;
+  // Writes the rows with changed cells; `changedColumns[i]` for `rows[i]`.
+  virtual Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) = 0;
+  // Back to the state as loaded or last saved.
+  virtual void revertState() = 0;
+
+  // Called by the subclass once its rows are loaded.
+  void setColumns(std::vector<Column> columns) { columns_ = std::move(columns); }
+  // The record keys of the rows, ascending; reads every row's cells.
+  void fillRows(std::vector<std::int64_t> keys);
+
+private:
+  std::vector<Column> columns_;
+  std::vector<std::int64_t> keys_;
+  std::vector<std::vector<std::string>> cells_;
+  std::vector<std::vector<std::string>> originals_;
+};
+
+// The tables there are. Each reads what it shows in a few reads of whole
+// areas; a failed read gives the file's message and no table.
+enum class Kind { Generals, Cities, Items, NewGenerals };
+Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
+Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
+
+}  // namespace ternolk::tables
