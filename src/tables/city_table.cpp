@@ -1,4 +1,5 @@
 // The 50 cities of a save slot.
+#include <algorithm>
 #include <map>
 
 #include "cities/city_record.h"

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "gamefiles/cp949.h"
 
@@ -294,7 +295,11 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
   }
   if (!result.faults.empty()) return result;
 
-  for (const auto& f : table.apply(edits)) {
+  auto faults = table.apply(edits);
+  std::stable_sort(faults.begin(), faults.end(), [](const CellFault& a, const CellFault& b) {
+    return std::tie(a.tagRow, a.tagColumn) < std::tie(b.tagRow, b.tagColumn);
+  });
+  for (const auto& f : faults) {
     const std::string key = f.key.empty() ? table.columns()[0].key : f.key;
     result.faults.push_back(place(f.tagRow, f.tagColumn, key) + ": " + f.message);
   }

@@ -1,4 +1,5 @@
 // The generals of a save slot: 0..599 and every new general the slot holds.
+#include <algorithm>
 #include <map>
 
 #include "gamefiles/game_terms.h"
@@ -134,7 +135,7 @@ protected:
     c.push_back(std::to_string(v.yearsInService));
     for (Plain p : kPlains) c.push_back(std::to_string(v[p]));
     c.push_back(v.status ? std::string(statusList(v.withForce())[*v.status]) : std::string());
-    c.push_back(v.office ? std::string(kOfficeNames[*v.office]) : std::string());
+    c.push_back(v.office && hasOffice(v.withForce(), v.status) ? std::string(kOfficeNames[*v.office]) : std::string());
     std::string skills;
     for (int s = 0; s < gamefiles::kSkillCount; ++s)
       if (v.skills[buttonOfSkill(s)]) skills += (skills.empty() ? "" : ",") + std::string(gamefiles::kSkillNames[s]);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace ternolk::tables {
 
@@ -106,6 +107,8 @@ std::vector<CellFault> RecordTable::apply(const std::vector<CellEdit>& edits) {
   }
   if (!faults.empty()) {
     dropStaged();
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const CellFault& a, const CellFault& b) { return std::tie(a.row, a.column) < std::tie(b.row, b.column); });
     return faults;
   }
   commitStaged();
