@@ -21,6 +21,7 @@ constexpr Register kGroups[] = {
     addItemCommands,
     addNewGeneralCommands,
     addHistoryCommands,
+    addTableCommands,  // after the record groups it adds to
 };
 
 // "ternolk-cli general set": the commands parsed before the error, for the hint.

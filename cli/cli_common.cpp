@@ -45,6 +45,16 @@ void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action) {
   cmd->callback([&ctx, action = std::move(action)] { ctx.action = action; });
 }
 
+CLI::App* findGroup(CLI::App& app, const std::string& name) {
+  for (auto* sub : app.get_subcommands({}))
+    if (sub->get_name() == name) return sub;
+  return nullptr;
+}
+
+void addFlag(CLI::App* cmd, const std::string& name, bool& value, const std::string& help) {
+  cmd->add_flag(name, value, help);
+}
+
 void addJsonFlag(CLI::App* cmd, Context& ctx) { cmd->add_flag("--json", ctx.json, "JSON 문서 하나로 출력합니다"); }
 
 namespace {
@@ -141,11 +151,54 @@ void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands com
 
   auto* set = group->add_subcommand("set", shared->setHelp);
   addSlotOption(set, target->slot);
-  addNumberArgument(set, shared->numberName, target->number, shared->min, shared->max, shared->what);
-  addAssignmentsArgument(set, *texts);
   set->footer("키 (KEY=VALUE, 범위):\n" + shared->keyHelp);
-  setAction(set, ctx, [&ctx, target, texts, shared] {
-    target->assignments = splitAssignments(*texts);
+  if (!shared->setWhere) {
+    addNumberArgument(set, shared->numberName, target->number, shared->min, shared->max, shared->what);
+    addAssignmentsArgument(set, *texts);
+    setAction(set, ctx, [&ctx, target, texts, shared] {
+      target->assignments = splitAssignments(*texts);
+      return shared->set(ctx, *target);
+    });
+    return;
+  }
+  // With --where no record number comes first, so the positionals are read here.
+  auto where = std::make_shared<std::string>();
+  set->add_option("--where", *where, "이 값들이 모두 같은 레코드마다 바꿉니다 (KEY=VALUE, 쉼표로 여럿)")
+      ->type_name("KEY=VALUE[,KEY=VALUE…]");
+  set->add_option(shared->numberName + " KEY=VALUE", *texts,
+                  shared->what + " (" + rangeText(shared->min, shared->max) + ", --where가 없을 때)와 바꿀 값들 (아래 키 목록)")
+      ->type_name("")
+      ->required();
+  setAction(set, ctx, [&ctx, target, texts, shared, where] {
+    if (!where->empty()) {
+      const std::vector<std::string>& all = *texts;
+      for (const auto& t : all)
+        if (t.find('=') == std::string::npos || t.front() == '=') return usage("KEY=VALUE 형식이 아닙니다: " + t);
+      // Commas separate pairs; a piece without '=' belongs to the value before (skills=용맹,귀모).
+      std::vector<std::string> pairs;
+      std::size_t start = 0;
+      while (start <= where->size()) {
+        const std::size_t comma = std::min(where->find(',', start), where->size());
+        std::string piece = where->substr(start, comma - start);
+        if (piece.find('=') == std::string::npos && !pairs.empty()) pairs.back() += "," + piece;
+        else pairs.push_back(piece);
+        start = comma + 1;
+      }
+      for (const auto& p : pairs)
+        if (p.find('=') == std::string::npos || p.front() == '=') return usage("--where가 KEY=VALUE 형식이 아닙니다: " + p);
+      return shared->setWhere(ctx, target->slot, splitAssignments(pairs), splitAssignments(all));
+    }
+    const std::string& n = texts->front();
+    auto v = parseInteger(n);
+    if (!v || *v < shared->min || *v > shared->max)
+      return usage(shared->what + "는 " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
+                   "까지입니다: " + n);
+    std::vector<std::string> rest(texts->begin() + 1, texts->end());
+    if (rest.empty()) return usage("KEY=VALUE가 필요합니다");
+    for (const auto& t : rest)
+      if (t.find('=') == std::string::npos || t.front() == '=') return usage("KEY=VALUE 형식이 아닙니다: " + t);
+    target->number = static_cast<int>(*v);
+    target->assignments = splitAssignments(rest);
     return shared->set(ctx, *target);
   });
 }

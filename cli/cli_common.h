@@ -53,6 +53,7 @@ void addPictureCommands(CLI::App& app, Context& ctx);
 void addItemCommands(CLI::App& app, Context& ctx);
 void addNewGeneralCommands(CLI::App& app, Context& ctx);
 void addHistoryCommands(CLI::App& app, Context& ctx);
+void addTableCommands(CLI::App& app, Context& ctx);  // export and import in the record groups
 
 // ---- Building blocks for commands.
 
@@ -67,6 +68,10 @@ CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::strin
 void setFooter(CLI::App* cmd, const std::string& text);
 // `cmd` runs `action` when it is the chosen command.
 void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action);
+// The subcommand `name` of `app` (a group added before); nullptr when none.
+CLI::App* findGroup(CLI::App& app, const std::string& name);
+// A flag such as `--dry-run`.
+void addFlag(CLI::App* cmd, const std::string& name, bool& value, const std::string& help);
 // `--json` on a show or list command.
 void addJsonFlag(CLI::App* cmd, Context& ctx);
 // `--slot K`, K in 1..9.
@@ -107,8 +112,14 @@ struct SlotRecordCommands {
   std::string keyHelp;
   std::function<int(const Context&, const SlotRecord&)> show;
   std::function<int(const Context&, const SlotRecord&)> set;
+  // When given, `set --slot K --where KEY=VALUE[,…] KEY=VALUE…` sets the
+  // fields on every matching record (cmd_tables.cpp).
+  std::function<int(const Context&, int slot, const Assignments& where, const Assignments& set)> setWhere;
 };
 void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands commands);
+// `set --where` of the general and city groups (cmd_tables.cpp).
+int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
+int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
 
 // Prints the message on stderr and returns the exit code for the error.
 int fail(const Error& error);

@@ -85,7 +85,8 @@ void addCityCommands(CLI::App& app, Context& ctx) {
                          .setHelp = "세이브 K의 도시 N에서 적은 값만 바꿉니다",
                          .keyHelp = cityKeyHelp(),
                          .show = show,
-                         .set = set});
+                         .set = set,
+                         .setWhere = setCitiesWhere});
 }
 
 }  // namespace ternolk::cli

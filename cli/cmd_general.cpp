@@ -147,7 +147,8 @@ void addGeneralCommands(CLI::App& app, Context& ctx) {
                          .setHelp = "세이브 K의 장수 N에서 적은 값만 바꿉니다",
                          .keyHelp = generalKeyHelp(),
                          .show = show,
-                         .set = set});
+                         .set = set,
+                         .setWhere = setGeneralsWhere});
 }
 
 }  // namespace ternolk::cli

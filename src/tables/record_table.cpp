@@ -195,6 +195,37 @@ bool RecordTable::cellMatches(const std::string& cell, std::string_view filter, 
   return cell.find(filter) != std::string::npos;
 }
 
+Result<std::vector<int>> RecordTable::rowsWhere(
+    const std::vector<std::pair<std::string, std::string>>& where) const {
+  struct Test {
+    int column;
+    std::string text;
+    std::optional<std::int64_t> number;
+    bool none;
+  };
+  std::vector<Test> tests;
+  for (const auto& [key, value] : where) {
+    const int c = columnOf(key);
+    if (c < 0) return rangeError("알 수 없는 키입니다: " + key);
+    const std::string_view v = trim(value);
+    tests.push_back({c, std::string(v), columns_[c].number ? wholeNumber(v) : std::nullopt,
+                     columns_[c].number && v == "none"});
+  }
+  std::vector<int> rows;
+  for (int r = 0; r < rowCount(); ++r) {
+    bool all = true;
+    for (const auto& t : tests) {
+      const std::string& cell = cells_[r][t.column];
+      if (t.none) all = cell.empty();
+      else if (t.number) all = wholeNumber(cell) == t.number;
+      else all = cell == t.text;
+      if (!all) break;
+    }
+    if (all) rows.push_back(r);
+  }
+  return rows;
+}
+
 std::vector<int> RecordTable::filterRows(int column, std::string_view filter, const std::vector<int>& rows) const {
   std::vector<int> out;
   if (column < 0 || column >= columnCount()) return rows;

@@ -93,6 +93,9 @@ public:
   // that is none of these) a part of the text.
   std::vector<int> filterRows(int column, std::string_view filter, const std::vector<int>& rows) const;
   static bool cellMatches(const std::string& cell, std::string_view filter, bool numberColumn);
+  // Rows whose cells equal every KEY=VALUE (keys or labels; numbers compared
+  // by value; "none" matches an empty number cell such as no force).
+  Result<std::vector<int>> rowsWhere(const std::vector<std::pair<std::string, std::string>>& where) const;
 
 protected:
   struct RowEdit {

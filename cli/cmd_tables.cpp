@@ -1,0 +1,170 @@
+// export, import and set --where: every record of a kind through the roster
+// table, the same core the table window uses.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "cli_common.h"
+#include "tables/csv.h"
+#include "tables/record_table.h"
+
+namespace ternolk::cli {
+
+using nlohmann::json;
+
+namespace {
+
+using TableOpener = Result<std::unique_ptr<tables::RecordTable>> (*)(const gamefiles::GameFolder&, gamefiles::Slot);
+
+// A cell as `show` would give it in JSON: numbers as numbers, empty as null.
+json cellJson(const tables::Column& column, const std::string& text) {
+  if (text.empty()) return nullptr;
+  if (column.number) {
+    if (auto v = parseInteger(text)) return *v;
+  }
+  return text;
+}
+
+std::optional<Bytes> readCsvFile(const std::string& path, int& rc) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    rc = fail(Error{ErrorKind::Missing, "CSV 파일을 읽을 수 없습니다: " + path});
+    return std::nullopt;
+  }
+  // Larger files are refused by the reader's limit without being read whole.
+  const tables::CsvLimits limits;
+  if (size > limits.maxBytes) {
+    rc = usage("CSV 파일이 너무 큽니다 (" + std::to_string(size) + "바이트, 최대 " + std::to_string(limits.maxBytes) +
+               "바이트): " + path);
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    rc = fail(Error{ErrorKind::Unreadable, "CSV 파일을 읽을 수 없습니다: " + path});
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+struct TableCommands {
+  std::string kind;  // group name
+  TableOpener open;
+};
+
+int exportTable(const Context& ctx, const TableCommands& t, int slot, const std::string& file) {
+  auto table = t.open(ctx.folder(), slotNumbered(slot));
+  if (!table) return fail(table.error());
+  const std::string csv = tables::exportCsv(**table);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+  out.close();
+  if (!out) return fail(Error{ErrorKind::Unreadable, "CSV 파일을 쓸 수 없습니다: " + file});
+  return kExitOk;
+}
+
+int importTable(const Context& ctx, const TableCommands& t, int slot, const std::string& file, bool dryRun) {
+  int rc = kExitOk;
+  auto bytes = readCsvFile(file, rc);
+  if (!bytes) return rc;
+  auto table = t.open(ctx.folder(), slotNumbered(slot));
+  if (!table) return fail(table.error());
+  tables::RecordTable& tb = **table;
+  const auto result = tables::importCsv(tb, *bytes);
+  if (!result.faults.empty()) {
+    for (const auto& f : result.faults) std::cerr << f << '\n';
+    return kExitUsage;
+  }
+  if (!dryRun)
+    if (auto st = tb.save(); !st) return fail(st.error());
+  const std::string& keyName = tb.columns()[0].key;
+  if (ctx.json) {
+    json out = json::array();
+    for (const auto& c : result.changes) {
+      const auto& col = tb.columns()[c.column];
+      out.push_back({{"row", c.fileRow},
+                     {keyName, tb.rowKey(c.row)},
+                     {"key", col.key},
+                     {"before", cellJson(col, c.before)},
+                     {"after", cellJson(col, c.after)}});
+    }
+    printJson(out);
+    return kExitOk;
+  }
+  for (const auto& c : result.changes)
+    std::cout << "행 " << c.fileRow << " " << tb.recordWord() << " " << tb.rowKey(c.row) << " "
+              << tb.columns()[c.column].key << ": " << c.before << " → " << c.after << '\n';
+  std::cout << (dryRun ? "바뀔 칸 " : "바뀐 칸 ") << result.changes.size() << "개"
+            << (dryRun ? " (아무것도 쓰지 않았습니다)" : "") << '\n';
+  return kExitOk;
+}
+
+const TableCommands kGeneral{"general", tables::openGenerals};
+const TableCommands kCity{"city", tables::openCities};
+
+int setWhere(const Context& ctx, const TableCommands& t, int slot, const Assignments& where, const Assignments& set) {
+  auto table = t.open(ctx.folder(), slotNumbered(slot));
+  if (!table) return fail(table.error());
+  tables::RecordTable& tb = **table;
+  auto rows = tb.rowsWhere(where);
+  if (!rows) return fail(rows.error());
+  std::vector<tables::CellEdit> edits;
+  for (const auto& [key, value] : set) {
+    const int c = tb.columnOf(key);
+    if (c < 0) return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli " + t.kind + " set --help");
+    for (int r : *rows) edits.push_back({r, c, value, r, c});
+  }
+  auto faults = tb.apply(edits);
+  if (!faults.empty()) {
+    for (const auto& f : faults)
+      std::cerr << tb.recordWord() << " " << tb.rowKey(f.row) << (f.key.empty() ? "" : " (" + f.key + ")") << ": "
+                << f.message << '\n';
+    return kExitUsage;
+  }
+  if (auto st = tb.save(); !st) return fail(st.error());
+  if (ctx.json) printJson({{"matched", rows->size()}});
+  else std::cout << "맞는 " << tb.recordWord() << " " << rows->size() << "개\n";
+  return kExitOk;
+}
+
+void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
+  CLI::App* group = findGroup(app, t.kind);
+  if (!group) return;
+  struct Args {
+    int slot = 0;
+    std::string file;
+    bool dryRun = false;
+  };
+  auto ex = std::make_shared<Args>();
+  auto* exportCmd = addCommand(group, "export", "모든 레코드를 CSV 파일로 씁니다 (UTF-8, 엑셀에서 열 수 있음)");
+  addSlotOption(exportCmd, ex->slot);
+  addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일");
+  setAction(exportCmd, ctx, [&ctx, ex, &t] { return exportTable(ctx, t, ex->slot, ex->file); });
+
+  auto im = std::make_shared<Args>();
+  auto* importCmd = addCommand(group, "import", "CSV 파일의 값을 검사해 바뀐 칸만 씁니다");
+  addSlotOption(importCmd, im->slot);
+  addTextArgument(importCmd, "FILE", im->file, "읽을 CSV 파일 (UTF-8 또는 CP949)");
+  addFlag(importCmd, "--dry-run", im->dryRun, "쓰지 않고 바뀔 칸만 보여 줍니다");
+  addJsonFlag(importCmd, ctx);
+  setAction(importCmd, ctx, [&ctx, im, &t] { return importTable(ctx, t, im->slot, im->file, im->dryRun); });
+}
+
+}  // namespace
+
+int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
+  return setWhere(ctx, kGeneral, slot, where, set);
+}
+int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
+  return setWhere(ctx, kCity, slot, where, set);
+}
+
+void addTableCommands(CLI::App& app, Context& ctx) {
+  addTo(app, ctx, kGeneral);
+  addTo(app, ctx, kCity);
+}
+
+}  // namespace ternolk::cli

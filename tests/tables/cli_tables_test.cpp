@@ -1,0 +1,105 @@
+// ternolk-cli export, import and set --where over a synthetic save.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_runner.h"
+#include "generals/general_fixture.h"
+
+namespace ternolk::tables {
+namespace {
+
+using generals::testfx::GeneralFixture;
+using nlohmann::json;
+namespace save = gamefiles::save;
+
+class CliTables : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.setGeneral(43, 12, 1, 0, 5, 18);
+    g.setGeneral(44, 7, 1, 0, 5, 18);
+  }
+  testing::CliRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", g.fx.path().string()});
+    return testing::runCli(args);
+  }
+  std::string csvPath(const std::string& name) const { return (g.fx.path() / name).string(); }
+  void writeText(const std::string& name, const std::string& text) {
+    testing::writeFile(g.fx.path() / name, Bytes(text.begin(), text.end()));
+  }
+  GeneralFixture g;
+};
+
+TEST_F(CliTables, ExportThenImportUnchangedWritesNothing) {
+  const Bytes before = testing::readFile(g.saveFile());
+  for (const char* kind : {"general", "city"}) {
+    auto r = run({kind, "export", "--slot", "3", csvPath("t.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Bytes csv = testing::readFile(g.fx.path() / "t.csv");
+    ASSERT_GE(csv.size(), 3u);
+    EXPECT_EQ(csv[0], 0xEF);
+    r = run({kind, "import", "--slot", "3", csvPath("t.csv"), "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out), json::array());
+  }
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
+  auto h = run({"history", "--json"});
+  EXPECT_EQ(json::parse(h.out), json::array());
+}
+
+TEST_F(CliTables, DryRunListsChangesAndImportWritesExactlyThem) {
+  writeText("c.csv", "number,war,loyalty\r\n42,99,\r\n43,,77\r\n");
+  const Bytes before = testing::readFile(g.saveFile());
+  auto r = run({"general", "import", "--slot", "3", csvPath("c.csv"), "--dry-run", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out),
+            json::parse(R"([{"row":2,"number":42,"key":"war","before":42,"after":99},
+                            {"row":3,"number":43,"key":"loyalty","before":50,"after":77}])"));
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
+
+  r = run({"general", "import", "--slot", "3", csvPath("c.csv")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::uint64_t> expected = {save::generalOffset(42) + 2, save::generalOffset(43) + 10};
+  EXPECT_EQ(testing::changedOffsets(before, testing::readFile(g.saveFile())), expected);
+  EXPECT_EQ(json::parse(run({"history", "--json"}).out).size(), 1u);
+}
+
+TEST_F(CliTables, RefusedCellsExitTwoWithRowAndColumnAndWriteNothing) {
+  writeText("bad.csv", "number,war,loyalty\r\n42,99,\r\n43,,101\r\n999,1,1\r\n");
+  const Bytes before = testing::readFile(g.saveFile());
+  auto r = run({"general", "import", "--slot", "3", csvPath("bad.csv")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("행 4, 열 1 (number)"), std::string::npos) << r.err;
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
+  r = run({"general", "import", "--slot", "3", csvPath("missing.csv")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("missing.csv"), std::string::npos);
+}
+
+TEST_F(CliTables, SetWhereChangesEveryMatchInOneEntry) {
+  const Bytes before = testing::readFile(g.saveFile());
+  auto r = run({"general", "set", "--slot", "3", "--where", "force=12,status=일반", "loyalty=100", "war=88"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Bytes after = testing::readFile(g.saveFile());
+  EXPECT_NE(r.out.find("맞는 장수"), std::string::npos) << r.out;
+  EXPECT_EQ(after[save::generalOffset(42) + 10], 100);
+  EXPECT_EQ(after[save::generalOffset(43) + 2], 88);
+  EXPECT_EQ(after[save::generalOffset(44) + 10], before[save::generalOffset(44) + 10]);
+  EXPECT_EQ(json::parse(run({"history", "--json"}).out).size(), 1u);
+
+  // A refused value on any match writes nothing; no match writes nothing.
+  r = run({"general", "set", "--slot", "3", "--where", "force=12", "loyalty=101"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("충성"), std::string::npos);
+  r = run({"general", "set", "--slot", "3", "--where", "force=99", "loyalty=1"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(testing::readFile(g.saveFile()), after);
+  // The single-record form still works beside it.
+  r = run({"general", "set", "--slot", "3", "44", "war=1"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(testing::readFile(g.saveFile())[save::generalOffset(44) + 2], 1);
+}
+
+}  // namespace
+}  // namespace ternolk::tables
