@@ -92,7 +92,7 @@ TEST_F(CliTables, SetWhereChangesEveryMatchInOneEntry) {
   r = run({"general", "set", "--slot", "3", "--where", "force=12", "loyalty=101"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("충성"), std::string::npos);
-  r = run({"general", "set", "--slot", "3", "--where", "force=99", "loyalty=1"});
+  r = run({"general", "set", "--slot", "3", "--where", "number=5000", "loyalty=1"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(testing::readFile(g.saveFile()), after);
   // The single-record form still works beside it.
