@@ -4,6 +4,7 @@
 #include "cli_common.h"
 #include "gamefiles/name_lists.h"
 #include "items/item_editor.h"
+#include "items/item_keys.h"
 #include "items/item_store.h"
 #include "records/field_table.h"
 
@@ -79,19 +80,10 @@ int set(const Context& ctx, const SetArgs& a) {
   // Every key and value is checked before the file is touched.
   items::ItemChanges changes;
   for (const auto& [key, value] : splitAssignments(a.texts)) {
-    if (key == "name") {
-      if (auto field = items::encodeName(value); !field) return fail(field.error());
-      changes.name = value;
-    } else if (key == "skill") {
-      auto skill = items::skillByName(value);
-      if (!skill) return usage("특기는 특기 이름이나 없음입니다: " + value);
-      changes.skill = *skill;
-    } else if (const auto* field = records::findField(items::kPlainFields, key)) {
-      auto v = records::parseFieldValue(*field, value);
-      if (!v) return fail(v.error());
-      (field->offset == items::kKindOffset ? changes.kind : changes.power) = static_cast<int>(*v);
-    } else {
-      return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli item set --help");
+    if (auto st = items::applyItemKey(changes, key, value); !st) {
+      if (st.error().message.starts_with("알 수 없는 키"))
+        return usage(st.error().message + "\n키 목록: ternolk-cli item set --help");
+      return fail(st.error());
     }
   }
   auto folder = ctx.folder();

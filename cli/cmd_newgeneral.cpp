@@ -1,11 +1,11 @@
 // newgeneral list / show / set: the new-general editor's list, load and save
 // without the window. Positions are the editor's list positions.
 #include <iostream>
-#include <sstream>
 
 #include "cli_common.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
+#include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_table.h"
 #include "records/field_table.h"
@@ -146,16 +146,6 @@ int show(const Context& ctx, int position) {
   return kExitOk;
 }
 
-std::vector<std::string> splitCommas(const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  std::stringstream ss(text);
-  std::string item;
-  while (std::getline(ss, item, ',')) out.push_back(item);
-  if (text.back() == ',') out.push_back("");
-  return out;
-}
-
 int set(const Context& ctx, int position, const Assignments& assignments) {
   int rc = kExitOk;
   const auto folder = ctx.folder();
@@ -167,40 +157,10 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
   FieldSet fields;
 
   for (const auto& [key, value] : assignments) {
-    Plain plain{};
-    if (key == "surname" || key == "given_name" || key == "courtesy_name") {
-      const int i = key == "surname" ? 0 : key == "given_name" ? 1 : 2;
-      if (auto part = records::encodeNamePart(value); !part) return usage(part.error().message + " " + value);
-      v.names[i] = value;
-      fields.set(bit(static_cast<Field>(i)));
-    } else if (const auto* f = fieldByKey(table, key, &plain)) {
-      auto x = records::parseFieldValue(*f, value);
-      if (!x) return usage(x.error().message);
-      v[plain] = static_cast<int>(*x);
-      fields.set(bit(plain));
-    } else if (key == "skills") {
-      records::SkillFlags flags{};
-      for (const auto& name : splitCommas(value)) {
-        const int s = gamefiles::skillNumber(name);
-        if (s < 0) return usage("알 수 없는 특기입니다: " + name);
-        flags[records::buttonOfSkill(s)] = true;
-      }
-      v.skills = flags;
-      fields.set(bit(Field::Skills));
-    } else if (key == "tactics") {
-      auto parts = splitCommas(value);
-      if (parts.size() != gamefiles::kTacticCount) return usage("tactics에는 레벨 15개를 쉼표로 구분해 적습니다: " + value);
-      for (int i = 0; i < gamefiles::kTacticCount; ++i) {
-        auto level = records::parseValueIn(std::string(gamefiles::kTacticNames[i]) + " 레벨", 0,
-                                           records::kMaxTacticLevel, parts[i]);
-        if (!level) return usage(level.error().message);
-        v.tactics[i] = static_cast<int>(*level);
-      }
-      fields.set(bit(Field::Tactics));
-    } else if (fieldByKey(Table::System, key)) {
-      return usage(key + "는 신장수(system)에만 있습니다");
-    } else {
-      return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli newgeneral set --help");
+    if (auto st = applyNewGeneralKey(table, v, fields, key, value); !st) {
+      if (st.error().message.starts_with("알 수 없는 키"))
+        return usage(st.error().message + "\n키 목록: ternolk-cli newgeneral set --help");
+      return usage(st.error().message);
     }
   }
 

@@ -16,7 +16,9 @@ using nlohmann::json;
 
 namespace {
 
-using TableOpener = Result<std::unique_ptr<tables::RecordTable>> (*)(const gamefiles::GameFolder&, gamefiles::Slot);
+// Slot 0: none given.
+using TableOpener = Result<std::unique_ptr<tables::RecordTable>> (*)(const gamefiles::GameFolder&, int slot);
+enum class SlotUse { Required, Optional, None };
 
 // A cell as `show` would give it in JSON: numbers as numbers, empty as null.
 json cellJson(const tables::Column& column, const std::string& text) {
@@ -53,10 +55,11 @@ std::optional<Bytes> readCsvFile(const std::string& path, int& rc) {
 struct TableCommands {
   std::string kind;  // group name
   TableOpener open;
+  SlotUse slot;
 };
 
 int exportTable(const Context& ctx, const TableCommands& t, int slot, const std::string& file) {
-  auto table = t.open(ctx.folder(), slotNumbered(slot));
+  auto table = t.open(ctx.folder(), slot);
   if (!table) return fail(table.error());
   const std::string csv = tables::exportCsv(**table);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -70,7 +73,7 @@ int importTable(const Context& ctx, const TableCommands& t, int slot, const std:
   int rc = kExitOk;
   auto bytes = readCsvFile(file, rc);
   if (!bytes) return rc;
-  auto table = t.open(ctx.folder(), slotNumbered(slot));
+  auto table = t.open(ctx.folder(), slot);
   if (!table) return fail(table.error());
   tables::RecordTable& tb = **table;
   const auto result = tables::importCsv(tb, *bytes);
@@ -102,11 +105,26 @@ int importTable(const Context& ctx, const TableCommands& t, int slot, const std:
   return kExitOk;
 }
 
-const TableCommands kGeneral{"general", tables::openGenerals};
-const TableCommands kCity{"city", tables::openCities};
+Result<std::unique_ptr<tables::RecordTable>> openGenerals(const gamefiles::GameFolder& f, int slot) {
+  return tables::openGenerals(f, slotNumbered(slot));
+}
+Result<std::unique_ptr<tables::RecordTable>> openCities(const gamefiles::GameFolder& f, int slot) {
+  return tables::openCities(f, slotNumbered(slot));
+}
+Result<std::unique_ptr<tables::RecordTable>> openItems(const gamefiles::GameFolder& f, int slot) {
+  return tables::openItems(f, slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+}
+Result<std::unique_ptr<tables::RecordTable>> openNewGenerals(const gamefiles::GameFolder& f, int) {
+  return tables::openNewGenerals(f);
+}
+
+const TableCommands kGeneral{"general", openGenerals, SlotUse::Required};
+const TableCommands kCity{"city", openCities, SlotUse::Required};
+const TableCommands kItem{"item", openItems, SlotUse::Optional};
+const TableCommands kNewGeneral{"newgeneral", openNewGenerals, SlotUse::None};
 
 int setWhere(const Context& ctx, const TableCommands& t, int slot, const Assignments& where, const Assignments& set) {
-  auto table = t.open(ctx.folder(), slotNumbered(slot));
+  auto table = t.open(ctx.folder(), slot);
   if (!table) return fail(table.error());
   tables::RecordTable& tb = **table;
   auto rows = tb.rowsWhere(where);
@@ -140,13 +158,13 @@ void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
   };
   auto ex = std::make_shared<Args>();
   auto* exportCmd = addCommand(group, "export", "모든 레코드를 CSV 파일로 씁니다 (UTF-8, 엑셀에서 열 수 있음)");
-  addSlotOption(exportCmd, ex->slot);
+  if (t.slot != SlotUse::None) addSlotOption(exportCmd, ex->slot, t.slot == SlotUse::Required);
   addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일");
   setAction(exportCmd, ctx, [&ctx, ex, &t] { return exportTable(ctx, t, ex->slot, ex->file); });
 
   auto im = std::make_shared<Args>();
   auto* importCmd = addCommand(group, "import", "CSV 파일의 값을 검사해 바뀐 칸만 씁니다");
-  addSlotOption(importCmd, im->slot);
+  if (t.slot != SlotUse::None) addSlotOption(importCmd, im->slot, t.slot == SlotUse::Required);
   addTextArgument(importCmd, "FILE", im->file, "읽을 CSV 파일 (UTF-8 또는 CP949)");
   addFlag(importCmd, "--dry-run", im->dryRun, "쓰지 않고 바뀔 칸만 보여 줍니다");
   addJsonFlag(importCmd, ctx);
@@ -165,6 +183,8 @@ int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const
 void addTableCommands(CLI::App& app, Context& ctx) {
   addTo(app, ctx, kGeneral);
   addTo(app, ctx, kCity);
+  addTo(app, ctx, kItem);
+  addTo(app, ctx, kNewGeneral);
 }
 
 }  // namespace ternolk::cli

@@ -6,6 +6,7 @@
 // writes only the changed records, one write (one history entry) per file.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,5 +137,10 @@ private:
 enum class Kind { Generals, Cities, Items, NewGenerals };
 Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
+// Item definitions in list order; with a slot also their owners there.
+Result<std::unique_ptr<RecordTable>> openItems(const gamefiles::GameFolder& folder,
+                                               std::optional<gamefiles::Slot> slot);
+// Scenario generals and the used new-general records, by their list positions.
+Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder& folder);
 
 }  // namespace ternolk::tables

@@ -1,0 +1,69 @@
+#include "newgenerals/newgeneral_keys.h"
+
+#include <string>
+#include <vector>
+
+#include "gamefiles/game_terms.h"
+#include "records/codings.h"
+
+namespace ternolk::newgenerals {
+
+namespace {
+std::vector<std::string> splitCommas(std::string_view text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    out.emplace_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+}  // namespace
+
+Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, std::string_view key,
+                          std::string_view value) {
+  Plain plain{};
+  if (key == "surname" || key == "given_name" || key == "courtesy_name") {
+    const int i = key == "surname" ? 0 : key == "given_name" ? 1 : 2;
+    if (auto part = records::encodeNamePart(value); !part) return rangeError(part.error().message + " " + std::string(value));
+    v.names[i] = std::string(value);
+    fields.set(bit(static_cast<Field>(i)));
+  } else if (const auto* f = fieldByKey(table, key, &plain)) {
+    auto x = records::parseFieldValue(*f, value);
+    if (!x) return rangeError(x.error().message);
+    v[plain] = static_cast<int>(*x);
+    fields.set(bit(plain));
+  } else if (key == "skills") {
+    records::SkillFlags flags{};
+    for (const auto& name : splitCommas(value)) {
+      const int s = gamefiles::skillNumber(records::trimSpaces(name));
+      if (s < 0) return rangeError("알 수 없는 특기입니다: " + name);
+      flags[records::buttonOfSkill(s)] = true;
+    }
+    v.skills = flags;
+    fields.set(bit(Field::Skills));
+  } else if (key == "tactics") {
+    auto parts = splitCommas(value);
+    if (parts.size() != gamefiles::kTacticCount)
+      return rangeError("tactics에는 레벨 15개를 쉼표로 구분해 적습니다: " + std::string(value));
+    records::TacticLevels levels{};
+    for (int i = 0; i < gamefiles::kTacticCount; ++i) {
+      auto level = records::parseValueIn(std::string(gamefiles::kTacticNames[i]) + " 레벨", 0,
+                                         records::kMaxTacticLevel, parts[i]);
+      if (!level) return rangeError(level.error().message);
+      levels[i] = static_cast<int>(*level);
+    }
+    v.tactics = levels;
+    fields.set(bit(Field::Tactics));
+  } else if (fieldByKey(Table::System, key)) {
+    return rangeError(std::string(key) + "는 신장수(system)에만 있습니다");
+  } else {
+    return rangeError("알 수 없는 키입니다: " + std::string(key));
+  }
+  return {};
+}
+
+}  // namespace ternolk::newgenerals

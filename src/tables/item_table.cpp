@@ -1,0 +1,190 @@
+// The 255 item definitions in list order, and with a slot their owners.
+#include <algorithm>
+#include <map>
+
+#include "gamefiles/name_lists.h"
+#include "gamefiles/save_map.h"
+#include "items/item_keys.h"
+#include "items/item_record.h"
+#include "items/item_store.h"
+#include "tables/record_table.h"
+
+namespace ternolk::tables {
+
+namespace {
+
+using namespace items;
+namespace save = gamefiles::save;
+namespace scenario = gamefiles::scenario;
+
+constexpr int kOwnerEntries = kMaxItemNumber + 1;
+
+class ItemTable final : public RecordTable {
+public:
+  ItemTable(gamefiles::GameFolder folder, std::optional<gamefiles::Slot> slot)
+      : folder_(std::move(folder)), slot_(slot) {}
+
+  Status load() {
+    auto all = readItems(folder_);
+    if (!all) return all.error();
+    if (slot_) {
+      if (!gamefiles::JangsuListRtn(folder_, lists_)) gamefiles::fillFallbackGenerals(lists_);
+      if (auto st = gamefiles::Save_SinJangsuListRtn(folder_, lists_, *slot_); !st) return st;
+      auto owners = readOwners();
+      if (!owners) return owners.error();
+      owners_ = storedOwners_ = std::move(*owners);
+    }
+    stored_ = values_ = std::move(*all);
+    std::vector<Column> c = {{"position", "위치", true, true},  {"number", "번호", true, true},
+                             {"name", "아이템이름", false, false}, {"kind", "종류", false, true},
+                             {"kind_name", "종류이름", true, false}, {"picture", "그림", true, true},
+                             {"power", "능력", false, true},      {"skill", "특기", false, false}};
+    if (slot_) {
+      c.push_back({"owner", "소유", false, true});
+      c.push_back({"owner_name", "소유장수", true, false});
+    }
+    setColumns(std::move(c));
+    std::vector<std::int64_t> keys(values_.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<std::int64_t>(i);
+    fillRows(std::move(keys));
+    return Status::success();
+  }
+
+  std::string recordWord() const override { return "아이템"; }
+
+protected:
+  std::vector<RowFault> stage(const RowEdit& edit) override {
+    ItemChanges changes;
+    std::optional<int> owner;
+    std::vector<RowFault> faults;
+    for (const auto& [col, text] : edit.cells) {
+      const std::string& key = columns()[col].key;
+      if (key == "owner") {
+        auto v = records::parseValueIn("소유 장수 번호", 0, kMaxGeneral, text);
+        if (!v) faults.push_back({col, v.error().message});
+        else owner = static_cast<int>(*v);
+      } else if (auto st = applyItemKey(changes, key, text); !st) {
+        faults.push_back({col, st.error().message});
+      }
+    }
+    if (!faults.empty()) return faults;
+    auto edited = applyChanges(values_[edit.row], changes);
+    if (!edited) return {{-1, edited.error().message}};
+    staged_[edit.row] = {*edited, owner};
+    return {};
+  }
+  void commitStaged() override {
+    for (auto& [row, s] : staged_) {
+      values_[row] = s.item;
+      if (s.owner) owners_[values_[row].number()] = *s.owner;
+    }
+    staged_.clear();
+  }
+  void dropStaged() override { staged_.clear(); }
+
+  std::vector<std::string> rowCells(int r) const override {
+    const Item& it = values_[r];
+    auto kind = kindName(it.kind());
+    auto skill = skillOf(it.skill());
+    std::vector<std::string> c = {std::to_string(r),
+                                  std::to_string(it.number()),
+                                  it.name(),
+                                  std::to_string(it.kind()),
+                                  kind ? std::string(*kind) : std::string(),
+                                  std::to_string(it.picture()),
+                                  std::to_string(it.power()),
+                                  skill ? std::string(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)]) : std::string()};
+    if (slot_) {
+      const int owner = owners_[it.number()];
+      c.push_back(std::to_string(owner));
+      c.push_back(ownerName(lists_, *slot_, owner));
+    }
+    return c;
+  }
+
+  Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
+    // Definitions go to the scenario file, owners to the save: one write each.
+    auto nowItems = readItems(folder_);
+    if (!nowItems) return nowItems.error();
+    std::vector<gamefiles::Area> defs;
+    std::map<int, int> ownerWrites;  // item number -> owner
+    std::vector<std::pair<int, Item>> written;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const int r = rows[i];
+      Item rec = (*nowItems)[r];
+      bool defChanged = false;
+      for (int c : changedColumns[i]) {
+        const std::string& key = columns()[c].key;
+        const Item& v = values_[r];
+        if (key == "owner") ownerWrites[v.number()] = owners_[v.number()];
+        else if (key == "name") std::copy_n(v.bytes.begin() + kNameOffset, kNameSize, rec.bytes.begin() + kNameOffset);
+        else if (key == "kind") rec.bytes[kKindOffset] = v.bytes[kKindOffset];
+        else if (key == "power") rec.bytes[kPowerOffset] = v.bytes[kPowerOffset];
+        else if (key == "skill") rec.bytes[kSkillOffset] = v.bytes[kSkillOffset];
+        defChanged = defChanged || key != "owner";
+      }
+      if (defChanged && rec.bytes != (*nowItems)[r].bytes) {
+        defs.push_back({recordOffset(r), Bytes(rec.bytes.begin(), rec.bytes.end())});
+        written.emplace_back(r, rec);
+      }
+    }
+    std::vector<gamefiles::Area> owners;
+    for (const auto& [number, owner] : ownerWrites) {
+      Bytes b(2);
+      putI16(b, 0, static_cast<std::int16_t>(owner));
+      owners.push_back({save::itemOwnerOffset(number), std::move(b)});
+    }
+    if (!defs.empty())
+      if (auto st = folder_.write(scenario::kFile, defs, "아이템 정의 일람 (" + std::to_string(defs.size()) + "개)"); !st)
+        return st;
+    if (!owners.empty()) {
+      const std::string description = std::to_string(slot_->number()) + "번 세이브 · 아이템 소유 일람 (" +
+                                      std::to_string(owners.size()) + "개)";
+      if (auto st = folder_.write(slot_->fileName(), owners, description); !st) {
+        // The definitions are written; keep them as the file now holds them.
+        for (auto& [r, rec] : written) stored_[r] = values_[r] = rec;
+        return st;
+      }
+    }
+    for (auto& [r, rec] : written) stored_[r] = values_[r] = rec;
+    for (const auto& [number, owner] : ownerWrites) storedOwners_[number] = owner;
+    for (int r : rows) values_[r] = stored_[r];
+    return Status::success();
+  }
+
+  void revertState() override {
+    values_ = stored_;
+    owners_ = storedOwners_;
+  }
+
+private:
+  Result<std::vector<int>> readOwners() const {
+    auto b = folder_.read(slot_->fileName(), save::itemOwnerOffset(0), save::kItemOwnerSize * kOwnerEntries);
+    if (!b) return b.error();
+    std::vector<int> out(kOwnerEntries);
+    for (int k = 0; k < kOwnerEntries; ++k) out[k] = getI16(*b, save::kItemOwnerSize * k);
+    return out;
+  }
+
+  struct Staged {
+    Item item;
+    std::optional<int> owner;
+  };
+  gamefiles::GameFolder folder_;
+  std::optional<gamefiles::Slot> slot_;
+  gamefiles::NameLists lists_;
+  std::vector<Item> stored_, values_;
+  std::vector<int> owners_, storedOwners_;
+  std::map<int, Staged> staged_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<RecordTable>> openItems(const gamefiles::GameFolder& folder,
+                                               std::optional<gamefiles::Slot> slot) {
+  auto t = std::make_unique<ItemTable>(folder, slot);
+  if (auto st = t->load(); !st) return st.error();
+  return std::unique_ptr<RecordTable>(std::move(t));
+}
+
+}  // namespace ternolk::tables

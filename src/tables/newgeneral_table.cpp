@@ -1,0 +1,203 @@
+// Scenario generals (D_sce.s8) and the used system records (svd_sys.sav), by
+// the new-general editor's list positions; the separators are no rows.
+#include <algorithm>
+#include <map>
+
+#include "gamefiles/game_terms.h"
+#include "gamefiles/name_lists.h"
+#include "gamefiles/save_map.h"
+#include "newgenerals/newgeneral_keys.h"
+#include "newgenerals/newgeneral_record.h"
+#include "newgenerals/newgeneral_table.h"
+#include "tables/record_table.h"
+
+namespace ternolk::tables {
+
+namespace {
+
+using namespace newgenerals;
+namespace scenario = gamefiles::scenario;
+namespace sy = gamefiles::sysfile;
+
+FieldSet fieldsOfKey(Table table, std::string_view key) {
+  FieldSet f;
+  Plain p{};
+  if (key == "surname") f.set(bit(Field::Surname));
+  else if (key == "given_name") f.set(bit(Field::GivenName));
+  else if (key == "courtesy_name") f.set(bit(Field::CourtesyName));
+  else if (key == "skills") f.set(bit(Field::Skills));
+  else if (key == "tactics") f.set(bit(Field::Tactics));
+  else if (fieldByKey(table, key, &p)) f.set(bit(p));
+  return f;
+}
+
+class NewGeneralTable final : public RecordTable {
+public:
+  explicit NewGeneralTable(gamefiles::GameFolder folder) : folder_(std::move(folder)) {}
+
+  Status load() {
+    gamefiles::NameLists lists;
+    if (auto st = gamefiles::JangsuListRtn(folder_, lists); !st) return st;
+    auto scen = folder_.read(scenario::kFile, scenario::generalOffset(0), scenario::kGeneralSize * kScenarioCount);
+    if (!scen) return scen.error();
+    const auto list = SinJangsuListRtn(folder_, lists.장수이름);
+    int systemRecords = 0;
+    for (const auto& e : list)
+      if (!e.isSeparator() && *e.table == Table::System) systemRecords = std::max(systemRecords, e.record + 1);
+    Bytes sys;
+    if (systemRecords > 0) {
+      auto all = folder_.read(sy::kFile, sy::kRecords, sy::kRecordSize * systemRecords);
+      if (!all) return all.error();
+      sys = std::move(*all);
+    }
+    std::vector<std::int64_t> keys;
+    for (const auto& e : list) {
+      if (e.isSeparator()) continue;
+      Row row;
+      row.entry = e;
+      if (*e.table == Table::Scenario) {
+        std::copy_n(scen->begin() + static_cast<std::ptrdiff_t>(scenario::kGeneralSize * e.record), kScenarioRecordSize,
+                    row.scenario.begin());
+        row.stored = decodeScenario(row.scenario);
+      } else {
+        std::copy_n(sys.begin() + static_cast<std::ptrdiff_t>(sy::kRecordSize * e.record), kSystemRecordSize,
+                    row.system.begin());
+        row.stored = decodeSystem(row.system);
+      }
+      row.values = row.stored;
+      keys.push_back(e.position);
+      rows_.push_back(std::move(row));
+    }
+    std::vector<Column> c = {{"position", "위치", true, true},      {"table", "표", true, false},
+                             {"record", "레코드", true, true},       {"name", "이름", true, false},
+                             {"surname", "성", false, false},        {"given_name", "명", false, false},
+                             {"courtesy_name", "자", false, false}};
+    for (const auto& f : kSystemFields) c.push_back({std::string(f.key), std::string(f.label), false, true});
+    c.push_back({"skills", "특기", false, false});
+    c.push_back({"tactics", "전법", false, false});
+    setColumns(std::move(c));
+    fillRows(std::move(keys));
+    return Status::success();
+  }
+
+  std::string recordWord() const override { return "장수"; }
+
+protected:
+  std::vector<RowFault> stage(const RowEdit& edit) override {
+    const Row& row = rows_[edit.row];
+    const Table table = *row.entry.table;
+    NewGeneralValues v = row.values;
+    FieldSet fields;
+    std::vector<RowFault> faults;
+    for (const auto& [col, text] : edit.cells)
+      if (auto st = applyNewGeneralKey(table, v, fields, columns()[col].key, text); !st)
+        faults.push_back({col, st.error().message});
+    if (!faults.empty()) return faults;
+    // The record's own encoding checks what the keys cannot (a name too long for its field).
+    std::optional<Error> fault;
+    if (table == Table::System) {
+      if (auto e = encodeSystem(v, row.system, fields); !e) fault = e.error();
+    } else if (auto e = encodeScenario(v, row.scenario, fields); !e) {
+      fault = e.error();
+    }
+    if (fault) return {{-1, fault->message}};
+    staged_[edit.row] = v;
+    return {};
+  }
+  void commitStaged() override {
+    for (auto& [r, v] : staged_) rows_[r].values = v;
+    staged_.clear();
+  }
+  void dropStaged() override { staged_.clear(); }
+
+  std::vector<std::string> rowCells(int r) const override {
+    const Row& row = rows_[r];
+    const Table table = *row.entry.table;
+    const NewGeneralValues& v = row.values;
+    std::vector<std::string> c = {std::to_string(row.entry.position), table == Table::System ? "system" : "scenario",
+                                  std::to_string(row.entry.record), row.entry.name, v.names[0], v.names[1], v.names[2]};
+    for (int i = 0; i < kPlainCount; ++i) {
+      const Plain p = static_cast<Plain>(i);
+      c.push_back(hasField(table, p) ? std::to_string(v[p]) : std::string());
+    }
+    std::string skills;
+    for (int s = 0; s < gamefiles::kSkillCount; ++s)
+      if (v.skills[records::buttonOfSkill(s)]) skills += (skills.empty() ? "" : ",") + std::string(gamefiles::kSkillNames[s]);
+    c.push_back(std::move(skills));
+    std::string tactics;
+    for (int t = 0; t < gamefiles::kTacticCount; ++t) tactics += (t ? "," : "") + std::to_string(v.tactics[t]);
+    c.push_back(std::move(tactics));
+    return c;
+  }
+
+  Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
+    // Changed fields over the records as the files hold them now; one write per file.
+    std::vector<gamefiles::Area> scen, sys;
+    std::map<int, ScenarioRecord> newScen;
+    std::map<int, SystemRecord> newSys;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      Row& row = rows_[rows[i]];
+      const Table table = *row.entry.table;
+      FieldSet fields;
+      for (int c : changedColumns[i]) fields |= fieldsOfKey(table, columns()[c].key);
+      if (table == Table::System) {
+        auto now = folder_.read(sy::kFile, sy::kRecords + sy::kRecordSize * row.entry.record, kSystemRecordSize);
+        if (!now) return now.error();
+        SystemRecord base{};
+        std::copy(now->begin(), now->end(), base.begin());
+        auto e = encodeSystem(row.values, base, fields);
+        if (!e) return e.error();
+        sys.push_back({sy::kRecords + sy::kRecordSize * row.entry.record, Bytes(e->begin(), e->end())});
+        newSys[rows[i]] = *e;
+      } else {
+        auto now = folder_.read(scenario::kFile, scenario::generalOffset(row.entry.record), kScenarioRecordSize);
+        if (!now) return now.error();
+        ScenarioRecord base{};
+        std::copy(now->begin(), now->end(), base.begin());
+        auto e = encodeScenario(row.values, base, fields);
+        if (!e) return e.error();
+        scen.push_back({scenario::generalOffset(row.entry.record), Bytes(e->begin(), e->end())});
+        newScen[rows[i]] = *e;
+      }
+    }
+    if (!scen.empty())
+      if (auto st = folder_.write(scenario::kFile, scen, "시나리오 장수 일람 (" + std::to_string(scen.size()) + "명)"); !st)
+        return st;
+    for (auto& [r, rec] : newScen) {
+      rows_[r].scenario = rec;
+      rows_[r].stored = rows_[r].values = decodeScenario(rec);
+    }
+    if (!sys.empty())
+      if (auto st = folder_.write(sy::kFile, sys, "신장수 일람 (" + std::to_string(sys.size()) + "명)"); !st) return st;
+    for (auto& [r, rec] : newSys) {
+      rows_[r].system = rec;
+      rows_[r].stored = rows_[r].values = decodeSystem(rec);
+    }
+    return Status::success();
+  }
+
+  void revertState() override {
+    for (auto& row : rows_) row.values = row.stored;
+  }
+
+private:
+  struct Row {
+    ListEntry entry;
+    ScenarioRecord scenario{};
+    SystemRecord system{};
+    NewGeneralValues stored, values;
+  };
+  gamefiles::GameFolder folder_;
+  std::vector<Row> rows_;
+  std::map<int, NewGeneralValues> staged_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder& folder) {
+  auto t = std::make_unique<NewGeneralTable>(folder);
+  if (auto st = t->load(); !st) return st.error();
+  return std::unique_ptr<RecordTable>(std::move(t));
+}
+
+}  // namespace ternolk::tables
