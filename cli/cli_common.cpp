@@ -138,6 +138,50 @@ Assignments splitAssignments(const std::vector<std::string>& texts) {
   return out;
 }
 
+void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) {
+  // With --where no record number comes first, so the positionals are read here.
+  auto texts = std::make_shared<std::vector<std::string>>();
+  auto where = std::make_shared<std::string>();
+  auto shared = std::make_shared<WhereSetCommand>(std::move(command));
+  set->add_option("--where", *where, "이 값들이 모두 같은 레코드마다 바꿉니다 (KEY=VALUE, 쉼표로 여럿)")
+      ->type_name("KEY=VALUE[,KEY=VALUE…]");
+  set->add_option(shared->numberName + " KEY=VALUE", *texts,
+                  shared->what + " (" + rangeText(shared->min, shared->max) + ", --where가 없을 때)와 바꿀 값들 (아래 키 목록)")
+      ->type_name("")
+      ->required();
+  setAction(set, ctx, [texts, shared, where] {
+    auto checked = [](const std::vector<std::string>& all) -> std::optional<std::string> {
+      for (const auto& t : all)
+        if (t.find('=') == std::string::npos || t.front() == '=') return "KEY=VALUE 형식이 아닙니다: " + t;
+      return std::nullopt;
+    };
+    if (!where->empty()) {
+      if (auto bad = checked(*texts)) return usage(*bad);
+      // Commas separate pairs; a piece without '=' belongs to the value before (skills=용맹,귀모).
+      std::vector<std::string> pairs;
+      std::size_t start = 0;
+      while (start <= where->size()) {
+        const std::size_t comma = std::min(where->find(',', start), where->size());
+        std::string piece = where->substr(start, comma - start);
+        if (piece.find('=') == std::string::npos && !pairs.empty()) pairs.back() += "," + piece;
+        else pairs.push_back(piece);
+        start = comma + 1;
+      }
+      if (auto bad = checked(pairs)) return usage("--where: " + *bad);
+      return shared->many(splitAssignments(pairs), splitAssignments(*texts));
+    }
+    const std::string& n = texts->front();
+    auto v = parseInteger(n);
+    if (!v || *v < shared->min || *v > shared->max)
+      return usage(shared->what + "는 " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
+                   "까지입니다: " + n);
+    std::vector<std::string> rest(texts->begin() + 1, texts->end());
+    if (rest.empty()) return usage("KEY=VALUE가 필요합니다");
+    if (auto bad = checked(rest)) return usage(*bad);
+    return shared->one(static_cast<int>(*v), splitAssignments(rest));
+  });
+}
+
 void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands commands) {
   auto target = std::make_shared<SlotRecord>();
   auto texts = std::make_shared<std::vector<std::string>>();
@@ -161,46 +205,19 @@ void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands com
     });
     return;
   }
-  // With --where no record number comes first, so the positionals are read here.
-  auto where = std::make_shared<std::string>();
-  set->add_option("--where", *where, "이 값들이 모두 같은 레코드마다 바꿉니다 (KEY=VALUE, 쉼표로 여럿)")
-      ->type_name("KEY=VALUE[,KEY=VALUE…]");
-  set->add_option(shared->numberName + " KEY=VALUE", *texts,
-                  shared->what + " (" + rangeText(shared->min, shared->max) + ", --where가 없을 때)와 바꿀 값들 (아래 키 목록)")
-      ->type_name("")
-      ->required();
-  setAction(set, ctx, [&ctx, target, texts, shared, where] {
-    if (!where->empty()) {
-      const std::vector<std::string>& all = *texts;
-      for (const auto& t : all)
-        if (t.find('=') == std::string::npos || t.front() == '=') return usage("KEY=VALUE 형식이 아닙니다: " + t);
-      // Commas separate pairs; a piece without '=' belongs to the value before (skills=용맹,귀모).
-      std::vector<std::string> pairs;
-      std::size_t start = 0;
-      while (start <= where->size()) {
-        const std::size_t comma = std::min(where->find(',', start), where->size());
-        std::string piece = where->substr(start, comma - start);
-        if (piece.find('=') == std::string::npos && !pairs.empty()) pairs.back() += "," + piece;
-        else pairs.push_back(piece);
-        start = comma + 1;
-      }
-      for (const auto& p : pairs)
-        if (p.find('=') == std::string::npos || p.front() == '=') return usage("--where가 KEY=VALUE 형식이 아닙니다: " + p);
-      return shared->setWhere(ctx, target->slot, splitAssignments(pairs), splitAssignments(all));
-    }
-    const std::string& n = texts->front();
-    auto v = parseInteger(n);
-    if (!v || *v < shared->min || *v > shared->max)
-      return usage(shared->what + "는 " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
-                   "까지입니다: " + n);
-    std::vector<std::string> rest(texts->begin() + 1, texts->end());
-    if (rest.empty()) return usage("KEY=VALUE가 필요합니다");
-    for (const auto& t : rest)
-      if (t.find('=') == std::string::npos || t.front() == '=') return usage("KEY=VALUE 형식이 아닙니다: " + t);
-    target->number = static_cast<int>(*v);
-    target->assignments = splitAssignments(rest);
-    return shared->set(ctx, *target);
-  });
+  addWhereSetArguments(set, ctx,
+                       {.numberName = shared->numberName,
+                        .what = shared->what,
+                        .min = shared->min,
+                        .max = shared->max,
+                        .one = [&ctx, target, shared](int number, const Assignments& assignments) {
+                          target->number = number;
+                          target->assignments = assignments;
+                          return shared->set(ctx, *target);
+                        },
+                        .many = [&ctx, target, shared](const Assignments& where, const Assignments& assignments) {
+                          return shared->setWhere(ctx, target->slot, where, assignments);
+                        }});
 }
 
 int fail(const Error& error) {

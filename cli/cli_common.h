@@ -117,9 +117,25 @@ struct SlotRecordCommands {
   std::function<int(const Context&, int slot, const Assignments& where, const Assignments& set)> setWhere;
 };
 void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands commands);
+
+// The arguments of a set command that also takes `--where`: either
+// "N KEY=VALUE…" (one record, `one`) or "--where KEY=VALUE[,…] KEY=VALUE…"
+// (every matching record, `many`).
+struct WhereSetCommand {
+  std::string numberName;  // e.g. "I"
+  std::string what;        // e.g. "아이템 목록 위치"
+  int min = 0;
+  int max = 0;
+  std::function<int(int number, const Assignments& set)> one;
+  std::function<int(const Assignments& where, const Assignments& set)> many;
+};
+void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command);
 // `set --where` of the general and city groups (cmd_tables.cpp).
 int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
 int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
+// `item set --where` (slot 0: definitions only) and `newgeneral set --where`.
+int setItemsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
+int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assignments& set);
 
 // Prints the message on stderr and returns the exit code for the error.
 int fail(const Error& error);

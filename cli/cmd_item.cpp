@@ -20,7 +20,7 @@ struct ListArgs {
 
 struct SetArgs {
   int position = 0;
-  std::vector<std::string> texts;
+  Assignments assignments;
 };
 
 struct GiveArgs {
@@ -79,7 +79,7 @@ int list(const Context& ctx, const ListArgs& a) {
 int set(const Context& ctx, const SetArgs& a) {
   // Every key and value is checked before the file is touched.
   items::ItemChanges changes;
-  for (const auto& [key, value] : splitAssignments(a.texts)) {
+  for (const auto& [key, value] : a.assignments) {
     if (auto st = items::applyItemKey(changes, key, value); !st) {
       if (st.error().message.starts_with("알 수 없는 키"))
         return usage(st.error().message + "\n키 목록: ternolk-cli item set --help");
@@ -133,10 +133,24 @@ void addItemCommands(CLI::App& app, Context& ctx) {
 
   auto setArgs = std::make_shared<SetArgs>();
   auto* setCmd = addCommand(group, "set", "목록 위치 I의 아이템 정의에서 적은 값만 바꿉니다 (위치 I에 씁니다)");
-  addNumberArgument(setCmd, "I", setArgs->position, 0, items::kItemCount - 1, "아이템 목록 위치");
-  addAssignmentsArgument(setCmd, setArgs->texts);
-  setFooter(setCmd, "키 (KEY=VALUE, 범위):\n" + itemKeyHelp());
-  setAction(setCmd, ctx, [&ctx, setArgs] { return set(ctx, *setArgs); });
+  // --slot K: with --where, the owners of slot K can be matched and set too.
+  auto setSlot = std::make_shared<int>(0);
+  addSlotOption(setCmd, *setSlot, false);
+  setFooter(setCmd, "키 (KEY=VALUE, 범위):\n" + itemKeyHelp() + "owner (소유) 장수 번호 0~699 (--where와 --slot K로)\n");
+  addWhereSetArguments(setCmd, ctx,
+                       {.numberName = "I",
+                        .what = "아이템 목록 위치",
+                        .min = 0,
+                        .max = items::kItemCount - 1,
+                        .one = [&ctx, setArgs, setSlot](int position, const Assignments& assignments) {
+                          if (*setSlot) return usage("--slot은 --where와 함께만 씁니다");
+                          setArgs->position = position;
+                          setArgs->assignments = assignments;
+                          return set(ctx, *setArgs);
+                        },
+                        .many = [&ctx, setSlot](const Assignments& where, const Assignments& assignments) {
+                          return setItemsWhere(ctx, *setSlot, where, assignments);
+                        }});
 
   auto giveArgs = std::make_shared<GiveArgs>();
   auto* giveCmd = addCommand(group, "give", "세이브 K에서 아이템 번호 ITEM의 소유 장수를 GENERAL로 합니다");

@@ -208,12 +208,17 @@ void addNewGeneralCommands(CLI::App& app, Context& ctx) {
   addJsonFlag(showCmd, ctx);
   setAction(showCmd, ctx, [&ctx, position] { return show(ctx, *position); });
 
-  auto texts = std::make_shared<std::vector<std::string>>();
   auto* setCmd = addCommand(group, "set", "목록 위치 P의 장수에서 적은 값만 바꿉니다");
-  addNumberArgument(setCmd, "P", *position, 0, kFirstSystemPosition + 99, "목록 위치");
-  addAssignmentsArgument(setCmd, *texts);
   setFooter(setCmd, "키:\n" + keyHelp());
-  setAction(setCmd, ctx, [&ctx, position, texts] { return set(ctx, *position, splitAssignments(*texts)); });
+  addWhereSetArguments(setCmd, ctx,
+                       {.numberName = "P",
+                        .what = "목록 위치",
+                        .min = 0,
+                        .max = kFirstSystemPosition + 99,
+                        .one = [&ctx](int p, const Assignments& assignments) { return set(ctx, p, assignments); },
+                        .many = [&ctx](const Assignments& where, const Assignments& assignments) {
+                          return setNewGeneralsWhere(ctx, where, assignments);
+                        }});
 }
 
 }  // namespace ternolk::cli

@@ -180,6 +180,13 @@ int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const
   return setWhere(ctx, kCity, slot, where, set);
 }
 
+int setItemsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
+  return setWhere(ctx, kItem, slot, where, set);
+}
+int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assignments& set) {
+  return setWhere(ctx, kNewGeneral, 0, where, set);
+}
+
 void addTableCommands(CLI::App& app, Context& ctx) {
   addTo(app, ctx, kGeneral);
   addTo(app, ctx, kCity);

@@ -16,6 +16,9 @@ namespace save = gamefiles::save;
 void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
   // The support blocks are written whole with every city save; one line says how much of them changed.
   int changed = 0, raised = 0;
+  const bool manyCities = changedRecordCount(
+                              areas, [](const history::AreaChange& c) { return isSaveFile(c.file); }, save::kCities,
+                              save::kCitySize, gamefiles::kCityCount) > 1;
   for (const auto& c : areas) {
     if (!isSaveFile(c.file)) continue;
     forEachChangedRecord(c, save::kCities, save::kCitySize, gamefiles::kCityCount, 1, [&](const RecordView& v, bool many) {
@@ -25,7 +28,7 @@ void describeSaveCities(const std::vector<history::AreaChange>& areas, history::
         v.name(w, 0, 1);
         if (v.changed(0, 1)) w.line(p + "소유 " + std::to_string(v.before()[0]) + " → " + std::to_string(v.after()[0]));
       }
-    });
+    }, manyCities);
     for (int k = 1; k <= static_cast<int>(save::kSupportBlockCount); ++k) {
       const auto begin = save::supportBlockOffset(k), end = begin + save::kSupportBlockSize;
       const auto lo = std::max(begin, c.offset), hi = std::min(end, c.end());

@@ -1,4 +1,5 @@
 // Words for the generals of a save: record, location entry and new-general block.
+#include <array>
 #include <string>
 
 #include "changes/describers.h"
@@ -84,21 +85,27 @@ void describeBlock(const RecordView& v, bool many, history::ChangeWords& w) {
   }
 }
 
-void describeArea(const history::AreaChange& c, history::ChangeWords& w) {
+void describeArea(const history::AreaChange& c, const std::array<bool, 3>& many, history::ChangeWords& w) {
   if (!isSaveFile(c.file)) return;
   forEachChangedRecord(c, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount, 0,
-                       [&](const RecordView& v, bool many) { describeRecord(v, many, w); });
+                       [&](const RecordView& v, bool m) { describeRecord(v, m, w); }, many[0]);
   forEachChangedRecord(c, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount, 0,
-                       [&](const RecordView& v, bool many) { describeLocation(v, many, w); });
+                       [&](const RecordView& v, bool m) { describeLocation(v, m, w); }, many[1]);
   forEachChangedRecord(c, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
                        static_cast<int>(save::kNewGeneralBlockCount), kFirstNewGeneral,
-                       [&](const RecordView& v, bool many) { describeBlock(v, many, w); });
+                       [&](const RecordView& v, bool m) { describeBlock(v, m, w); }, many[2]);
 }
 
 }  // namespace
 
 void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
-  for (const auto& c : areas) describeArea(c, w);
+  auto inSave = [](const history::AreaChange& c) { return isSaveFile(c.file); };
+  const std::array<bool, 3> many = {
+      changedRecordCount(areas, inSave, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount) > 1,
+      changedRecordCount(areas, inSave, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount) > 1,
+      changedRecordCount(areas, inSave, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
+                         static_cast<int>(save::kNewGeneralBlockCount)) > 1};
+  for (const auto& c : areas) describeArea(c, many, w);
 }
 
 }  // namespace ternolk::changes

@@ -16,6 +16,10 @@ std::string ownerText(std::int16_t owner) { return owner < 0 ? std::string("상�
 }  // namespace
 
 void describeItemDefinitions(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+  const bool many = changedRecordCount(
+                        areas,
+                        [](const history::AreaChange& c) { return sameName(c.file, gamefiles::scenario::kFile); },
+                        gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount) > 1;
   for (const auto& c : areas) {
     if (!sameName(c.file, gamefiles::scenario::kFile)) continue;
     forEachChangedRecord(c, gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount, 0,
@@ -33,7 +37,8 @@ void describeItemDefinitions(const std::vector<history::AreaChange>& areas, hist
                                w.line(p + "특기 " + std::string(items::skillText(v.before()[items::kSkillOffset])) +
                                       " → " + std::string(items::skillText(v.after()[items::kSkillOffset])));
                            }
-                         });
+                         },
+                         many);
   }
 }
 

@@ -116,19 +116,25 @@ void describeSystemRecord(const RecordView& v, bool many, history::ChangeWords& 
 
 void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
   namespace sc = gamefiles::scenario;
+  const bool many = changedRecordCount(
+                        areas, [](const history::AreaChange& c) { return sameName(c.file, sc::kFile); }, sc::kGenerals,
+                        sc::kGeneralSize, static_cast<int>(sc::kGeneralCount)) > 1;
   for (const auto& c : areas) {
     if (!sameName(c.file, sc::kFile)) continue;
     forEachChangedRecord(c, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount), 0,
-                         [&](const RecordView& v, bool many) { describeScenarioGeneral(v, many, w); });
+                         [&](const RecordView& v, bool m) { describeScenarioGeneral(v, m, w); }, many);
   }
 }
 
 void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
   namespace sy = gamefiles::sysfile;
+  const bool many = changedRecordCount(
+                        areas, [](const history::AreaChange& c) { return sameName(c.file, sy::kFile); }, sy::kRecords,
+                        sy::kRecordSize, static_cast<int>(sy::kRecordCount)) > 1;
   for (const auto& c : areas) {
     if (!sameName(c.file, sy::kFile)) continue;
     forEachChangedRecord(c, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount), 0,
-                         [&](const RecordView& v, bool many) { describeSystemRecord(v, many, w); });
+                         [&](const RecordView& v, bool m) { describeSystemRecord(v, m, w); }, many);
   }
 }
 

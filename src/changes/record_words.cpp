@@ -29,7 +29,7 @@ bool RecordView::changed(std::size_t offset, std::size_t width) const {
 }
 
 void forEachChangedRecord(const history::AreaChange& c, std::uint64_t base, std::size_t size, int count, int first,
-                          const std::function<void(const RecordView& r, bool many)>& fn) {
+                          const std::function<void(const RecordView& r, bool many)>& fn, bool many) {
   const std::uint64_t end = base + size * static_cast<std::uint64_t>(count);
   if (c.end() <= base || c.offset >= end || c.after.size() != c.before.size()) return;
   const auto lo = (std::max(c.offset, base) - base) / size;
@@ -40,7 +40,16 @@ void forEachChangedRecord(const history::AreaChange& c, std::uint64_t base, std:
     r.index = first + static_cast<int>(i);
     if (r.changed(0, size)) touched.push_back(std::move(r));
   }
-  for (const auto& r : touched) fn(r, touched.size() > 1);
+  for (const auto& r : touched) fn(r, many || touched.size() > 1);
+}
+
+int changedRecordCount(const std::vector<history::AreaChange>& areas,
+                       const std::function<bool(const history::AreaChange&)>& take, std::uint64_t base,
+                       std::size_t size, int count) {
+  int n = 0;
+  for (const auto& c : areas)
+    if (take(c)) forEachChangedRecord(c, base, size, count, 0, [&](const RecordView&, bool) { ++n; });
+  return n;
 }
 
 void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,

@@ -37,9 +37,15 @@ private:
 
 // Calls `fn` for every record of the table [base, base + size × count) that the
 // area touches and changes, with the record's number (first + index); `many` is
-// true when the area changes more than one of them (lines then name the record).
+// true when the area changes more than one of them, or when `many` says the
+// entry as a whole does (lines then name the record).
 void forEachChangedRecord(const history::AreaChange& c, std::uint64_t base, std::size_t size, int count, int first,
-                          const std::function<void(const RecordView& r, bool many)>& fn);
+                          const std::function<void(const RecordView& r, bool many)>& fn, bool many = false);
+// How many records of the table the areas that `take` accepts change in all: a
+// batch writes one area per record, and its lines must still name each record.
+int changedRecordCount(const std::vector<history::AreaChange>& areas,
+                       const std::function<bool(const history::AreaChange&)>& take, std::uint64_t base,
+                       std::size_t size, int count);
 
 // "충성 74 → 99" for every changed field of the table the view holds whole;
 // each field's bytes are named whether or not they changed.

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+#include <algorithm>
+
+#include "changes/describers.h"
 #include "gamefiles/cp949.h"
 #include "generals/general_fixture.h"
 #include "history/history.h"
@@ -152,6 +155,12 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
   auto entries = h.entries();
   ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), 1u);
+  // One area per record, yet the words name each record of the batch.
+  const auto words = changes::allDescribers().describe(entries->front());
+  for (const char* line : {"장수 42 · 충성", "장수 43 · 충성", "장수 605 · 충성", "얼굴 300 → 301"})
+    EXPECT_NE(std::find_if(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(line); }),
+              words.end())
+        << line;
   ASSERT_TRUE(h.undo(h.newestId()));
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
   gamefiles::installWriteJournal(nullptr);
