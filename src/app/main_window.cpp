@@ -16,6 +16,7 @@
 #include "app/open_save_window.h"
 #include "app/startup.h"
 #include "historyui/history_window.h"
+#include "tables/ui/roster_window.h"
 #include "ui/file_picker.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
@@ -366,6 +367,17 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
                      [this] { historyui::showHistoryWindow(ctx_, this); });
   addBackgroundEntry(QStringLiteral("게임 폴더 바꾸기…"), QStringLiteral("게임폴더바꾸기"),
                      [this] { changeGameFolder(); });
+  // The tables of every record kind (the save's kinds need an open slot).
+  const std::pair<QString, tables::Kind> rosters[] = {{QStringLiteral("장수"), tables::Kind::Generals},
+                                                     {QStringLiteral("도시"), tables::Kind::Cities},
+                                                     {QStringLiteral("아이템"), tables::Kind::Items},
+                                                     {QStringLiteral("신장수"), tables::Kind::NewGenerals}};
+  for (const auto& [word, kind] : rosters)
+    addBackgroundEntry(word + QStringLiteral(" 일람…"), word + QStringLiteral("일람"), [this, kind] {
+      auto* w = new tables::RosterWindow(ctx_, kind, this);
+      w->setAttribute(Qt::WA_DeleteOnClose);
+      w->show();
+    });
 
   connect(열기버튼, &ui::PictureButton::clicked, this, &MainWindow::openClicked);
   const auto& table = editorTable();

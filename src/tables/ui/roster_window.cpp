@@ -1,0 +1,385 @@
+#include "tables/ui/roster_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTime>
+#include <QVBoxLayout>
+#include <set>
+
+#include "tables/csv.h"
+#include "ui/editor_window.h"
+#include "ui/message_box.h"
+#include "ui/theme.h"
+
+namespace ternolk::tables {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+}  // namespace
+
+// ---- Model
+
+int RosterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.rowCount(); }
+int RosterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.columnCount(); }
+
+QVariant RosterModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int r = index.row(), c = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return q(table_.cell(r, c));
+    case Qt::ToolTipRole:
+      return table_.changed(r, c) ? QStringLiteral("파일: %1").arg(q(table_.original(r, c))) : QVariant();
+    case Qt::BackgroundRole: return table_.changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
+    case Qt::TextAlignmentRole:
+      return table_.columns()[c].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default: return {};
+  }
+}
+
+QVariant RosterModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal) return q(table_.columns()[section].label);
+  return {};
+}
+
+Qt::ItemFlags RosterModel::flags(const QModelIndex& index) const {
+  auto f = QAbstractTableModel::flags(index);
+  if (index.isValid() && !table_.columns()[index.column()].readOnly) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid()) return false;
+  auto faults = table_.apply({{index.row(), index.column(), s(value.toString())}});
+  if (!faults.empty()) {
+    emit refused(q(faults.front().message));
+    return false;
+  }
+  // A field may change its neighbours (a status drops the office): the whole row.
+  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+  return true;
+}
+
+void RosterModel::refresh() {
+  beginResetModel();
+  endResetModel();
+}
+
+// ---- Filter
+
+void RosterFilter::setColumnFilter(int column, const QString& filter) {
+  if (filter.trimmed().isEmpty()) filters_.erase(column);
+  else filters_[column] = s(filter);
+  invalidateFilter();
+}
+
+QString RosterFilter::columnFilter(int column) const {
+  auto it = filters_.find(column);
+  return it == filters_.end() ? QString() : q(it->second);
+}
+
+bool RosterFilter::filterAcceptsRow(int row, const QModelIndex&) const {
+  for (const auto& [c, f] : filters_)
+    if (!RecordTable::cellMatches(table_.cell(row, c), f, table_.columns()[c].number)) return false;
+  return true;
+}
+
+bool RosterFilter::lessThan(const QModelIndex& a, const QModelIndex& b) const {
+  const int c = a.column();
+  const std::string &x = table_.cell(a.row(), c), &y = table_.cell(b.row(), c);
+  if (table_.columns()[c].number) {
+    // Empty cells first, then by value.
+    if (x.empty() || y.empty()) return x.empty() && !y.empty();
+    return std::stoll(x) < std::stoll(y);
+  }
+  return x < y;
+}
+
+// ---- Window
+
+RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
+    : QDialog(parent), context_(context) {
+  setObjectName(QStringLiteral("일람"));
+  const auto folder = context.folder();
+  const auto slot = context.openSlot();
+  Result<std::unique_ptr<RecordTable>> opened = Error{ErrorKind::Other, "세이브를 먼저 여십시오"};
+  QString what;
+  switch (kind) {
+    case Kind::Generals:
+      what = QStringLiteral("장수");
+      if (slot) opened = openGenerals(folder, *slot);
+      break;
+    case Kind::Cities:
+      what = QStringLiteral("도시");
+      if (slot) opened = openCities(folder, *slot);
+      break;
+    case Kind::Items:
+      what = QStringLiteral("아이템");
+      opened = openItems(folder, slot);
+      break;
+    case Kind::NewGenerals:
+      what = QStringLiteral("신장수");
+      opened = openNewGenerals(folder);
+      break;
+  }
+  setWindowTitle(what + QStringLiteral(" 일람"));
+  resize(980, 600);
+
+  auto* layout = new QVBoxLayout(this);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("상태"));
+  if (!opened) {
+    status_->setText(q(opened.error().message));
+    layout->addWidget(status_);
+    return;
+  }
+  table_ = std::move(*opened);
+
+  model_ = new RosterModel(*table_, this);
+  filter_ = new RosterFilter(*table_, this);
+  filter_->setSourceModel(model_);
+  connect(model_, &RosterModel::refused, this, [this](const QString& m) { showMessage(m); });
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateStatus(); });
+
+  // Filter row: a column, its filter (text, or >=90, <10, 10-20 for numbers).
+  auto* filters = new QHBoxLayout;
+  filterColumn_ = new QComboBox(this);
+  filterColumn_->setObjectName(QStringLiteral("거름열"));
+  batchColumn_ = new QComboBox(this);
+  batchColumn_->setObjectName(QStringLiteral("일괄열"));
+  for (int c = 0; c < table_->columnCount(); ++c) {
+    filterColumn_->addItem(q(table_->columns()[c].label), c);
+    if (!table_->columns()[c].readOnly) batchColumn_->addItem(q(table_->columns()[c].label), c);
+  }
+  filterText_ = new QLineEdit(this);
+  filterText_->setObjectName(QStringLiteral("거름"));
+  filterText_->setPlaceholderText(QStringLiteral("글자, 또는 >=90, <10, 10-20"));
+  connect(filterColumn_, &QComboBox::currentIndexChanged, this,
+          [this] { filterText_->setText(filter_->columnFilter(filterColumn_->currentData().toInt())); });
+  connect(filterText_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    filter_->setColumnFilter(filterColumn_->currentData().toInt(), t);
+    updateStatus();
+  });
+  filters->addWidget(new QLabel(QStringLiteral("거르기"), this));
+  filters->addWidget(filterColumn_);
+  filters->addWidget(filterText_, 1);
+  const int forceColumn = table_->columnOf("force");
+  if (forceColumn >= 0) {
+    auto* force = new QComboBox(this);
+    force->setObjectName(QStringLiteral("세력거름"));
+    force->addItem(QStringLiteral("모든 세력"), QString());
+    std::set<long long> forces;
+    for (int r = 0; r < table_->rowCount(); ++r)
+      if (!table_->cell(r, forceColumn).empty()) forces.insert(std::stoll(table_->cell(r, forceColumn)));
+    for (long long f : forces) force->addItem(QStringLiteral("세력 %1").arg(f), QStringLiteral("=%1").arg(f));
+    connect(force, &QComboBox::currentIndexChanged, this, [this, force, forceColumn] {
+      filter_->setColumnFilter(forceColumn, force->currentData().toString());
+      updateStatus();
+    });
+    filters->addWidget(force);
+  }
+  layout->addLayout(filters);
+
+  view_ = new QTableView(this);
+  view_->setObjectName(QStringLiteral("일람표"));
+  view_->setModel(filter_);
+  view_->setSortingEnabled(true);
+  view_->sortByColumn(0, Qt::AscendingOrder);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->verticalHeader()->setVisible(false);
+  view_->verticalHeader()->setDefaultSectionSize(22);
+  view_->horizontalHeader()->setDefaultSectionSize(64);
+  layout->addWidget(view_, 1);
+
+  auto* batch = new QHBoxLayout;
+  batchText_ = new QLineEdit(this);
+  batchText_->setObjectName(QStringLiteral("일괄값"));
+  auto* batchButton = new QPushButton(QStringLiteral("고른 줄에 적용"), this);
+  batchButton->setObjectName(QStringLiteral("일괄적용"));
+  connect(batchButton, &QPushButton::clicked, this, [this] { setSelected(); });
+  batch->addWidget(new QLabel(QStringLiteral("고른 줄의"), this));
+  batch->addWidget(batchColumn_);
+  batch->addWidget(batchText_, 1);
+  batch->addWidget(batchButton);
+  layout->addLayout(batch);
+
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const QString& name, auto slot) {
+    auto* b = new QPushButton(name, this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, slot);
+    buttons->addWidget(b);
+    return b;
+  };
+  buttons->addWidget(status_, 1);
+  button(QStringLiteral("CSV내보내기"), [this] {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV 내보내기"), {}, QStringLiteral("CSV (*.csv)"));
+    if (!path.isEmpty()) exportTo(path);
+  });
+  button(QStringLiteral("CSV가져오기"), [this] {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("CSV 가져오기"), {}, QStringLiteral("CSV (*.csv)"));
+    if (!path.isEmpty()) importFrom(path);
+  });
+  button(QStringLiteral("저장"), [this] { saveChanges(); });
+  button(QStringLiteral("닫음"), [this] { close(); });
+  layout->addLayout(buttons);
+  ui::theme::applyStyle(this);
+  updateStatus();
+}
+
+RosterWindow::~RosterWindow() = default;
+
+void RosterWindow::showMessage(const QString& text) { ui::showMessage(this, windowTitle(), text); }
+
+void RosterWindow::updateStatus() {
+  if (!table_) return;
+  const auto changes = table_->changes().size();
+  status_->setText(QStringLiteral("%1 / %2줄").arg(filter_->rowCount()).arg(table_->rowCount()) +
+                   (changes ? QStringLiteral(" · 저장하지 않은 칸 %1개").arg(changes) : QString()));
+}
+
+bool RosterWindow::exportTo(const QString& path) {
+  if (!table_) return false;
+  std::vector<int> rows;
+  for (int r = 0; r < filter_->rowCount(); ++r) rows.push_back(filter_->mapToSource(filter_->index(r, 0)).row());
+  std::vector<int> columns;
+  for (int c = 0; c < table_->columnCount(); ++c)
+    if (!view_->isColumnHidden(c)) columns.push_back(c);
+  if (rows.empty()) {
+    showMessage(QStringLiteral("보이는 줄이 없습니다"));
+    return false;
+  }
+  const std::string csv = exportCsv(*table_, rows, columns);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      f.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size())) {
+    showMessage(QStringLiteral("CSV 파일을 쓸 수 없습니다: ") + path);
+    return false;
+  }
+  return true;
+}
+
+bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
+  if (!table_) return false;
+  if (table_->hasChanges()) {
+    showMessage(QStringLiteral("저장하지 않은 칸이 있습니다. 먼저 저장한 뒤 가져오십시오"));
+    return false;
+  }
+  QFile f(path);
+  const CsvLimits limits;
+  if (!f.open(QIODevice::ReadOnly)) {
+    showMessage(QStringLiteral("CSV 파일을 읽을 수 없습니다: ") + path);
+    return false;
+  }
+  if (static_cast<std::size_t>(f.size()) > limits.maxBytes) {
+    showMessage(QStringLiteral("CSV 파일이 너무 큽니다: ") + path);
+    return false;
+  }
+  const QByteArray raw = f.readAll();
+  const Bytes bytes(raw.begin(), raw.end());
+  const ImportResult result = importCsv(*table_, bytes, limits);
+  model_->refresh();
+  if (!result.faults.empty()) {
+    QStringList lines;
+    for (const auto& fault : result.faults) lines << q(fault);
+    showMessage(QStringLiteral("가져오지 않았습니다.\n") + lines.join('\n'));
+    return false;
+  }
+  if (result.changes.empty()) {
+    showMessage(QStringLiteral("바뀌는 칸이 없습니다"));
+    return true;
+  }
+  bool keep = accept.value_or(false);
+  if (!accept) {
+    QDialog preview(this);
+    preview.setObjectName(QStringLiteral("가져오기미리보기"));
+    preview.setWindowTitle(QStringLiteral("가져올 값"));
+    auto* v = new QVBoxLayout(&preview);
+    v->addWidget(new QLabel(QStringLiteral("바뀌는 칸 %1개 (저장을 눌러야 파일에 씁니다)").arg(result.changes.size()), &preview));
+    auto* list = new QListWidget(&preview);
+    list->setObjectName(QStringLiteral("바뀔칸"));
+    for (const auto& c : result.changes)
+      list->addItem(QStringLiteral("행 %1 · %2 %3 · %4: %5 → %6")
+                        .arg(c.fileRow)
+                        .arg(q(table_->recordWord()))
+                        .arg(table_->rowKey(c.row))
+                        .arg(q(table_->columns()[c.column].label), q(c.before), q(c.after)));
+    v->addWidget(list);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &preview);
+    connect(box, &QDialogButtonBox::accepted, &preview, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, &preview, &QDialog::reject);
+    v->addWidget(box);
+    preview.resize(520, 420);
+    keep = preview.exec() == QDialog::Accepted;
+  }
+  if (!keep) table_->revert();
+  model_->refresh();
+  updateStatus();
+  return keep;
+}
+
+bool RosterWindow::setSelected() {
+  if (!table_) return false;
+  std::vector<int> rows;
+  for (const auto& index : view_->selectionModel()->selectedRows()) rows.push_back(filter_->mapToSource(index).row());
+  if (rows.empty()) {
+    showMessage(QStringLiteral("줄을 먼저 고르십시오"));
+    return false;
+  }
+  const int column = batchColumn_->currentData().toInt();
+  auto faults = table_->setColumn(rows, column, s(batchText_->text()));
+  if (!faults.empty()) {
+    showMessage(QStringLiteral("%1 %2: %3").arg(q(table_->recordWord())).arg(table_->rowKey(faults.front().row)).arg(q(faults.front().message)));
+    return false;
+  }
+  model_->refresh();
+  updateStatus();
+  return true;
+}
+
+bool RosterWindow::saveChanges() {
+  if (!table_ || !table_->hasChanges()) return true;
+  if (auto st = table_->save(); !st) {
+    ui::showMessage(this, windowTitle(), q(st.error().message));
+    return false;
+  }
+  model_->refresh();
+  updateStatus();
+  status_->setText(status_->text() + QStringLiteral(" · 저장했습니다 ") + QTime::currentTime().toString("HH:mm:ss"));
+  return true;
+}
+
+void RosterWindow::closeEvent(QCloseEvent* e) {
+  if (table_ && table_->hasChanges()) {
+    switch (ui::askLeave(this)) {
+      case editing::LeaveAnswer::Save:
+        if (!saveChanges()) {
+          e->ignore();
+          return;
+        }
+        break;
+      case editing::LeaveAnswer::Discard:
+        table_->revert();
+        model_->refresh();
+        break;
+      case editing::LeaveAnswer::Stay: e->ignore(); return;
+    }
+  }
+  QDialog::closeEvent(e);
+}
+
+}  // namespace ternolk::tables
