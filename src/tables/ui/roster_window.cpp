@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
+#include <charconv>
 #include <set>
 
 #include "tables/csv.h"
@@ -102,8 +103,11 @@ bool RosterFilter::lessThan(const QModelIndex& a, const QModelIndex& b) const {
   const std::string &x = table_.cell(a.row(), c), &y = table_.cell(b.row(), c);
   if (table_.columns()[c].number) {
     // Empty cells first, then by value.
-    if (x.empty() || y.empty()) return x.empty() && !y.empty();
-    return std::stoll(x) < std::stoll(y);
+    long long vx = 0, vy = 0;
+    const bool hx = std::from_chars(x.data(), x.data() + x.size(), vx).ec == std::errc() && !x.empty();
+    const bool hy = std::from_chars(y.data(), y.data() + y.size(), vy).ec == std::errc() && !y.empty();
+    if (!hx || !hy) return !hx && hy;
+    return vx < vy;
   }
   return x < y;
 }
@@ -183,7 +187,10 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
     force->addItem(QStringLiteral("모든 세력"), QString());
     std::set<long long> forces;
     for (int r = 0; r < table_->rowCount(); ++r)
-      if (!table_->cell(r, forceColumn).empty()) forces.insert(std::stoll(table_->cell(r, forceColumn)));
+      if (long long f = 0; std::from_chars(table_->cell(r, forceColumn).data(),
+                                           table_->cell(r, forceColumn).data() + table_->cell(r, forceColumn).size(), f)
+                               .ec == std::errc() && !table_->cell(r, forceColumn).empty())
+        forces.insert(f);
     for (long long f : forces) force->addItem(QStringLiteral("세력 %1").arg(f), QStringLiteral("=%1").arg(f));
     connect(force, &QComboBox::currentIndexChanged, this, [this, force, forceColumn] {
       filter_->setColumnFilter(forceColumn, force->currentData().toString());
@@ -241,7 +248,12 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   updateStatus();
 }
 
-RosterWindow::~RosterWindow() = default;
+RosterWindow::~RosterWindow() {
+  // The view and models read the table until they go, so they go first.
+  delete view_;
+  delete filter_;
+  delete model_;
+}
 
 void RosterWindow::showMessage(const QString& text) { ui::showMessage(this, windowTitle(), text); }
 
