@@ -7,6 +7,38 @@
 
 namespace ternolk::app {
 
+QDialog* makeRosterWindow(ui::AppContext& context, tables::Kind kind, QWidget* parent) {
+  auto* w = new tables::RosterWindow(context, kind, parent);
+  ui::AppContext* c = &context;
+  // Each editor shows the record and runs modally; the table reads the files again after it.
+  switch (kind) {
+    case tables::Kind::Generals:
+      w->setOpenRecord([c, w](std::int64_t key) {
+        generals::GeneralWindow editor(*c, w);
+        editor.DataLoadtRtn(static_cast<int>(key));
+        editor.exec();
+      });
+      break;
+    case tables::Kind::Cities:
+      w->setOpenRecord([c, w](std::int64_t key) {
+        cities::CityWindow editor(*c, w);
+        editor.DataLoadtRtn(static_cast<int>(key));
+        editor.exec();
+      });
+      break;
+    case tables::Kind::NewGenerals:
+      w->setOpenRecord([c, w](std::int64_t key) {
+        newgenerals::NewGeneralWindow editor(*c, w);
+        if (key >= newgenerals::kFirstSystemPosition) editor.SinDataLoadtRtn(static_cast<int>(key));
+        else editor.OrgDataLoadtRtn(static_cast<int>(key));
+        editor.exec();
+      });
+      break;
+    case tables::Kind::Items: break;  // item editors are reached from their generals
+  }
+  return w;
+}
+
 const std::vector<EditorEntry>& editorTable() {
   static const std::vector<EditorEntry> table = {
       {"장수버튼", [](ui::AppContext& c, QWidget* p) -> QDialog* { return new generals::GeneralWindow(c, p); },
@@ -18,7 +50,7 @@ const std::vector<EditorEntry>& editorTable() {
        /*needsOpenSlot=*/false, /*madeWhenSlotOpens=*/false, /*discardAfterClose=*/false},
       // 세력: every general of the open save in one table.
       {"세력버튼",
-       [](ui::AppContext& c, QWidget* p) -> QDialog* { return new tables::RosterWindow(c, tables::Kind::Generals, p); },
+       [](ui::AppContext& c, QWidget* p) { return makeRosterWindow(c, tables::Kind::Generals, p); },
        /*needsOpenSlot=*/true, /*madeWhenSlotOpens=*/false, /*discardAfterClose=*/true},
   };
   return table;

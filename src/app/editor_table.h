@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "tables/record_table.h"
 #include "ui/app_context.h"
 
 namespace ternolk::app {
@@ -19,5 +20,8 @@ struct EditorEntry {
 };
 
 const std::vector<EditorEntry>& editorTable();
+
+// 일람 of a record kind whose rows open their records' editors on a double-click.
+QDialog* makeRosterWindow(ui::AppContext& context, tables::Kind kind, QWidget* parent);
 
 }  // namespace ternolk::app

@@ -16,7 +16,6 @@
 #include "app/open_save_window.h"
 #include "app/startup.h"
 #include "historyui/history_window.h"
-#include "tables/ui/roster_window.h"
 #include "ui/file_picker.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
@@ -374,7 +373,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
                                                      {QStringLiteral("신장수"), tables::Kind::NewGenerals}};
   for (const auto& [word, kind] : rosters)
     addBackgroundEntry(word + QStringLiteral(" 일람…"), word + QStringLiteral("일람"), [this, kind] {
-      auto* w = new tables::RosterWindow(ctx_, kind, this);
+      auto* w = makeRosterWindow(ctx_, kind, this);
       w->setAttribute(Qt::WA_DeleteOnClose);
       w->show();
     });

@@ -153,6 +153,26 @@ private slots:
              std::vector<std::uint64_t>{save::generalOffset(42) + 2});
   }
 
+  void doubleClickOpensTheRecordThenReadsTheTableAgain() {
+    auto w = open();
+    tables::RecordTable* t = w->table();
+    std::int64_t opened = -1;
+    w->setOpenRecord([&](std::int64_t key) {
+      opened = key;
+      // What the record's editor would save.
+      testing::patchFile(g->saveFile(), save::generalOffset(static_cast<int>(key)) + 2, Bytes{7});
+    });
+    const QModelIndex at = w->filter()->mapFromSource(w->filter()->sourceModel()->index(t->rowOf(42), 1));
+    w->view()->scrollTo(at);
+    const QRect r = w->view()->visualRect(at);
+    // A double-click as the system delivers it: a press first, then the double-click.
+    QTest::mouseClick(w->view()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(opened, std::int64_t{42});
+    t = w->table();
+    QCOMPARE(t->cell(t->rowOf(42), t->columnOf("war")), std::string("7"));
+  }
+
   void closingWithChangesAsksTheSaveQuestion() {
     const Bytes before = testing::readFile(g->saveFile());
     auto w = open();

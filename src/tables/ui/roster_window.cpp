@@ -32,39 +32,39 @@ std::string s(const QString& t) { return t.toStdString(); }
 
 // ---- Model
 
-int RosterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.rowCount(); }
-int RosterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.columnCount(); }
+int RosterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_->rowCount(); }
+int RosterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_->columnCount(); }
 
 QVariant RosterModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int r = index.row(), c = index.column();
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return q(table_.cell(r, c));
+    case Qt::EditRole: return q(table_->cell(r, c));
     case Qt::ToolTipRole:
-      return table_.changed(r, c) ? QStringLiteral("파일: %1").arg(q(table_.original(r, c))) : QVariant();
-    case Qt::BackgroundRole: return table_.changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
+      return table_->changed(r, c) ? QStringLiteral("파일: %1").arg(q(table_->original(r, c))) : QVariant();
+    case Qt::BackgroundRole: return table_->changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
     case Qt::TextAlignmentRole:
-      return table_.columns()[c].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+      return table_->columns()[c].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     default: return {};
   }
 }
 
 QVariant RosterModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal) return q(table_.columns()[section].label);
+  if (orientation == Qt::Horizontal) return q(table_->columns()[section].label);
   return {};
 }
 
 Qt::ItemFlags RosterModel::flags(const QModelIndex& index) const {
   auto f = QAbstractTableModel::flags(index);
-  if (index.isValid() && !table_.columns()[index.column()].readOnly) f |= Qt::ItemIsEditable;
+  if (index.isValid() && !table_->columns()[index.column()].readOnly) f |= Qt::ItemIsEditable;
   return f;
 }
 
 bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid()) return false;
-  auto faults = table_.apply({{index.row(), index.column(), s(value.toString())}});
+  auto faults = table_->apply({{index.row(), index.column(), s(value.toString())}});
   if (!faults.empty()) {
     emit refused(q(faults.front().message));
     return false;
@@ -72,6 +72,12 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
   // A field may change its neighbours (a status drops the office): the whole row.
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
   return true;
+}
+
+void RosterModel::setTable(RecordTable& table) {
+  beginResetModel();
+  table_ = &table;
+  endResetModel();
 }
 
 void RosterModel::refresh() {
@@ -94,14 +100,14 @@ QString RosterFilter::columnFilter(int column) const {
 
 bool RosterFilter::filterAcceptsRow(int row, const QModelIndex&) const {
   for (const auto& [c, f] : filters_)
-    if (!RecordTable::cellMatches(table_.cell(row, c), f, table_.columns()[c].number)) return false;
+    if (!RecordTable::cellMatches(table_->cell(row, c), f, table_->columns()[c].number)) return false;
   return true;
 }
 
 bool RosterFilter::lessThan(const QModelIndex& a, const QModelIndex& b) const {
   const int c = a.column();
-  const std::string &x = table_.cell(a.row(), c), &y = table_.cell(b.row(), c);
-  if (table_.columns()[c].number) {
+  const std::string &x = table_->cell(a.row(), c), &y = table_->cell(b.row(), c);
+  if (table_->columns()[c].number) {
     // Empty cells first, then by value.
     long long vx = 0, vy = 0;
     const bool hx = std::from_chars(x.data(), x.data() + x.size(), vx).ec == std::errc() && !x.empty();
@@ -115,30 +121,13 @@ bool RosterFilter::lessThan(const QModelIndex& a, const QModelIndex& b) const {
 // ---- Window
 
 RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : QDialog(parent), context_(context), kind_(kind) {
   setObjectName(QStringLiteral("일람"));
-  const auto folder = context.folder();
-  const auto slot = context.openSlot();
-  Result<std::unique_ptr<RecordTable>> opened = Error{ErrorKind::Other, "세이브를 먼저 여십시오"};
-  QString what;
-  switch (kind) {
-    case Kind::Generals:
-      what = QStringLiteral("장수");
-      if (slot) opened = openGenerals(folder, *slot);
-      break;
-    case Kind::Cities:
-      what = QStringLiteral("도시");
-      if (slot) opened = openCities(folder, *slot);
-      break;
-    case Kind::Items:
-      what = QStringLiteral("아이템");
-      opened = openItems(folder, slot);
-      break;
-    case Kind::NewGenerals:
-      what = QStringLiteral("신장수");
-      opened = openNewGenerals(folder);
-      break;
-  }
+  const QString what = kind == Kind::Generals ? QStringLiteral("장수")
+                       : kind == Kind::Cities ? QStringLiteral("도시")
+                       : kind == Kind::Items  ? QStringLiteral("아이템")
+                                              : QStringLiteral("신장수");
+  auto opened = openTable();
   setWindowTitle(what + QStringLiteral(" 일람"));
   resize(980, 600);
 
@@ -208,6 +197,9 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->verticalHeader()->setVisible(false);
+  view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                         QAbstractItemView::SelectedClicked);
+  connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { openRow(i); });
   view_->verticalHeader()->setDefaultSectionSize(22);
   view_->horizontalHeader()->setDefaultSectionSize(64);
   layout->addWidget(view_, 1);
@@ -246,6 +238,51 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   layout->addLayout(buttons);
   ui::theme::applyStyle(this);
   updateStatus();
+}
+
+Result<std::unique_ptr<RecordTable>> RosterWindow::openTable() const {
+  const auto folder = context_.folder();
+  const auto slot = context_.openSlot();
+  const Error noSlot{ErrorKind::Other, "세이브를 먼저 여십시오"};
+  switch (kind_) {
+    case Kind::Generals: return slot ? openGenerals(folder, *slot) : Result<std::unique_ptr<RecordTable>>(noSlot);
+    case Kind::Cities: return slot ? openCities(folder, *slot) : Result<std::unique_ptr<RecordTable>>(noSlot);
+    case Kind::Items: return openItems(folder, slot);
+    case Kind::NewGenerals: return openNewGenerals(folder);
+  }
+  return noSlot;
+}
+
+bool RosterWindow::reload() {
+  if (!table_) return false;
+  auto opened = openTable();
+  if (!opened) {
+    showMessage(q(opened.error().message));
+    return false;
+  }
+  std::unique_ptr<RecordTable> old = std::move(table_);
+  table_ = std::move(*opened);
+  filter_->setTable(*table_);
+  model_->setTable(*table_);
+  updateStatus();
+  return true;
+}
+
+void RosterWindow::openRow(const QModelIndex& index) {
+  if (!openRecord_ || !index.isValid()) return;
+  const std::int64_t key = table_->rowKey(filter_->mapToSource(index).row());
+  // The editor reads the file: unsaved cells are saved or dropped first.
+  if (table_->hasChanges()) {
+    switch (ui::askLeave(this)) {
+      case editing::LeaveAnswer::Save:
+        if (!saveChanges()) return;
+        break;
+      case editing::LeaveAnswer::Discard: break;
+      case editing::LeaveAnswer::Stay: return;
+    }
+  }
+  openRecord_(key);
+  reload();
 }
 
 RosterWindow::~RosterWindow() {

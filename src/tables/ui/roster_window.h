@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QSortFilterProxyModel>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,7 +25,7 @@ namespace ternolk::tables {
 class RosterModel : public QAbstractTableModel {
   Q_OBJECT
 public:
-  explicit RosterModel(RecordTable& table, QObject* parent = nullptr) : QAbstractTableModel(parent), table_(table) {}
+  explicit RosterModel(RecordTable& table, QObject* parent = nullptr) : QAbstractTableModel(parent), table_(&table) {}
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -33,14 +34,15 @@ public:
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   // The table changed underneath (a batch, an import, a save, a revert).
   void refresh();
-  RecordTable& table() { return table_; }
+  // Another table of the same kind (read again from the files).
+  void setTable(RecordTable& table);
 
 signals:
   // A refused edit: why, for the window to show.
   void refused(const QString& message);
 
 private:
-  RecordTable& table_;
+  RecordTable* table_;
 };
 
 // Sorts numbers by value and keeps rows that match every column's filter.
@@ -48,7 +50,8 @@ class RosterFilter : public QSortFilterProxyModel {
   Q_OBJECT
 public:
   explicit RosterFilter(RecordTable& table, QObject* parent = nullptr)
-      : QSortFilterProxyModel(parent), table_(table) {}
+      : QSortFilterProxyModel(parent), table_(&table) {}
+  void setTable(RecordTable& table) { table_ = &table; }
   void setColumnFilter(int column, const QString& filter);
   QString columnFilter(int column) const;
 
@@ -57,7 +60,7 @@ protected:
   bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
 
 private:
-  RecordTable& table_;
+  RecordTable* table_;
   std::map<int, std::string> filters_;
 };
 
@@ -80,17 +83,29 @@ public:
   bool importFrom(const QString& path, std::optional<bool> accept = std::nullopt);
   // Sets the column chosen in 일괄열 to the text of 일괄값 on every selected row.
   bool setSelected();
-  // Writes the changes (one history entry per file) after the save question.
+  // Writes the changes (one history entry per file).
   bool saveChanges();
+
+  // Opens the record of `key` in its editor and returns when the editor has
+  // closed; set by whoever knows the editors. A double-click on a row runs it,
+  // then the table is read again (the editor may have saved).
+  using OpenRecord = std::function<void(std::int64_t key)>;
+  void setOpenRecord(OpenRecord open) { openRecord_ = std::move(open); }
+  // Reads the table again from the files; unsaved cells are dropped.
+  bool reload();
 
 protected:
   void closeEvent(QCloseEvent* e) override;
 
 private:
+  Result<std::unique_ptr<RecordTable>> openTable() const;
+  void openRow(const QModelIndex& index);
   void showMessage(const QString& text);
   void updateStatus();
 
   ui::AppContext& context_;
+  Kind kind_;
+  OpenRecord openRecord_;
   std::unique_ptr<RecordTable> table_;
   RosterModel* model_ = nullptr;
   RosterFilter* filter_ = nullptr;
