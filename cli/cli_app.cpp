@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli_common.h"
+#include "ternolk_version.h"
 
 namespace ternolk::cli {
 
@@ -42,6 +43,7 @@ int run(const std::vector<std::string>& args) {
   Context ctx;
   CLI::App app("삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.", "ternolk-cli");
   app.set_help_flag("-h,--help", "도움말을 보이고 끝냅니다");
+  app.set_version_flag("--version", std::string("ternolk-cli ") + kVersion, "판 번호를 보이고 끝냅니다");
   app.get_formatter()->column_width(34);
   app.require_subcommand(1);
   app.fallthrough();  // --game may also follow the command
@@ -56,6 +58,8 @@ int run(const std::vector<std::string>& args) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e) == 0 ? kExitOk : kExitUsage;
   } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e) == 0 ? kExitOk : kExitUsage;
   } catch (const CLI::ParseError& e) {
     std::cerr << "사용법 오류: " << e.what() << '\n' << "도움말: " << commandPath(app) << " --help\n";

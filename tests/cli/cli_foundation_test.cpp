@@ -8,6 +8,7 @@
 #include "cli_runner.h"
 #include "gamefiles/save_map.h"
 #include "support/test_support.h"
+#include "ternolk_version.h"
 
 namespace ternolk::testing {
 namespace {
@@ -197,6 +198,18 @@ TEST_F(CliFoundation, HelpOnEveryCommandExitsZero) {
     EXPECT_NE(r.out.find(shown), std::string::npos) << args.front() << ": " << r.out;
   }
   EXPECT_EQ(testing::readFile(fx.file("svd_00.sav")), before);
+}
+
+// --version answers on stdout with the project version and runs no command
+// (the manual page and the package are made for that version).
+TEST_F(CliFoundation, VersionPrintsProjectVersion) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                               std::vector<std::string>{"--version", "demo", (fx.path() / "new").string()}}) {
+    auto r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("ternolk-cli ") + kVersion + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(fx.path() / "new"));
 }
 
 }  // namespace
