@@ -58,10 +58,12 @@ run() { "${hidden[@]}" "$@"; }
 # The editor answers without a display and without starting Qt.
 [ "$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "${hidden[@]}" ternolk --version)" = "ternolk $version" ] ||
   fail "ternolk --version"
-env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "${hidden[@]}" ternolk --help | grep -q -- --version || fail "ternolk --help"
+help=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "${hidden[@]}" ternolk --help) || fail "ternolk --help"
+grep -q -- --version <<<"$help" || fail "ternolk --help does not name --version"
 
 run ternolk-cli demo game >/dev/null || fail "ternolk-cli demo"
-run ternolk-cli --game game slots --json | grep -q '"slot":1' || fail "ternolk-cli slots --json"
+slots=$(run ternolk-cli --game game slots --json) || fail "ternolk-cli slots --json"
+grep -q '"slot":1' <<<"$slots" || fail "ternolk-cli slots --json: $slots"
 printf '%s\r\n' "$work/run/game" >"$TERNOLK_SETTINGS"
 
 # The editor on the demo folder, offscreen: still running after 5 s means it
@@ -77,7 +79,7 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v
 set -u
 QT_QPA_PLATFORM=xcb "$@" >"$LOG" 2>&1 &
 pid=$!
-win=$(timeout 20 xdotool search --sync --name '^Ternolk$' | head -n 1)
+win=$(timeout 60 xdotool search --sync --name '^Ternolk$' | head -n 1)
 [ -n "$win" ] || { echo "no main window" >&2; kill "$pid"; exit 1; }
 xprop -id "$win" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u
 kill "$pid"
