@@ -19,11 +19,12 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Only what the package carries; the tests and benchmarks are not needed for it.
-cmake --build build -j"$(nproc)" --target ternolk ternolk-cli ternolk_docs
+# Everything, in parallel: CPack's own install step first brings the whole
+# build up to date, one job at a time.
+cmake --build build -j"$(nproc)"
 rm -f build/ternolk_*.deb
 (cd build && cpack -G DEB >/dev/null)
 deb=$(ls build/ternolk_*.deb)
 # Errors fail the script; warnings and notes are shown.
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 ls -l "$deb"
