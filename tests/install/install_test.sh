@@ -47,7 +47,7 @@ export XDG_RUNTIME_DIR=$work/xdg-run TERNOLK_SETTINGS=$work/run/_Sam_.tmx PATH="
 hidden=()
 if unshare -rm true 2>/dev/null; then
   hidden=(unshare -rm sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 && exec "$@"' sh "$build" "$src")
-  # The hiding itself works: the build tree looks empty inside.
+  # The hiding itself works: inside, the build tree has no files.
   "${hidden[@]}" test ! -e "$build/CMakeCache.txt" || fail "the build tree is still visible"
 else
   echo "note: no private mount namespace here; the trees stay visible" >&2
