@@ -12,8 +12,10 @@ namespace ternolk::cli {
 
 namespace {
 
-using Register = void (*)(CLI::App&, Context&);
-// One line per command group; each group lives in its own cmd_*.cpp.
+using Register = CLI::App* (*)(CLI::App&, Context&);
+// One line per command group; each group lives in its own cmd_*.cpp. A file
+// that adds commands to a group finds it by name (app.get_subcommand("general"))
+// or takes the group its registration returns.
 constexpr Register kGroups[] = {
     addFoundationCommands,
     addGeneralCommands,
@@ -50,6 +52,8 @@ int run(const std::vector<std::string>& args) {
   app.add_option_function<std::string>(
          "--game", [&ctx](const std::string& dir) { ctx.gameDir = dir; }, "게임 폴더 (없으면 설정 파일에 적힌 폴더)")
       ->type_name("DIR");
+  app.footer("끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
+             "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (어느 경우든 아무것도 쓰지 않습니다)");
   for (Register add : kGroups) add(app, ctx);
 
   try {
@@ -70,11 +74,16 @@ int run(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   try {
+    if (auto st = ctx.readStoredFolder(); !st) return fail(st.error());
     return ctx.action();
   } catch (const std::exception& e) {
-    // Nothing below throws on purpose; a failure of the C++ library still ends in a message.
-    std::cerr << e.what() << '\n';
-    return kExitFile;
+    // Nothing below throws on purpose: a failure of the C++ library is this
+    // program's fault, not a problem of the user's files.
+    std::cerr << "내부 오류: " << e.what() << '\n';
+    return kExitInternal;
+  } catch (...) {
+    std::cerr << "내부 오류: 알 수 없는 예외\n";
+    return kExitInternal;
   }
 }
 

@@ -1,101 +1,77 @@
-// general show / general set: the general editor's load and save without the window.
+// general list / show / set: the general editor's load and save without the window.
+#include <algorithm>
 #include <iostream>
-#include <sstream>
+#include <memory>
 
 #include "cli_common.h"
+#include "cli_json.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_editor.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "records/field_table.h"
 
 namespace ternolk::cli {
 
-using nlohmann::json;
 using namespace ternolk::generals;
 
 namespace {
 
-// Everything one general needs: names, the current year, the force list, its areas.
-struct Loaded {
+// A slot as the general editor opens it: the names, the current year, then
+// the editor's own load of the general list, the force list and a general.
+// Held by pointer: the editor keeps the address of the name lists.
+struct SlotView {
   gamefiles::NameLists lists;
+  gamefiles::Slot slot;
   int curYear = 0;
-  std::vector<int> forces;
-  GeneralAreas areas;
+  std::unique_ptr<GeneralEditor> editor;
+
+  // General n through the editor's load; n need not be listed (an empty new-general block).
+  Status load(int n) {
+    if (editor->shownGeneral() == n) return Status::success();
+    return editor->DataLoadtRtn(n);
+  }
 };
 
-std::optional<Loaded> load(const Context& ctx, const SlotRecord& t, int& exitCode) {
+Result<std::unique_ptr<SlotView>> openSlot(const Context& ctx, int slotNumber, int first) {
   const auto folder = ctx.folder();
-  Loaded l;
-  if (auto st = gamefiles::JangsuListRtn(folder, l.lists); !st) {
-    exitCode = fail(st.error());
-    return std::nullopt;
-  }
-  if (auto st = gamefiles::Save_SinJangsuListRtn(folder, l.lists, slotNumbered(t.slot)); !st) {
-    exitCode = fail(st.error());
-    return std::nullopt;
-  }
-  auto year = readCurrentYear(folder, slotNumbered(t.slot));
-  if (!year) {
-    exitCode = fail(year.error());
-    return std::nullopt;
-  }
-  l.curYear = *year;
-  auto forces = readForceList(folder, slotNumbered(t.slot));
-  if (!forces) {
-    exitCode = fail(forces.error());
-    return std::nullopt;
-  }
-  l.forces = std::move(*forces);
-  auto areas = readGeneral(folder, slotNumbered(t.slot), t.number);
-  if (!areas) {
-    exitCode = fail(areas.error());
-    return std::nullopt;
-  }
-  l.areas = std::move(*areas);
-  return l;
+  auto view = std::make_unique<SlotView>();
+  view->slot = slotNumbered(slotNumber);
+  if (auto st = gamefiles::JangsuListRtn(folder, view->lists); !st) return st.error();
+  if (auto st = gamefiles::Save_SinJangsuListRtn(folder, view->lists, view->slot); !st) return st.error();
+  auto year = readCurrentYear(folder, view->slot);
+  if (!year) return year.error();
+  view->curYear = *year;
+  view->editor = std::make_unique<GeneralEditor>(EditorSetup{folder, &view->lists, view->slot, view->curYear});
+  if (auto st = view->editor->open(first); !st) return st.error();
+  if (auto st = view->load(first); !st) return st.error();
+  return view;
 }
 
-json showDocument(const Loaded& l, const SlotRecord& t) {
-  const GeneralValues v = decodeGeneral(l.areas, l.curYear);
+// The general on show in the editor, as stored (nothing capped).
+json showDocument(const SlotView& view) {
+  const GeneralEditor& editor = *view.editor;
+  const int n = editor.shownGeneral();
+  const GeneralValues v = decodeGeneral(editor.areas(), view.curYear);
   json doc;
-  doc["number"] = t.number;
-  doc["name"] = l.lists.generalName(slotNumbered(t.slot), t.number);
+  doc["number"] = n;
+  doc["name"] = view.lists.generalName(view.slot, n);
   doc["force"] = v.withForce() ? json(v.force) : json(nullptr);
   doc["years_in_service"] = v.yearsInService;
   for (Plain p : kPlains) doc[std::string(plainField(p).key)] = v[p];
   doc["status"] = v.status ? json(std::string(statusList(v.withForce())[*v.status])) : json(nullptr);
   doc["office"] = v.office ? json(std::string(kOfficeNames[*v.office])) : json(nullptr);
-  json skills = json::array();
-  for (int s = 0; s < gamefiles::kSkillCount; ++s)
-    if (v.skills[buttonOfSkill(s)]) skills.push_back(std::string(gamefiles::kSkillNames[s]));
-  doc["skills"] = skills;
-  doc["tactics"] = v.tactics;
-  doc["city"] = locationIndex(l.areas.location) + 1;
-  doc["birth_year"] = v.birthYear ? json(*v.birthYear) : json(nullptr);
-  if (v.face) doc["face"] = *v.face;
-  else if (auto f = l.lists.generalFace(slotNumbered(t.slot), t.number)) doc["face"] = *f;
-  else doc["face"] = nullptr;
+  doc["city"] = locationIndex(editor.areas().location) + 1;
+  putGeneralTraits(doc, v.skills, v.tactics, v.birthYear, v.face ? v.face : view.lists.generalFace(view.slot, n));
   return doc;
 }
 
-std::string plainText(const json& value) {
-  if (value.is_null()) return "-";
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_array()) {
-    std::string out;
-    for (const auto& e : value) out += (out.empty() ? "" : ",") + plainText(e);
-    return out;
-  }
-  return value.dump();
-}
-
 int show(const Context& ctx, const SlotRecord& t) {
-  int rc = kExitOk;
-  auto l = load(ctx, t, rc);
-  if (!l) return rc;
-  const json doc = showDocument(*l, t);
+  auto view = openSlot(ctx, t.slot, t.number);
+  if (!view) return fail(view.error());
+  const json doc = showDocument(**view);
   if (ctx.json) {
     printJson(doc);
     return kExitOk;
@@ -110,105 +86,115 @@ int show(const Context& ctx, const SlotRecord& t) {
   return kExitOk;
 }
 
-std::vector<std::string> splitCommas(const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  std::stringstream ss(text);
-  std::string item;
-  while (std::getline(ss, item, ',')) out.push_back(item);
-  if (text.back() == ',') out.push_back("");
-  return out;
+// Generals 0..599 and every new general of the slot, in the editor's list order.
+int list(const Context& ctx, int slot) {
+  auto view = openSlot(ctx, slot, 0);
+  if (!view) return fail(view.error());
+  SlotView& v = **view;
+  json docs = json::array();
+  for (const auto& entry : v.editor->generalList()) {
+    if (auto st = v.load(entry.general); !st) return fail(st.error());
+    docs.push_back(showDocument(v));
+  }
+  if (ctx.json) {
+    printJson(docs);
+    return kExitOk;
+  }
+  std::cout << "번호\t이름\t세력\t신분\t소재\t무력\t지력\t정치\t매력\n";
+  for (const auto& d : docs) {
+    std::cout << d["number"].get<int>() << '\t' << plainText(d["name"]);
+    for (const char* key : {"force", "status", "city", "war", "intelligence", "politics", "charm"})
+      std::cout << '\t' << plainText(d[key]);
+    std::cout << '\n';
+  }
+  return kExitOk;
 }
 
 // A number inside [min, max] by the one number rule, or the range message (exit 2).
-std::optional<int> rangedNumber(const std::string& label, const std::string& text, long long min, long long max,
-                                int& exitCode) {
+Result<int> rangedNumber(const std::string& label, const std::string& text, long long min, long long max) {
   auto v = records::parseValueIn(label, min, max, text);
-  if (!v) {
-    exitCode = fail(v.error());
-    return std::nullopt;
-  }
+  if (!v) return v.error();
   return static_cast<int>(*v);
 }
 
-int set(const Context& ctx, const SlotRecord& t) {
-  int rc = kExitOk;
-  auto loaded = load(ctx, t, rc);
-  if (!loaded) return rc;
-  const Loaded& l = *loaded;
-
-  const bool isNew = t.number >= kFirstNewGeneral;
-  GeneralValues v = decodeGeneral(l.areas, l.curYear);
-  const bool storedWithForce = v.withForce();
+// The values of general t.number with the assignments applied, and which
+// fields they name; every key and value is checked here, before any write.
+struct Edit {
+  GeneralValues values;
   FieldSet fields;
+};
+
+Result<Edit> applyAssignments(const SlotView& view, const SlotRecord& t) {
+  const GeneralEditor& editor = *view.editor;
+  const std::vector<int>& forces = editor.forceNumbers();
+  const bool isNew = t.number >= kFirstNewGeneral;
+  Edit e{decodeGeneral(editor.areas(), view.curYear), {}};
+  GeneralValues& v = e.values;
+  const bool storedWithForce = v.withForce();
   std::optional<std::string> statusName, officeName;
 
+  // A checked number into `target`, naming `field`; the error comes back as it is.
+  auto take = [&](Result<int> value, int& target, Field field) -> std::optional<Error> {
+    if (!value) return value.error();
+    target = *value;
+    e.fields.set(bit(field));
+    return std::nullopt;
+  };
+
   for (const auto& [key, value] : t.assignments) {
+    std::optional<Error> error;
     if (key == "force") {
       if (value == "none") v.force = kNoForce;
       else {
         auto f = records::parseNumber(value);
-        if (!f || *f == kNoForce || std::find(l.forces.begin(), l.forces.end(), *f) == l.forces.end()) {
+        if (!f || *f == kNoForce || std::find(forces.begin(), forces.end(), *f) == forces.end()) {
           std::string listed;
-          for (int x : l.forces)
+          for (int x : forces)
             if (x != kNoForce) listed += (listed.empty() ? "" : ", ") + std::to_string(x);
-          return usage("세력 " + value + "은(는) 이 세이브의 세력 목록에 없습니다 (" + listed + ", none)");
+          return usageError("세력 " + value + "은(는) 이 세이브의 세력 목록에 없습니다 (" + listed + ", none)");
         }
         v.force = static_cast<int>(*f);
       }
-      fields.set(bit(Field::Force));
+      e.fields.set(bit(Field::Force));
     } else if (key == "years_in_service") {
-      auto y = rangedNumber("임관", value, 0, std::max(0, l.curYear - 100), rc);
-      if (!y) return rc;
-      v.yearsInService = *y;
-      fields.set(bit(Field::Years));
+      error = take(rangedNumber("임관", value, 0, std::max(0, view.curYear - 100)), v.yearsInService, Field::Years);
     } else if (auto p = plainByKey(key)) {
       auto x = records::parseFieldValue(plainField(*p), value);
-      if (!x) return fail(x.error());
+      if (!x) return x.error();
       v[*p] = static_cast<int>(*x);
-      fields.set(bit(*p));
+      e.fields.set(bit(*p));
     } else if (key == "status") {
       statusName = value;
     } else if (key == "office") {
       officeName = value;
     } else if (key == "skills") {
-      SkillFlags flags{};
-      for (const auto& name : splitCommas(value)) {
-        const int s = gamefiles::skillNumber(name);
-        if (s < 0) return usage("알 수 없는 특기입니다: " + name);
-        flags[buttonOfSkill(s)] = true;
-      }
-      v.skills = flags;
-      fields.set(bit(Field::Skills));
+      auto flags = parseSkillList(value);
+      if (!flags) return flags.error();
+      v.skills = *flags;
+      e.fields.set(bit(Field::Skills));
     } else if (key == "tactics") {
-      auto parts = splitCommas(value);
-      if (parts.size() != gamefiles::kTacticCount) return usage("tactics에는 레벨 15개를 쉼표로 구분해 적습니다: " + value);
-      for (int i = 0; i < gamefiles::kTacticCount; ++i) {
-        auto level = rangedNumber(std::string(gamefiles::kTacticNames[i]) + " 레벨", parts[i], 0, 6, rc);
-        if (!level) return rc;
-        v.tactics[i] = *level;
-      }
-      fields.set(bit(Field::Tactics));
+      auto levels = parseTacticList(value);
+      if (!levels) return levels.error();
+      v.tactics = *levels;
+      e.fields.set(bit(Field::Tactics));
     } else if (key == "city") {
-      auto c = rangedNumber("소재", value, 1, kCityCount, rc);
-      if (!c) return rc;
-      v.location = *c - 1;
-      fields.set(bit(Field::Location));
+      int city = 0;
+      error = take(rangedNumber("소재", value, 1, kCityCount), city, Field::Location);
+      v.location = city - 1;
     } else if (key == "birth_year" && isNew) {
-      auto b = rangedNumber("출생", value, kMinBirthYear, kMaxBirthYear, rc);
-      if (!b) return rc;
-      v.birthYear = *b;
-      fields.set(bit(Field::Birth));
+      int year = 0;
+      error = take(rangedNumber("출생", value, kMinBirthYear, kMaxBirthYear), year, Field::Birth);
+      v.birthYear = year;
     } else if (key == "face" && isNew) {
-      auto f = rangedNumber("얼굴", value, gamefiles::kMinFace, kMaxFace, rc);
-      if (!f) return rc;
-      v.face = *f;
-      fields.set(bit(Field::Face));
+      int face = 0;
+      error = take(rangedNumber("얼굴", value, gamefiles::kMinFace, kMaxFace), face, Field::Face);
+      v.face = face;
     } else if (key == "birth_year" || key == "face") {
-      return usage(key + "는 600번 이상의 신장수만 바꿀 수 있습니다");
+      return usageError(key + "는 600번 이상의 신장수만 바꿀 수 있습니다");
     } else {
-      return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli general set --help");
+      return usageError("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli general set --help");
     }
+    if (error) return *error;
   }
 
   // Status against the force group the general ends up in.
@@ -218,23 +204,31 @@ int set(const Context& ctx, const SlotRecord& t) {
     if (it == names.end()) {
       std::string listed;
       for (auto n : names) listed += (listed.empty() ? "" : ", ") + std::string(n);
-      return usage("신분 " + *statusName + "은(는) 이 세력 구분에 없습니다 (" + listed + ")");
+      return usageError("신분 " + *statusName + "은(는) 이 세력 구분에 없습니다 (" + listed + ")");
     }
     v.status = static_cast<int>(it - names.begin());
-    fields.set(bit(Field::Status));
+    e.fields.set(bit(Field::Status));
   } else if (v.withForce() != storedWithForce) {
-    return usage(std::string("세력이 ") + (v.withForce() ? "생기면" : "없어지면") + " status도 지정해야 합니다");
+    return usageError(std::string("세력이 ") + (v.withForce() ? "생기면" : "없어지면") + " status도 지정해야 합니다");
   }
   if (officeName) {
     auto it = std::find(kOfficeNames.begin(), kOfficeNames.end(), *officeName);
-    if (it == kOfficeNames.end()) return usage("알 수 없는 직위입니다: " + *officeName);
-    if (!hasOffice(v.withForce(), v.status)) return usage("이 신분에는 직위가 없습니다: " + *officeName);
+    if (it == kOfficeNames.end()) return usageError("알 수 없는 직위입니다: " + *officeName);
+    if (!hasOffice(v.withForce(), v.status)) return usageError("이 신분에는 직위가 없습니다: " + *officeName);
     v.office = static_cast<int>(it - kOfficeNames.begin());
-    fields.set(bit(Field::Office));
+    e.fields.set(bit(Field::Office));
   }
+  return e;
+}
 
-  auto written = writeGeneral(ctx.folder(), slotNumbered(t.slot), v, l.areas, l.curYear, fields,
-                              generalSaveDescription(slotNumbered(t.slot), t.number, l.lists.generalName(slotNumbered(t.slot), t.number)));
+int set(const Context& ctx, const SlotRecord& t) {
+  auto view = openSlot(ctx, t.slot, t.number);
+  if (!view) return fail(view.error());
+  const SlotView& v = **view;
+  auto edit = applyAssignments(v, t);
+  if (!edit) return fail(edit.error());
+  auto written = writeGeneral(ctx.folder(), v.slot, edit->values, v.editor->areas(), v.curYear, edit->fields,
+                              generalSaveDescription(v.slot, t.number, v.lists.generalName(v.slot, t.number)));
   if (!written) return fail(written.error());
   return kExitOk;
 }
@@ -251,7 +245,8 @@ std::string generalKeyHelp() {
   out += "city (소재) 1~" + std::to_string(kCityCount) + "\n";
   out += "skills (특기) 특기 이름을 쉼표로 (빈 값은 없음): ";
   for (int s = 0; s < gamefiles::kSkillCount; ++s) out += (s ? "," : "") + std::string(gamefiles::kSkillNames[s]);
-  out += "\ntactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~6\n";
+  out += "\ntactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~" +
+         std::to_string(records::kMaxTacticLevel) + "\n";
   out += "birth_year (출생) " + std::to_string(kMinBirthYear) + "~" + std::to_string(kMaxBirthYear) + " (" +
          std::to_string(kFirstNewGeneral) + "번 이상)\n";
   out += "face (얼굴) " + std::to_string(gamefiles::kMinFace) + "~" + std::to_string(kMaxFace) + " (" +
@@ -261,18 +256,21 @@ std::string generalKeyHelp() {
 
 }  // namespace
 
-void addGeneralCommands(CLI::App& app, Context& ctx) {
-  auto* group = addGroup(app, ctx, "general", "세이브의 장수 보기와 고치기");
+CLI::App* addGeneralCommands(CLI::App& app, Context& ctx) {
+  auto* group = addGroup(app, ctx, "general", "세이브의 장수 목록, 보기와 고치기");
   addSlotRecordCommands(group, ctx,
                         {.numberName = "N",
                          .what = "장수 번호",
                          .min = 0,
                          .max = kGeneralCount - 1,
+                         .listHelp = "세이브 K의 장수 0~599와 신장수 모두의 값 (show와 같은 문서의 배열)",
                          .showHelp = "세이브 K의 장수 N의 값",
                          .setHelp = "세이브 K의 장수 N에서 적은 값만 바꿉니다",
                          .keyHelp = generalKeyHelp(),
+                         .list = list,
                          .show = show,
                          .set = set});
+  return group;
 }
 
 }  // namespace ternolk::cli

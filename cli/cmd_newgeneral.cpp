@@ -1,9 +1,9 @@
 // newgeneral list / show / set: the new-general editor's list, load and save
 // without the window. Positions are the editor's list positions.
 #include <iostream>
-#include <sstream>
 
 #include "cli_common.h"
+#include "cli_json.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
 #include "newgenerals/newgeneral_record.h"
@@ -12,33 +12,31 @@
 
 namespace ternolk::cli {
 
-using nlohmann::json;
 using namespace ternolk::newgenerals;
 
 namespace {
 
 // The editor's list, named as the main window names scenario generals.
-std::optional<std::vector<ListEntry>> loadList(const gamefiles::GameFolder& folder, int& exitCode) {
+Result<std::vector<ListEntry>> loadList(const gamefiles::GameFolder& folder) {
   gamefiles::NameLists lists;
-  if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) {
-    exitCode = fail(st.error());
-    return std::nullopt;
-  }
+  if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) return st.error();
   return newgenerals::SinJangsuListRtn(folder, lists.장수이름);
 }
 
 const char* tableName(Table t) { return t == Table::System ? "system" : "scenario"; }
 
 // The entry at list position P, or the usage message for a separator or a position past the list.
-std::optional<ListEntry> entryAt(const std::vector<ListEntry>& list, int position, int& exitCode) {
+Result<ListEntry> entryAt(const gamefiles::GameFolder& folder, const std::vector<ListEntry>& list, int position) {
   if (position >= 0 && position < static_cast<int>(list.size())) {
     if (!list[position].isSeparator()) return list[position];
-    exitCode = usage("위치 " + std::to_string(position) + "은(는) 구분선(=========)이라 장수가 아닙니다");
-    return std::nullopt;
+    return usageError("위치 " + std::to_string(position) + "은(는) 구분선(=========)이라 장수가 아닙니다");
   }
-  exitCode = usage("위치 " + std::to_string(position) + "에는 장수가 없습니다 (목록은 0~" +
-                   std::to_string(list.size() - 1) + ")");
-  return std::nullopt;
+  // The list holds no system record when svd_sys.sav is missing or cannot be
+  // read: that is a file problem, not a position past the list.
+  if (position >= kFirstSystemPosition)
+    if (auto first = readSystemRecord(folder, 0); !first) return first.error();
+  return usageError("위치 " + std::to_string(position) + "에는 장수가 없습니다 (목록은 0~" +
+                    std::to_string(list.size() - 1) + ")");
 }
 
 struct Loaded {
@@ -48,27 +46,21 @@ struct Loaded {
   NewGeneralValues values;
 };
 
-std::optional<Loaded> load(const gamefiles::GameFolder& folder, int position, int& exitCode) {
-  auto list = loadList(folder, exitCode);
-  if (!list) return std::nullopt;
-  auto entry = entryAt(*list, position, exitCode);
-  if (!entry) return std::nullopt;
+Result<Loaded> load(const gamefiles::GameFolder& folder, int position) {
+  auto list = loadList(folder);
+  if (!list) return list.error();
+  auto entry = entryAt(folder, *list, position);
+  if (!entry) return entry.error();
   Loaded l;
   l.entry = *entry;
   if (entry->table == Table::System) {
     auto r = readSystemRecord(folder, entry->record);
-    if (!r) {
-      exitCode = fail(r.error());
-      return std::nullopt;
-    }
+    if (!r) return r.error();
     l.system = *r;
     l.values = decodeSystem(l.system);
   } else {
     auto r = readScenarioRecord(folder, entry->record);
-    if (!r) {
-      exitCode = fail(r.error());
-      return std::nullopt;
-    }
+    if (!r) return r.error();
     l.scenario = *r;
     l.values = decodeScenario(l.scenario);
   }
@@ -88,31 +80,15 @@ json showDocument(const Loaded& l) {
   doc["courtesy_name"] = v.names[2];
   for (int i = 0; i < kPlainCount; ++i) {
     const Plain p = static_cast<Plain>(i);
-    if (hasField(table, p)) doc[std::string(fieldOf(table, p).key)] = v[p];
+    if (p != Plain::Birth && p != Plain::Face && hasField(table, p)) doc[std::string(fieldOf(table, p).key)] = v[p];
   }
-  json skills = json::array();
-  for (int s = 0; s < gamefiles::kSkillCount; ++s)
-    if (v.skills[records::buttonOfSkill(s)]) skills.push_back(std::string(gamefiles::kSkillNames[s]));
-  doc["skills"] = skills;
-  doc["tactics"] = v.tactics;
+  putGeneralTraits(doc, v.skills, v.tactics, v.birthYear, v.face);
   return doc;
 }
 
-std::string plainText(const json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_array()) {
-    std::string out;
-    for (const auto& e : value) out += (out.empty() ? "" : ",") + plainText(e);
-    return out;
-  }
-  return value.dump();
-}
-
 int list(const Context& ctx) {
-  int rc = kExitOk;
-  const auto folder = ctx.folder();
-  auto entries = loadList(folder, rc);
-  if (!entries) return rc;
+  auto entries = loadList(ctx.folder());
+  if (!entries) return fail(entries.error());
   json doc = json::array();
   for (const auto& e : *entries) {
     if (e.isSeparator()) continue;
@@ -129,9 +105,8 @@ int list(const Context& ctx) {
 }
 
 int show(const Context& ctx, int position) {
-  int rc = kExitOk;
-  auto l = load(ctx.folder(), position, rc);
-  if (!l) return rc;
+  auto l = load(ctx.folder(), position);
+  if (!l) return fail(l.error());
   const json doc = showDocument(*l);
   if (ctx.json) {
     printJson(doc);
@@ -146,21 +121,22 @@ int show(const Context& ctx, int position) {
   return kExitOk;
 }
 
-std::vector<std::string> splitCommas(const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  std::stringstream ss(text);
-  std::string item;
-  while (std::getline(ss, item, ',')) out.push_back(item);
-  if (text.back() == ',') out.push_back("");
-  return out;
+// A name part as typed must be what the 4-byte field stores: the command line
+// refuses a cut the window would only note.
+Status checkNamePart(const std::string& key, const std::string& value) {
+  auto part = records::encodeNamePart(value);
+  if (!part) return usageError(part.error().message + " " + value);
+  const std::string stored = records::decodeNamePart(ByteSpan(part->data(), part->size()));
+  if (stored != records::trimSpaces(value))
+    return usageError(key + " 값이 칸(" + std::to_string(records::kNamePartSize) + "바이트, 한글 두 글자)에 들어가지 않습니다: \"" +
+                      value + "\" (저장되면 \"" + stored + "\")");
+  return Status::success();
 }
 
 int set(const Context& ctx, int position, const Assignments& assignments) {
-  int rc = kExitOk;
   const auto folder = ctx.folder();
-  auto loaded = load(folder, position, rc);
-  if (!loaded) return rc;
+  auto loaded = load(folder, position);
+  if (!loaded) return fail(loaded.error());
   Loaded& l = *loaded;
   const Table table = *l.entry.table;
   NewGeneralValues v = l.values;
@@ -170,7 +146,7 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
     Plain plain{};
     if (key == "surname" || key == "given_name" || key == "courtesy_name") {
       const int i = key == "surname" ? 0 : key == "given_name" ? 1 : 2;
-      if (auto part = records::encodeNamePart(value); !part) return usage(part.error().message + " " + value);
+      if (auto st = checkNamePart(key, value); !st) return fail(st.error());
       v.names[i] = value;
       fields.set(bit(static_cast<Field>(i)));
     } else if (const auto* f = fieldByKey(table, key, &plain)) {
@@ -179,23 +155,14 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
       v[plain] = static_cast<int>(*x);
       fields.set(bit(plain));
     } else if (key == "skills") {
-      records::SkillFlags flags{};
-      for (const auto& name : splitCommas(value)) {
-        const int s = gamefiles::skillNumber(name);
-        if (s < 0) return usage("알 수 없는 특기입니다: " + name);
-        flags[records::buttonOfSkill(s)] = true;
-      }
-      v.skills = flags;
+      auto flags = parseSkillList(value);
+      if (!flags) return fail(flags.error());
+      v.skills = *flags;
       fields.set(bit(Field::Skills));
     } else if (key == "tactics") {
-      auto parts = splitCommas(value);
-      if (parts.size() != gamefiles::kTacticCount) return usage("tactics에는 레벨 15개를 쉼표로 구분해 적습니다: " + value);
-      for (int i = 0; i < gamefiles::kTacticCount; ++i) {
-        auto level = records::parseValueIn(std::string(gamefiles::kTacticNames[i]) + " 레벨", 0,
-                                           records::kMaxTacticLevel, parts[i]);
-        if (!level) return usage(level.error().message);
-        v.tactics[i] = static_cast<int>(*level);
-      }
+      auto levels = parseTacticList(value);
+      if (!levels) return fail(levels.error());
+      v.tactics = *levels;
       fields.set(bit(Field::Tactics));
     } else if (fieldByKey(Table::System, key)) {
       return usage(key + "는 신장수(system)에만 있습니다");
@@ -225,17 +192,19 @@ std::string keyHelp() {
   for (int i = 0; i < kPlainCount; ++i) {
     const auto& f = kSystemFields[i];
     out += std::string(f.key) + " (" + std::string(f.label) + ") ";
-    if (static_cast<Plain>(i) == Plain::Birth) out += "신장수 100~255, 시나리오 장수 ~255\n";
+    if (static_cast<Plain>(i) == Plain::Birth)
+      out += "신장수 " + records::rangeText(f) + ", 시나리오 장수 " + records::rangeText(kScenarioFields[i]) + "\n";
     else out += records::rangeText(f) + (hasField(Table::Scenario, static_cast<Plain>(i)) ? "\n" : " (신장수만)\n");
   }
   out += "skills (특기) 특기 이름을 쉼표로 (빈 값은 없음)\n";
-  out += "tactics (전법) 레벨 15개를 쉼표로, 각 0~6\n";
+  out += "tactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~" +
+         std::to_string(records::kMaxTacticLevel) + "\n";
   return out;
 }
 
 }  // namespace
 
-void addNewGeneralCommands(CLI::App& app, Context& ctx) {
+CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx) {
   auto* group = addGroup(app, ctx, "newgeneral", "시나리오 장수와 신장수(svd_sys.sav) 보기와 고치기");
 
   auto* listCmd = addCommand(group, "list", "신장수 편집기의 목록: 위치, 표, 레코드 번호, 이름");
@@ -254,6 +223,7 @@ void addNewGeneralCommands(CLI::App& app, Context& ctx) {
   addAssignmentsArgument(setCmd, *texts);
   setFooter(setCmd, "키:\n" + keyHelp());
   setAction(setCmd, ctx, [&ctx, position, texts] { return set(ctx, *position, splitAssignments(*texts)); });
+  return group;
 }
 
 }  // namespace ternolk::cli
