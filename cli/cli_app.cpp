@@ -53,7 +53,7 @@ int run(const std::vector<std::string>& args) {
          "--game", [&ctx](const std::string& dir) { ctx.gameDir = dir; }, "게임 폴더 (없으면 설정 파일에 적힌 폴더)")
       ->type_name("DIR");
   app.footer("끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
-             "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (어느 경우든 아무것도 쓰지 않습니다)");
+             "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (1, 2이면 아무것도 쓰지 않습니다)");
   for (Register add : kGroups) add(app, ctx);
 
   try {

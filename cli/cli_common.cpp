@@ -84,7 +84,7 @@ CLI::Validator numberRule(long long min, long long max, const std::string& what)
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         if (numberIn(text, min, max)) return {};
-        if (unbounded(max)) return what + "는 " + std::to_string(min) + " 이상의 정수입니다: " + text;
+        if (unbounded(max)) return what + "는 " + std::to_string(min) + " 이상입니다: " + text;
         return what + "는 " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
       },
       rangeText(min, max));
