@@ -43,7 +43,10 @@ std::string commandPath(const CLI::App& app) {
 
 int run(const std::vector<std::string>& args) {
   Context ctx;
-  CLI::App app("삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.", "ternolk-cli");
+  CLI::App app("삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.\n"
+                "끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
+                "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (1, 2이면 아무것도 쓰지 않습니다)",
+                "ternolk-cli");
   app.set_help_flag("-h,--help", "도움말을 보이고 끝냅니다");
   app.set_version_flag("--version", std::string("ternolk-cli ") + kVersion, "판 번호를 보이고 끝냅니다");
   app.get_formatter()->column_width(34);
@@ -52,8 +55,6 @@ int run(const std::vector<std::string>& args) {
   app.add_option_function<std::string>(
          "--game", [&ctx](const std::string& dir) { ctx.gameDir = dir; }, "게임 폴더 (없으면 설정 파일에 적힌 폴더)")
       ->type_name("DIR");
-  app.footer("끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
-             "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (1, 2이면 아무것도 쓰지 않습니다)");
   for (Register add : kGroups) add(app, ctx);
 
   try {
