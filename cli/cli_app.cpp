@@ -6,13 +6,16 @@
 #include <CLI/CLI.hpp>
 
 #include "cli_common.h"
+#include "ternolk_version.h"
 
 namespace ternolk::cli {
 
 namespace {
 
-using Register = void (*)(CLI::App&, Context&);
-// One line per command group; each group lives in its own cmd_*.cpp.
+using Register = CLI::App* (*)(CLI::App&, Context&);
+// One line per command group; each group lives in its own cmd_*.cpp. A file
+// that adds commands to a group finds it by name (app.get_subcommand("general"))
+// or takes the group its registration returns.
 constexpr Register kGroups[] = {
     addFoundationCommands,
     addGeneralCommands,
@@ -41,8 +44,12 @@ std::string commandPath(const CLI::App& app) {
 
 int run(const std::vector<std::string>& args) {
   Context ctx;
-  CLI::App app("삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.", "ternolk-cli");
+  CLI::App app("삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.\n"
+                "끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
+                "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (1, 2이면 아무것도 쓰지 않습니다)",
+                "ternolk-cli");
   app.set_help_flag("-h,--help", "도움말을 보이고 끝냅니다");
+  app.set_version_flag("--version", std::string("ternolk-cli ") + kVersion, "판 번호를 보이고 끝냅니다");
   app.get_formatter()->column_width(34);
   app.require_subcommand(1);
   app.fallthrough();  // --game may also follow the command
@@ -58,6 +65,8 @@ int run(const std::vector<std::string>& args) {
     return app.exit(e) == 0 ? kExitOk : kExitUsage;
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitUsage;
   } catch (const CLI::ParseError& e) {
     std::cerr << "사용법 오류: " << e.what() << '\n' << "도움말: " << commandPath(app) << " --help\n";
     return kExitUsage;
@@ -67,11 +76,16 @@ int run(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   try {
+    if (auto st = ctx.readStoredFolder(); !st) return fail(st.error());
     return ctx.action();
   } catch (const std::exception& e) {
-    // Nothing below throws on purpose; a failure of the C++ library still ends in a message.
-    std::cerr << e.what() << '\n';
-    return kExitFile;
+    // Nothing below throws on purpose: a failure of the C++ library is this
+    // program's fault, not a problem of the user's files.
+    std::cerr << "내부 오류: " << e.what() << '\n';
+    return kExitInternal;
+  } catch (...) {
+    std::cerr << "내부 오류: 알 수 없는 예외\n";
+    return kExitInternal;
   }
 }
 

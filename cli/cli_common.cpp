@@ -1,20 +1,31 @@
 #include "cli_common.h"
 
-#include <charconv>
 #include <iostream>
 #include <limits>
+#include <set>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
+#include "gamefiles/game_terms.h"
 #include "gamefiles/save_map.h"
 #include "gamefiles/settings.h"
+#include "records/field_table.h"
 
 namespace ternolk::cli {
 
 gamefiles::GameFolder Context::folder() const {
   if (gameDir) return gamefiles::GameFolder(*gameDir);
-  if (auto stored = gamefiles::readSettings(gamefiles::settingsFilePath())) return gamefiles::GameFolder(*stored);
+  if (storedDir) return gamefiles::GameFolder(*storedDir);
   return gamefiles::GameFolder();
+}
+
+Status Context::readStoredFolder() {
+  if (gameDir || !needsFolder) return Status::success();
+  auto stored = gamefiles::readSettings(gamefiles::settingsFilePath());
+  if (!stored) return stored.error();
+  storedDir = *stored;
+  return Status::success();
 }
 
 CLI::App* addGroup(CLI::App& app, Context& ctx, const std::string& name, const std::string& help,
@@ -41,8 +52,11 @@ CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::strin
 
 void setFooter(CLI::App* cmd, const std::string& text) { cmd->footer(text); }
 
-void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action) {
-  cmd->callback([&ctx, action = std::move(action)] { ctx.action = action; });
+void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action, bool needsFolder) {
+  cmd->callback([&ctx, action = std::move(action), needsFolder] {
+    ctx.action = action;
+    ctx.needsFolder = needsFolder;
+  });
 }
 
 CLI::App* findGroup(CLI::App& app, const std::string& name) {
@@ -59,8 +73,6 @@ void addJsonFlag(CLI::App* cmd, Context& ctx) { cmd->add_flag("--json", ctx.json
 
 namespace {
 
-// Whole numbers are read by our own rule: CLI11's integer conversion would
-// take "010" as octal and "0x10" as hexadecimal.
 // A ceiling this high only keeps the number inside its type; help and
 // messages then speak of a floor alone.
 bool unbounded(long long max) { return max >= std::numeric_limits<int>::max(); }
@@ -69,14 +81,20 @@ std::string rangeText(long long min, long long max) {
   return std::to_string(min) + (unbounded(max) ? " 이상" : "~" + std::to_string(max));
 }
 
-// Whole numbers are read by our own rule: CLI11's integer conversion would
-// take "010" as octal and "0x10" as hexadecimal.
-CLI::Validator wholeNumberIn(long long min, long long max, const std::string& what) {
+// A number typed on the command line, by the one rule of every window and
+// command (CLI11's own integer conversion would take "010" as octal and
+// "0x10" as hexadecimal): checked against [min, max] as typed, then rounded.
+std::optional<long long> numberIn(const std::string& text, long long min, long long max) {
+  const auto d = records::parseDecimal(text);
+  if (!d || records::compareDecimal(*d, min) < 0 || records::compareDecimal(*d, max) > 0) return std::nullopt;
+  return records::roundDecimal(*d);
+}
+
+CLI::Validator numberRule(long long min, long long max, const std::string& what) {
   return CLI::Validator(
       [=](std::string& text) -> std::string {
-        auto v = parseInteger(text);
-        if (v && *v >= min && *v <= max) return {};
-        if (unbounded(max)) return what + "는 " + std::to_string(min) + " 이상의 정수입니다: " + text;
+        if (numberIn(text, min, max)) return {};
+        if (unbounded(max)) return what + "는 " + std::to_string(min) + " 이상입니다: " + text;
         return what + "는 " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
       },
       rangeText(min, max));
@@ -86,29 +104,29 @@ CLI::Validator wholeNumberIn(long long min, long long max, const std::string& wh
 
 void addSlotOption(CLI::App* cmd, int& slot, bool required) {
   auto* opt = cmd->add_option_function<std::string>(
-      "--slot", [&slot](const std::string& text) { slot = static_cast<int>(*parseInteger(text)); },
+      "--slot", [&slot](const std::string& text) { slot = static_cast<int>(*numberIn(text, 1, gamefiles::kSlotCount)); },
       "세이브 번호 (1~9)");
-  opt->type_name("K")->check(wholeNumberIn(1, gamefiles::kSlotCount, "세이브 번호"));
+  opt->type_name("K")->check(numberRule(1, gamefiles::kSlotCount, "세이브 번호"));
   if (required) opt->required();
 }
 
 void addNumberArgument(CLI::App* cmd, const std::string& name, long long& value, long long min, long long max,
                        const std::string& what) {
   cmd->add_option_function<std::string>(
-         name, [&value](const std::string& text) { value = *parseInteger(text); },
+         name, [&value, min, max](const std::string& text) { value = *numberIn(text, min, max); },
          what + " (" + rangeText(min, max) + ")")
       ->type_name("")
       ->required()
-      ->check(wholeNumberIn(min, max, what));
+      ->check(numberRule(min, max, what));
 }
 
 void addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max, const std::string& what) {
   cmd->add_option_function<std::string>(
-         name, [&value](const std::string& text) { value = static_cast<int>(*parseInteger(text)); },
+         name, [&value, min, max](const std::string& text) { value = static_cast<int>(*numberIn(text, min, max)); },
          what + " (" + rangeText(min, max) + ")")
       ->type_name("")
       ->required()
-      ->check(wholeNumberIn(min, max, what));
+      ->check(numberRule(min, max, what));
 }
 
 void addTextArgument(CLI::App* cmd, const std::string& name, std::string& value, const std::string& help,
@@ -119,7 +137,17 @@ void addTextArgument(CLI::App* cmd, const std::string& name, std::string& value,
 }
 
 void addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts) {
-  auto* opt = cmd->add_option("KEY=VALUE", texts, "바꿀 값들 (아래 키 목록)");
+  auto* opt = cmd->add_option_function<std::vector<std::string>>(
+      "KEY=VALUE",
+      [&texts](const std::vector<std::string>& given) {
+        std::set<std::string> keys;
+        for (const auto& t : given) {
+          const std::string key = t.substr(0, t.find('='));
+          if (!keys.insert(key).second) throw CLI::ValidationError("KEY=VALUE", "키 " + key + "을(를) 두 번 적었습니다");
+        }
+        texts = given;
+      },
+      "바꿀 값들 (아래 키 목록)");
   opt->type_name("")->required()->check(CLI::Validator(
       [](std::string& text) -> std::string {
         const auto eq = text.find('=');
@@ -151,8 +179,11 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
       ->required();
   setAction(set, ctx, [texts, shared, where] {
     auto checked = [](const std::vector<std::string>& all) -> std::optional<std::string> {
-      for (const auto& t : all)
+      std::set<std::string> keys;
+      for (const auto& t : all) {
         if (t.find('=') == std::string::npos || t.front() == '=') return "KEY=VALUE 형식이 아닙니다: " + t;
+        if (!keys.insert(t.substr(0, t.find('='))).second) return "키 " + t.substr(0, t.find('=')) + "을(를) 두 번 적었습니다";
+      }
       return std::nullopt;
     };
     if (!where->empty()) {
@@ -171,8 +202,8 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
       return shared->many(splitAssignments(pairs), splitAssignments(*texts));
     }
     const std::string& n = texts->front();
-    auto v = parseInteger(n);
-    if (!v || *v < shared->min || *v > shared->max)
+    auto v = numberIn(n, shared->min, shared->max);
+    if (!v)
       return usage(shared->what + "는 " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
                    "까지입니다: " + n);
     std::vector<std::string> rest(texts->begin() + 1, texts->end());
@@ -186,6 +217,11 @@ void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands com
   auto target = std::make_shared<SlotRecord>();
   auto texts = std::make_shared<std::vector<std::string>>();
   auto shared = std::make_shared<SlotRecordCommands>(std::move(commands));
+
+  auto* list = group->add_subcommand("list", shared->listHelp);
+  addSlotOption(list, target->slot);
+  addJsonFlag(list, ctx);
+  setAction(list, ctx, [&ctx, target, shared] { return shared->list(ctx, target->slot); });
 
   auto* show = group->add_subcommand("show", shared->showHelp);
   addSlotOption(show, target->slot);
@@ -230,19 +266,38 @@ int usage(const std::string& message) {
   return kExitUsage;
 }
 
-std::optional<long long> parseInteger(const std::string& text) {
-  long long v = 0;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  if (b != e && *b == '+') {
-    ++b;
-    if (b != e && *b == '-') return std::nullopt;
-  }
-  auto [p, ec] = std::from_chars(b, e, v);
-  if (ec != std::errc() || p != e || b == e) return std::nullopt;
-  return v;
+std::vector<std::string> splitCommas(const std::string& text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  std::stringstream ss(text);
+  std::string item;
+  while (std::getline(ss, item, ',')) out.push_back(item);
+  if (text.back() == ',') out.push_back("");
+  return out;
 }
 
-void printJson(const nlohmann::json& doc) { std::cout << doc.dump(-1, ' ', false) << '\n'; }
+Result<records::SkillFlags> parseSkillList(const std::string& text) {
+  records::SkillFlags flags{};
+  for (const auto& name : splitCommas(text)) {
+    const int s = gamefiles::skillNumber(name);
+    if (s < 0) return usageError("알 수 없는 특기입니다: " + name);
+    flags[records::buttonOfSkill(s)] = true;
+  }
+  return flags;
+}
+
+Result<records::TacticLevels> parseTacticList(const std::string& text) {
+  const auto parts = splitCommas(text);
+  if (parts.size() != gamefiles::kTacticCount)
+    return usageError("tactics에는 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로 구분해 적습니다: " + text);
+  records::TacticLevels levels{};
+  for (int i = 0; i < gamefiles::kTacticCount; ++i) {
+    auto level = records::parseValueIn(std::string(gamefiles::kTacticNames[i]) + " 레벨", 0, records::kMaxTacticLevel,
+                                       parts[i]);
+    if (!level) return level.error();
+    levels[i] = static_cast<int>(*level);
+  }
+  return levels;
+}
 
 }  // namespace ternolk::cli

@@ -4,20 +4,21 @@
 // recur (a save slot, a record number, KEY=VALUE lists).
 //
 // A command group is one file with one registration function
-// (`void addXxxCommands(CLI::App&, Context&)`), listed in cli_app.cpp. The
-// groups build their commands with the functions below, never with CLI11
-// itself: CLI11's header alone costs several seconds in every file that
-// includes it, so only cli_common.cpp and cli_app.cpp do.
+// (`CLI::App* addXxxCommands(CLI::App&, Context&)`, returning the group so
+// another file may add commands to it), listed in cli_app.cpp. The groups
+// build their commands with the functions below, never with CLI11 itself:
+// CLI11's header alone costs several seconds in every file that includes it,
+// so only cli_common.cpp and cli_app.cpp do. JSON lives in cli_json.h, for the
+// files that build documents.
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
+#include "records/codings.h"
 
 namespace CLI {
 class App;
@@ -29,6 +30,9 @@ namespace ternolk::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFile = 1;   // a game file missing, short, unreadable or not writable
 inline constexpr int kExitUsage = 2;  // usage error or a value out of range
+// A fault of this program (an exception nothing expected): not a file problem,
+// so a script does not take it for one.
+inline constexpr int kExitInternal = 3;
 
 // Filled by the parser; the chosen subcommand sets `action`, which runs after
 // the whole command line parsed, so a usage error never half-runs a command.
@@ -36,9 +40,14 @@ struct Context {
   std::optional<std::string> gameDir;  // --game
   bool json = false;                   // --json
   std::function<int()> action;
+  bool needsFolder = true;             // false for a command that never opens the game folder
+  std::optional<std::string> storedDir;  // the settings file's folder, read before the action runs
 
   // --game, else the folder stored in the settings file, else the current directory.
   gamefiles::GameFolder folder() const;
+  // Reads the settings file when --game is not given; a settings file that
+  // cannot be read is an error naming it (every command reports it alike).
+  Status readStoredFolder();
 };
 
 // Parses the command line and runs the chosen command; returns the exit code.
@@ -46,14 +55,15 @@ struct Context {
 int run(const std::vector<std::string>& args);
 
 // ---- Registration of the command groups (one file each).
-void addFoundationCommands(CLI::App& app, Context& ctx);  // demo, slots, names
-void addGeneralCommands(CLI::App& app, Context& ctx);
-void addCityCommands(CLI::App& app, Context& ctx);
-void addPictureCommands(CLI::App& app, Context& ctx);
-void addItemCommands(CLI::App& app, Context& ctx);
-void addNewGeneralCommands(CLI::App& app, Context& ctx);
-void addHistoryCommands(CLI::App& app, Context& ctx);
-void addTableCommands(CLI::App& app, Context& ctx);  // export and import in the record groups
+// Each returns its group (nullptr for the top-level commands of foundation).
+CLI::App* addFoundationCommands(CLI::App& app, Context& ctx);  // demo, slots, names
+CLI::App* addGeneralCommands(CLI::App& app, Context& ctx);
+CLI::App* addCityCommands(CLI::App& app, Context& ctx);
+CLI::App* addPictureCommands(CLI::App& app, Context& ctx);
+CLI::App* addItemCommands(CLI::App& app, Context& ctx);
+CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx);
+CLI::App* addHistoryCommands(CLI::App& app, Context& ctx);
+CLI::App* addTableCommands(CLI::App& app, Context& ctx);  // export/import in the record groups; returns nullptr
 
 // ---- Building blocks for commands.
 
@@ -66,8 +76,9 @@ CLI::App* addCommand(CLI::App* parent, const std::string& name, const std::strin
 CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::string& help);
 // Text after the command's options in its --help (e.g. the keys of a set command).
 void setFooter(CLI::App* cmd, const std::string& text);
-// `cmd` runs `action` when it is the chosen command.
-void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action);
+// `cmd` runs `action` when it is the chosen command; `needsFolder` false for
+// a command that never opens the game folder (the settings file is then not read).
+void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action, bool needsFolder = true);
 // The subcommand `name` of `app` (a group added before); nullptr when none.
 CLI::App* findGroup(CLI::App& app, const std::string& name);
 // A flag such as `--dry-run`.
@@ -78,7 +89,9 @@ void addJsonFlag(CLI::App* cmd, Context& ctx);
 void addSlotOption(CLI::App* cmd, int& slot, bool required = true);
 // The slot of a number addSlotOption has checked.
 inline gamefiles::Slot slotNumbered(int k) { return gamefiles::Slot::fromNumber(k).value(); }
-// A whole-number positional inside [min, max]; `what` names it in messages ("장수 번호").
+// A number positional inside [min, max] by the one number rule of typed
+// numbers (records::parseDecimal: " 5" and "5.0" are 5, checked as typed,
+// then rounded); `what` names it in messages ("장수 번호").
 void addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int min, int max, const std::string& what);
 void addNumberArgument(CLI::App* cmd, const std::string& name, long long& value, long long min, long long max,
                        const std::string& what);
@@ -89,14 +102,15 @@ void addTextArgument(CLI::App* cmd, const std::string& name, std::string& value,
                      TextCheck check = nullptr);
 
 using Assignments = std::vector<std::pair<std::string, std::string>>;
-// One or more KEY=VALUE positionals; each must contain '=' after a key.
+// One or more KEY=VALUE positionals; each must contain '=' after a key, and a
+// key given twice is a usage error (which of two values was meant is a guess).
 void addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts);
 // KEY=VALUE texts (checked by the parser) split at the first '='.
 Assignments splitAssignments(const std::vector<std::string>& texts);
 
-// The common shape "show --slot K N [--json]" and "set --slot K N KEY=VALUE..."
-// of a record inside a save. `keyHelp` (one key a line, with its range) is the
-// footer of `set --help`.
+// The common shape of a record inside a save: "list --slot K [--json]",
+// "show --slot K N [--json]" and "set --slot K N KEY=VALUE...". `keyHelp`
+// (one key a line, with its range) is the footer of `set --help`.
 struct SlotRecord {
   int slot = 0;    // 1..9
   int number = 0;  // inside the group's range
@@ -107,9 +121,11 @@ struct SlotRecordCommands {
   std::string what;        // e.g. "장수 번호"
   int min = 0;
   int max = 0;
+  std::string listHelp;
   std::string showHelp;
   std::string setHelp;
   std::string keyHelp;
+  std::function<int(const Context&, int slot)> list;
   std::function<int(const Context&, const SlotRecord&)> show;
   std::function<int(const Context&, const SlotRecord&)> set;
   // When given, `set --slot K --where KEY=VALUE[,…] KEY=VALUE…` sets the
@@ -137,14 +153,18 @@ int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const
 int setItemsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
 int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assignments& set);
 
+// The error of a command line that cannot run as given (exit 2).
+inline Error usageError(std::string message) { return Error{ErrorKind::Range, std::move(message)}; }
 // Prints the message on stderr and returns the exit code for the error.
 int fail(const Error& error);
 int usage(const std::string& message);
 
-// Whole decimal number; nullopt when the text is not one.
-std::optional<long long> parseInteger(const std::string& text);
-
-// Prints one JSON document on stdout.
-void printJson(const nlohmann::json& doc);
+// ---- Values of the set commands shared by the general tables.
+// Comma list; "" is no item, a trailing comma an empty last item.
+std::vector<std::string> splitCommas(const std::string& text);
+// Skill names, comma-separated (empty: none), as button flags.
+Result<records::SkillFlags> parseSkillList(const std::string& text);
+// Fifteen levels 0..kMaxTacticLevel, comma-separated, by the one number rule.
+Result<records::TacticLevels> parseTacticList(const std::string& text);
 
 }  // namespace ternolk::cli

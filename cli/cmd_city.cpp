@@ -1,42 +1,89 @@
-// city show / city set: the city editor's load and save without the window.
+// city list / show / set: the city editor's load and save without the window.
 #include <iostream>
+#include <memory>
 
 #include "cities/city_editor.h"
 #include "cli_common.h"
-#include "records/field_table.h"
+#include "cli_json.h"
 #include "gamefiles/name_lists.h"
+#include "records/field_table.h"
 
 namespace ternolk::cli {
 
-using nlohmann::json;
-
 namespace {
 
-int show(const Context& ctx, const SlotRecord& t) {
-  auto folder = ctx.folder();
+// A slot as the city editor opens it, with the city names.
+struct SlotView {
   gamefiles::NameLists lists;
-  if (auto st = gamefiles::DosiListRtn(folder, lists); !st) return fail(st.error());
-  cities::CityEditor editor(folder, slotNumbered(t.slot));
-  if (auto st = editor.ColorLoadtRtn(); !st) return fail(st.error());
-  if (auto st = editor.DataLoadtRtn(t.number); !st) return fail(st.error());
+  std::unique_ptr<cities::CityEditor> editor;
+};
 
-  const int owner = editor.ownerOf(t.number);
-  const std::string name = t.number <= static_cast<int>(lists.도시이름.size()) ? lists.도시이름[t.number - 1] : "";
-  json doc = {{"number", t.number}, {"name", name}, {"owner", owner}};
-  doc["force"] = owner == cities::kNoOwner ? json(nullptr) : json(editor.forceOf(t.number));
+Result<SlotView> openSlot(const Context& ctx, int slot) {
+  auto folder = ctx.folder();
+  SlotView view;
+  if (auto st = gamefiles::DosiListRtn(folder, view.lists); !st) return st.error();
+  view.editor = std::make_unique<cities::CityEditor>(folder, slotNumbered(slot));
+  if (auto st = view.editor->ColorLoadtRtn(); !st) return st.error();
+  return view;
+}
+
+// City n through the editor's load.
+Result<json> showDocument(const SlotView& view, int n) {
+  cities::CityEditor& editor = *view.editor;
+  if (auto st = editor.DataLoadtRtn(n); !st) return st.error();
+  const int owner = editor.ownerOf(n);
+  const auto& names = view.lists.도시이름;
+  const std::string name = n <= static_cast<int>(names.size()) ? names[n - 1] : "";
+  json doc = {{"number", n}, {"name", name}, {"owner", owner}};
+  doc["force"] = owner == cities::kNoOwner ? json(nullptr) : json(editor.forceOf(n));
   for (cities::CityField f : cities::kCityFieldList)
     doc[std::string(cities::fieldSpec(f).key)] = cities::shownValue(editor.record(), f);
+  return doc;
+}
 
+int show(const Context& ctx, const SlotRecord& t) {
+  auto view = openSlot(ctx, t.slot);
+  if (!view) return fail(view.error());
+  auto doc = showDocument(*view, t.number);
+  if (!doc) return fail(doc.error());
   if (ctx.json) {
-    printJson(doc);
+    printJson(*doc);
     return kExitOk;
   }
-  std::cout << t.slot << "번 세이브 " << t.number << "번 도시 " << name << '\n';
-  std::cout << "  소유 " << owner << ", 세력 " << (owner == cities::kNoOwner ? std::string("없음") : std::to_string(editor.forceOf(t.number)))
+  const json& d = *doc;
+  std::cout << t.slot << "번 세이브 " << t.number << "번 도시 " << plainText(d["name"]) << '\n';
+  std::cout << "  소유 " << d["owner"].get<int>() << ", 세력 " << (d["force"].is_null() ? std::string("없음") : plainText(d["force"]))
             << '\n';
-  for (cities::CityField f : cities::kCityFieldList)
-    std::cout << "  " << cities::fieldSpec(f).label << " (" << cities::fieldSpec(f).key
-              << "): " << cities::shownValue(editor.record(), f) << '\n';
+  for (cities::CityField f : cities::kCityFieldList) {
+    const auto& spec = cities::fieldSpec(f);
+    std::cout << "  " << spec.label << " (" << spec.key << "): " << plainText(d[std::string(spec.key)]) << '\n';
+  }
+  return kExitOk;
+}
+
+// Cities 1..50 in number order.
+int list(const Context& ctx, int slot) {
+  auto view = openSlot(ctx, slot);
+  if (!view) return fail(view.error());
+  json docs = json::array();
+  for (int n = 1; n <= cities::kCityCount; ++n) {
+    auto doc = showDocument(*view, n);
+    if (!doc) return fail(doc.error());
+    docs.push_back(std::move(*doc));
+  }
+  if (ctx.json) {
+    printJson(docs);
+    return kExitOk;
+  }
+  std::cout << "번호\t이름\t소유\t세력";
+  for (cities::CityField f : cities::kCityFieldList) std::cout << '\t' << cities::fieldSpec(f).label;
+  std::cout << '\n';
+  for (const auto& d : docs) {
+    std::cout << d["number"].get<int>() << '\t' << plainText(d["name"]) << '\t' << d["owner"].get<int>() << '\t'
+              << plainText(d["force"]);
+    for (cities::CityField f : cities::kCityFieldList) std::cout << '\t' << plainText(d[std::string(cities::fieldSpec(f).key)]);
+    std::cout << '\n';
+  }
   return kExitOk;
 }
 
@@ -74,19 +121,22 @@ std::string cityKeyHelp() {
 
 }  // namespace
 
-void addCityCommands(CLI::App& app, Context& ctx) {
-  auto* group = addGroup(app, ctx, "city", "세이브의 도시 보기와 고치기");
+CLI::App* addCityCommands(CLI::App& app, Context& ctx) {
+  auto* group = addGroup(app, ctx, "city", "세이브의 도시 목록, 보기와 고치기");
   addSlotRecordCommands(group, ctx,
                         {.numberName = "N",
                          .what = "도시 번호",
                          .min = 1,
                          .max = cities::kCityCount,
+                         .listHelp = "세이브 K의 도시 1~50의 값 (show와 같은 문서의 배열)",
                          .showHelp = "세이브 K의 도시 N의 값",
                          .setHelp = "세이브 K의 도시 N에서 적은 값만 바꿉니다",
                          .keyHelp = cityKeyHelp(),
+                         .list = list,
                          .show = show,
                          .set = set,
                          .setWhere = setCitiesWhere});
+  return group;
 }
 
 }  // namespace ternolk::cli

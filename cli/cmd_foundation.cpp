@@ -1,14 +1,13 @@
 #include <iostream>
 
 #include "cli_common.h"
+#include "cli_json.h"
 #include "demo/demo_game.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_header.h"
 #include "gamefiles/save_map.h"
 
 namespace ternolk::cli {
-
-using nlohmann::json;
 
 namespace {
 
@@ -18,24 +17,17 @@ int demoFolder(const std::string& dir) {
 }
 
 // The scenario names every listing needs; a missing or short scenario file is an error.
-std::optional<gamefiles::NameLists> scenarioNames(const gamefiles::GameFolder& folder, int& exitCode) {
+Result<gamefiles::NameLists> scenarioNames(const gamefiles::GameFolder& folder) {
   gamefiles::NameLists lists;
-  if (auto st = gamefiles::DosiListRtn(folder, lists); !st) {
-    exitCode = fail(st.error());
-    return std::nullopt;
-  }
-  if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) {
-    exitCode = fail(st.error());
-    return std::nullopt;
-  }
+  if (auto st = gamefiles::DosiListRtn(folder, lists); !st) return st.error();
+  if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) return st.error();
   return lists;
 }
 
 int slots(const Context& ctx) {
   auto folder = ctx.folder();
-  int rc = kExitOk;
-  auto lists = scenarioNames(folder, rc);
-  if (!lists) return rc;
+  auto lists = scenarioNames(folder);
+  if (!lists) return fail(lists.error());
   for (gamefiles::Slot slot : gamefiles::allSlots())
     if (folder.slotExists(slot)) (void)gamefiles::Save_SinJangsuListRtn(folder, *lists, slot);
   auto summaries = gamefiles::loadSlotSummaries(folder, *lists);
@@ -75,9 +67,8 @@ int slots(const Context& ctx) {
 
 int names(const Context& ctx) {
   auto folder = ctx.folder();
-  int rc = kExitOk;
-  auto lists = scenarioNames(folder, rc);
-  if (!lists) return rc;
+  auto lists = scenarioNames(folder);
+  if (!lists) return fail(lists.error());
   // A save whose new generals cannot be read lists none, as at the editor's
   // start; the other lists are still whole.
   for (gamefiles::Slot slot : gamefiles::allSlots()) {
@@ -113,11 +104,11 @@ int names(const Context& ctx) {
 
 }  // namespace
 
-void addFoundationCommands(CLI::App& app, Context& ctx) {
+CLI::App* addFoundationCommands(CLI::App& app, Context& ctx) {
   auto dir = std::make_shared<std::string>();
   auto* demo = addCommand(app, "demo", "합성 데모 게임 폴더를 DIR에 씁니다 (없으면 만듭니다)");
   addTextArgument(demo, "DIR", *dir, "만들 폴더");
-  setAction(demo, ctx, [dir] { return demoFolder(*dir); });
+  setAction(demo, ctx, [dir] { return demoFolder(*dir); }, /*needsFolder=*/false);
 
   auto* slotsCmd = addCommand(app, "slots", "세이브 9개의 요약");
   addJsonFlag(slotsCmd, ctx);
@@ -126,6 +117,7 @@ void addFoundationCommands(CLI::App& app, Context& ctx) {
   auto* namesCmd = addCommand(app, "names", "도시, 장수, 신장수 이름 목록");
   addJsonFlag(namesCmd, ctx);
   setAction(namesCmd, ctx, [&ctx] { return names(ctx); });
+  return nullptr;
 }
 
 }  // namespace ternolk::cli

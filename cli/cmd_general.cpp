@@ -1,11 +1,14 @@
-// general show / general set: the general editor's load and save without the window.
+// general list / show / set: the general editor's load and save without the window.
+#include <algorithm>
 #include <iostream>
-#include <sstream>
+#include <memory>
 
 #include "cli_common.h"
+#include "cli_json.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_editor.h"
 #include "generals/general_keys.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
@@ -13,90 +16,63 @@
 
 namespace ternolk::cli {
 
-using nlohmann::json;
 using namespace ternolk::generals;
 
 namespace {
 
-// Everything one general needs: names, the current year, the force list, its areas.
-struct Loaded {
+// A slot as the general editor opens it: the names, the current year, then
+// the editor's own load of the general list, the force list and a general.
+// Held by pointer: the editor keeps the address of the name lists.
+struct SlotView {
   gamefiles::NameLists lists;
+  gamefiles::Slot slot;
   int curYear = 0;
-  std::vector<int> forces;
-  GeneralAreas areas;
+  std::unique_ptr<GeneralEditor> editor;
+
+  // General n through the editor's load; n need not be listed (an empty new-general block).
+  Status load(int n) {
+    if (editor->shownGeneral() == n) return Status::success();
+    return editor->DataLoadtRtn(n);
+  }
 };
 
-std::optional<Loaded> load(const Context& ctx, const SlotRecord& t, int& exitCode) {
+Result<std::unique_ptr<SlotView>> openSlot(const Context& ctx, int slotNumber, int first) {
   const auto folder = ctx.folder();
-  Loaded l;
-  if (auto st = gamefiles::JangsuListRtn(folder, l.lists); !st) {
-    exitCode = fail(st.error());
-    return std::nullopt;
-  }
-  if (auto st = gamefiles::Save_SinJangsuListRtn(folder, l.lists, slotNumbered(t.slot)); !st) {
-    exitCode = fail(st.error());
-    return std::nullopt;
-  }
-  auto year = readCurrentYear(folder, slotNumbered(t.slot));
-  if (!year) {
-    exitCode = fail(year.error());
-    return std::nullopt;
-  }
-  l.curYear = *year;
-  auto forces = readForceList(folder, slotNumbered(t.slot));
-  if (!forces) {
-    exitCode = fail(forces.error());
-    return std::nullopt;
-  }
-  l.forces = std::move(*forces);
-  auto areas = readGeneral(folder, slotNumbered(t.slot), t.number);
-  if (!areas) {
-    exitCode = fail(areas.error());
-    return std::nullopt;
-  }
-  l.areas = std::move(*areas);
-  return l;
+  auto view = std::make_unique<SlotView>();
+  view->slot = slotNumbered(slotNumber);
+  if (auto st = gamefiles::JangsuListRtn(folder, view->lists); !st) return st.error();
+  if (auto st = gamefiles::Save_SinJangsuListRtn(folder, view->lists, view->slot); !st) return st.error();
+  auto year = readCurrentYear(folder, view->slot);
+  if (!year) return year.error();
+  view->curYear = *year;
+  view->editor = std::make_unique<GeneralEditor>(EditorSetup{folder, &view->lists, view->slot, view->curYear});
+  if (auto st = view->editor->open(first); !st) return st.error();
+  if (auto st = view->load(first); !st) return st.error();
+  return view;
 }
 
-json showDocument(const Loaded& l, const SlotRecord& t) {
-  const GeneralValues v = decodeGeneral(l.areas, l.curYear);
+// The general on show in the editor, as stored (nothing capped).
+json showDocument(const SlotView& view) {
+  const GeneralEditor& editor = *view.editor;
+  const int n = editor.shownGeneral();
+  const GeneralValues v = decodeGeneral(editor.areas(), view.curYear);
   json doc;
-  doc["number"] = t.number;
-  doc["name"] = l.lists.generalName(slotNumbered(t.slot), t.number);
+  doc["number"] = n;
+  doc["name"] = view.lists.generalName(view.slot, n);
   doc["force"] = v.withForce() ? json(v.force) : json(nullptr);
   doc["years_in_service"] = v.yearsInService;
   for (Plain p : kPlains) doc[std::string(plainField(p).key)] = v[p];
   doc["status"] = v.status ? json(std::string(statusList(v.withForce())[*v.status])) : json(nullptr);
   doc["office"] = v.office ? json(std::string(kOfficeNames[*v.office])) : json(nullptr);
-  json skills = json::array();
-  for (int s = 0; s < gamefiles::kSkillCount; ++s)
-    if (v.skills[buttonOfSkill(s)]) skills.push_back(std::string(gamefiles::kSkillNames[s]));
-  doc["skills"] = skills;
-  doc["tactics"] = v.tactics;
-  doc["city"] = locationIndex(l.areas.location) + 1;
-  doc["birth_year"] = v.birthYear ? json(*v.birthYear) : json(nullptr);
-  if (v.face) doc["face"] = *v.face;
-  else if (auto f = l.lists.generalFace(slotNumbered(t.slot), t.number)) doc["face"] = *f;
-  else doc["face"] = nullptr;
+  doc["city"] = locationIndex(editor.areas().location) + 1;
+  putGeneralTraits(doc, v.skills, v.tactics, v.birthYear, v.face ? v.face : view.lists.generalFace(view.slot, n));
   return doc;
 }
 
-std::string plainText(const json& value) {
-  if (value.is_null()) return "-";
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_array()) {
-    std::string out;
-    for (const auto& e : value) out += (out.empty() ? "" : ",") + plainText(e);
-    return out;
-  }
-  return value.dump();
-}
-
 int show(const Context& ctx, const SlotRecord& t) {
-  int rc = kExitOk;
-  auto l = load(ctx, t, rc);
-  if (!l) return rc;
-  const json doc = showDocument(*l, t);
+  auto view = openSlot(ctx, t.slot, t.number);
+  if (!view) return fail(view.error());
+  const json doc = showDocument(**view);
   if (ctx.json) {
     printJson(doc);
     return kExitOk;
@@ -111,44 +87,78 @@ int show(const Context& ctx, const SlotRecord& t) {
   return kExitOk;
 }
 
-int set(const Context& ctx, const SlotRecord& t) {
-  int rc = kExitOk;
-  auto loaded = load(ctx, t, rc);
-  if (!loaded) return rc;
-  const Loaded& l = *loaded;
-
-  GeneralValues v = decodeGeneral(l.areas, l.curYear);
-  FieldSet fields;
-  const auto faults = applyGeneralKeys(t.number, KeyContext{l.curYear, l.forces}, t.assignments, v, fields);
-  if (!faults.empty()) {
-    for (const auto& f : faults) {
-      std::cerr << f.error.message << '\n';
-      if (f.error.message.starts_with("알 수 없는 키")) std::cerr << "키 목록: ternolk-cli general set --help\n";
-    }
-    return kExitUsage;
+// Generals 0..599 and every new general of the slot, in the editor's list order.
+int list(const Context& ctx, int slot) {
+  auto view = openSlot(ctx, slot, 0);
+  if (!view) return fail(view.error());
+  SlotView& v = **view;
+  json docs = json::array();
+  for (const auto& entry : v.editor->generalList()) {
+    if (auto st = v.load(entry.general); !st) return fail(st.error());
+    docs.push_back(showDocument(v));
   }
+  if (ctx.json) {
+    printJson(docs);
+    return kExitOk;
+  }
+  std::cout << "번호\t이름\t세력\t신분\t소재\t무력\t지력\t정치\t매력\n";
+  for (const auto& d : docs) {
+    std::cout << d["number"].get<int>() << '\t' << plainText(d["name"]);
+    for (const char* key : {"force", "status", "city", "war", "intelligence", "politics", "charm"})
+      std::cout << '\t' << plainText(d[key]);
+    std::cout << '\n';
+  }
+  return kExitOk;
+}
 
-  auto written = writeGeneral(ctx.folder(), slotNumbered(t.slot), v, l.areas, l.curYear, fields,
-                              generalSaveDescription(slotNumbered(t.slot), t.number, l.lists.generalName(slotNumbered(t.slot), t.number)));
+// The values of general t.number with the assignments applied, and which
+// fields they name; every key and value is checked here, before any write.
+struct Edit {
+  GeneralValues values;
+  FieldSet fields;
+};
+
+Result<Edit> applyAssignments(const SlotView& view, const SlotRecord& t) {
+  const GeneralEditor& editor = *view.editor;
+  Edit e{decodeGeneral(editor.areas(), view.curYear), {}};
+  const auto faults =
+      applyGeneralKeys(t.number, KeyContext{view.curYear, editor.forceNumbers()}, t.assignments, e.values, e.fields);
+  if (faults.empty()) return e;
+  Error first = faults.front().error;
+  if (first.message.starts_with("알 수 없는 키")) first.message += "\n키 목록: ternolk-cli general set --help";
+  return first;
+}
+
+int set(const Context& ctx, const SlotRecord& t) {
+  auto view = openSlot(ctx, t.slot, t.number);
+  if (!view) return fail(view.error());
+  const SlotView& v = **view;
+  auto edit = applyAssignments(v, t);
+  if (!edit) return fail(edit.error());
+  auto written = writeGeneral(ctx.folder(), v.slot, edit->values, v.editor->areas(), v.curYear, edit->fields,
+                              generalSaveDescription(v.slot, t.number, v.lists.generalName(v.slot, t.number)));
   if (!written) return fail(written.error());
   return kExitOk;
 }
 
 }  // namespace
 
-void addGeneralCommands(CLI::App& app, Context& ctx) {
-  auto* group = addGroup(app, ctx, "general", "세이브의 장수 보기와 고치기");
+CLI::App* addGeneralCommands(CLI::App& app, Context& ctx) {
+  auto* group = addGroup(app, ctx, "general", "세이브의 장수 목록, 보기와 고치기");
   addSlotRecordCommands(group, ctx,
                         {.numberName = "N",
                          .what = "장수 번호",
                          .min = 0,
                          .max = kGeneralCount - 1,
+                         .listHelp = "세이브 K의 장수 0~599와 신장수 모두의 값 (show와 같은 문서의 배열)",
                          .showHelp = "세이브 K의 장수 N의 값",
                          .setHelp = "세이브 K의 장수 N에서 적은 값만 바꿉니다",
                          .keyHelp = generalKeyHelp(),
+                         .list = list,
                          .show = show,
                          .set = set,
                          .setWhere = setGeneralsWhere});
+  return group;
 }
 
 }  // namespace ternolk::cli

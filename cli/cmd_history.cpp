@@ -5,6 +5,7 @@
 
 #include "changes/describers.h"
 #include "cli_common.h"
+#include "cli_json.h"
 #include "history/describe.h"
 #include "history/history.h"
 #include "history/journal.h"
@@ -109,7 +110,7 @@ int settle(const Context& ctx, std::int64_t id, bool repair) {
 
 }  // namespace
 
-void addHistoryCommands(CLI::App& app, Context& ctx) {
+CLI::App* addHistoryCommands(CLI::App& app, Context& ctx) {
   auto* group = addGroup(app, ctx, "history", "변경 기록: 게임 파일에 쓴 모든 변경 (최근 것부터)",
                          [&ctx] { return list(ctx); });
   addJsonFlag(group, ctx);
@@ -134,6 +135,7 @@ void addHistoryCommands(CLI::App& app, Context& ctx) {
   auto* keepCmd = addCommand(group, "keep", "끝나지 않은 쓰기를 지금 파일 그대로 둡니다");
   idArgument(keepCmd);
   setAction(keepCmd, ctx, [&ctx, id] { return settle(ctx, *id, false); });
+  return group;
 }
 
 }  // namespace ternolk::cli

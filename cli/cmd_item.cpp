@@ -1,7 +1,8 @@
-// item list / item set / item give: the item editors' reads and writes without the windows.
+// item list / show / set / give: the item editors' reads and writes without the windows.
 #include <iostream>
 
 #include "cli_common.h"
+#include "cli_json.h"
 #include "gamefiles/name_lists.h"
 #include "items/item_editor.h"
 #include "items/item_keys.h"
@@ -10,12 +11,11 @@
 
 namespace ternolk::cli {
 
-using nlohmann::json;
-
 namespace {
 
 struct ListArgs {
   int slot = 0;  // 0: no --slot
+  int position = 0;
 };
 
 struct SetArgs {
@@ -29,25 +29,19 @@ struct GiveArgs {
   int general = 0;
 };
 
-int list(const Context& ctx, const ListArgs& a) {
+// The list entries of positions [first, last], with the owners of a slot when one is given.
+Result<json> entries(const Context& ctx, int slot, int first, int last) {
   auto folder = ctx.folder();
   auto items = items::readItems(folder);
-  if (!items) return fail(items.error());
+  if (!items) return items.error();
 
   gamefiles::NameLists lists;
-  std::vector<int> owners;
-  if (a.slot) {
-    if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) return fail(st.error());
-    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, lists, slotNumbered(a.slot)); !st) return fail(st.error());
-    for (const auto& item : *items) {
-      auto owner = items::readOwner(folder, slotNumbered(a.slot), item.number());
-      if (!owner) return fail(owner.error());
-      owners.push_back(*owner);
-    }
+  if (slot) {
+    if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) return st.error();
+    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, lists, slotNumbered(slot)); !st) return st.error();
   }
-
   json doc = json::array();
-  for (std::size_t i = 0; i < items->size(); ++i) {
+  for (int i = first; i <= last && i < static_cast<int>(items->size()); ++i) {
     const auto& item = (*items)[i];
     json e = {{"position", i},         {"number", item.number()}, {"name", item.name()},
               {"kind", item.kind()},   {"picture", item.picture()}, {"power", item.power()}};
@@ -55,24 +49,46 @@ int list(const Context& ctx, const ListArgs& a) {
     e["kind_name"] = kind ? json(std::string(*kind)) : json(nullptr);
     auto skill = items::skillOf(item.skill());
     e["skill"] = skill ? json(std::string(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)])) : json(nullptr);
-    if (a.slot) {
-      e["owner"] = owners[i];
-      e["owner_name"] = items::ownerName(lists, slotNumbered(a.slot), owners[i]);
+    if (slot) {
+      auto owner = items::readOwner(folder, slotNumbered(slot), item.number());
+      if (!owner) return owner.error();
+      e["owner"] = *owner;
+      e["owner_name"] = items::ownerName(lists, slotNumbered(slot), *owner);
     }
     doc.push_back(std::move(e));
   }
+  return doc;
+}
+
+void printEntry(const json& e) {
+  std::cout << e["position"].get<int>() << "\t" << e["number"].get<int>() << "\t" << e["name"].get<std::string>()
+            << "\t" << items::kindText(e["kind"].get<int>()) << "\t"
+            << items::powerText(e["kind"].get<int>(), e["power"].get<int>()) << "\t그림 " << e["picture"].get<int>()
+            << "\t특기 " << (e["skill"].is_null() ? std::string("없음") : e["skill"].get<std::string>());
+  if (e.contains("owner_name")) std::cout << "\t소유 " << e["owner_name"].get<std::string>();
+  std::cout << '\n';
+}
+
+int list(const Context& ctx, const ListArgs& a) {
+  auto doc = entries(ctx, a.slot, 0, items::kItemCount - 1);
+  if (!doc) return fail(doc.error());
   if (ctx.json) {
-    printJson(doc);
+    printJson(*doc);
     return kExitOk;
   }
-  for (const auto& e : doc) {
-    std::cout << e["position"].get<int>() << "\t" << e["number"].get<int>() << "\t" << e["name"].get<std::string>()
-              << "\t" << items::kindText(e["kind"].get<int>()) << "\t"
-              << items::powerText(e["kind"].get<int>(), e["power"].get<int>()) << "\t그림 " << e["picture"].get<int>()
-              << "\t특기 " << (e["skill"].is_null() ? std::string("없음") : e["skill"].get<std::string>());
-    if (a.slot) std::cout << "\t소유 " << e["owner_name"].get<std::string>();
-    std::cout << '\n';
+  for (const auto& e : *doc) printEntry(e);
+  return kExitOk;
+}
+
+int show(const Context& ctx, const ListArgs& a) {
+  auto doc = entries(ctx, a.slot, a.position, a.position);
+  if (!doc) return fail(doc.error());
+  if (doc->empty()) return fail(Error{ErrorKind::Short, "아이템 목록에 위치 " + std::to_string(a.position) + "이(가) 없습니다"});
+  if (ctx.json) {
+    printJson(doc->front());
+    return kExitOk;
   }
+  printEntry(doc->front());
   return kExitOk;
 }
 
@@ -122,14 +138,20 @@ std::string itemKeyHelp() {
 
 }  // namespace
 
-void addItemCommands(CLI::App& app, Context& ctx) {
-  auto* group = addGroup(app, ctx, "item", "아이템 정의 보기와 고치기, 세이브의 아이템 소유");
+CLI::App* addItemCommands(CLI::App& app, Context& ctx) {
+  auto* group = addGroup(app, ctx, "item", "아이템 정의 목록, 보기와 고치기, 세이브의 아이템 소유");
 
   auto listArgs = std::make_shared<ListArgs>();
   auto* listCmd = addCommand(group, "list", "아이템 255개의 정의 (--slot이면 그 세이브의 소유 장수도)");
   addSlotOption(listCmd, listArgs->slot, false);
   addJsonFlag(listCmd, ctx);
   setAction(listCmd, ctx, [&ctx, listArgs] { return list(ctx, *listArgs); });
+
+  auto* showCmd = addCommand(group, "show", "목록 위치 I의 아이템 정의 (list의 한 항목; --slot이면 소유 장수도)");
+  addSlotOption(showCmd, listArgs->slot, false);
+  addNumberArgument(showCmd, "I", listArgs->position, 0, items::kItemCount - 1, "아이템 목록 위치");
+  addJsonFlag(showCmd, ctx);
+  setAction(showCmd, ctx, [&ctx, listArgs] { return show(ctx, *listArgs); });
 
   auto setArgs = std::make_shared<SetArgs>();
   auto* setCmd = addCommand(group, "set", "목록 위치 I의 아이템 정의에서 적은 값만 바꿉니다 (위치 I에 씁니다)");
@@ -158,6 +180,7 @@ void addItemCommands(CLI::App& app, Context& ctx) {
   addNumberArgument(giveCmd, "ITEM", giveArgs->item, 0, items::kMaxItemNumber, "아이템 번호");
   addNumberArgument(giveCmd, "GENERAL", giveArgs->general, 0, items::kMaxGeneral, "장수 번호");
   setAction(giveCmd, ctx, [&ctx, giveArgs] { return give(ctx, *giveArgs); });
+  return group;
 }
 
 }  // namespace ternolk::cli

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli_common.h"
+#include "cli_json.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
 #include "newgenerals/newgeneral_keys.h"
@@ -12,33 +13,31 @@
 
 namespace ternolk::cli {
 
-using nlohmann::json;
 using namespace ternolk::newgenerals;
 
 namespace {
 
 // The editor's list, named as the main window names scenario generals.
-std::optional<std::vector<ListEntry>> loadList(const gamefiles::GameFolder& folder, int& exitCode) {
+Result<std::vector<ListEntry>> loadList(const gamefiles::GameFolder& folder) {
   gamefiles::NameLists lists;
-  if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) {
-    exitCode = fail(st.error());
-    return std::nullopt;
-  }
+  if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) return st.error();
   return newgenerals::SinJangsuListRtn(folder, lists.장수이름);
 }
 
 const char* tableName(Table t) { return t == Table::System ? "system" : "scenario"; }
 
 // The entry at list position P, or the usage message for a separator or a position past the list.
-std::optional<ListEntry> entryAt(const std::vector<ListEntry>& list, int position, int& exitCode) {
+Result<ListEntry> entryAt(const gamefiles::GameFolder& folder, const std::vector<ListEntry>& list, int position) {
   if (position >= 0 && position < static_cast<int>(list.size())) {
     if (!list[position].isSeparator()) return list[position];
-    exitCode = usage("위치 " + std::to_string(position) + "은(는) 구분선(=========)이라 장수가 아닙니다");
-    return std::nullopt;
+    return usageError("위치 " + std::to_string(position) + "은(는) 구분선(=========)이라 장수가 아닙니다");
   }
-  exitCode = usage("위치 " + std::to_string(position) + "에는 장수가 없습니다 (목록은 0~" +
-                   std::to_string(list.size() - 1) + ")");
-  return std::nullopt;
+  // The list holds no system record when svd_sys.sav is missing or cannot be
+  // read: that is a file problem, not a position past the list.
+  if (position >= kFirstSystemPosition)
+    if (auto first = readSystemRecord(folder, 0); !first) return first.error();
+  return usageError("위치 " + std::to_string(position) + "에는 장수가 없습니다 (목록은 0~" +
+                    std::to_string(list.size() - 1) + ")");
 }
 
 struct Loaded {
@@ -48,27 +47,21 @@ struct Loaded {
   NewGeneralValues values;
 };
 
-std::optional<Loaded> load(const gamefiles::GameFolder& folder, int position, int& exitCode) {
-  auto list = loadList(folder, exitCode);
-  if (!list) return std::nullopt;
-  auto entry = entryAt(*list, position, exitCode);
-  if (!entry) return std::nullopt;
+Result<Loaded> load(const gamefiles::GameFolder& folder, int position) {
+  auto list = loadList(folder);
+  if (!list) return list.error();
+  auto entry = entryAt(folder, *list, position);
+  if (!entry) return entry.error();
   Loaded l;
   l.entry = *entry;
   if (entry->table == Table::System) {
     auto r = readSystemRecord(folder, entry->record);
-    if (!r) {
-      exitCode = fail(r.error());
-      return std::nullopt;
-    }
+    if (!r) return r.error();
     l.system = *r;
     l.values = decodeSystem(l.system);
   } else {
     auto r = readScenarioRecord(folder, entry->record);
-    if (!r) {
-      exitCode = fail(r.error());
-      return std::nullopt;
-    }
+    if (!r) return r.error();
     l.scenario = *r;
     l.values = decodeScenario(l.scenario);
   }
@@ -88,31 +81,15 @@ json showDocument(const Loaded& l) {
   doc["courtesy_name"] = v.names[2];
   for (int i = 0; i < kPlainCount; ++i) {
     const Plain p = static_cast<Plain>(i);
-    if (hasField(table, p)) doc[std::string(fieldOf(table, p).key)] = v[p];
+    if (p != Plain::Birth && p != Plain::Face && hasField(table, p)) doc[std::string(fieldOf(table, p).key)] = v[p];
   }
-  json skills = json::array();
-  for (int s = 0; s < gamefiles::kSkillCount; ++s)
-    if (v.skills[records::buttonOfSkill(s)]) skills.push_back(std::string(gamefiles::kSkillNames[s]));
-  doc["skills"] = skills;
-  doc["tactics"] = v.tactics;
+  putGeneralTraits(doc, v.skills, v.tactics, v.birthYear, v.face);
   return doc;
 }
 
-std::string plainText(const json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_array()) {
-    std::string out;
-    for (const auto& e : value) out += (out.empty() ? "" : ",") + plainText(e);
-    return out;
-  }
-  return value.dump();
-}
-
 int list(const Context& ctx) {
-  int rc = kExitOk;
-  const auto folder = ctx.folder();
-  auto entries = loadList(folder, rc);
-  if (!entries) return rc;
+  auto entries = loadList(ctx.folder());
+  if (!entries) return fail(entries.error());
   json doc = json::array();
   for (const auto& e : *entries) {
     if (e.isSeparator()) continue;
@@ -129,9 +106,8 @@ int list(const Context& ctx) {
 }
 
 int show(const Context& ctx, int position) {
-  int rc = kExitOk;
-  auto l = load(ctx.folder(), position, rc);
-  if (!l) return rc;
+  auto l = load(ctx.folder(), position);
+  if (!l) return fail(l.error());
   const json doc = showDocument(*l);
   if (ctx.json) {
     printJson(doc);
@@ -147,10 +123,9 @@ int show(const Context& ctx, int position) {
 }
 
 int set(const Context& ctx, int position, const Assignments& assignments) {
-  int rc = kExitOk;
   const auto folder = ctx.folder();
-  auto loaded = load(folder, position, rc);
-  if (!loaded) return rc;
+  auto loaded = load(folder, position);
+  if (!loaded) return fail(loaded.error());
   Loaded& l = *loaded;
   const Table table = *l.entry.table;
   NewGeneralValues v = l.values;
@@ -160,7 +135,7 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
     if (auto st = applyNewGeneralKey(table, v, fields, key, value); !st) {
       if (st.error().message.starts_with("알 수 없는 키"))
         return usage(st.error().message + "\n키 목록: ternolk-cli newgeneral set --help");
-      return usage(st.error().message);
+      return fail(st.error());
     }
   }
 
@@ -185,17 +160,19 @@ std::string keyHelp() {
   for (int i = 0; i < kPlainCount; ++i) {
     const auto& f = kSystemFields[i];
     out += std::string(f.key) + " (" + std::string(f.label) + ") ";
-    if (static_cast<Plain>(i) == Plain::Birth) out += "신장수 100~255, 시나리오 장수 ~255\n";
+    if (static_cast<Plain>(i) == Plain::Birth)
+      out += "신장수 " + records::rangeText(f) + ", 시나리오 장수 " + records::rangeText(kScenarioFields[i]) + "\n";
     else out += records::rangeText(f) + (hasField(Table::Scenario, static_cast<Plain>(i)) ? "\n" : " (신장수만)\n");
   }
   out += "skills (특기) 특기 이름을 쉼표로 (빈 값은 없음)\n";
-  out += "tactics (전법) 레벨 15개를 쉼표로, 각 0~6\n";
+  out += "tactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~" +
+         std::to_string(records::kMaxTacticLevel) + "\n";
   return out;
 }
 
 }  // namespace
 
-void addNewGeneralCommands(CLI::App& app, Context& ctx) {
+CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx) {
   auto* group = addGroup(app, ctx, "newgeneral", "시나리오 장수와 신장수(svd_sys.sav) 보기와 고치기");
 
   auto* listCmd = addCommand(group, "list", "신장수 편집기의 목록: 위치, 표, 레코드 번호, 이름");
@@ -219,6 +196,7 @@ void addNewGeneralCommands(CLI::App& app, Context& ctx) {
                         .many = [&ctx](const Assignments& where, const Assignments& assignments) {
                           return setNewGeneralsWhere(ctx, where, assignments);
                         }});
+  return group;
 }
 
 }  // namespace ternolk::cli

@@ -142,7 +142,7 @@ void addPictureArguments(CLI::App* cmd, PictureArgs& a, const std::string& fileH
 
 }  // namespace
 
-void addPictureCommands(CLI::App& app, Context& ctx) {
+CLI::App* addPictureCommands(CLI::App& app, Context& ctx) {
   auto* group = addGroup(app, ctx, "picture", "얼굴 그림과 아이템 그림 내보내기와 가져오기");
 
   auto exportArgs = std::make_shared<PictureArgs>();
@@ -155,6 +155,7 @@ void addPictureCommands(CLI::App& app, Context& ctx) {
       addCommand(group, "import", "FILE(.bmp, .gif 또는 .png, 그림 종류의 크기)을 팔레트에 맞춰 그림 N으로 씁니다");
   addPictureArguments(importCmd, *importArgs, "가져올 파일");
   setAction(importCmd, ctx, [&ctx, importArgs] { return runPicture(ctx, false, *importArgs); });
+  return group;
 }
 
 }  // namespace ternolk::cli

@@ -1,5 +1,6 @@
 // export, import and set --where: every record of a kind through the roster
 // table, the same core the table window uses.
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -7,12 +8,12 @@
 #include <memory>
 
 #include "cli_common.h"
+#include "cli_json.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
 
 namespace ternolk::cli {
 
-using nlohmann::json;
 
 namespace {
 
@@ -24,7 +25,9 @@ enum class SlotUse { Required, Optional, None };
 json cellJson(const tables::Column& column, const std::string& text) {
   if (text.empty()) return nullptr;
   if (column.number) {
-    if (auto v = parseInteger(text)) return *v;
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc() && end == text.data() + text.size()) return v;
   }
   return text;
 }
@@ -187,11 +190,12 @@ int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assi
   return setWhere(ctx, kNewGeneral, 0, where, set);
 }
 
-void addTableCommands(CLI::App& app, Context& ctx) {
+CLI::App* addTableCommands(CLI::App& app, Context& ctx) {
   addTo(app, ctx, kGeneral);
   addTo(app, ctx, kCity);
   addTo(app, ctx, kItem);
   addTo(app, ctx, kNewGeneral);
+  return nullptr;  // adds to the record groups, has none of its own
 }
 
 }  // namespace ternolk::cli

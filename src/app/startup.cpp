@@ -10,9 +10,21 @@
 namespace ternolk::app {
 
 void readGameFolder(AppContext& ctx) {
-  if (auto folder = gamefiles::readSettings(gamefiles::settingsFilePath())) {
-    ctx.SamPath = *folder;
+  auto stored = gamefiles::readSettings(gamefiles::settingsFilePath());
+  if (stored && *stored) {
+    ctx.SamPath = **stored;
     return;
+  }
+  if (!stored) {
+    // Said before the folder window asks again, which then cannot remember the answer either.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"),
+                    QString::fromStdString(stored.error().message) +
+                        QStringLiteral("\n게임 폴더를 다시 골라 주십시오."),
+                    QMessageBox::Ok);
+    box.setObjectName("설정파일오류");
+    ui::theme::applyStyle(&box);
+    box.setFont(ui::theme::font(13));
+    box.exec();
   }
   FolderWindow window(ctx);
   window.exec();

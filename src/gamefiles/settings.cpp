@@ -1,8 +1,8 @@
 #include "gamefiles/settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "gamefiles/cp949.h"
 
@@ -26,14 +26,31 @@ fs::path settingsFilePath() {
 #endif
 }
 
-std::optional<std::string> readSettings(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.empty()) return std::nullopt;
+Result<std::optional<std::string>> readSettings(const fs::path& file) {
+  const std::string shown = file.string();
+  std::error_code ec;
+  const auto status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) return std::optional<std::string>();
+  if (status.type() == fs::file_type::directory)
+    return Error{ErrorKind::Unreadable, "설정 파일 자리에 폴더가 있어 설정 파일을 읽을 수 없습니다: " + shown};
+  // Plain C reads: a stream would throw on a failed read, and a FIFO or device
+  // could block or never end.
+  const Error unreadable{ErrorKind::Unreadable, "설정 파일을 읽을 수 없습니다: " + shown};
+  if (ec || status.type() != fs::file_type::regular) return unreadable;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return unreadable;
+  std::string data;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return unreadable;
+  if (data.empty()) return std::optional<std::string>();
   auto end = data.find_first_of("\r\n");
   std::string line = data.substr(0, end);
-  return cp949::decode(ByteSpan(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+  return std::optional<std::string>(
+      cp949::decode(ByteSpan(reinterpret_cast<const std::uint8_t*>(line.data()), line.size())));
 }
 
 Status writeSettings(const fs::path& file, const std::string& folderUtf8) {

@@ -104,13 +104,13 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
     } else if (key == "tactics") {
       auto parts = splitCommas(value);
       if (parts.size() != gamefiles::kTacticCount) {
-        refuse(key, "tactics에는 레벨 15개를 쉼표로 구분해 적습니다: " + value);
+        refuse(key, "tactics에는 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로 구분해 적습니다: " + value);
         continue;
       }
       TacticLevels levels{};
       bool ok = true;
       for (int i = 0; i < gamefiles::kTacticCount && ok; ++i) {
-        auto level = ranged(key, std::string(gamefiles::kTacticNames[i]) + " 레벨", parts[i], 0, 6);
+        auto level = ranged(key, std::string(gamefiles::kTacticNames[i]) + " 레벨", parts[i], 0, records::kMaxTacticLevel);
         if (!level) ok = false;
         else levels[i] = *level;
       }
@@ -192,7 +192,8 @@ std::string generalKeyHelp() {
   out += "city (소재) 1~" + std::to_string(kCityCount) + "\n";
   out += "skills (특기) 특기 이름을 쉼표로 (빈 값은 없음): ";
   for (int s = 0; s < gamefiles::kSkillCount; ++s) out += (s ? "," : "") + std::string(gamefiles::kSkillNames[s]);
-  out += "\ntactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~6\n";
+  out += "\ntactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~" +
+         std::to_string(records::kMaxTacticLevel) + "\n";
   out += "birth_year (출생) " + std::to_string(kMinBirthYear) + "~" + std::to_string(kMaxBirthYear) + " (" +
          std::to_string(kFirstNewGeneral) + "번 이상)\n";
   out += "face (얼굴) " + std::to_string(gamefiles::kMinFace) + "~" + std::to_string(kMaxFace) + " (" +

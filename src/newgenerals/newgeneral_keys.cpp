@@ -28,7 +28,14 @@ Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, st
   Plain plain{};
   if (key == "surname" || key == "given_name" || key == "courtesy_name") {
     const int i = key == "surname" ? 0 : key == "given_name" ? 1 : 2;
-    if (auto part = records::encodeNamePart(value); !part) return rangeError(part.error().message + " " + std::string(value));
+    // A part as typed must be what the 4-byte field stores: a cut the window
+    // would only note is refused here.
+    auto part = records::encodeNamePart(value);
+    if (!part) return rangeError(part.error().message + " " + std::string(value));
+    const std::string stored = records::decodeNamePart(ByteSpan(part->data(), part->size()));
+    if (stored != records::trimSpaces(value))
+      return rangeError(std::string(key) + " 값이 칸(" + std::to_string(records::kNamePartSize) +
+                        "바이트, 한글 두 글자)에 들어가지 않습니다: \"" + std::string(value) + "\" (저장되면 \"" + stored + "\")");
     v.names[i] = std::string(value);
     fields.set(bit(static_cast<Field>(i)));
   } else if (const auto* f = fieldByKey(table, key, &plain)) {

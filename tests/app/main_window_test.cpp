@@ -131,7 +131,7 @@ private slots:
     QCOMPARE(changed.count(), 1);
     QVERIFY(answerer.messages.isEmpty());  // a whole folder: nothing to tell
     // Stored for the next start.
-    QCOMPARE(*gamefiles::readSettings(gamefiles::settingsFilePath()), second.fx.path().string());
+    QCOMPARE(gamefiles::readSettings(gamefiles::settingsFilePath())->value_or(""), second.fx.path().string());
     // Lists read again, open slot dropped, editor buttons off.
     QCOMPARE(ctx.lists.장수이름.at(3), std::string("새폴 더"));
     QVERIFY(!ctx.openSlotDigit());

@@ -1,6 +1,7 @@
 // Start-up: the game folder from the settings file or the folder window, and a
 // program that starts on broken game folders.
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <filesystem>
 
@@ -43,6 +44,31 @@ private slots:
       w->close();
     });
     app::readGameFolder(ctx);
+    QVERIFY(asked);
+    QVERIFY(ctx.SamPath.empty());
+  }
+
+  // A folder where the settings file should be: said, naming the file, and
+  // the folder window asks as it does without a settings file.
+  void unreadableSettingsFileIsSaidThenAskedFor() {
+    ternolk::testing::TempDir dir;
+    const fs::path settings = dir / "_Sam_.tmx";
+    fs::create_directory(settings);
+    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
+    ui::AppContext ctx;
+    QString said;
+    bool asked = false;
+    onModal("설정파일오류", [&](QWidget* w) {
+      said = static_cast<QMessageBox*>(w)->text();
+      onModal("삼국지폴더", [&](QWidget* folder) {
+        asked = true;
+        folder->close();
+      });
+      w->close();
+    });
+    app::readGameFolder(ctx);
+    QVERIFY2(said.contains(QString::fromStdString(settings.string())), qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("설정 파일")));
     QVERIFY(asked);
     QVERIFY(ctx.SamPath.empty());
   }

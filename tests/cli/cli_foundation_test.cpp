@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "cli_runner.h"
 #include "gamefiles/save_map.h"
 #include "support/test_support.h"
+#include "ternolk_version.h"
 
 namespace ternolk::testing {
 namespace {
@@ -127,7 +129,10 @@ TEST_F(CliFoundation, UsageErrorsExitTwoAndWriteNothing) {
       {"general", "show", "--slot", "0", "1"},
       {"general", "show", "--slot", "10", "1"},
       {"general", "show", "--slot", "x", "1"},
-      {"general", "show", "--slot", "1.5", "1"},
+      {"general", "show", "--slot", "9.5", "1"},                  // above 9 as typed
+      {"general", "show", "--slot", "1", "-0.4"},                 // below 0 as typed
+      {"general", "show", "--slot", "1", "1e1"},
+      {"item", "show", "255"},
       {"general", "show", "--slot", "0x1", "1"},
       {"general", "show", "--slot", "1", "-1"},
       {"general", "show", "--slot", "1", "700"},
@@ -176,6 +181,10 @@ TEST_F(CliFoundation, HelpOnEveryCommandExitsZero) {
   const Bytes before = testing::readFile(fx.file("svd_00.sav"));
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--help"}, "general"},
+      {{"--help"}, "3 이 프로그램 내부 오류"},
+      {{"general", "list", "--help"}, "--slot"},
+      {{"city", "list", "--help"}, "--json"},
+      {{"item", "show", "--help"}, "I"},
       {{"-h"}, "picture"},
       {{"demo", "--help"}, "DIR"},
       {{"slots", "--help"}, "--json"},
@@ -197,6 +206,160 @@ TEST_F(CliFoundation, HelpOnEveryCommandExitsZero) {
     EXPECT_NE(r.out.find(shown), std::string::npos) << args.front() << ": " << r.out;
   }
   EXPECT_EQ(testing::readFile(fx.file("svd_00.sav")), before);
+}
+
+// --version answers on stdout with the project version and runs no command
+// (the manual page and the package are made for that version).
+TEST_F(CliFoundation, VersionPrintsProjectVersion) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                               std::vector<std::string>{"--version", "demo", (fx.path() / "new").string()}}) {
+    auto r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("ternolk-cli ") + kVersion + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(fx.path() / "new"));
+}
+
+// Every file of the folder, by name, to show that a refused command wrote nothing.
+std::map<std::string, Bytes> folderBytes(const std::filesystem::path& dir) {
+  std::map<std::string, Bytes> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file()) out[e.path().filename().string()] = testing::readFile(e.path());
+  return out;
+}
+
+// Every record kind answers list, show and set; a list is the array of the
+// show documents (item: show is the list entry).
+TEST_F(CliFoundation, ListIsTheArrayOfTheShowDocuments) {
+  auto list = run({"general", "list", "--slot", "4", "--json"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  auto generals = json::parse(list.out);
+  ASSERT_EQ(generals.size(), 601u);  // 0..599 and the one new general of block 1
+  EXPECT_EQ(generals[600]["number"], 601);
+  EXPECT_EQ(generals[600]["name"], "신장");
+  for (int at : {0, 42, 598, 600}) {
+    auto show = run({"general", "show", "--slot", "4", std::to_string(generals[at]["number"].get<int>()), "--json"});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(json::parse(show.out), generals[at]) << at;
+  }
+
+  list = run({"city", "list", "--slot", "4", "--json"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  auto cities = json::parse(list.out);
+  ASSERT_EQ(cities.size(), 50u);
+  for (int n : {1, 27, 50}) {
+    auto show = run({"city", "show", "--slot", "4", std::to_string(n), "--json"});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(json::parse(show.out), cities[n - 1]) << n;
+  }
+
+  for (const std::vector<std::string> slot : {std::vector<std::string>{}, std::vector<std::string>{"--slot", "4"}}) {
+    std::vector<std::string> args = {"item", "list", "--json"};
+    args.insert(args.end(), slot.begin(), slot.end());
+    list = run(args);
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    auto items = json::parse(list.out);
+    ASSERT_EQ(items.size(), 255u);
+    for (int i : {0, 17, 254}) {
+      args = {"item", "show", std::to_string(i), "--json"};
+      args.insert(args.end(), slot.begin(), slot.end());
+      auto show = run(args);
+      ASSERT_EQ(show.exitCode, 0) << show.err;
+      EXPECT_EQ(json::parse(show.out), items[i]) << i;
+    }
+  }
+
+  // A missing slot is a file problem for list as for show.
+  auto missing = run({"general", "list", "--slot", "2", "--json"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("svd_01.sav"), std::string::npos) << missing.err;
+  EXPECT_TRUE(missing.out.empty());
+  missing = run({"city", "list", "--slot", "2", "--json"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.out.empty());
+}
+
+// Positional numbers are read as every value is: spaces, a sign, a fraction
+// that rounds; checked as typed.
+TEST_F(CliFoundation, PositionalNumbersFollowTheOneNumberRule) {
+  const struct {
+    std::vector<std::string> args;
+    std::string key;
+    int expected;
+  } cases[] = {
+      {{"general", "show", "--slot", "4.0", "42.0", "--json"}, "number", 42},
+      {{"general", "show", "--slot", " 4", "+7", "--json"}, "number", 7},
+      {{"general", "show", "--slot", "4", "2.5", "--json"}, "number", 2},
+      {{"general", "show", "--slot", "4", "010", "--json"}, "number", 10},
+      {{"city", "show", "--slot", "4", "3.0", "--json"}, "number", 3},
+      {{"item", "show", " 17 ", "--json"}, "position", 17},
+      {{"newgeneral", "show", "9.0", "--json"}, "position", 9},
+  };
+  for (const auto& c : cases) {
+    auto r = run(c.args);
+    ASSERT_EQ(r.exitCode, 0) << c.args[1] << " " << r.err;
+    EXPECT_EQ(json::parse(r.out)[c.key], c.expected) << c.args[1];
+  }
+}
+
+// A key given twice is a usage error in every set command: which value was
+// meant is a guess, so nothing is written.
+TEST_F(CliFoundation, AKeyGivenTwiceIsRefusedBySetCommands) {
+  const auto before = folderBytes(fx.path());
+  const std::vector<std::vector<std::string>> cases = {
+      {"general", "set", "--slot", "4", "42", "war=50", "war=60"},
+      {"general", "set", "--slot", "4", "42", "war=50", "loyalty=1", "war=50"},
+      {"city", "set", "--slot", "4", "3", "gold=1", "gold=2"},
+      {"city", "set", "--slot", "4", "3", "support=max", "support=max"},
+      {"item", "set", "3", "power=1", "power=2"},
+      {"newgeneral", "set", "9", "war=1", "war=2"},
+  };
+  for (const auto& args : cases) {
+    auto r = run(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0] << r.err;
+    EXPECT_NE(r.err.find("두 번"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(folderBytes(fx.path()), before);
+  // The same keys once each are accepted.
+  EXPECT_EQ(run({"general", "set", "--slot", "4", "42", "war=50", "loyalty=1"}).exitCode, 0);
+}
+
+// A settings file that cannot be read is a file problem naming it, for every
+// command that reads it; a command that needs no game folder is not stopped.
+TEST(CliSettings, UnreadableSettingsFileIsNamedByEveryCommand) {
+  TempDir dir;
+  const auto settings = dir / "_Sam_.tmx";
+  std::filesystem::create_directory(settings);
+  setenv("TERNOLK_SETTINGS", settings.c_str(), 1);
+  const std::vector<std::vector<std::string>> cases = {
+      {"slots"},
+      {"names", "--json"},
+      {"general", "list", "--slot", "1"},
+      {"general", "set", "--slot", "1", "1", "war=5"},
+      {"city", "show", "--slot", "1", "1"},
+      {"item", "list"},
+      {"newgeneral", "show", "600"},
+      {"picture", "export", "item", "1", (dir / "a.bmp").string()},
+      {"history"},
+  };
+  for (const auto& args : cases) {
+    auto r = runCli(args);
+    EXPECT_EQ(r.exitCode, 1) << args[0] << r.err;
+    EXPECT_NE(r.err.find("설정 파일"), std::string::npos) << args[0] << r.err;
+    EXPECT_NE(r.err.find(settings.string()), std::string::npos) << args[0] << r.err;
+    EXPECT_EQ(r.err.find("basic_filebuf"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << args[0];
+  }
+  // --game needs no settings file; demo writes its own folder.
+  FixtureFolder fx;
+  fx.writeScenario();
+  EXPECT_EQ(runCli({"--game", fx.path().string(), "names", "--json"}).exitCode, 0);
+  // (a demo folder under a file fails at once, by its own message)
+  testing::writeFile(dir / "file", Bytes{1});
+  auto demo = runCli({"demo", (dir / "file" / "demo").string()});
+  EXPECT_EQ(demo.err.find("설정 파일"), std::string::npos) << demo.err;
+  EXPECT_NE(demo.err.find("demo"), std::string::npos) << demo.err;
+  unsetenv("TERNOLK_SETTINGS");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "gamefiles/settings.h"
 #include "support/test_support.h"
@@ -15,7 +19,7 @@ TEST(Settings, WritesOneCp949LineEndingInCrLf) {
   ASSERT_TRUE(writeSettings(file, "/games/삼국지8"));
   Bytes expected{'/', 'g', 'a', 'm', 'e', 's', '/', 0xBB, 0xEF, 0xB1, 0xB9, 0xC1, 0xF6, '8', '\r', '\n'};
   EXPECT_EQ(testing::readFile(file), expected);
-  EXPECT_EQ(readSettings(file), "/games/삼국지8");
+  EXPECT_EQ(*readSettings(file), "/games/삼국지8");
   // Confirming again replaces the whole file.
   ASSERT_TRUE(writeSettings(file, "/x"));
   EXPECT_EQ(testing::readFile(file), (Bytes{'/', 'x', '\r', '\n'}));
@@ -34,9 +38,28 @@ TEST(Settings, OnlyTheFirstLineCounts) {
   };
   for (const auto& c : cases) {
     testing::writeFile(dir / "s.tmx", c.content);
-    EXPECT_EQ(readSettings(dir / "s.tmx"), c.folder);
+    EXPECT_EQ(*readSettings(dir / "s.tmx"), c.folder);
   }
-  EXPECT_EQ(readSettings(dir / "missing.tmx"), std::nullopt);
+  EXPECT_EQ(*readSettings(dir / "missing.tmx"), std::nullopt);
+}
+
+// A settings file that is there but cannot be read is said, naming it; it is
+// not taken for "no folder chosen" (and no stream exception escapes).
+TEST(Settings, UnreadableFileIsAnErrorNamingIt) {
+  TempDir dir;
+  std::vector<std::filesystem::path> cases = {dir / "folder.tmx"};
+  std::filesystem::create_directory(cases[0]);
+  if (::geteuid() != 0) {  // root reads every file
+    cases.push_back(dir / "locked.tmx");
+    testing::writeFile(cases.back(), Bytes{'/', 'a'});
+    std::filesystem::permissions(cases.back(), std::filesystem::perms::none);
+  }
+  for (const auto& file : cases) {
+    auto read = readSettings(file);
+    ASSERT_FALSE(read) << file;
+    EXPECT_NE(read.error().message.find("설정 파일"), std::string::npos) << read.error().message;
+    EXPECT_NE(read.error().message.find(file.string()), std::string::npos) << read.error().message;
+  }
 }
 
 TEST(Settings, UnwritableFileGivesAMessage) {

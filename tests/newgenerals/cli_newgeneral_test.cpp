@@ -1,5 +1,9 @@
 // ternolk-cli newgeneral list/show/set on a synthetic folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +118,73 @@ TEST_F(CliNewGeneral, RefusalsAndExitCodes) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("D_sce.s8"), std::string::npos) << r.err;
   EXPECT_EQ(sys(), shortBefore);
+}
+
+// svd_sys.sav that cannot be read is a file problem naming it (exit 1), not
+// a position past the list; nothing is written.
+TEST_F(CliNewGeneral, SystemPositionsWithoutAReadableSystemFileNameIt) {
+  const auto file = fx.file("svd_sys.sav");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"missing", [&] { std::filesystem::remove(file); }},
+      {"empty", [&] { testing::writeFile(file, Bytes{}); }},
+      {"a folder", [&] { std::filesystem::create_directory(file); }},
+      {"unreadable",
+       [&] {
+         testfx::writeEmptySys(fx);
+         std::filesystem::permissions(file, std::filesystem::perms::none);
+       }},
+  };
+  const Bytes scenBefore = scenario();
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(file);
+    c.make();
+    if (std::string(c.what) == "unreadable" && ::geteuid() == 0) continue;  // root reads every file
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"newgeneral", "show", "600", "--json"},
+                                                 std::vector<std::string>{"newgeneral", "set", "600", "war=5"},
+                                                 std::vector<std::string>{"newgeneral", "show", "650"}}) {
+      auto r = run(args);
+      EXPECT_EQ(r.exitCode, 1) << c.what << " " << args[1] << ": " << r.err;
+      EXPECT_NE(r.err.find("svd_sys.sav"), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_TRUE(r.out.empty()) << c.what;
+    }
+    EXPECT_EQ(scenario(), scenBefore) << c.what;
+  }
+  std::filesystem::remove_all(file);
+  testing::writeFile(file, Bytes{});
+  EXPECT_EQ(testing::readFile(file), Bytes{}) << "an empty file stays empty";
+}
+
+// The command line refuses a name part its 4-byte field would cut (the
+// window cuts it and says so); a part that fits is stored as typed.
+TEST_F(CliNewGeneral, NamePartsThatDoNotFitAreRefused) {
+  const struct {
+    const char* position;
+    const char* assignment;
+    bool fits;
+  } cases[] = {
+      {"600", "surname=가나다", false}, {"600", "given_name=abcde", false}, {"9", "courtesy_name=가나다", false},
+      {"9", "surname=가a나", false},    {"600", "surname=가나", true},      {"9", "given_name=abcd", true},
+      {"600", "courtesy_name=", true},
+  };
+  for (const auto& c : cases) {
+    const Bytes sysBefore = sys(), scenBefore = scenario();
+    auto r = run({"newgeneral", "set", c.position, c.assignment});
+    if (!c.fits) {
+      EXPECT_EQ(r.exitCode, 2) << c.assignment << ": " << r.err;
+      EXPECT_NE(r.err.find("들어가지 않습니다"), std::string::npos) << r.err;
+      EXPECT_EQ(sys(), sysBefore) << c.assignment;
+      EXPECT_EQ(scenario(), scenBefore) << c.assignment;
+      continue;
+    }
+    ASSERT_EQ(r.exitCode, 0) << c.assignment << ": " << r.err;
+    const std::string text = c.assignment;
+    const std::string key = text.substr(0, text.find('=')), value = text.substr(text.find('=') + 1);
+    auto shown = run({"newgeneral", "show", c.position, "--json"});
+    EXPECT_EQ(json::parse(shown.out)[key], value) << c.assignment;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The JSON documents of the show and list commands: only the files that build
+// documents include this (nlohmann/json is a heavy header).
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "records/codings.h"
+
+namespace ternolk::cli {
+
+using nlohmann::json;
+
+// Prints one JSON document on stdout.
+void printJson(const json& doc);
+
+// A value of a document as the readable output shows it: text as is, null as
+// "-", an array as a comma list.
+std::string plainText(const json& value);
+
+// An optional number as a number or null.
+json numberOrNull(const std::optional<int>& value);
+
+// The Korean names of the skills held, in skill order 0..25.
+json skillNames(const records::SkillFlags& skills);
+
+// The keys both general documents (`general show` and `newgeneral show`) end
+// with, in one shape: skills, tactics (15 levels as read), birth_year, face.
+void putGeneralTraits(json& doc, const records::SkillFlags& skills, const records::TacticLevels& tactics,
+                      std::optional<int> birthYear, std::optional<int> face);
+
+}  // namespace ternolk::cli

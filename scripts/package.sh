@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes the Debian package build/ternolk_<version>_amd64.deb with CPack and
+# checks it with lintian. Install it with: apt install ./build/ternolk_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+# The package's own tools: dpkg-shlibdeps computes the library dependencies,
+# lintian checks the result.
+missing=()
+for p in dpkg-dev lintian; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Everything, in parallel: CPack's own install step first brings the whole
+# build up to date, one job at a time.
+cmake --build build -j"$(nproc)"
+rm -f build/ternolk_*.deb
+(cd build && cpack -G DEB >/dev/null)
+deb=$(ls build/ternolk_*.deb)
+# Errors fail the script; warnings and notes are shown.
+lintian --fail-on error --tag-display-limit 0 "$deb"
+ls -l "$deb"
