@@ -217,26 +217,28 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   layout->addLayout(batch);
 
   auto* buttons = new QHBoxLayout;
-  auto button = [&](const QString& name, auto slot) {
-    auto* b = new QPushButton(name, this);
+  auto button = [&](const QString& name, const QString& text, auto slot) {
+    auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     connect(b, &QPushButton::clicked, this, slot);
     buttons->addWidget(b);
     return b;
   };
   buttons->addWidget(status_, 1);
-  button(QStringLiteral("CSV내보내기"), [this] {
+  button(QStringLiteral("CSV내보내기"), QStringLiteral("CSV 내보내기"), [this] {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV 내보내기"), {}, QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) exportTo(path);
   });
-  button(QStringLiteral("CSV가져오기"), [this] {
+  button(QStringLiteral("CSV가져오기"), QStringLiteral("CSV 가져오기"), [this] {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("CSV 가져오기"), {}, QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) importFrom(path);
   });
-  button(QStringLiteral("저장"), [this] { saveChanges(); });
-  button(QStringLiteral("닫음"), [this] { close(); });
+  button(QStringLiteral("저장"), QStringLiteral("저장"), [this] { saveChanges(); });
+  button(QStringLiteral("닫음"), QStringLiteral("닫음"), [this] { close(); });
   layout->addLayout(buttons);
   ui::theme::applyStyle(this);
+  // Captions stand on the lacquer background: parchment text, as the editors' captions.
+  setStyleSheet(styleSheet() + QStringLiteral("QDialog > QLabel { color: %1; }").arg(ui::theme::color::parchment.name()));
   updateStatus();
 }
 
