@@ -71,12 +71,12 @@ Status CityEditor::DataLoadtRtn(int n) {
   city_ = n;
   // Stored values are shown as they are; the field limits apply to what the user types.
   for (CityField f : kCityFieldList) text_[index(f)] = shownText(record_, f);
-  loadedText_ = text_;
+  shownAtLoad_.remember(text_);
   return Status::success();
 }
 
 const std::string& CityEditor::setText(CityField f, std::string_view text) {
-  text_[index(f)] = applyFieldRule(f, text);
+  text_[index(f)] = records::applyTypingRule(fieldSpec(f), text);
   return text_[index(f)];
 }
 
@@ -87,8 +87,9 @@ Status CityEditor::SaveDosiRTN(int n) {
 
   CityRecord updated = record_;
   std::string problems;
+  const auto changed = shownAtLoad_.changedFields(text_);
   for (CityField f : kCityFieldList) {
-    if (text_[index(f)] == loadedText_[index(f)]) continue;
+    if (!changed[index(f)]) continue;
     auto v = encodeFieldText(f, text_[index(f)]);
     if (!v) {
       if (!problems.empty()) problems += '\n';
@@ -107,7 +108,7 @@ Status CityEditor::SaveDosiRTN(int n) {
   if (auto st = folder_.write(file_, areas, description); !st) return st;
 
   record_ = updated;
-  loadedText_ = text_;
+  shownAtLoad_.remember(text_);
   clearChanged();
   return Status::success();
 }

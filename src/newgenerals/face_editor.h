@@ -43,8 +43,6 @@ public:
   // Refused, with nothing written, for a face number outside 0..745.
   Status save();
 
-  bool FaceEditing() const { return changed(); }
-
 protected:
   Status saveShown() override { return save(); }
 

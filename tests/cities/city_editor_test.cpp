@@ -161,12 +161,12 @@ TEST_F(CityEditorTest, ANumberWithoutAStoredFormRefusesTheWholeSave) {
   EXPECT_NE(st.error().message.find("금"), std::string::npos) << st.error().message;
   EXPECT_NE(st.error().message.find("군량"), std::string::npos) << st.error().message;
   EXPECT_EQ(readFile(saveFile()), before);
-  EXPECT_EQ(e.DosiEditing(), 1) << "the changes are still unsaved";
+  EXPECT_EQ(e.changed(), true) << "the changes are still unsaved";
 
   e.setText(CityField::Gold, "5");
   e.setText(CityField::Food, "0");
   ASSERT_TRUE(e.SaveDosiRTN(3).ok());
-  EXPECT_EQ(e.DosiEditing(), 0);
+  EXPECT_EQ(e.changed(), false);
 }
 
 TEST_F(CityEditorTest, SavingOnlyWritesTheCityThatWasLoaded) {
@@ -258,7 +258,7 @@ TEST_F(CityEditorTest, MissingShortAndReadOnlyFilesGiveAMessageAndWriteNothing) 
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().kind, ErrorKind::ReadOnly);
   EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
-  EXPECT_EQ(ok.DosiEditing(), 1);
+  EXPECT_EQ(ok.changed(), true);
   EXPECT_EQ(readFile(saveFile()), before);
 }
 
@@ -268,14 +268,14 @@ TEST_F(CityEditorTest, LeaveRuleSavesDropsOrStays) {
   {
     auto e = loaded(4);
     EXPECT_FALSE(e.keyPressed(CityField::Gold, {editing::Key::Kind::Other}));
-    EXPECT_EQ(e.DosiEditing(), 0);
+    EXPECT_EQ(e.changed(), false);
     e.setText(CityField::Gold, "4321");
     EXPECT_TRUE(e.keyPressed(CityField::Gold, {editing::Key::Kind::Delete}));
     EXPECT_FALSE(e.leave(editing::LeaveAnswer::Stay).left);
-    EXPECT_EQ(e.DosiEditing(), 1);
+    EXPECT_EQ(e.changed(), true);
     EXPECT_EQ(readFile(saveFile()), before);
     EXPECT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
-    EXPECT_EQ(e.DosiEditing(), 0);
+    EXPECT_EQ(e.changed(), false);
     EXPECT_EQ(readFile(saveFile()), before);
   }
   {
@@ -290,7 +290,7 @@ TEST_F(CityEditorTest, LeaveRuleSavesDropsOrStays) {
     EXPECT_EQ(readFile(saveFile()), before);
     std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(e.leave(editing::LeaveAnswer::Save).left);
-    EXPECT_EQ(e.DosiEditing(), 0);
+    EXPECT_EQ(e.changed(), false);
     const Bytes after = readFile(saveFile());
     // 4321 = 0x10E1 as a 32-bit value; only city 4's gold changed.
     EXPECT_TRUE(changesOnlyWithin(before, after, {fieldRange(4, CityField::Gold)}));

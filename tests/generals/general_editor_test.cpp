@@ -30,7 +30,8 @@ TEST(BoxRule, NumbersAndLimits) {
       {Box::Money, "10000", "10000"}, {Box::Money, "10001", "9999"}, {Box::Money, "-40000", "-40000"},
       {Box::Years, "100", "100"},     {Box::Years, "101", "0"},      {Box::Years, "150", "0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(applyBoxRule(c.box, c.typed, 200), c.shown) << c.typed;
+  for (const auto& c : cases)
+    EXPECT_EQ(records::applyTypingRule(boxLimits(c.box, 200), c.typed), c.shown) << c.typed;
   EXPECT_EQ(boxNumber("-"), 0);
   EXPECT_EQ(boxNumber("05"), 5);
   EXPECT_EQ(boxNumber("-17"), -17);
@@ -134,7 +135,7 @@ TEST_F(EditorTest, LoadShowsTheStoredValues) {
   EXPECT_EQ(e.Ch_FaceNo(), 42);
   EXPECT_EQ(e.tactics()[0], 5);
   EXPECT_EQ(e.tactics()[1], 2);
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   // The birth box keeps "----" whatever is typed while disabled.
   EXPECT_EQ(e.setBoxText(Box::Birth, "150"), "----");
 }
@@ -168,7 +169,7 @@ TEST_F(EditorTest, NoForceAndRulerOpenWithADisabledOffice) {
 TEST_F(EditorTest, RulerMadeGovernorGetsTheLowestOffice) {
   auto e = opened(11);
   e.clickStatus(2);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   EXPECT_TRUE(e.officeEnabled());
   EXPECT_EQ(e.officeEntry(), 0);
 }
@@ -180,7 +181,7 @@ TEST_F(EditorTest, LocationChangeDemotesAllButTheRuler) {
   auto ruler = opened(11);
   ruler.clickLocation(7);
   EXPECT_EQ(ruler.statusEntry(), 0);
-  EXPECT_TRUE(ruler.JangsuEditing());
+  EXPECT_TRUE(ruler.changed());
 }
 
 TEST_F(EditorTest, ForceCascades) {
@@ -198,7 +199,7 @@ TEST_F(EditorTest, ForceCascades) {
   for (const auto& c : cases) {
     auto e = opened(c.general);
     e.clickForce(c.forceEntry);
-    EXPECT_TRUE(e.JangsuEditing());
+    EXPECT_TRUE(e.changed());
     EXPECT_EQ(e.statusEntry(), c.status) << c.general;
     EXPECT_EQ(e.officeEntry(), c.office) << c.general;
     EXPECT_EQ(e.officeEnabled(), c.officeEnabled) << c.general;
@@ -212,29 +213,29 @@ TEST_F(EditorTest, SelectionsEqualToTheRememberedOnesChangeNothing) {
   e.clickLocation(e.locationEntry());
   e.clickStatus(e.statusEntry());
   e.clickOffice(e.officeEntry());
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   e.dropDownOffice();
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
 }
 
 TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
   auto scenario = opened(42);
   scenario.keyPressed(Box::Birth);  // disabled for scenario generals
-  EXPECT_FALSE(scenario.JangsuEditing());
+  EXPECT_FALSE(scenario.changed());
   auto e = opened(603);
   e.keyPressed(Box::Birth);
   e.setBoxText(Box::Birth, "170");
-  EXPECT_TRUE(e.JangsuEditing());  // a typed birth year is not dropped silently
+  EXPECT_TRUE(e.changed());  // a typed birth year is not dropped silently
   ASSERT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
   e.restoreFace();
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Other}));  // an arrow or Home
   EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Character, true}));  // Ctrl+C
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   e.keyPressed(Box::Loyalty);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   ASSERT_TRUE(e.SaveJangsuRTN(603).ok());
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   // Two clicks on a skill and seven on a tactic level bring them back, but the flag stays.
   const auto skills = e.skills();
   const auto tactics = e.tactics();
@@ -243,9 +244,9 @@ TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
   for (int i = 0; i < 7; ++i) e.raiseTactic(9);
   EXPECT_EQ(e.skills(), skills);
   EXPECT_EQ(e.tactics(), tactics);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   ASSERT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   e.learnAllSkills();
   e.learnAllTactics();
   for (bool s : e.skills()) EXPECT_TRUE(s);
@@ -272,7 +273,7 @@ TEST_F(EditorTest, FaceMovesStayInsideTheFaceRange) {
   auto s = opened(42);
   s.moveFace(8);
   EXPECT_EQ(s.Ch_FaceNo(), 42);
-  EXPECT_FALSE(s.JangsuEditing());
+  EXPECT_FALSE(s.changed());
 }
 
 TEST_F(EditorTest, SearchFindsTheFirstNameContainingTheText) {
@@ -407,7 +408,7 @@ TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
   auto st = e.SaveJangsuRTN(603);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().message, "무력 값이 범위(0~100)를 벗어났습니다: -5");
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   e.setBoxText(Box::War, "5");
   e.setBoxText(Box::Birth, "99");
   st = e.SaveJangsuRTN(603);
@@ -416,7 +417,7 @@ TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
   // A refused save on leaving keeps the general on show.
   EXPECT_FALSE(e.leave(editing::LeaveAnswer::Save).left);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
 }
 
 TEST_F(EditorTest, TypedNumbersFollowTheOneNumberRuleOnSave) {
@@ -447,7 +448,7 @@ TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
   auto st = e.SaveJangsuRTN(42);
   ASSERT_FALSE(st.ok());
   EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
 

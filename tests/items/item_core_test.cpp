@@ -138,7 +138,7 @@ TEST(ItemRecord, PowerRule) {
     const char* shown;
   } cases[] = {{"150", "100"}, {"abc", "0"}, {"", "0"},     {"100", "100"}, {"7", "7"},
                {"-", "-"},     {"-5", "-5"}, {"100.4", "100"}, {"99.5", "99.5"}, {"1e3", "0"}};
-  for (const auto& c : cases) EXPECT_EQ(applyPowerRule(c.typed), c.shown) << c.typed;
+  for (const auto& c : cases) EXPECT_EQ(records::applyTypingRule(kPowerField, c.typed), c.shown) << c.typed;
 }
 
 // ---- Owners and definitions in the files
@@ -311,7 +311,7 @@ protected:
 TEST_F(DefinitionTest, LoadShowsTheRecordAndPictureWithoutAChange) {
   auto ed = make();
   ASSERT_TRUE(ed->ItemLoadRtn(13));
-  EXPECT_FALSE(ed->GochilItemEditing());
+  EXPECT_FALSE(ed->changed());
   EXPECT_EQ(ed->nameText(), "보물13");
   EXPECT_EQ(ed->kindEntry(), 1);
   EXPECT_EQ(ed->powerText(), "13");
@@ -335,9 +335,9 @@ TEST_F(DefinitionTest, SaveWritesTheEditedFieldsAtTheListPosition) {
   EXPECT_EQ(ed->setPowerText("150"), "100");
   ed->setPowerText("7");
   ed->selectSkill(kNoSkillEntry);
-  EXPECT_TRUE(ed->GochilItemEditing());
+  EXPECT_TRUE(ed->changed());
   ASSERT_TRUE(ed->save());
-  EXPECT_FALSE(ed->GochilItemEditing());
+  EXPECT_FALSE(ed->changed());
 
   ItemRecord expected = recordOf({90, "", 1, 20, 220, 7, 255, 106, 152});
   auto name = *encodeName("청룡도");
@@ -390,7 +390,7 @@ TEST_F(DefinitionTest, RefusedValuesWriteNothingAndKeepTheFlag) {
     auto s = ed->save();
     ASSERT_FALSE(s) << power;
     EXPECT_NE(s.error().message.find("능력"), std::string::npos) << s.error().message;
-    EXPECT_TRUE(ed->GochilItemEditing());
+    EXPECT_TRUE(ed->changed());
   }
   ed->setPowerText("5");
   ed->setName("일곱글자의이름");
@@ -408,7 +408,7 @@ TEST_F(DefinitionTest, ImportedPictureIsWrittenOnlyBySave) {
   auto ed = make();
   ASSERT_TRUE(ed->ItemLoadRtn(7));
   ASSERT_TRUE(ed->importPicture(source()));
-  EXPECT_TRUE(ed->GochilItemEditing());
+  EXPECT_TRUE(ed->changed());
   EXPECT_TRUE(ed->pictureImported());
   EXPECT_EQ(fx.picture(7), picture7);
 
@@ -442,7 +442,7 @@ TEST_F(DefinitionTest, PicturesWithoutPaletteOrBeyondTheFileAreNeverWritten) {
     EXPECT_NE(ed->pictureNote().find("팔레트"), std::string::npos) << ed->pictureNote();
     auto s = ed->importPicture(source());
     ASSERT_FALSE(s);
-    EXPECT_FALSE(ed->GochilItemEditing());
+    EXPECT_FALSE(ed->changed());
     ed->setPowerText("3");
     ASSERT_TRUE(ed->save());
   }
@@ -469,7 +469,7 @@ TEST_F(DefinitionTest, AScenarioFileThatCannotBeWrittenLeavesThePictureAsItWas) 
   fs::permissions(fx.scenarioFile(), fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_FALSE(s);
   EXPECT_NE(s.error().message.find("D_sce.s8"), std::string::npos) << s.error().message;
-  EXPECT_TRUE(ed->GochilItemEditing());
+  EXPECT_TRUE(ed->changed());
   EXPECT_EQ(fx.picture(9), picture9);
   EXPECT_EQ(readFile(fx.scenarioFile()), scenarioBefore);
 

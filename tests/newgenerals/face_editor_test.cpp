@@ -32,14 +32,14 @@ TEST_F(FaceEditorTest, ConvertedSmallFaceAndUnchangedLargeFaceAreWrittenTogether
   FaceEditor editor(*service, 5);
   ASSERT_TRUE(editor.open().ok());
   const Bytes largeBefore = editor.picture(Kind::LargeFace)->pixels;
-  EXPECT_FALSE(editor.FaceEditing());
+  EXPECT_FALSE(editor.changed());
   auto converted = editor.convert(Kind::SmallFace, flatColour(Kind::SmallFace, 0x00000000));
   ASSERT_TRUE(converted.ok());
-  EXPECT_TRUE(editor.FaceEditing());
+  EXPECT_TRUE(editor.changed());
 
   const Bytes before = pictureFile();
   ASSERT_TRUE(editor.save().ok());
-  EXPECT_FALSE(editor.FaceEditing());
+  EXPECT_FALSE(editor.changed());
   const Bytes after = pictureFile();
   EXPECT_TRUE(testing::changesOnlyWithin(before, after, {faceRange(Kind::SmallFace, 5)}));
   const auto small = faceRange(Kind::SmallFace, 5);

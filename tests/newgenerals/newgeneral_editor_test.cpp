@@ -77,7 +77,7 @@ TEST_F(EditorTest, SystemSaveGoesToTheEntrysRecordOnly) {
   EXPECT_EQ(after[r1 + 37], 88);
   EXPECT_EQ(after[r1 + 36], 90);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(after[r1 + 37 + i], after[r1 + 62 + i]);
-  EXPECT_FALSE(editor->SinJangsuEditing());
+  EXPECT_FALSE(editor->changed());
   EXPECT_EQ(editor->shownPosition(), 600);
   EXPECT_EQ(editor->list()[600].name, "조운 자룡");
 }
@@ -182,13 +182,21 @@ TEST_F(EditorTest, BoxRules) {
       {Box::Charm, "", "0"},     {Box::Birth, "-", "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(editor->setBoxText(c.box, c.typed), c.shown) << c.typed;
-  // A stored birth byte of 160 is year 260: shown as 255 and saved as 155.
+  // A stored birth byte of 160 is year 260: shown as 255, and a save that did
+  // not change the box keeps the stored byte; a typed year is written.
   testfx::setSystemBytes(fx, 1, 36, {160});
   openEditor();
   ASSERT_TRUE(editor->select(600).ok());
   EXPECT_EQ(editor->boxText(Box::Birth), "255");
+  editor->setBoxText(Box::War, "7");
   { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
-  EXPECT_EQ(sys()[systemOffset(1) + 36], 155);
+  EXPECT_EQ(sys()[systemOffset(1) + 36], 160);
+  editor->setBoxText(Box::Birth, "255");  // the shown value again
+  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  EXPECT_EQ(sys()[systemOffset(1) + 36], 160);
+  editor->setBoxText(Box::Birth, "254");
+  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  EXPECT_EQ(sys()[systemOffset(1) + 36], 154);
 }
 
 TEST_F(EditorTest, FaceMovesAndRestore) {
@@ -198,7 +206,7 @@ TEST_F(EditorTest, FaceMovesAndRestore) {
   EXPECT_EQ(editor->Ch_FaceNo(), 40);
   editor->moveFace(3);  // <<< at 40
   EXPECT_EQ(editor->Ch_FaceNo(), 0);
-  EXPECT_TRUE(editor->SinJangsuEditing());
+  EXPECT_TRUE(editor->changed());
   editor->moveFace(8);
   EXPECT_EQ(editor->Ch_FaceNo(), 745);
   editor->moveFace(5);
@@ -219,7 +227,7 @@ TEST_F(EditorTest, FaceMovesAndRestore) {
 TEST_F(EditorTest, RestoreDoesNotMarkAChange) {
   openEditor();
   editor->restoreFace();
-  EXPECT_FALSE(editor->SinJangsuEditing());
+  EXPECT_FALSE(editor->changed());
 }
 
 TEST_F(EditorTest, TacticsSkillsAndSearch) {
