@@ -148,9 +148,23 @@ TEST_F(EditorTest, StoredValuesAboveABoxLimitAreShownAtTheLimit) {
   auto e = opened(42);
   EXPECT_EQ(e.boxText(Box::War), "100");
   EXPECT_EQ(e.boxText(Box::Money), "9999");
+  // Boxes the user did not change keep their stored bytes.
+  e.setBoxText(Box::Loyalty, "3");
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
-  EXPECT_EQ(g.record(42)[2], 100);
-  EXPECT_EQ(getI16(g.record(42), 80), 9999);
+  EXPECT_EQ(g.record(42)[2], 120);
+  EXPECT_EQ(getI16(g.record(42), 80), 20000);
+  EXPECT_EQ(g.record(42)[10], 3);
+  // A box the user changed is written by its rule.
+  e.setBoxText(Box::War, "99");
+  e.setBoxText(Box::Money, "10001");
+  EXPECT_EQ(e.boxText(Box::Money), "9999");
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  EXPECT_EQ(g.record(42)[2], 99);
+  // Typed, yet shown as before: the stored value stays.
+  EXPECT_EQ(getI16(g.record(42), 80), 20000);
+  e.setBoxText(Box::Money, "9998");
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  EXPECT_EQ(getI16(g.record(42), 80), 9998);
 }
 
 TEST_F(EditorTest, NoForceAndRulerOpenWithADisabledOffice) {
@@ -332,8 +346,9 @@ TEST_F(EditorTest, SavingGeneral605WritesItsBlockAndUpdatesTheFaceList) {
   EXPECT_EQ(g.record(605)[5], 90);
 }
 
-TEST_F(EditorTest, UnchangedSaveOnlyNormalises) {
+TEST_F(EditorTest, PackedFieldsAreRebuiltOnlyWhenAPartChanged) {
   auto r = g.record(42);
+  r[1] = 0;      // never appointed: shown as 0 years
   r[56] |= 0x15;
   r[61] = 0x3A;  // tactic 3 level 3, tactic 4 nibble 3: not learned
   r[67] = 0xF9;
@@ -342,14 +357,25 @@ TEST_F(EditorTest, UnchangedSaveOnlyNormalises) {
   g.setRecord(42, r);
   const Bytes before = testing::readFile(g.saveFile());
   auto e = opened(42);
+  // A skill toggled twice and a saved change elsewhere leave them all as stored.
+  e.toggleSkill(3);
+  e.toggleSkill(3);
+  e.setBoxText(Box::War, "61");
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  const std::uint64_t rec = save::generalOffset(42);
+  EXPECT_EQ(testing::changedOffsets(before, testing::readFile(g.saveFile())), std::vector<std::uint64_t>{rec + 2});
+  // A changed skill rebuilds bytes 56..59 and a changed tactic bytes 60..67.
+  e.toggleSkill(3);
+  e.raiseTactic(0);
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
   const Bytes after = testing::readFile(g.saveFile());
-  const std::uint64_t rec = save::generalOffset(42);
-  std::vector<std::uint64_t> expected = {rec + 56, rec + 61, rec + 67};
-  EXPECT_EQ(testing::changedOffsets(before, after), expected);
-  EXPECT_EQ(after[rec + 56], r[56] & 0xC0);
+  EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{rec + 2, rec + 3}, {rec + 56, rec + 68}}));
+  EXPECT_EQ(after[rec + 56] & 0x3F, 0);
   EXPECT_EQ(after[rec + 61], 0x0A);
   EXPECT_EQ(after[rec + 67], 0x09);
+  EXPECT_EQ(after[rec + 1], 0);
+  EXPECT_EQ(after[rec + 50], r[50]);
+  EXPECT_EQ(after[rec + 51], r[51]);
 }
 
 TEST_F(EditorTest, UnlistedForceStatusOfficeAndLocationAreKept) {

@@ -76,7 +76,11 @@ TEST_F(EditorTest, SystemSaveGoesToTheEntrysRecordOnly) {
   EXPECT_EQ(after[r1 + 62], 88);
   EXPECT_EQ(after[r1 + 37], 88);
   EXPECT_EQ(after[r1 + 36], 90);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(after[r1 + 37 + i], after[r1 + 62 + i]);
+  // The other abilities and their copies were not changed and keep their bytes.
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(after[r1 + 37 + i], before[r1 + 37 + i]);
+    EXPECT_EQ(after[r1 + 62 + i], before[r1 + 62 + i]);
+  }
   EXPECT_FALSE(editor->changed());
   EXPECT_EQ(editor->shownPosition(), 600);
   EXPECT_EQ(editor->list()[600].name, "조운 자룡");
