@@ -4,6 +4,7 @@
 
 #include "cities/city_editor.h"
 #include "gamefiles/save_map.h"
+#include "support/random_bytes.h"
 #include "support/test_support.h"
 
 namespace ternolk::cities {
@@ -310,6 +311,37 @@ TEST_F(CityEditorTest, AFailedLoadKeepsTheCityShownBefore) {
   EXPECT_EQ(e.currentCity(), 12);
   EXPECT_EQ(e.text(CityField::Gold), gold);
   EXPECT_EQ(e.record(), record);
+}
+
+// City records and support blocks of random bytes (values above a field's
+// limit among them): every city saved without an edit leaves the file as it
+// was, and one changed field writes only its own bytes.
+TEST_F(CityEditorTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
+  for (std::uint32_t seed : testing::kScrambleSeeds) {
+    testing::scramble(saveFile(), save::cityOffset(1), save::kCitySize * kCityCount, seed);
+    testing::scramble(saveFile(), save::supportBlockOffset(1),
+                      save::supportBlockOffset(8) + save::kSupportBlockSize - save::supportBlockOffset(1), seed + 10);
+    auto e = editor();
+    ASSERT_TRUE(e.ColorLoadtRtn().ok());
+    const Bytes before = readFile(saveFile());
+    for (int n = 1; n <= kCityCount; ++n) {
+      ASSERT_TRUE(e.DataLoadtRtn(n).ok());
+      ASSERT_TRUE(e.SaveDosiRTN(n).ok()) << n;
+    }
+    EXPECT_EQ(changedOffsets(before, readFile(saveFile())), std::vector<std::uint64_t>{}) << "seed " << seed;
+
+    for (int n : {1, 17, 50})
+      for (CityField f : kCityFieldList) {
+        ASSERT_TRUE(e.DataLoadtRtn(n).ok());
+        const Bytes was = readFile(saveFile());
+        e.setText(f, std::to_string(1234 * fieldSpec(f).scale));
+        ASSERT_TRUE(e.SaveDosiRTN(n).ok());
+        const Bytes now = readFile(saveFile());
+        EXPECT_TRUE(changesOnlyWithin(was, now, {fieldRange(n, f)})) << fieldSpec(f).label << " of city " << n;
+        EXPECT_EQ(storedValue(e.record(), f), 1234u) << fieldSpec(f).label;
+        EXPECT_NE(was, now) << fieldSpec(f).label << " of city " << n;
+      }
+  }
 }
 
 }  // namespace

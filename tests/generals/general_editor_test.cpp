@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 
 #include "general_fixture.h"
 #include "generals/force_rulers.h"
 #include "generals/general_editor.h"
+#include "support/random_bytes.h"
 
 namespace ternolk::generals {
 namespace {
@@ -492,6 +495,115 @@ TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().kind, ErrorKind::Missing);
   EXPECT_EQ(fresh.shownGeneral(), -1);
+}
+
+
+namespace {
+
+// Where one field's bytes lie: in the record, the location entry or the block.
+enum class Area { Record, Location, Block };
+struct Span {
+  Area area;
+  std::uint64_t begin, end;
+};
+testing::Range rangeOf(int n, const Span& s) {
+  const std::uint64_t base = s.area == Area::Record     ? save::generalOffset(n)
+                             : s.area == Area::Location ? save::locationOffset(n)
+                                                        : save::newGeneralBlockOffset(n - kFirstNewGeneral);
+  return {base + s.begin, base + s.end};
+}
+
+}  // namespace
+
+// Records, location entries and new-general blocks of random bytes (values no
+// box can show, bits no list entry stands for): each general saved without an
+// edit leaves the file as it was, and one changed field writes only its bytes
+// (with the status and office its affiliation rules move).
+TEST(GeneralSaveProperty, ASaveWritesOnlyTheFieldsTheUserChanged) {
+  struct Case {
+    const char* field;
+    std::function<bool(GeneralEditor&)> edit;  // false: not offered for this general
+    std::vector<Span> bytes;
+  };
+  const Span status{Area::Record, 50, 52};
+  const Case cases[] = {
+      {"무력", [](GeneralEditor& e) { e.setBoxText(Box::War, "37"); return true; }, {{Area::Record, 2, 3}}},
+      {"매력경험치", [](GeneralEditor& e) { e.setBoxText(Box::CharmExp, "0"); return true; }, {{Area::Record, 9, 10}}},
+      {"공적", [](GeneralEditor& e) { e.setBoxText(Box::Merit, "300"); return true; }, {{Area::Record, 34, 36}}},
+      {"소지금", [](GeneralEditor& e) { e.setBoxText(Box::Money, "-7"); return true; }, {{Area::Record, 80, 82}}},
+      {"임관", [](GeneralEditor& e) { e.setBoxText(Box::Years, "5"); return true; }, {{Area::Record, 1, 2}}},
+      {"특기", [](GeneralEditor& e) { e.toggleSkill(5); return true; }, {{Area::Record, 56, 60}}},
+      {"전법", [](GeneralEditor& e) { e.raiseTactic(14); return true; }, {{Area::Record, 60, 68}}},
+      {"신분", [](GeneralEditor& e) { e.clickStatus((e.statusEntry() + 1) % 5); return true; }, {status}},
+      {"직위",
+       [](GeneralEditor& e) {
+         if (!e.officeEnabled()) return false;
+         e.clickOffice((std::max(e.officeEntry(), 0) + 1) % 9);
+         return true;
+       },
+       {{Area::Record, 50, 51}}},
+      {"세력",
+       [](GeneralEditor& e) {
+         e.clickForce((e.forceEntry() + 1) % static_cast<int>(e.forceNumbers().size()));
+         return true;
+       },
+       {{Area::Record, 0, 1}, status}},
+      {"소재",
+       [](GeneralEditor& e) {
+         e.clickLocation((std::max(e.locationEntry(), 0) + 1) % kCityCount);
+         return true;
+       },
+       {{Area::Location, 0, 2}, status}},
+      {"출생",
+       [](GeneralEditor& e) {
+         if (!e.birthEnabled()) return false;
+         e.setBoxText(Box::Birth, "150");
+         return true;
+       },
+       {{Area::Block, 36, 37}}},
+      {"얼굴",
+       [](GeneralEditor& e) {
+         if (!e.faceControlsVisible()) return false;
+         e.moveFace(e.Ch_FaceNo() > 500 ? 3 : 7);
+         return true;
+       },
+       {{Area::Block, 48, 50}}},
+  };
+  for (std::uint32_t seed : testing::kScrambleSeeds) {
+    GeneralFixture g;
+    // Records 0..699, location entries and new-general blocks lie one after another.
+    testing::scramble(g.saveFile(), save::generalOffset(0),
+                      save::newGeneralBlockOffset(100) - save::generalOffset(0), seed);
+    auto lists = g.lists();
+    GeneralEditor e({g.folder(), &lists, kSlot, kCurYear});
+    ASSERT_TRUE(e.open(0).ok());
+
+    const Bytes before = testing::readFile(g.saveFile());
+    for (int n = 0; n < kGeneralCount; ++n) {
+      ASSERT_TRUE(e.DataLoadtRtn(n).ok()) << n;
+      auto st = e.SaveJangsuRTN(n);
+      ASSERT_TRUE(st.ok()) << n << ": " << st.error().message;
+    }
+    EXPECT_EQ(testing::changedOffsets(before, testing::readFile(g.saveFile())), std::vector<std::uint64_t>{})
+        << "seed " << seed;
+
+    std::mt19937 pick(seed);
+    std::vector<int> generals = {0, 599, 600, 699};
+    for (int i = 0; i < 12; ++i) generals.push_back(static_cast<int>(pick() % kGeneralCount));
+    for (int n : generals)
+      for (const auto& c : cases) {
+        ASSERT_TRUE(e.DataLoadtRtn(n).ok());
+        const Bytes was = testing::readFile(g.saveFile());
+        if (!c.edit(e)) continue;
+        auto st = e.SaveJangsuRTN(n);
+        ASSERT_TRUE(st.ok()) << c.field << " " << n << ": " << st.error().message;
+        const Bytes now = testing::readFile(g.saveFile());
+        std::vector<testing::Range> allowed;
+        for (const auto& s : c.bytes) allowed.push_back(rangeOf(n, s));
+        EXPECT_TRUE(testing::changesOnlyWithin(was, now, allowed)) << c.field << " of general " << n << ", seed " << seed;
+        EXPECT_NE(was, now) << c.field << " of general " << n << ", seed " << seed;
+      }
+  }
 }
 
 }  // namespace
