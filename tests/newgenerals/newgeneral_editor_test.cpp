@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "gamefiles/save_map.h"
 #include "newgeneral_fixture.h"
 #include "newgenerals/newgeneral_editor.h"
+#include "support/random_bytes.h"
 
 namespace ternolk::newgenerals {
 namespace {
@@ -258,6 +260,79 @@ TEST_F(EditorTest, LeaveWithSaveSavesTheShownEntryAndStaysOnIt) {
   ASSERT_TRUE(editor->leave(editing::LeaveAnswer::Save));
   EXPECT_EQ(sys()[systemOffset(4) + 63], 77);
   EXPECT_EQ(editor->shownPosition(), 601);
+}
+
+// Scenario and system records of random bytes (birth years past 255, name
+// bytes that are not text, tactic bytes no level stands for, ability copies
+// that differ): every entry saved without an edit leaves both files as they
+// were, and one changed field writes only its own bytes (a name part also the
+// system full name, an ability also its copy).
+TEST_F(EditorTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
+  struct Where {
+    std::size_t begin, end;
+  };
+  struct Case {
+    const char* field;
+    std::function<void(NewGeneralEditor&)> edit;
+    std::vector<Where> system, scenario;  // empty: the table has no such field
+  };
+  const Case cases[] = {
+      // Both parts: the full name is built from both, and a random part may
+      // hold bytes that stand for no character.
+      {"성명",
+       [](NewGeneralEditor& e) {
+         e.setBoxText(Box::Surname, "가");
+         e.setBoxText(Box::GivenName, "나");
+       },
+       {{0, 4}, {5, 9}, {26, 36}},
+       {{2, 6}, {18, 22}}},
+      {"자", [](NewGeneralEditor& e) { e.setBoxText(Box::CourtesyName, "나"); }, {{10, 14}}, {{34, 38}}},
+      {"무력", [](NewGeneralEditor& e) { e.setBoxText(Box::War, "37"); }, {{62, 63}, {37, 38}}, {{45, 46}}},
+      {"매력", [](NewGeneralEditor& e) { e.setBoxText(Box::Charm, "38"); }, {{65, 66}, {40, 41}}, {{48, 49}}},
+      {"무력경험치", [](NewGeneralEditor& e) { e.setBoxText(Box::WarExp, "5"); }, {{66, 67}}, {}},
+      {"출생", [](NewGeneralEditor& e) { e.setBoxText(Box::Birth, "200"); }, {{36, 37}}, {{41, 43}}},
+      {"특기", [](NewGeneralEditor& e) { e.toggleSkill(3); }, {{116, 120}}, {{59, 63}}},
+      {"전법", [](NewGeneralEditor& e) { e.raiseTactic(2); }, {{120, 128}}, {{64, 79}}},
+      {"얼굴", [](NewGeneralEditor& e) { e.moveFace(e.Ch_FaceNo() > 500 ? 3 : 7); }, {{48, 50}}, {{39, 41}}},
+  };
+  for (std::uint32_t seed : testing::kScrambleSeeds) {
+    testing::scramble(fx.file("D_sce.s8"), gamefiles::scenario::generalOffset(0),
+                      gamefiles::scenario::kGeneralSize * gamefiles::scenario::kGeneralCount, seed);
+    testing::scramble(fx.file("svd_sys.sav"), systemOffset(0),
+                      gamefiles::sysfile::kRecordSize * gamefiles::sysfile::kRecordCount, seed + 10);
+    openEditor();
+    const Bytes sysBefore = sys(), scenarioBefore = scenario();
+    const int count = static_cast<int>(editor->list().size());
+    ASSERT_GT(count, kFirstSystemPosition);
+    for (int p = 0; p < count; ++p) {
+      if (editor->list()[p].isSeparator()) continue;
+      ASSERT_TRUE(editor->select(p).ok()) << p;
+      auto st = editor->saveShownEntry();
+      ASSERT_TRUE(st.ok()) << p << ": " << st.error().message;
+    }
+    EXPECT_EQ(testing::changedOffsets(sysBefore, sys()), std::vector<std::uint64_t>{}) << seed;
+    EXPECT_EQ(testing::changedOffsets(scenarioBefore, scenario()), std::vector<std::uint64_t>{}) << seed;
+
+    for (int p : {0, 41, kScenarioCount - 1, kFirstSystemPosition, count - 1})
+      for (const auto& c : cases) {
+        const auto& entry = editor->list()[p];
+        const bool system = entry.table == Table::System;
+        const auto& where = system ? c.system : c.scenario;
+        if (where.empty()) continue;
+        ASSERT_TRUE(editor->select(p).ok());
+        const Bytes was = system ? sys() : scenario();
+        c.edit(*editor);
+        auto st = editor->saveShownEntry();
+        ASSERT_TRUE(st.ok()) << c.field << " " << p << ": " << st.error().message;
+        const Bytes now = system ? sys() : scenario();
+        const std::uint64_t base =
+            system ? systemOffset(entry.record) : gamefiles::scenario::generalOffset(entry.record);
+        std::vector<testing::Range> allowed;
+        for (const auto& w : where) allowed.push_back({base + w.begin, base + w.end});
+        EXPECT_TRUE(testing::changesOnlyWithin(was, now, allowed)) << c.field << " at " << p << ", seed " << seed;
+        EXPECT_NE(was, now) << c.field << " at " << p << ", seed " << seed;
+      }
+  }
 }
 
 }  // namespace
