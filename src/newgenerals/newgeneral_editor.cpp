@@ -213,11 +213,15 @@ std::optional<int> NewGeneralEditor::searchList(std::string_view typed) const {
 
 const std::string& NewGeneralEditor::setBoxText(Box box, std::string_view text) {
   auto& t = boxes_[static_cast<int>(box)];
-  if (isNameBox(box)) t = std::string(text);
+  if (isNameBox(box)) {
+    t = std::string(text);
+    return t;
+  }
   // A box without a field in the shown table (experience of a scenario
   // general) runs the system record's rule, as its box still shows a number.
-  else if (const Plain p = plainOf(box); hasField(shownTable(), p)) t = records::applyTypingRule(fieldOf(shownTable(), p), text);
-  else t = records::applyTypingRule(fieldOf(Table::System, p), text);
+  const Plain p = plainOf(box);
+  const Table table = hasField(shownTable(), p) ? shownTable() : Table::System;
+  t = records::applyTypingRule(fieldOf(table, p), text);
   return t;
 }
 
