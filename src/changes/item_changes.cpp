@@ -26,7 +26,15 @@ void describeItemDefinitions(const std::vector<history::AreaChange>& areas, hist
                              if (v.changed(items::kNameOffset, items::kNameSize))
                                w.line(p + "이름 " + items::decodeName(v.before()) + " → " + items::decodeName(v.after()));
                            }
-                           describeFields(v, items::kPlainFields, p, w);
+                           // The kind reads by its name ("종류 명마 → 무기"), the power as a number.
+                           if (v.has(items::kKindOffset, 1)) {
+                             v.name(w, items::kKindOffset, 1);
+                             if (v.changed(items::kKindOffset, 1))
+                               w.line(p + arrow(std::string(items::kKindField.label),
+                                                items::kindText(v.before()[items::kKindOffset]),
+                                                items::kindText(v.after()[items::kKindOffset])));
+                           }
+                           describeFields(v, records::FieldTable(&items::kPowerField, 1), p, w);
                            if (v.has(items::kSkillOffset, 1)) {
                              v.name(w, items::kSkillOffset, 1);
                              if (v.changed(items::kSkillOffset, 1))

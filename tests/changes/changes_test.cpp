@@ -104,8 +104,21 @@ TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
   ASSERT_TRUE(editor.SaveDosiRTN(5));
   lines = words.describe(newest());
   ASSERT_EQ(lines.size(), 1u) << join(lines);
-  EXPECT_NE(lines[0].find("민심"), std::string::npos);
-  EXPECT_NE(lines[0].find("최대(255)"), std::string::npos);
+  EXPECT_EQ(lines[0].rfind("모든 도시 민심 최대(255)로 (", 0), 0u) << lines[0];
+  // Filed with the city on show, the entry still says that every city's support changed.
+  EXPECT_EQ(newest().description, "3번 세이브 · 도시 5 · 모든 도시 민심 최대");
+  // The restore is written with the next save of any city.
+  editor.toggleSupport();
+  ASSERT_TRUE(editor.DataLoadtRtn(7));
+  ASSERT_TRUE(editor.SaveDosiRTN(7));
+  EXPECT_EQ(newest().description, "3번 세이브 · 도시 7 · 모든 도시 민심 되돌림");
+  lines = words.describe(newest());
+  ASSERT_EQ(lines.size(), 1u) << join(lines);
+  EXPECT_EQ(lines[0].rfind("모든 도시 민심 ", 0), 0u) << lines[0];
+  // A later save that leaves the support as it is names only its city.
+  editor.setText(cities::CityField::Gold, editor.text(cities::CityField::Gold) == "500" ? "501" : "500");
+  ASSERT_TRUE(editor.SaveDosiRTN(7));
+  EXPECT_EQ(newest().description, "3번 세이브 · 도시 7");
 }
 
 TEST_F(ChangesTest, UndoOfACitySaveIsDescribedAsTheReverseChange) {
