@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "app/folder_window.h"
-#include "ui/theme.h"
+#include "ui/message_box.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/settings.h"
 
@@ -45,10 +45,8 @@ void tellLoadProblems(QWidget* parent, const AppContext& ctx, const QStringList&
                                 "번호로 된 이름(\"24번 도시\", \"42번 장수\")으로 보입니다.\n");
   for (const QString& p : problems) text += QStringLiteral("\n• ") + p;
   text += QStringLiteral("\n\n게임 폴더: ") + QString::fromStdString(ctx.SamPath);
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"), text, QMessageBox::Ok, parent);
+  ui::MessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"), text, QMessageBox::Ok, parent);
   box.setObjectName("파일문제안내");
-  ui::theme::applyStyle(&box);
-  box.setFont(ui::theme::font(13));
   box.exec();
 }
 

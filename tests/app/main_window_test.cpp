@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QMessageBox>
 #include <QTest>
 #include <filesystem>
 
@@ -189,12 +190,22 @@ private slots:
     QCOMPARE(problems.size(), 1);
 
     app::MainWindow main(ctx);
+    main.move(260, 140);
     main.show();
-    ternolk::testing::ModalAnswerer answerer;
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // The message stands over the middle of the main window.
+    QPoint messageMiddle;
+    QStringList messages;
+    onModal("파일문제안내", [&](QWidget* w) {
+      messageMiddle = w->frameGeometry().center();
+      messages << static_cast<QMessageBox*>(w)->text();
+      static_cast<QMessageBox*>(w)->accept();
+    });
     app::tellLoadProblems(&main, ctx, problems);
-    QCOMPARE(answerer.messages.size(), 1);
-    QVERIFY(answerer.messages[0].contains("D_sce.s8"));
-    QVERIFY(answerer.messages[0].contains(missing ? "찾을 수 없습니다" : "너무 짧습니다"));
+    QVERIFY((messageMiddle - main.frameGeometry().center()).manhattanLength() <= 2);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].contains("D_sce.s8"));
+    QVERIFY(messages[0].contains(missing ? "찾을 수 없습니다" : "너무 짧습니다"));
 
     // The general list and the city editor show the same kind of names.
     ctx.openSlotFile(0, 5, 200);
