@@ -92,6 +92,50 @@ private slots:
     QCOMPARE(ctx.lists.도시이름.at(0), std::string("도시1"));  // read from the chosen folder
   }
 
+  // 열기 without a folder does not show nine empty slots: it says why and offers the folder window.
+  void openWithoutAFolderSaysSoAndOffersTheFolderWindow() {
+    Game game;
+    ui::AppContext ctx;
+    app::loadSharedData(ctx);
+    app::MainWindow main(ctx);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QString said;
+    int slotWindows = 0, enabledPanels = -1;
+    const auto answer = [&](QMessageBox::StandardButton which) {
+      onModal("게임폴더없음", [&, which](QWidget* w) {
+        auto* box = static_cast<QMessageBox*>(w);
+        said = box->text();
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("아니오"));
+        box->button(which)->click();
+      });
+    };
+    bool chosen = false;
+    // One watcher for both tries: a slot window shown before a folder is chosen is a fault.
+    onModal("열기대화상자", [&](QWidget* w) {
+      if (!chosen) ++slotWindows;
+      enabledPanels = 0;
+      for (auto* p : w->findChildren<ui::PictureButton*>("오픈")) enabledPanels += p->isEnabled() ? 1 : 0;
+      click(control(w, "취소"));
+    });
+    answer(QMessageBox::No);
+    click(control(&main, "열기버튼"));
+    QVERIFY(said.contains("게임 폴더가 정해지지 않아"));
+    QTest::qWait(50);
+    QCOMPARE(slotWindows, 0);
+    QVERIFY(ctx.SamPath.empty());
+
+    // 예: the folder window, then the save slots of the chosen folder.
+    said.clear();
+    answer(QMessageBox::Yes);
+    pickInFolderWindow(game.path());
+    chosen = true;
+    click(control(&main, "열기버튼"));
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(ctx.SamPath, game.fx.path().string());
+    QCOMPARE(enabledPanels, 1);
+  }
+
   void backgroundMenuChangesTheFolderReloadsAndDropsTheSlot() {
     Game first, second;
     second.fx.setScenarioGeneralName(3, "새", "폴", "더");
