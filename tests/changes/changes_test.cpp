@@ -8,6 +8,7 @@
 #include "changes/describers.h"
 #include "cities/city_editor.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "history/history.h"
 #include "history/journal.h"
@@ -133,6 +134,36 @@ TEST_F(ChangesTest, UndoOfACitySaveIsDescribedAsTheReverseChange) {
   auto e = newest();
   EXPECT_EQ(e.kind, "undo");
   EXPECT_EQ(words.describe(e), std::vector<std::string>{"금 777 → " + oldGold});
+}
+
+// With the game folder, a force reads with its ruler and an item's owner with
+// the general's name, as the save holds them; without it, by number.
+TEST(Describe, ForcesReadWithTheirRulersAndOwnersWithTheirNames) {
+  testing::FixtureFolder game;
+  game.writeScenario();
+  game.writeSave(2);
+  Bytes save = testing::readFile(game.file("svd_02.sav"));
+  for (int n = 0; n < gamefiles::kGeneralCount; ++n) save[save::generalOffset(n) + generals::kForceOffset] = generals::kNoForce;
+  for (const auto& [general, force] : {std::pair{10, 3}, std::pair{20, 5}}) {
+    const auto at = save::generalOffset(general);
+    save[at + generals::kForceOffset] = static_cast<std::uint8_t>(force);
+    generals::encodeStatus(MutableByteSpan(save).subspan(at, save::kGeneralSize), true, generals::kRulerEntry);
+  }
+  testing::writeFile(game.file("svd_02.sav"), save);
+  Bytes before(2), after(2);
+  putI16(before, 0, -1);
+  putI16(after, 0, 20);
+  const std::vector<Area> areas = {Area{save::generalOffset(42) + generals::kForceOffset, Bytes{3}, Bytes{5}},
+                                   Area{save::generalOffset(43) + generals::kForceOffset, Bytes{5}, Bytes{9}},
+                                   Area{save::itemOwnerOffset(7), before, after}};
+  const std::vector<std::string> named = {"세력 3 · 장10 → 5 · 장20", "세력 5 · 장20 → 9",
+                                          "아이템 7 소유 상인 → 장수 20 장20"};
+  const std::vector<std::string> numbered = {"세력 3 → 5", "세력 5 → 9", "아이템 7 소유 상인 → 장수 20"};
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    EXPECT_EQ(allDescribers(GameFolder(game.path())).describe("SVD_02.SAV", {areas[i]}),
+              std::vector<std::string>{named[i]});
+    EXPECT_EQ(allDescribers().describe("SVD_02.SAV", {areas[i]}), std::vector<std::string>{numbered[i]});
+  }
 }
 
 TEST(Describe, AreasOverSeveralRecordsNameEachRecord) {
