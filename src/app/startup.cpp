@@ -17,13 +17,12 @@ void readGameFolder(AppContext& ctx) {
   }
   if (!stored) {
     // Said before the folder window asks again, which then cannot remember the answer either.
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"),
-                    QString::fromStdString(stored.error().message) +
-                        QStringLiteral("\n게임 폴더를 다시 골라 주십시오."),
-                    QMessageBox::Ok);
+    // No window is shown yet: the box stands over the middle of the screen.
+    ui::MessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"),
+                       QString::fromStdString(stored.error().message) +
+                           QStringLiteral("\n게임 폴더를 다시 골라 주십시오."),
+                       QMessageBox::Ok, nullptr);
     box.setObjectName("설정파일오류");
-    ui::theme::applyStyle(&box);
-    box.setFont(ui::theme::font(13));
     box.exec();
   }
   FolderWindow window(ctx);
