@@ -2,6 +2,7 @@
 #include <string>
 
 #include "changes/describers.h"
+#include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/save_map.h"
@@ -31,13 +32,15 @@ GeneralRecord asRecord(const Bytes& b) {
   return r;
 }
 
-void describeRecord(const RecordView& v, bool many, history::ChangeWords& w) {
+void describeRecord(const RecordView& v, bool many, std::string_view file, FolderNames* names, history::ChangeWords& w) {
   const std::string p = many ? "장수 " + std::to_string(v.index) + " · " : "";
   describeFields(v, kPlainFields, p, w);
   const GeneralRecord a = asRecord(v.before()), b = asRecord(v.after());
   if (v.has(kForceOffset, 1)) {
     v.name(w, kForceOffset, 1);
-    if (v.changed(kForceOffset, 1)) w.line(p + arrow("세력", forceName(a[kForceOffset]), forceName(b[kForceOffset])));
+    // A force reads with its ruler when the folder can tell it ("세력 3 · 유비 → 5 · 조조").
+    const auto text = [&](int f) { return names ? names->forceText(file, f) : forceName(f); };
+    if (v.changed(kForceOffset, 1)) w.line(p + arrow("세력", text(a[kForceOffset]), text(b[kForceOffset])));
   }
   if (v.has(kAppointmentOffset, 1)) {
     v.name(w, kAppointmentOffset, 1);
@@ -84,10 +87,10 @@ void describeBlock(const RecordView& v, bool many, history::ChangeWords& w) {
   }
 }
 
-void describeArea(const history::AreaChange& c, history::ChangeWords& w) {
+void describeArea(const history::AreaChange& c, FolderNames* names, history::ChangeWords& w) {
   if (!isSaveFile(c.file)) return;
   forEachChangedRecord(c, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount, 0,
-                       [&](const RecordView& v, bool many) { describeRecord(v, many, w); });
+                       [&](const RecordView& v, bool many) { describeRecord(v, many, c.file, names, w); });
   forEachChangedRecord(c, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount, 0,
                        [&](const RecordView& v, bool many) { describeLocation(v, many, w); });
   forEachChangedRecord(c, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
@@ -97,8 +100,8 @@ void describeArea(const history::AreaChange& c, history::ChangeWords& w) {
 
 }  // namespace
 
-void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
-  for (const auto& c : areas) describeArea(c, w);
+void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w, FolderNames* names) {
+  for (const auto& c : areas) describeArea(c, names, w);
 }
 
 }  // namespace ternolk::changes

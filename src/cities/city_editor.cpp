@@ -59,6 +59,7 @@ Status CityEditor::ColorLoadtRtn() {
   ownersLoaded_ = true;
   working_ = *support;
   loaded_ = *support;
+  stored_ = *support;
   supportLoaded_ = true;
   supportAtMaximum_ = false;
   return Status::success();
@@ -104,8 +105,11 @@ Status CityEditor::SaveDosiRTN(int n) {
   areas.push_back({save::cityOffset(n), Bytes(updated.begin(), updated.end())});
   appendSupportAreas(areas, working_);
   // file_ is svd_0d.sav: slot number d + 1.
-  const std::string description = std::to_string(file_[5] - '0' + 1) + "번 세이브 · 도시 " + std::to_string(n);
+  std::string description = std::to_string(file_[5] - '0' + 1) + "번 세이브 · 도시 " + std::to_string(n);
+  // The support button changes every city's support; the entry says so, not only the city on show.
+  if (working_ != stored_) description += supportAtMaximum_ ? " · 모든 도시 민심 최대" : " · 모든 도시 민심 되돌림";
   if (auto st = folder_.write(file_, areas, description); !st) return st;
+  stored_ = working_;
 
   record_ = updated;
   shownAtLoad_.remember(text_);

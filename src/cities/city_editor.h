@@ -93,6 +93,7 @@ private:
   bool supportAtMaximum_ = false;
   SupportData working_{};
   SupportData loaded_{};
+  SupportData stored_{};  // the support bytes the file holds since the last load or save
 };
 
 }  // namespace ternolk::cities

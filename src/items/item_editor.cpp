@@ -158,6 +158,8 @@ Status ItemDefinitionEditor::save() {
   if (!item) return item.error();
   if (auto s = saveDefinition(folder_, service_, position_, *item, imported_); !s) return s;
   shown_ = *item;
+  // The list and its search hold the stored definition from now on, a new name included.
+  items_[static_cast<std::size_t>(position_)] = shown_;
   kind_.reset();
   power_ = std::to_string(shown_.power());
   skillEntry_ = items::skillEntry(shown_.skill());

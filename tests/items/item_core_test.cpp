@@ -392,8 +392,9 @@ TEST_F(DefinitionTest, SaveWritesTheEditedFieldsAtTheListPosition) {
                                  scenarioBefore.begin() + recordOffset(90) + kRecordSize));
   // No picture was imported: G_MAINDY.S8 is not written.
   EXPECT_EQ(fx.pictureDigest(), picturesBefore);
-  // The list keeps the names it was opened with.
-  EXPECT_EQ(ed->items()[20].name(), "보물20");
+  // The list holds the stored definition at once, so it shows and searches the new name.
+  EXPECT_EQ(ed->items()[20].name(), "청룡도");
+  EXPECT_EQ(ed->searchList("룡도"), std::optional<int>(20));
 }
 
 TEST_F(DefinitionTest, UntouchedFieldsKeepTheirBytes) {

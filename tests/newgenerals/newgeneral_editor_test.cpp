@@ -163,16 +163,20 @@ TEST_F(EditorTest, MissingShortOrReadOnlyFileAtSaveWritesNothing) {
   EXPECT_NE(st.error().message.find("svd_sys.sav"), std::string::npos);
   EXPECT_FALSE(fs::exists(fx.file("svd_sys.sav")));
 
+  // A file whose permission bits allow no writing is refused for every user,
+  // root included (the game folder does not rely on the system to refuse it).
   ASSERT_TRUE(editor->select(5).ok());
+  editor->setBoxText(Box::War, (*editor->values())[Plain::War] == 77 ? "78" : "77");
   fs::permissions(fx.file("D_sce.s8"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const Bytes before = scenario();
   st = editor->saveShownEntry();
   fs::permissions(fx.file("D_sce.s8"), fs::perms::owner_all);
-  if (::geteuid() != 0) {  // root writes through read-only permissions
-    ASSERT_FALSE(st.ok());
-    EXPECT_NE(st.error().message.find("D_sce.s8"), std::string::npos);
-  }
-  (void)before;
+  ASSERT_FALSE(st.ok());
+  EXPECT_NE(st.error().message.find("D_sce.s8"), std::string::npos);
+  EXPECT_EQ(scenario(), before);
+  // Writable again, the same edit is saved: the refusal was the permission's.
+  EXPECT_TRUE(editor->saveShownEntry().ok());
+  EXPECT_NE(scenario(), before);
 }
 
 TEST_F(EditorTest, BoxRules) {
