@@ -50,7 +50,7 @@ int list(const Context& ctx) {
   reportUnfinished(h);
   auto entries = h.entries();
   if (!entries) return fail(entries.error());
-  const auto words = changes::allDescribers();
+  const auto words = changes::allDescribers(ctx.folder());
   if (ctx.json) {
     json out = json::array();
     for (const auto& e : *entries) out.push_back(entryJson(e, words));

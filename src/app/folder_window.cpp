@@ -8,6 +8,7 @@
 
 #include "gamefiles/settings.h"
 #include "ui/file_picker.h"
+#include "ui/message_box.h"
 #include "ui/theme.h"
 
 namespace ternolk::app {
@@ -87,10 +88,8 @@ QString FolderWindow::whatToPick() const {
 
 void FolderWindow::confirmOrExplain() {
   if (Exitdlg()) return;
-  QMessageBox box(QMessageBox::Information, QStringLiteral("삼국지폴더"), whatToPick(), QMessageBox::Ok, this);
+  ui::MessageBox box(QMessageBox::Information, QStringLiteral("삼국지폴더"), whatToPick(), QMessageBox::Ok, this);
   box.setObjectName("폴더선택안내");
-  theme::applyStyle(&box);
-  box.setFont(theme::font(13));
   box.exec();
 }
 
@@ -104,13 +103,11 @@ bool FolderWindow::Exitdlg() {
   // The folder is used for this run even when it cannot be remembered.
   ctx_.SamPath = path;
   if (!written) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("삼국지폴더"),
-                    QString::fromStdString(written.error().message) +
-                        QStringLiteral("\n이번 실행에는 선택한 폴더를 사용합니다."),
-                    QMessageBox::Ok, this);
+    ui::MessageBox box(QMessageBox::Warning, QStringLiteral("삼국지폴더"),
+                       QString::fromStdString(written.error().message) +
+                           QStringLiteral("\n이번 실행에는 선택한 폴더를 사용합니다."),
+                       QMessageBox::Ok, this);
     box.setObjectName("설정파일오류");
-    theme::applyStyle(&box);
-    box.setFont(theme::font(13));
     box.exec();
   }
   if (!closing_) accept();

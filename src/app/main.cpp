@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
   const QStringList problems = ternolk::app::loadSharedData(ctx);
 
   ternolk::app::MainWindow window(ctx);
+  // Placed by the program, not left to the window manager, so the messages
+  // below find it where it will stand.
+  ternolk::ui::placeOver(&window, nullptr);
   window.show();
   // Told once, over the main window: the program opens all the same.
   // Then any write a stop of the program left unfinished last time.

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "historyui/history_window.h"
 #include "ui/file_picker.h"
+#include "ui/message_box.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
 #include "app/editor_table.h"
@@ -489,6 +490,17 @@ void MainWindow::discardEditors() {
 }
 
 void MainWindow::openClicked() {
+  // Without a game folder there is no save to show: say so, and offer the folder window.
+  if (ctx_.SamPath.empty()) {
+    ui::MessageBox box(QMessageBox::Question, QStringLiteral("열기"),
+                       QStringLiteral("게임 폴더가 정해지지 않아 열 수 있는 세이브가 없습니다.\n"
+                                      "게임 폴더를 지금 고르시겠습니까?"),
+                       QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("게임폴더없음");
+    if (box.exec() != QMessageBox::Yes) return;
+    changeGameFolder();
+    if (ctx_.SamPath.empty()) return;
+  }
   // The editors reload from the save opened next.
   discardEditors();
   if (!열기대화상자_) 열기대화상자_ = new OpenSaveWindow(ctx_, this);

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "app/folder_window.h"
-#include "ui/theme.h"
+#include "ui/message_box.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/settings.h"
 
@@ -17,13 +17,12 @@ void readGameFolder(AppContext& ctx) {
   }
   if (!stored) {
     // Said before the folder window asks again, which then cannot remember the answer either.
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"),
-                    QString::fromStdString(stored.error().message) +
-                        QStringLiteral("\n게임 폴더를 다시 골라 주십시오."),
-                    QMessageBox::Ok);
+    // No window is shown yet: the box stands over the middle of the screen.
+    ui::MessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"),
+                       QString::fromStdString(stored.error().message) +
+                           QStringLiteral("\n게임 폴더를 다시 골라 주십시오."),
+                       QMessageBox::Ok, nullptr);
     box.setObjectName("설정파일오류");
-    ui::theme::applyStyle(&box);
-    box.setFont(ui::theme::font(13));
     box.exec();
   }
   FolderWindow window(ctx);
@@ -45,10 +44,8 @@ void tellLoadProblems(QWidget* parent, const AppContext& ctx, const QStringList&
                                 "번호로 된 이름(\"24번 도시\", \"42번 장수\")으로 보입니다.\n");
   for (const QString& p : problems) text += QStringLiteral("\n• ") + p;
   text += QStringLiteral("\n\n게임 폴더: ") + QString::fromStdString(ctx.SamPath);
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"), text, QMessageBox::Ok, parent);
+  ui::MessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"), text, QMessageBox::Ok, parent);
   box.setObjectName("파일문제안내");
-  ui::theme::applyStyle(&box);
-  box.setFont(ui::theme::font(13));
   box.exec();
 }
 

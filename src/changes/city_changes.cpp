@@ -43,9 +43,12 @@ void describeSaveCities(const std::vector<history::AreaChange>& areas, history::
       }
     }
   }
+  // The support button sets the support of every city at once, whichever city
+  // was on show when it was saved; the line says so.
   if (changed == 0) return;
-  if (raised == changed) w.line("민심 " + std::to_string(changed) + "곳 최대(255)로");
-  else w.line("민심 " + std::to_string(changed) + "곳 바뀜");
+  const std::string count = std::to_string(changed) + "바이트 바뀜";
+  if (raised == changed) w.line("모든 도시 민심 최대(255)로 (" + count + ")");
+  else w.line("모든 도시 민심 " + count);
 }
 
 }  // namespace ternolk::changes

@@ -1,19 +1,28 @@
 #pragma once
 // Every describer of the program in one place, for the editor and ternolk-cli
 // alike. An editor that writes a new kind of record adds its describer here.
+#include <optional>
 #include <vector>
 
+#include "gamefiles/game_folder.h"
 #include "history/describe.h"
 
 namespace ternolk::changes {
 
-history::Describers allDescribers();
+class FolderNames;
 
-void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+// With the game folder, forces read with their rulers ("세력 3 · 유비 → 5 · 조조")
+// and item owners with their names, as the folder holds them now; without it,
+// by number.
+history::Describers allDescribers(std::optional<gamefiles::GameFolder> folder = std::nullopt);
+
+void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
+                          FolderNames* names = nullptr);
 void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describePictures(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeItemDefinitions(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
-void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
+                        FolderNames* names = nullptr);
 // The new-general editor's tables: scenario generals of D_sce.s8, system records of svd_sys.sav.
 void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "changes/describers.h"
+#include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/save_map.h"
@@ -32,13 +33,15 @@ GeneralRecord asRecord(const Bytes& b) {
   return r;
 }
 
-void describeRecord(const RecordView& v, bool many, history::ChangeWords& w) {
+void describeRecord(const RecordView& v, bool many, std::string_view file, FolderNames* names, history::ChangeWords& w) {
   const std::string p = many ? "장수 " + std::to_string(v.index) + " · " : "";
   describeFields(v, kPlainFields, p, w);
   const GeneralRecord a = asRecord(v.before()), b = asRecord(v.after());
   if (v.has(kForceOffset, 1)) {
     v.name(w, kForceOffset, 1);
-    if (v.changed(kForceOffset, 1)) w.line(p + arrow("세력", forceName(a[kForceOffset]), forceName(b[kForceOffset])));
+    // A force reads with its ruler when the folder can tell it ("세력 3 · 유비 → 5 · 조조").
+    const auto text = [&](int f) { return names ? names->forceText(file, f) : forceName(f); };
+    if (v.changed(kForceOffset, 1)) w.line(p + arrow("세력", text(a[kForceOffset]), text(b[kForceOffset])));
   }
   if (v.has(kAppointmentOffset, 1)) {
     v.name(w, kAppointmentOffset, 1);
@@ -85,10 +88,11 @@ void describeBlock(const RecordView& v, bool many, history::ChangeWords& w) {
   }
 }
 
-void describeArea(const history::AreaChange& c, const std::array<bool, 3>& many, history::ChangeWords& w) {
+void describeArea(const history::AreaChange& c, const std::array<bool, 3>& many, FolderNames* names,
+                  history::ChangeWords& w) {
   if (!isSaveFile(c.file)) return;
   forEachChangedRecord(c, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount, 0,
-                       [&](const RecordView& v, bool m) { describeRecord(v, m, w); }, many[0]);
+                       [&](const RecordView& v, bool m) { describeRecord(v, m, c.file, names, w); }, many[0]);
   forEachChangedRecord(c, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount, 0,
                        [&](const RecordView& v, bool m) { describeLocation(v, m, w); }, many[1]);
   forEachChangedRecord(c, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
@@ -98,14 +102,14 @@ void describeArea(const history::AreaChange& c, const std::array<bool, 3>& many,
 
 }  // namespace
 
-void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w, FolderNames* names) {
   auto inSave = [](const history::AreaChange& c) { return isSaveFile(c.file); };
   const std::array<bool, 3> many = {
       changedRecordCount(areas, inSave, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount) > 1,
       changedRecordCount(areas, inSave, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount) > 1,
       changedRecordCount(areas, inSave, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
                          static_cast<int>(save::kNewGeneralBlockCount)) > 1};
-  for (const auto& c : areas) describeArea(c, many, w);
+  for (const auto& c : areas) describeArea(c, many, names, w);
 }
 
 }  // namespace ternolk::changes

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "changes/describers.h"
+#include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_map.h"
@@ -11,7 +12,14 @@ namespace ternolk::changes {
 
 namespace {
 
-std::string ownerText(std::int16_t owner) { return owner < 0 ? std::string("상인") : "장수 " + std::to_string(owner); }
+// "장수 650 관우" when the folder names the general.
+std::string ownerText(std::int16_t owner, std::string_view file, FolderNames* names) {
+  if (owner < 0) return "상인";
+  std::string text = "장수 " + std::to_string(owner);
+  if (names)
+    if (auto name = names->generalName(file, owner); !name.empty()) text += " " + name;
+  return text;
+}
 
 }  // namespace
 
@@ -23,14 +31,22 @@ void describeItemDefinitions(const std::vector<history::AreaChange>& areas, hist
   for (const auto& c : areas) {
     if (!sameName(c.file, gamefiles::scenario::kFile)) continue;
     forEachChangedRecord(c, gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount, 0,
-                         [&](const RecordView& v, bool many) {
-                           const std::string p = many ? "아이템 위치 " + std::to_string(v.index) + " · " : "";
+                         [&](const RecordView& v, bool m) {
+                           const std::string p = m ? "아이템 위치 " + std::to_string(v.index) + " · " : "";
                            if (v.has(items::kNameOffset, items::kNameSize)) {
                              v.name(w, items::kNameOffset, items::kNameSize);
                              if (v.changed(items::kNameOffset, items::kNameSize))
                                w.line(p + "이름 " + items::decodeName(v.before()) + " → " + items::decodeName(v.after()));
                            }
-                           describeFields(v, items::kPlainFields, p, w);
+                           // The kind reads by its name ("종류 명마 → 무기"), the power as a number.
+                           if (v.has(items::kKindOffset, 1)) {
+                             v.name(w, items::kKindOffset, 1);
+                             if (v.changed(items::kKindOffset, 1))
+                               w.line(p + arrow(std::string(items::kKindField.label),
+                                                items::kindText(v.before()[items::kKindOffset]),
+                                                items::kindText(v.after()[items::kKindOffset])));
+                           }
+                           describeFields(v, records::FieldTable(&items::kPowerField, 1), p, w);
                            if (v.has(items::kSkillOffset, 1)) {
                              v.name(w, items::kSkillOffset, 1);
                              if (v.changed(items::kSkillOffset, 1))
@@ -42,7 +58,7 @@ void describeItemDefinitions(const std::vector<history::AreaChange>& areas, hist
   }
 }
 
-void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w, FolderNames* names) {
   namespace save = gamefiles::save;
   for (const auto& c : areas) {
     if (!isSaveFile(c.file)) continue;
@@ -50,8 +66,8 @@ void describeItemOwners(const std::vector<history::AreaChange>& areas, history::
       if (!v.has(0, 2)) return;
       v.name(w, 0, 2);
       if (v.changed(0, 2))
-        w.line("아이템 " + std::to_string(v.index) + " 소유 " + ownerText(getI16(v.before(), 0)) + " → " +
-               ownerText(getI16(v.after(), 0)));
+        w.line("아이템 " + std::to_string(v.index) + " 소유 " + ownerText(getI16(v.before(), 0), c.file, names) +
+               " → " + ownerText(getI16(v.after(), 0), c.file, names));
     });
   }
 }

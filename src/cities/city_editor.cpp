@@ -59,6 +59,7 @@ Status CityEditor::ColorLoadtRtn() {
   ownersLoaded_ = true;
   working_ = *support;
   loaded_ = *support;
+  stored_ = *support;
   supportLoaded_ = true;
   supportAtMaximum_ = false;
   return Status::success();
@@ -71,12 +72,12 @@ Status CityEditor::DataLoadtRtn(int n) {
   city_ = n;
   // Stored values are shown as they are; the field limits apply to what the user types.
   for (CityField f : kCityFieldList) text_[index(f)] = shownText(record_, f);
-  loadedText_ = text_;
+  shownAtLoad_.remember(text_);
   return Status::success();
 }
 
 const std::string& CityEditor::setText(CityField f, std::string_view text) {
-  text_[index(f)] = applyFieldRule(f, text);
+  text_[index(f)] = records::applyTypingRule(fieldSpec(f), text);
   return text_[index(f)];
 }
 
@@ -87,8 +88,9 @@ Status CityEditor::SaveDosiRTN(int n) {
 
   CityRecord updated = record_;
   std::string problems;
+  const auto changed = shownAtLoad_.changedFields(text_);
   for (CityField f : kCityFieldList) {
-    if (text_[index(f)] == loadedText_[index(f)]) continue;
+    if (!changed[index(f)]) continue;
     auto v = encodeFieldText(f, text_[index(f)]);
     if (!v) {
       if (!problems.empty()) problems += '\n';
@@ -103,11 +105,14 @@ Status CityEditor::SaveDosiRTN(int n) {
   areas.push_back({save::cityOffset(n), Bytes(updated.begin(), updated.end())});
   appendSupportAreas(areas, working_);
   // file_ is svd_0d.sav: slot number d + 1.
-  const std::string description = std::to_string(file_[5] - '0' + 1) + "번 세이브 · 도시 " + std::to_string(n);
+  std::string description = std::to_string(file_[5] - '0' + 1) + "번 세이브 · 도시 " + std::to_string(n);
+  // The support button changes every city's support; the entry says so, not only the city on show.
+  if (working_ != stored_) description += supportAtMaximum_ ? " · 모든 도시 민심 최대" : " · 모든 도시 민심 되돌림";
   if (auto st = folder_.write(file_, areas, description); !st) return st;
+  stored_ = working_;
 
   record_ = updated;
-  loadedText_ = text_;
+  shownAtLoad_.remember(text_);
   clearChanged();
   return Status::success();
 }

@@ -52,8 +52,8 @@ public:
   std::optional<Rgb> colourOf(int n) const { return cityColour(ownerOf(n), forceOf(n)); }
 
   const std::string& text(CityField f) const { return text_[index(f)]; }
-  // Sets the text as the user changed it and applies the field's rule; returns
-  // the text the field shows afterwards.
+  // Sets the text as the user changed it and applies the field's typing rule
+  // (records::applyTypingRule); returns the text the field shows afterwards.
   const std::string& setText(CityField f, std::string_view text);
 
   // Support button: every support byte 255, or back to the bytes as loaded.
@@ -63,9 +63,8 @@ public:
   const SupportData& workingSupport() const { return working_; }
   const SupportData& loadedSupport() const { return loaded_; }
 
-  // Change flag: 1 once the user has edited a value field (the shared key
-  // rule); the support button does not set it.
-  int DosiEditing() const { return changed() ? 1 : 0; }
+  // The change flag (changed()) is set once the user has edited a value
+  // field (the shared key rule); the support button does not set it.
   // A key typed into a value field; true when it counted as a change.
   bool keyPressed(CityField field, editing::Key key = {editing::Key::Kind::Character});
 
@@ -82,9 +81,9 @@ private:
   int city_ = 0;
   CityRecord record_{};
   std::array<std::string, kFieldCount> text_;
-  // Texts as loaded (or last saved); a field still showing its loaded text
-  // keeps its stored bytes, even a value the field could not hold.
-  std::array<std::string, kFieldCount> loadedText_;
+  // Texts as loaded (or last saved): a save writes only the fields whose text
+  // changed, so the others keep their stored bytes.
+  editing::ShownAtLoad<kFieldCount> shownAtLoad_;
 
   bool ownersLoaded_ = false;
   std::array<int, kCityCount> owners_{};
@@ -94,6 +93,7 @@ private:
   bool supportAtMaximum_ = false;
   SupportData working_{};
   SupportData loaded_{};
+  SupportData stored_{};  // the support bytes the file holds since the last load or save
 };
 
 }  // namespace ternolk::cities

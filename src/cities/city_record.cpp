@@ -23,13 +23,6 @@ std::uint64_t shownValue(const CityRecord& r, CityField f) {
 
 std::string shownText(const CityRecord& r, CityField f) { return std::to_string(shownValue(r, f)); }
 
-std::string applyFieldRule(CityField f, std::string_view text) {
-  auto d = records::parseDecimal(text);
-  if (!d) return "0";
-  if (records::compareDecimal(*d, fieldSpec(f).max) > 0) return std::to_string(fieldSpec(f).max);
-  return std::string(text);
-}
-
 Result<std::uint32_t> encodeFieldText(CityField f, std::string_view text) {
   auto v = records::parseStoredValue(fieldSpec(f), text);
   if (!v) return v.error();

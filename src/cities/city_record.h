@@ -60,10 +60,6 @@ void putStoredValue(CityRecord& r, CityField f, std::uint32_t v);
 std::uint64_t shownValue(const CityRecord& r, CityField f);
 std::string shownText(const CityRecord& r, CityField f);
 
-// The field's change rule: text that is not a number becomes "0"; a number
-// above the field's limit becomes the limit. Anything else is left as typed.
-std::string applyFieldRule(CityField f, std::string_view text);
-
 // The stored number for a field's text, by the one number rule: the typed
 // number must lie in the field's range; it is divided by the field's scale
 // and rounded once, halves to the even neighbour. Otherwise a message naming

@@ -3,7 +3,11 @@
 // which keys in a value box count as an edit, and the rule for leaving the
 // record on show (switching record or closing the window). One rule for every
 // editor, so the windows cannot disagree about when the save question comes.
+#include <array>
+#include <bitset>
+#include <cstddef>
 #include <optional>
+#include <string>
 
 #include "gamefiles/result.h"
 
@@ -43,11 +47,39 @@ struct LeaveResult {
   explicit operator bool() const { return left; }
 };
 
+// Which fields of the record on show a save writes. Each field's shown value
+// (a box's text, a list entry, a face number, the flags of a packed field) is
+// remembered, as text, when the record is loaded or saved; a save writes only
+// the fields whose shown value differs now and lays them over the record as
+// loaded. A field the user did not change so keeps its stored bytes whatever
+// its display does to them (a value above a box's limit, a byte no entry
+// shows), and a packed field (skills, tactics, status, office) is rebuilt only
+// when one of its parts changed. Index i is the editor's field i.
+template <std::size_t N>
+class ShownAtLoad {
+public:
+  using Shown = std::array<std::string, N>;
+  using Fields = std::bitset<N>;
+
+  void remember(Shown shown) { loaded_ = std::move(shown); }
+  const Shown& loaded() const { return loaded_; }
+  // The fields whose shown value is not the one remembered.
+  Fields changedFields(const Shown& now) const {
+    Fields changed;
+    for (std::size_t i = 0; i < N; ++i) changed[i] = now[i] != loaded_[i];
+    return changed;
+  }
+
+private:
+  Shown loaded_{};
+};
+
 // Every editor core derives from this and says how it saves the record on show.
 class ChangeTracking {
 public:
   virtual ~ChangeTracking() = default;
 
+  // Changed since the last load or save: the one accessor of every editor.
   bool changed() const { return changed_; }
   void markChanged() { changed_ = true; }
 

@@ -1,7 +1,6 @@
 #include "generals/general_editor.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "editing/list_search.h"
 #include "generals/force_rulers.h"
@@ -9,31 +8,20 @@
 
 namespace ternolk::generals {
 
-namespace {
-
-// A box's text by the one number rule of every editor and command; a lone
-// "-" is a sign being typed.
-bool isNumberText(std::string_view t) { return t == "-" || records::parseDecimal(t).has_value(); }
-
-// Upper limit of a box and the text that replaces a value above it.
-struct Limit {
-  long long max;
-  std::string replacement;
-};
-
-Limit limitOf(Box box, int curYear) {
+records::TypingLimits boxLimits(Box box, int curYear) {
   switch (box) {
-    case Box::Money: return {plainField(Plain::Money).max, "9999"};  // the box's own replacement
-    case Box::Birth: return {kMaxBirthYear, std::to_string(kMaxBirthYear)};
-    case Box::Years: return {curYear - 100, "0"};  // from CurYear - 99 up everything ends as 0
+    case Box::Money: {
+      const auto& f = plainField(Plain::Money);
+      return {f.max, "9999"};  // the box's own replacement
+    }
+    case Box::Birth: return {kMaxBirthYear, {}};
+    case Box::Years: return {curYear - 100, "0"};
     default: {
       const auto& f = kPlainFields[static_cast<int>(box)];
-      return {f.max, std::to_string(f.max)};
+      return {f.max, {}};
     }
   }
 }
-
-}  // namespace
 
 long long boxNumber(std::string_view text) {
   const auto d = records::parseDecimal(text);
@@ -42,13 +30,6 @@ long long boxNumber(std::string_view text) {
   if (records::compareDecimal(*d, kFar) > 0) return kFar;
   if (records::compareDecimal(*d, -kFar) < 0) return -kFar;
   return records::roundDecimal(*d).value_or(0);
-}
-
-std::string applyBoxRule(Box box, std::string_view text, int curYear) {
-  if (!isNumberText(text)) return "0";
-  const auto d = records::parseDecimal(text);
-  if (d && records::compareDecimal(*d, limitOf(box, curYear).max) > 0) return limitOf(box, curYear).replacement;
-  return std::string(text);
 }
 
 GeneralEditor::GeneralEditor(EditorSetup setup) : setup_(std::move(setup)) {
@@ -141,9 +122,11 @@ Status GeneralEditor::DataLoadtRtn(int n) {
         break;
       }
 
-  boxes_[static_cast<int>(Box::Years)] = applyBoxRule(Box::Years, std::to_string(v.yearsInService), setup_.curYear);
-  for (Plain p : kPlains)
-    boxes_[static_cast<int>(p)] = applyBoxRule(boxOf(p), std::to_string(v[p]), setup_.curYear);
+  auto show = [&](Box b, int value) {
+    boxes_[static_cast<int>(b)] = records::applyTypingRule(boxLimits(b, setup_.curYear), std::to_string(value));
+  };
+  show(Box::Years, v.yearsInService);
+  for (Plain p : kPlains) show(boxOf(p), v[p]);
 
   statusEntry_ = v.status.value_or(-1);
   if (!hasOffice(withForce_, v.status)) officeEntry_ = kNoOfficeEntry;
@@ -151,23 +134,40 @@ Status GeneralEditor::DataLoadtRtn(int n) {
   officeEnabled_ = officeEntry_ != kNoOfficeEntry;
   locationEntry_ = v.location.value_or(-1);
 
-  skills_ = v.skills;
-  tactics_ = v.tactics;
+  skillsTactics_.set(v.skills, v.tactics);
 
   if (areas_.block) {
     birthEnabled_ = true;
-    boxes_[static_cast<int>(Box::Birth)] = applyBoxRule(Box::Birth, std::to_string(*v.birthYear), setup_.curYear);
+    show(Box::Birth, *v.birthYear);
   } else {
     birthEnabled_ = false;
     boxes_[static_cast<int>(Box::Birth)] = std::string(kNoBirth);
   }
-  faceNo_ = storedFaceOf(n);
+  face_.set(storedFaceOf(n));
 
   forceIndex_ = forceEntry_;
   locationIndex_ = locationEntry_;
   statusIndex_ = statusEntry_;
   officeIndex_ = officeEntry_;
+  shownAtLoad_.remember(shownFields());
   return Status::success();
+}
+
+std::array<std::string, kFieldCount> GeneralEditor::shownFields() const {
+  std::array<std::string, kFieldCount> shown;
+  const GeneralValues v = values();
+  shown[bit(Field::Force)] = std::to_string(v.force);
+  shown[bit(Field::Years)] = boxText(Box::Years);
+  // The list an entry comes from belongs to the status shown.
+  shown[bit(Field::Status)] = std::to_string(withForce_) + ":" + std::to_string(statusEntry_);
+  shown[bit(Field::Office)] = std::to_string(officeEntry_);
+  shown[bit(Field::Skills)] = skillsTactics_.skillsText();
+  shown[bit(Field::Tactics)] = skillsTactics_.tacticsText();
+  shown[bit(Field::Location)] = std::to_string(locationEntry_);
+  shown[bit(Field::Birth)] = boxText(Box::Birth);
+  shown[bit(Field::Face)] = std::to_string(face_.face());
+  for (Plain p : kPlains) shown[bit(p)] = boxText(boxOf(p));
+  return shown;
 }
 
 GeneralValues GeneralEditor::values() const {
@@ -180,26 +180,30 @@ GeneralValues GeneralEditor::values() const {
   if (statusEntry_ >= 0) v.status = statusEntry_;
   if (officeEntry_ >= 0 && officeEntry_ < kNoOfficeEntry) v.office = officeEntry_;
   if (locationEntry_ >= 0) v.location = locationEntry_;
-  v.skills = skills_;
-  v.tactics = tactics_;
+  v.skills = skillsTactics_.skills();
+  v.tactics = skillsTactics_.tactics();
   if (areas_.block) {
     v.birthYear = num(Box::Birth);
-    v.face = faceNo_;
+    v.face = face_.face();
   }
   return v;
 }
 
 Status GeneralEditor::SaveJangsuRTN(int n) {
   if (n != shown_ || shown_ < 0) return rangeError("표시 중인 장수만 저장할 수 있습니다: " + std::to_string(n));
-  if (auto st = checkBoxTexts(); !st) return st;
-  auto written = writeGeneral(setup_.folder, setup_.slot, values(), areas_, setup_.curYear, allFields(),
+  // Only the fields whose shown value changed are written; every other field
+  // keeps its stored bytes, even those its box or list cannot show.
+  const FieldSet fields = changedFields();
+  if (auto st = checkBoxTexts(fields); !st) return st;
+  auto written = writeGeneral(setup_.folder, setup_.slot, values(), areas_, setup_.curYear, fields,
                               generalSaveDescription(setup_.slot, n, name_));
   if (!written) return written.error();
   const GeneralAreas& e = *written;
   areas_ = e;
+  shownAtLoad_.remember(shownFields());
   clearChanged();
-  if (e.block && setup_.lists)
-    if (auto* entry = setup_.lists->newGeneral(setup_.slot, n - kFirstNewGeneral)) entry->face = faceNo_;
+  if (e.block && setup_.lists && fields[bit(Field::Face)])
+    if (auto* entry = setup_.lists->newGeneral(setup_.slot, n - kFirstNewGeneral)) entry->face = face_.face();
   return Status::success();
 }
 
@@ -207,7 +211,7 @@ void GeneralEditor::selectStatus(int entry) {
   statusEntry_ = entry;
   if (entry != statusIndex_) {
     markChanged();
-    ChoiseSosok(3);
+    statusChosen();
   }
 }
 
@@ -215,43 +219,52 @@ void GeneralEditor::selectOffice(int entry) {
   officeEntry_ = entry;
   if (entry != officeIndex_) {
     markChanged();
-    ChoiseSosok(4);
+    officeChosen();
   }
 }
 
 void GeneralEditor::ChoiseSosok(int mode) {
   switch (mode) {
-    case 1: {
-      const bool group = forceEntry_ != static_cast<int>(forces_.size()) - 1;
-      // The status list is refilled; an index remembered from the other
-      // group's list names a different status and must not hide the change.
-      if (group != withForce_) statusIndex_ = -1;
-      withForce_ = group;
-      statusEntry_ = -1;
-      selectStatus(withForce_ ? kOfficerEntry : kFreeEntry);
-      forceIndex_ = forceEntry_;
-      break;
-    }
-    case 2:
-      if (withForce_ && statusEntry_ > 0) selectStatus(kOfficerEntry);
-      locationIndex_ = locationEntry_;
-      break;
-    case 3:
-      officeEnabled_ = true;
-      if ((withForce_ && statusEntry_ == kRulerEntry) || !withForce_) {
-        selectOffice(kNoOfficeEntry);
-        officeEnabled_ = false;
-      }
-      if (withForce_ && statusEntry_ > 0 && officeEntry_ == kNoOfficeEntry) selectOffice(0);
-      statusIndex_ = statusEntry_;
-      break;
-    case 4:
-      officeIndex_ = officeEntry_;
-      break;
-    default:
-      break;
+    case 1: forceChosen(); break;
+    case 2: locationChosen(); break;
+    case 3: statusChosen(); break;
+    case 4: officeChosen(); break;
+    default: break;
   }
 }
+
+// A new force: the group decides the status list, and the status becomes
+// 일반 in a force or 재야 without one.
+void GeneralEditor::forceChosen() {
+  const bool group = forceEntry_ != static_cast<int>(forces_.size()) - 1;
+  // The status list is refilled; an index remembered from the other group's
+  // list names a different status and must not hide the change.
+  if (group != withForce_) statusIndex_ = -1;
+  withForce_ = group;
+  statusEntry_ = -1;
+  selectStatus(withForce_ ? kOfficerEntry : kFreeEntry);
+  forceIndex_ = forceEntry_;
+}
+
+// A new location: a force member other than the ruler becomes 일반.
+void GeneralEditor::locationChosen() {
+  if (withForce_ && statusEntry_ > 0) selectStatus(kOfficerEntry);
+  locationIndex_ = locationEntry_;
+}
+
+// A new status: rulers and generals without a force hold no office; any
+// other force member gets one (구품관 when it had none).
+void GeneralEditor::statusChosen() {
+  officeEnabled_ = true;
+  if ((withForce_ && statusEntry_ == kRulerEntry) || !withForce_) {
+    selectOffice(kNoOfficeEntry);
+    officeEnabled_ = false;
+  }
+  if (withForce_ && statusEntry_ > 0 && officeEntry_ == kNoOfficeEntry) selectOffice(0);
+  statusIndex_ = statusEntry_;
+}
+
+void GeneralEditor::officeChosen() { officeIndex_ = officeEntry_; }
 
 Status GeneralEditor::chooseGeneral(int entry) {
   if (entry < 0 || entry >= static_cast<int>(list_.size())) entry = listEntryOf(shown_);
@@ -272,7 +285,7 @@ void GeneralEditor::clickForce(int entry) {
   forceEntry_ = entry;
   if (entry != forceIndex_) {
     markChanged();
-    ChoiseSosok(1);
+    forceChosen();
   }
 }
 
@@ -281,7 +294,7 @@ void GeneralEditor::clickLocation(int entry) {
   locationEntry_ = entry;
   if (entry != locationIndex_) {
     markChanged();
-    ChoiseSosok(2);
+    locationChosen();
   }
 }
 
@@ -300,7 +313,7 @@ void GeneralEditor::dropDownOffice() { markChanged(); }
 const std::string& GeneralEditor::setBoxText(Box box, std::string_view text) {
   auto& slot = boxes_[static_cast<int>(box)];
   if (box == Box::Birth && !birthEnabled_) return slot;  // keeps its "----"
-  slot = applyBoxRule(box, text, setup_.curYear);
+  slot = records::applyTypingRule(boxLimits(box, setup_.curYear), text);
   return slot;
 }
 
@@ -316,47 +329,36 @@ void GeneralEditor::textEdited(Box box) {
 }
 
 void GeneralEditor::toggleSkill(int index) {
-  if (index < 0 || index >= gamefiles::kSkillCount) return;
-  markChanged();
-  skills_[index] = !skills_[index];
+  if (skillsTactics_.toggleSkill(index)) markChanged();
 }
 
 void GeneralEditor::raiseTactic(int index) {
-  if (index < 0 || index >= gamefiles::kTacticCount) return;
-  markChanged();
-  int& level = tactics_[index];
-  level = level + 1 > gamefiles::kMaxTacticLevel ? 0 : level + 1;
+  if (skillsTactics_.raiseTactic(index)) markChanged();
 }
 
 void GeneralEditor::learnAllSkills() {
   markChanged();
-  skills_.fill(true);
+  skillsTactics_.learnAllSkills();
 }
 
 void GeneralEditor::learnAllTactics() {
   markChanged();
-  tactics_.fill(gamefiles::kMaxTacticLevel);
+  skillsTactics_.learnAllTactics();
 }
 
 void GeneralEditor::moveFace(int button) {
-  if (!faceControlsVisible() || button < 1 || button > 8) return;
-  markChanged();
-  static constexpr int kSteps[] = {-1, -10, -100, 0, 1, 10, 100, 0};
-  int f = faceNo_;
-  if (button == 4) f = gamefiles::kMinFace;
-  else if (button == 8) f = kMaxFace;
-  else f += kSteps[button - 1];
-  faceNo_ = std::clamp(f, gamefiles::kMinFace, kMaxFace);
+  if (!faceControlsVisible()) return;
+  if (face_.move(button)) markChanged();
 }
 
 void GeneralEditor::restoreFace() {
   if (shown_ < 0) return;
-  faceNo_ = storedFaceOf(shown_);
+  face_.set(storedFaceOf(shown_));
 }
 
 Status GeneralEditor::saveShown() { return SaveJangsuRTN(shown_); }
 
-Status GeneralEditor::checkBoxTexts() const {
+Status GeneralEditor::checkBoxTexts(const FieldSet& fields) const {
   // The typed numbers themselves, as ternolk-cli checks the same texts: "-0.4"
   // lies below 0 even though it rounds to 0.
   auto check = [&](Box b, std::string_view label, long long min, long long max) -> Status {
@@ -368,8 +370,9 @@ Status GeneralEditor::checkBoxTexts() const {
   // Years in service are left to the values' check: any number up to 0 means
   // "appointed this year" there.
   for (Plain p : kPlains)
-    if (auto st = check(boxOf(p), plainField(p).label, plainField(p).min, plainField(p).max); !st) return st;
-  if (areas_.block)
+    if (fields[bit(p)])
+      if (auto st = check(boxOf(p), plainField(p).label, plainField(p).min, plainField(p).max); !st) return st;
+  if (areas_.block && fields[bit(Field::Birth)])
     if (auto st = check(Box::Birth, "출생", kMinBirthYear, kMaxBirthYear); !st) return st;
   return Status::success();
 }

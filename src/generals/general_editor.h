@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "editing/change_rule.h"
+#include "editing/face_stepper.h"
+#include "editing/skills_tactics.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/result.h"
@@ -31,18 +33,15 @@ inline Box boxOf(Plain p) { return static_cast<Box>(static_cast<int>(p)); }
 
 inline constexpr std::string_view kNoBirth = "----";
 
-// The rule every value box runs on each change of its text: text that is not a
-// number (by the one number rule of records/field_table.h: " 5", "5.0" and
-// "5.5" are numbers) becomes "0", then a value above the box's limit becomes
-// the limit. Negative numbers are left alone (the save refuses them where
-// they cannot be stored). A lone "-" is a number being typed.
-std::string applyBoxRule(Box box, std::string_view text, int curYear);
+// The limits of a value box for the one typing rule (records::applyTypingRule):
+// the field's range, with the boxes' own upper rules: 소지금 above 10000
+// becomes "9999"; 임관 from CurYear - 99 up becomes "0".
+records::TypingLimits boxLimits(Box box, int curYear);
 // The number a box's text stands for, rounded halves to even ("5.5" is 6;
 // "-" and non-numbers read as 0).
 long long boxNumber(std::string_view text);
 
-// Face-move buttons 1..8: <, <<, <<<, |<, >, >>, >>>, >|
-inline constexpr std::array<std::string_view, 8> kFaceMoveCaptions = {"<", "<<", "<<<", "|<", ">", ">>", ">>>", ">|"};
+using editing::kFaceMoveCaptions;
 
 struct ListEntry {
   int general = 0;
@@ -70,8 +69,10 @@ public:
   Status DataLoadtRtn(int n);
   // Writes the values on show into general n's record, location entry and,
   // from 600, its save block. Everything is checked first; all or nothing is
-  // written. JangsuEditing becomes 0 only when the save succeeded.
+  // written. The change flag clears only when the save succeeded.
   Status SaveJangsuRTN(int n);
+  // The affiliation step after a selection: 1 force, 2 location, 3 status,
+  // 4 office (the named steps below).
   void ChoiseSosok(int mode);
 
   // ---- User events.
@@ -133,23 +134,32 @@ public:
 
   const std::string& boxText(Box box) const { return boxes_[static_cast<int>(box)]; }
   bool birthEnabled() const { return birthEnabled_; }
-  const SkillFlags& skills() const { return skills_; }
-  const TacticLevels& tactics() const { return tactics_; }
-  int Ch_FaceNo() const { return faceNo_; }
+  const SkillFlags& skills() const { return skillsTactics_.skills(); }
+  const TacticLevels& tactics() const { return skillsTactics_.tactics(); }
+  int Ch_FaceNo() const { return face_.face(); }
   bool faceControlsVisible() const { return shown_ >= kFirstNewGeneral; }
 
-  bool JangsuEditing() const { return changed(); }
   const GeneralAreas& areas() const { return areas_; }
 
   // The values the boxes and selections stand for, as a save would write them.
   GeneralValues values() const;
+  // The fields whose shown value differs from the one shown at load (or the
+  // last save): the fields a save writes.
+  FieldSet changedFields() const { return shownAtLoad_.changedFields(shownFields()); }
 
 protected:
   Status saveShown() override;
 
 private:
-  // Every value box's text checked against its range before a save.
-  Status checkBoxTexts() const;
+  // The texts of the written value boxes checked against their ranges before a save.
+  Status checkBoxTexts(const FieldSet& fields) const;
+  // Each field's shown value, field i as kFieldCount orders them.
+  std::array<std::string, kFieldCount> shownFields() const;
+  // The steps of ChoiseSosok.
+  void forceChosen();
+  void locationChosen();
+  void statusChosen();
+  void officeChosen();
   void selectStatus(int entry);
   void selectOffice(int entry);
   int storedFaceOf(int n) const;
@@ -165,9 +175,9 @@ private:
   GeneralAreas areas_;
   std::array<std::string, kBoxCount> boxes_;
   bool birthEnabled_ = false;
-  SkillFlags skills_{};
-  TacticLevels tactics_{};
-  int faceNo_ = 0;
+  editing::SkillsAndTactics skillsTactics_;
+  editing::FaceStepper face_;
+  editing::ShownAtLoad<kFieldCount> shownAtLoad_;
 
   // Selections of the four boxes and the indexes remembered between events.
   int forceEntry_ = -1, locationEntry_ = -1, statusEntry_ = -1, officeEntry_ = -1;

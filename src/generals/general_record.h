@@ -164,8 +164,8 @@ struct GeneralAreas {
 // Values as stored (nothing capped).
 GeneralValues decodeGeneral(const GeneralAreas& areas, int curYear);
 
-// Which values a save writes. The window writes them all; the CLI only the
-// fields it is given, so every other bit stays exactly as stored.
+// Which values a save writes: the editor those whose shown value changed, the
+// CLI the fields it is given, so every other bit stays exactly as stored.
 enum class Field { Force, Years, Status, Office, Skills, Tactics, Location, Birth, Face, FirstPlain };
 inline constexpr int kFieldCount = static_cast<int>(Field::FirstPlain) + kPlainCount;
 using FieldSet = std::bitset<kFieldCount>;

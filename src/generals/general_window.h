@@ -39,7 +39,7 @@ public:
   void ChoiseSosok(int mode);
   void BmpMake(int face);
 
-  int JangsuEditing() const { return editor_->JangsuEditing() ? 1 : 0; }
+  int JangsuEditing() const { return editor_->changed() ? 1 : 0; }
   int Ch_FaceNo() const { return editor_->Ch_FaceNo(); }
   GeneralEditor& editor() { return *editor_; }
 

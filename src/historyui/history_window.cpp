@@ -108,7 +108,7 @@ void HistoryWindow::reload() {
     기록안내->setText(q(entries.error().message));
     return;
   }
-  const auto words = changes::allDescribers();
+  const auto words = changes::allDescribers(ctx_.folder());
   const auto effect = history::inEffect(*entries);
   for (std::size_t i = 0; i < entries->size(); ++i) {
     const auto& e = (*entries)[i];

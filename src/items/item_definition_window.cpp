@@ -294,6 +294,9 @@ void ItemDefinitionWindow::showState() {
   const Item& item = ed.shown();
   {
     QSignalBlocker b(아이템리스트_콤보);
+    // The entry reads the stored name, so a rename shows at once after its save.
+    if (ed.shownPosition() < 아이템리스트_콤보->count())
+      아이템리스트_콤보->setItemText(ed.shownPosition(), QString::fromStdString(ed.items()[ed.shownPosition()].name()));
     아이템리스트_콤보->setCurrentIndex(ed.shownPosition());
   }
   아이템번호->setText(QString::number(item.number()));

@@ -58,7 +58,7 @@ public:
 
   ItemDefinitionEditor& editor() { return *editor_; }
   ui::FilePicker* picker() const { return picker_; }
-  int GochilItemEditing() const { return editor_->GochilItemEditing() ? 1 : 0; }
+  int GochilItemEditing() const { return editor_->changed() ? 1 : 0; }
 
 public slots:
   void reject() override;

@@ -48,16 +48,6 @@ std::string ItemEditor::ownerName() const {
   return items::ownerName(*setup_.lists, setup_.slot, owner_);
 }
 
-// ---- The power rule
-
-std::string applyPowerRule(std::string_view text) {
-  if (text == "-") return std::string(text);
-  const auto d = records::parseDecimal(text);
-  if (!d) return "0";
-  if (records::compareDecimal(*d, kPowerField.max) > 0) return std::to_string(kPowerField.max);
-  return std::string(text);
-}
-
 // ---- ItemDefinitionEditor
 
 ItemDefinitionEditor::ItemDefinitionEditor(gamefiles::GameFolder folder, pictures::PictureService* service)
@@ -75,13 +65,12 @@ Status ItemDefinitionEditor::ItemLoadRtn(int position) {
   if (!item) return item.error();
   position_ = position;
   shown_ = *item;
-  loadedName_ = name_ = shown_.name();
+  name_ = shown_.name();
   kind_.reset();
   // The stored power is shown as it is; the rule applies to what the user types.
   power_ = std::to_string(shown_.power());
-  powerTyped_ = false;
   skillEntry_ = items::skillEntry(shown_.skill());
-  skillPicked_ = false;
+  shownAtLoad_.remember(shownFields());
   imported_.reset();
   loaded_.reset();
   pictureNote_.clear();
@@ -106,8 +95,7 @@ void ItemDefinitionEditor::selectKind(int entry) {
 }
 
 const std::string& ItemDefinitionEditor::setPowerText(std::string_view text) {
-  power_ = applyPowerRule(text);
-  powerTyped_ = true;
+  power_ = records::applyTypingRule(kPowerField, text);
   markChanged();
   return power_;
 }
@@ -115,7 +103,6 @@ const std::string& ItemDefinitionEditor::setPowerText(std::string_view text) {
 void ItemDefinitionEditor::selectSkill(int entry) {
   if (entry < 0 || entry >= kSkillChoices) return;
   skillEntry_ = entry;
-  skillPicked_ = true;
   markChanged();
 }
 
@@ -145,17 +132,23 @@ Status ItemDefinitionEditor::importPicture(std::span<const pictures::SourceColou
   return {};
 }
 
+std::array<std::string, ItemDefinitionEditor::kShownFieldCount> ItemDefinitionEditor::shownFields() const {
+  return {name_, std::to_string(kindEntry()), power_, std::to_string(skillEntry_)};
+}
+
 Result<Item> ItemDefinitionEditor::edited() const {
   ItemChanges changes;
-  // A name, power or skill the user did not touch keeps its bytes as read.
-  if (name_ != loadedName_) changes.name = name_;
-  changes.kind = kind_;
-  if (powerTyped_) {
+  // A field whose shown value did not change keeps its bytes as read: a kind
+  // of 12 or more, a power above 100, a skill byte of 26 or more shown as "없음".
+  const auto changed = shownAtLoad_.changedFields(shownFields());
+  if (changed[kName]) changes.name = name_;
+  if (changed[kKind]) changes.kind = kind_;
+  if (changed[kPower]) {
     auto power = records::parseValueIn(kPowerField.label, kPowerField.min, kPowerField.max, power_);
     if (!power) return power.error();
     changes.power = static_cast<int>(*power);
   }
-  if (skillPicked_) changes.skill = storedSkill(skillEntry_);
+  if (changed[kSkill]) changes.skill = storedSkill(skillEntry_);
   return applyChanges(shown_, changes);
 }
 
@@ -165,12 +158,12 @@ Status ItemDefinitionEditor::save() {
   if (!item) return item.error();
   if (auto s = saveDefinition(folder_, service_, position_, *item, imported_); !s) return s;
   shown_ = *item;
-  loadedName_ = name_;
+  // The list and its search hold the stored definition from now on, a new name included.
+  items_[static_cast<std::size_t>(position_)] = shown_;
   kind_.reset();
-  powerTyped_ = false;
   power_ = std::to_string(shown_.power());
-  skillPicked_ = false;
   skillEntry_ = items::skillEntry(shown_.skill());
+  shownAtLoad_.remember(shownFields());
   if (imported_) {
     loaded_ = std::move(imported_);
     imported_.reset();

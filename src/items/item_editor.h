@@ -3,7 +3,8 @@
 // from the general editor: it shows one definition with its owner and makes
 // the general on show in the general editor the owner. ItemDefinitionEditor is
 // the item-definition editor: name, kind, power, skill and picture of one
-// definition, with the change flag GochilItemEditing and the power rule.
+// definition, with its change flag and the power rule.
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,11 +68,6 @@ protected:
   Status saveShown() override { return {}; }
 };
 
-// The power box rule on every change: a text that is not a number becomes
-// "0", a value above 100 becomes "100"; a lone "-" is a sign being typed and
-// a negative number stays (the save refuses it).
-std::string applyPowerRule(std::string_view text);
-
 class ItemDefinitionEditor : public editing::ChangeTracking {
 public:
   // `service` shows and converts the pictures; without it no picture is shown.
@@ -86,7 +82,8 @@ public:
   // ---- User events; each marks a change.
   void setName(std::string_view text);
   void selectKind(int entry);                           // 0..11
-  const std::string& setPowerText(std::string_view text);  // returns the text after the rule
+  // Returns the text after the power field's typing rule (records::applyTypingRule).
+  const std::string& setPowerText(std::string_view text);
   void selectSkill(int entry);                          // 0..25, 26 "없음"
   // A user picture of 120 × 120 pixels (0x00BBGGRR, top row first) converted
   // into the item's palette; it replaces the shown picture until the save.
@@ -103,9 +100,8 @@ public:
   std::optional<int> searchList(std::string_view typed) const { return searchItems(items_, typed); }
 
   // ---- State for the window.
-  // The change flag: set by editing the name, kind, power or skill and by an
-  // import; cleared by each load and each save. Leaving goes through leave().
-  bool GochilItemEditing() const { return changed(); }
+  // The change flag (changed()): set by editing the name, kind, power or skill
+  // and by an import; cleared by each load and each save. Leaving goes through leave().
   const std::vector<Item>& items() const { return items_; }
   int shownPosition() const { return position_; }
   const Item& shown() const { return shown_; }  // the record as read or last saved
@@ -119,21 +115,23 @@ public:
   const std::string& pictureNote() const { return pictureNote_; }
 
   // The values a save would write, checked; the record with them applied.
+  // Only a name, kind, power or skill whose shown value changed is written.
   Result<Item> edited() const;
 
 private:
+  enum ShownField { kName, kKind, kPower, kSkill, kShownFieldCount };
+  std::array<std::string, kShownFieldCount> shownFields() const;
+
   gamefiles::GameFolder folder_;
   pictures::PictureService* service_ = nullptr;
   std::vector<Item> items_;
   int position_ = -1;
   Item shown_;
-  std::string loadedName_;
   std::string name_;
   std::optional<int> kind_;  // chosen by the user
   std::string power_;
-  bool powerTyped_ = false;
   int skillEntry_ = kNoSkillEntry;
-  bool skillPicked_ = false;
+  editing::ShownAtLoad<kShownFieldCount> shownAtLoad_;
   std::optional<pictures::Picture> loaded_;
   std::optional<pictures::Picture> imported_;
   std::string pictureNote_;

@@ -17,7 +17,7 @@ inline constexpr int kFaceCount = gamefiles::kMaxFace + 1;  // faces 0..745
 // "얼굴 번호는 0부터 745까지입니다: 800"
 Status checkFaceNumber(int face);
 
-// The change flag (FaceEditing) is the shared change rule: a conversion sets
+// The change flag (changed()) is the shared change rule: a conversion sets
 // it, a save clears it, and leaving asks first.
 class FaceEditor : public editing::ChangeTracking {
 public:
@@ -36,14 +36,12 @@ public:
   Result<bool> fits(pictures::Kind kind, const std::string& path) const;
 
   // The pixels shown in the kind's box (0x00BBGGRR, top row first) mapped to
-  // the face palette; the result becomes the kind's face and FaceEditing is set.
+  // the face palette; the result becomes the kind's face and the change flag is set.
   Result<pictures::Picture> convert(pictures::Kind kind, std::span<const pictures::SourceColour> shown);
 
   // Writes both faces, converted or not, into G_MAINDY.S8 in one write.
   // Refused, with nothing written, for a face number outside 0..745.
   Status save();
-
-  bool FaceEditing() const { return changed(); }
 
 protected:
   Status saveShown() override { return save(); }

@@ -49,7 +49,7 @@ public:
   FaceWindow(ui::AppContext& context, NewGeneralWindow& owner, QWidget* parent = nullptr);
   ~FaceWindow() override;
 
-  int FaceEditing() const { return editor_->FaceEditing() ? 1 : 0; }
+  int FaceEditing() const { return editor_->changed() ? 1 : 0; }
   FaceEditor& editor() { return *editor_; }
   ui::FilePicker* picker() const { return picker_; }
 

@@ -22,16 +22,6 @@ Plain plainOf(Box b) {
   }
 }
 
-std::string applyBoxRule(Box box, std::string_view text) {
-  if (isNameBox(box)) return std::string(text);
-  if (text == "-") return std::string(text);
-  auto d = records::parseDecimal(text);
-  if (!d) return "0";
-  const int limit = box == Box::Birth ? 255 : 100;
-  if (records::compareDecimal(*d, limit) > 0) return std::to_string(limit);
-  return std::string(text);
-}
-
 NewGeneralEditor::NewGeneralEditor(EditorSetup setup) : setup_(std::move(setup)) {
   for (int i = 0; i < kBoxCount; ++i) boxes_[i] = isNameBox(static_cast<Box>(i)) ? "" : "0";
 }
@@ -68,12 +58,29 @@ void NewGeneralEditor::showValues(const NewGeneralValues& v, int position) {
   for (int i = 0; i < 3; ++i) boxes_[i] = v.names[i];
   for (int i = 3; i < kBoxCount; ++i) {
     const Box b = static_cast<Box>(i);
-    boxes_[i] = applyBoxRule(b, std::to_string(v[plainOf(b)]));
+    setBoxText(b, std::to_string(v[plainOf(b)]));
   }
-  skills_ = v.skills;
-  tactics_ = v.tactics;
-  faceNo_ = loadedFace_ = v.face;
+  skillsTactics_.set(v.skills, v.tactics);
+  face_.set(loadedFace_ = v.face);
+  shownAtLoad_.remember(shownFields());
   clearChanged();
+}
+
+Table NewGeneralEditor::shownTable() const {
+  const auto* e = shownEntry();
+  return e && e->table ? *e->table : Table::Scenario;
+}
+
+std::array<std::string, kFieldCount> NewGeneralEditor::shownFields() const {
+  std::array<std::string, kFieldCount> shown;
+  shown[bit(Field::Surname)] = boxText(Box::Surname);
+  shown[bit(Field::GivenName)] = boxText(Box::GivenName);
+  shown[bit(Field::CourtesyName)] = boxText(Box::CourtesyName);
+  shown[bit(Field::Skills)] = skillsTactics_.skillsText();
+  shown[bit(Field::Tactics)] = skillsTactics_.tacticsText();
+  for (int i = 3; i < kBoxCount; ++i) shown[bit(plainOf(static_cast<Box>(i)))] = boxes_[i];
+  shown[bit(Plain::Face)] = std::to_string(face_.face());
+  return shown;
 }
 
 // A separator stands for no record: an empty form with face 0.
@@ -113,22 +120,21 @@ Status NewGeneralEditor::OrgDataLoadtRtn(int position) {
   return Status::success();
 }
 
-Result<NewGeneralValues> NewGeneralEditor::values() const {
-  const auto* e = shownEntry();
-  const Table table = e && e->table ? *e->table : Table::Scenario;
+Result<NewGeneralValues> NewGeneralEditor::values(const FieldSet& fields) const {
+  const Table table = shownTable();
   NewGeneralValues v;
   for (int i = 0; i < 3; ++i) v.names[i] = boxes_[i];
   for (int i = 3; i < kBoxCount; ++i) {
     const Box b = static_cast<Box>(i);
     const Plain p = plainOf(b);
-    if (!hasField(table, p)) continue;
+    if (!hasField(table, p) || !fields[bit(p)]) continue;
     auto x = records::parseFieldValue(fieldOf(table, p), boxes_[i]);
     if (!x) return x.error();
     v[p] = static_cast<int>(*x);
   }
-  v.skills = skills_;
-  v.tactics = tactics_;
-  v.face = faceNo_;
+  v.skills = skillsTactics_.skills();
+  v.tactics = skillsTactics_.tactics();
+  v.face = face_.face();
   return v;
 }
 
@@ -148,9 +154,12 @@ Status NewGeneralEditor::SaveSinJangsuRTN(int position) {
   const auto& e = list_[position];
   if (e.isSeparator()) return separatorRefused();
   if (e.table != Table::System) return Error{ErrorKind::Other, "신장수 항목이 아닙니다: " + std::to_string(position)};
-  auto v = values();
+  // Only the fields whose shown value changed are written; every other field
+  // keeps its stored bytes, even those its box cannot show.
+  const FieldSet fields = changedFields();
+  auto v = values(fields);
   if (!v) return v.error();
-  auto bytes = encodeSystem(*v, system_);
+  auto bytes = encodeSystem(*v, system_, fields);
   if (!bytes) return bytes.error();
   const auto stored = decodeSystem(*bytes);
   const std::string name = savedEntryName(stored.names);
@@ -168,9 +177,12 @@ Status NewGeneralEditor::SaveOrgJangsuRTN(int position) {
   if (e.isSeparator()) return separatorRefused();
   if (e.table != Table::Scenario)
     return Error{ErrorKind::Other, "시나리오 장수 항목이 아닙니다: " + std::to_string(position)};
-  auto v = values();
+  // Only the fields whose shown value changed are written; every other field
+  // keeps its stored bytes, even those its box cannot show.
+  const FieldSet fields = changedFields();
+  auto v = values(fields);
   if (!v) return v.error();
-  auto bytes = encodeScenario(*v, scenario_);
+  auto bytes = encodeScenario(*v, scenario_, fields);
   if (!bytes) return bytes.error();
   const auto stored = decodeScenario(*bytes);
   const std::string name = savedEntryName(stored.names);
@@ -201,44 +213,40 @@ std::optional<int> NewGeneralEditor::searchList(std::string_view typed) const {
 
 const std::string& NewGeneralEditor::setBoxText(Box box, std::string_view text) {
   auto& t = boxes_[static_cast<int>(box)];
-  t = applyBoxRule(box, text);
+  if (isNameBox(box)) {
+    t = std::string(text);
+    return t;
+  }
+  // A box without a field in the shown table (experience of a scenario
+  // general) runs the system record's rule, as its box still shows a number.
+  const Plain p = plainOf(box);
+  const Table table = hasField(shownTable(), p) ? shownTable() : Table::System;
+  t = records::applyTypingRule(fieldOf(table, p), text);
   return t;
 }
 
 bool NewGeneralEditor::keyPressed(Box, editing::Key key) { return keyTyped(key); }
 
 void NewGeneralEditor::toggleSkill(int index) {
-  if (index < 0 || index >= records::kSkillCount) return;
-  markChanged();
-  skills_[index] = !skills_[index];
+  if (skillsTactics_.toggleSkill(index)) markChanged();
 }
 
 void NewGeneralEditor::raiseTactic(int index) {
-  if (index < 0 || index >= records::kTacticCount) return;
-  markChanged();
-  // From mastered (and from the 7 or 8 a nibble may hold) back to not learned.
-  tactics_[index] = tactics_[index] >= records::kMaxTacticLevel ? 0 : tactics_[index] + 1;
+  if (skillsTactics_.raiseTactic(index)) markChanged();
 }
 
 void NewGeneralEditor::learnAllSkills() {
   markChanged();
-  skills_.fill(true);
+  skillsTactics_.learnAllSkills();
 }
 
 void NewGeneralEditor::learnAllTactics() {
   markChanged();
-  tactics_.fill(records::kMaxTacticLevel);
+  skillsTactics_.learnAllTactics();
 }
 
 void NewGeneralEditor::moveFace(int button) {
-  if (button < 1 || button > 8) return;
-  markChanged();
-  static constexpr int kSteps[] = {-1, -10, -100, 0, 1, 10, 100, 0};
-  int f = faceNo_;
-  if (button == 4) f = 0;
-  else if (button == 8) f = kMaxFace;
-  else f += kSteps[button - 1];
-  faceNo_ = std::clamp(f, 0, kMaxFace);
+  if (face_.move(button)) markChanged();
 }
 
 int NewGeneralEditor::storedFace() const {
@@ -249,9 +257,9 @@ int NewGeneralEditor::storedFace() const {
 
 void NewGeneralEditor::restoreFace() {
   if (shown_ < 0) return;
-  faceNo_ = storedFace();
+  face_.set(storedFace());
 }
 
-void NewGeneralEditor::faceWritten(int face) { faceNo_ = face; }
+void NewGeneralEditor::faceWritten(int face) { face_.set(face); }
 
 }  // namespace ternolk::newgenerals

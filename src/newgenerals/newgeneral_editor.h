@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "editing/change_rule.h"
+#include "editing/face_stepper.h"
+#include "editing/skills_tactics.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/result.h"
@@ -25,13 +27,8 @@ inline bool isNameBox(Box b) { return static_cast<int>(b) < 3; }
 // The plain field a value box stands for.
 Plain plainOf(Box b);
 
-// Each change of a value box's text: not a number becomes "0", above the
-// box's limit (100, or 255 for 출생) becomes the limit. Negative numbers are
-// left for the save to refuse; a lone "-" is a number being typed.
-std::string applyBoxRule(Box box, std::string_view text);
-
 // 얼굴이동(1..8): <, <<, <<<, |<, >, >>, >>>, >|
-inline constexpr std::array<std::string_view, 8> kFaceMoveCaptions = {"<", "<<", "<<<", "|<", ">", ">>", ">>>", ">|"};
+using editing::kFaceMoveCaptions;
 
 struct EditorSetup {
   gamefiles::GameFolder folder;
@@ -63,6 +60,8 @@ public:
   // 저장_버튼: saves the entry on show with the routine its position calls for.
   Status saveShownEntry();
 
+  // A name box keeps its text; a value box runs the typing rule of its field
+  // in the shown entry's table (records::applyTypingRule).
   const std::string& setBoxText(Box box, std::string_view text);
   bool keyPressed(Box box, editing::Key key = {editing::Key::Kind::Character});
   void toggleSkill(int index);  // button index 0..25
@@ -80,17 +79,19 @@ public:
   const ListEntry* shownEntry() const;
   const std::string& shownName() const { return name_; }  // 장수이름
   const std::string& boxText(Box b) const { return boxes_[static_cast<int>(b)]; }
-  const records::SkillFlags& skills() const { return skills_; }
-  const records::TacticLevels& tactics() const { return tactics_; }
-  int Ch_FaceNo() const { return faceNo_; }
+  const records::SkillFlags& skills() const { return skillsTactics_.skills(); }
+  const records::TacticLevels& tactics() const { return skillsTactics_.tactics(); }
+  int Ch_FaceNo() const { return face_.face(); }
   int 얼굴번호() const { return loadedFace_; }
-  bool SinJangsuEditing() const { return changed(); }
   bool experienceShown() const;  // system records have experience
   bool separatorShown() const;
 
   // The values the boxes stand for, as a save would write them; the first
-  // box that holds no number as an error.
-  Result<NewGeneralValues> values() const;
+  // box that holds no number as an error. Boxes outside `fields` are not read.
+  Result<NewGeneralValues> values(const FieldSet& fields = allFields()) const;
+  // The fields whose shown value differs from the one shown at load (or the
+  // last save): the fields a save writes.
+  FieldSet changedFields() const { return shownAtLoad_.changedFields(shownFields()); }
 
 protected:
   Status saveShown() override { return saveShownEntry(); }
@@ -100,16 +101,19 @@ private:
   void showBlank(int position);
   void renameEntry(int position, const std::string& name);
   int storedFace() const;
+  Table shownTable() const;
+  // Each field's shown value, field i as kFieldCount orders them.
+  std::array<std::string, kFieldCount> shownFields() const;
 
   EditorSetup setup_;
   std::vector<ListEntry> list_;
   int shown_ = -1;
   std::string name_;
   std::array<std::string, kBoxCount> boxes_;
-  records::SkillFlags skills_{};
-  records::TacticLevels tactics_{};
-  int faceNo_ = 0;
+  editing::SkillsAndTactics skillsTactics_;
+  editing::FaceStepper face_;
   int loadedFace_ = 0;
+  editing::ShownAtLoad<kFieldCount> shownAtLoad_;
   // The records last read or written, so a save carries their other bytes.
   SystemRecord system_{};
   ScenarioRecord scenario_{};

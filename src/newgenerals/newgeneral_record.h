@@ -70,8 +70,8 @@ struct NewGeneralValues {
 NewGeneralValues decodeSystem(ByteSpan record);
 NewGeneralValues decodeScenario(ByteSpan record);
 
-// Which values a save writes. The window writes them all; the CLI only those
-// it is given, so every other byte stays as stored. A named surname or given
+// Which values a save writes: the editor those whose shown value changed, the
+// CLI those it is given, so every other byte stays as stored. A named surname or given
 // name also rebuilds the system full-name field; a named ability also writes
 // its second copy; skills and tactics are rebuilt whole by their coding.
 enum class Field { Surname, GivenName, CourtesyName, Skills, Tactics, FirstPlain };

@@ -43,7 +43,7 @@ public:
   void SaveOrgJangsuRTN(int position);
   void BmpMake(int face);
 
-  int SinJangsuEditing() const { return editor_->SinJangsuEditing() ? 1 : 0; }
+  int SinJangsuEditing() const { return editor_->changed() ? 1 : 0; }
   int Ch_FaceNo() const { return editor_->Ch_FaceNo(); }
   NewGeneralEditor& editor() { return *editor_; }
   ui::AppContext& context() { return ctx_; }

@@ -2,8 +2,12 @@
 
 #include <cstring>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <QString>
+
+#include "pictures/user_picture_file.h"
 
 namespace ternolk::pictures {
 
@@ -35,11 +39,25 @@ Result<std::vector<SourceColour>> sourcePixels(const QImage& shown, int width, i
 }
 
 Result<QImage> readUserImage(const std::string& path) {
-  QImageReader reader(QString::fromStdString(path));
+  auto bytes = readUserFile(path);
+  if (!bytes) return bytes.error();
+  if (auto s = checkUserPictureComplete(*bytes, path); !s) return s.error();
+  QByteArray data(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer);
   QImage image = reader.read();
   if (image.isNull())
     return Error{ErrorKind::Unreadable, "그림 파일을 읽을 수 없습니다: " + path + " (" +
                                             reader.errorString().toStdString() + ")"};
+  // An indexed file may use entries past its colour table (an RLE bitmap can).
+  // Such entries read as black, and the image is kept as the colours of its
+  // table, so no pixel lookup meets an undefined entry.
+  if (image.format() == QImage::Format_Indexed8 && image.colorCount() < 256) {
+    auto colours = image.colorTable();
+    colours.resize(256, qRgb(0, 0, 0));
+    image.setColorTable(colours);
+    image = image.convertToFormat(QImage::Format_ARGB32);
+  }
   return image;
 }
 

@@ -1,4 +1,5 @@
 #include "pictures/picture_service.h"
+#include "pictures/user_picture_file.h"
 
 #include <fstream>
 
@@ -148,6 +149,7 @@ Result<bool> PictureService::RGBHeaderOX(Kind kind, const std::string& bmpFileNa
   const std::string_view name(bmpFileName);
   const auto ext = name.size() >= 3 ? name.substr(name.size() - 3) : std::string_view();
   if (ext != "bmp" && ext != "gif") return false;
+  if (auto s = checkUserFileKind(bmpFileName); !s) return s.error();
   std::ifstream in(bmpFileName, std::ios::binary);
   if (!in) return Error{ErrorKind::Missing, "그림 파일을 열 수 없습니다: " + bmpFileName};
   Bytes head(kSizeTestHeadBytes, 0);

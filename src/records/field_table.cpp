@@ -162,6 +162,16 @@ std::int64_t storedOf(const FieldSpec& f, std::int64_t shown) {
   return roundDecimal(d, f.scale).value_or(0);
 }
 
+std::string applyTypingRule(const TypingLimits& limits, std::string_view text) {
+  if (text == "-") return std::string(text);
+  const auto d = parseDecimal(text);
+  if (!d) return "0";
+  if (compareDecimal(*d, limits.max) > 0) return limits.aboveMax.empty() ? std::to_string(limits.max) : limits.aboveMax;
+  return std::string(text);
+}
+
+std::string applyTypingRule(const FieldSpec& f, std::string_view text) { return applyTypingRule({f.max, {}}, text); }
+
 std::string keyHelp(FieldTable table) {
   std::string out;
   for (const auto& f : table) {

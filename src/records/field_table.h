@@ -78,6 +78,20 @@ Result<std::int64_t> parseStoredValue(const FieldSpec& f, std::string_view text)
 // The stored number for a shown value: value / scale, halves to even.
 std::int64_t storedOf(const FieldSpec& f, std::int64_t shown);
 
+// The rule a value box runs on every change of its text, in every editor:
+// text that is not a number (by the one number rule above) becomes "0", and a
+// number above the box's limit becomes `aboveMax` (the limit itself unless a
+// box has its own replacement). Anything else stays as typed: negative
+// numbers and a lone "-" (a sign being typed) are left for the save to refuse
+// or read.
+struct TypingLimits {
+  std::int64_t max = 0;
+  std::string aboveMax;  // empty: the limit itself
+};
+std::string applyTypingRule(const TypingLimits& limits, std::string_view text);
+// The field's own range and limit.
+std::string applyTypingRule(const FieldSpec& f, std::string_view text);
+
 // "war (무력) 0~100" lines for help texts, one per field.
 std::string keyHelp(FieldTable table);
 

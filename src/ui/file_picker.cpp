@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyledItemDelegate>
@@ -152,6 +153,7 @@ FilePicker::FilePicker(QWidget* window, const QString& patterns, const FilePicke
   path_->setStyleSheet(QStringLiteral("background: transparent; color: #6a5238;"));
   path_->hide();
 
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FilePicker::folderChangedOnDisk);
   connect(drives_, &QComboBox::activated, this, &FilePicker::driveChosen);
   connect(folders_, &QAbstractItemView::activated, this, &FilePicker::folderActivated);
   connect(folders_, &PickerList::upRequested, this, &FilePicker::showParent);
@@ -257,6 +259,8 @@ bool FilePicker::showFolder(const QString& path) {
     folders_->scrollToItem(folders_->currentItem());
   }
   path_->setFullText(folder_);
+  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  watcher_.addPath(dir.absolutePath());
   fillFiles();
   emit folderChanged(folder_);
   return true;
@@ -320,6 +324,18 @@ void FilePicker::fillFiles() {
     }
   }
   files_->setCurrentRow(-1);
+}
+
+void FilePicker::folderChangedOnDisk() {
+  const QString selected = selectedFile();
+  const int scrolled = files_->verticalScrollBar()->value();
+  fillFiles();
+  {
+    // The file chosen before stays chosen; nothing new is announced for it.
+    QSignalBlocker block(files_);
+    if (!selected.isEmpty()) selectFile(selected);
+  }
+  files_->verticalScrollBar()->setValue(scrolled);
 }
 
 QString FilePicker::selectedFile() const {

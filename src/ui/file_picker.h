@@ -13,9 +13,11 @@
 // Platform conventions: a click selects, a double-click or Enter enters a
 // folder (or activates a file), Backspace goes up, typing jumps to the first
 // name that starts with the typed letters (repeating one letter steps through
-// the names that start with it).
+// the names that start with it). The file list follows the shown folder on
+// disk: files added, removed or renamed there show at once.
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QLabel>
 #include <QListWidget>
@@ -116,6 +118,8 @@ private:
   void driveChosen(int index);
   void folderActivated(const QModelIndex& index);
   void fillFiles();
+  // The shown folder changed on disk: its files listed again, the selection kept.
+  void folderChangedOnDisk();
   void showProblem(const QString& text);
 
   QComboBox* drives_;
@@ -126,6 +130,8 @@ private:
   QString folder_;
   QString drive_;
   QHash<QString, QString> lastFolderOnDrive_;
+  // The shown folder, so a picture saved into it while the window is open is listed.
+  QFileSystemWatcher watcher_;
 };
 
 }  // namespace ternolk::ui

@@ -1,20 +1,56 @@
 #include "ui/message_box.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 #include "ui/theme.h"
 
 namespace ternolk::ui {
 
+MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+    : QMessageBox(icon, title, text, buttons, parent) {
+  setObjectName(QStringLiteral("알림상자"));
+  theme::applyStyle(this);
+  setFont(theme::font(13));
+}
+
+void MessageBox::showEvent(QShowEvent* e) {
+  // One spelling in every window: the program's question windows say 아니오.
+  static const std::pair<StandardButton, const char*> kWords[] = {
+      {Ok, "확인"}, {Cancel, "취소"}, {Yes, "예"}, {No, "아니오"}};
+  for (const auto& [which, word] : kWords)
+    if (QAbstractButton* b = button(which)) b->setText(QString::fromUtf8(word));
+  QMessageBox::showEvent(e);  // gives the box its final size
+  // Before the window manager has placed a window just shown, Qt's own
+  // placement takes it for the screen's corner; the middle is computed here.
+  placeOver(this, parentWidget());
+}
+
+void placeOver(QWidget* window, QWidget* over) {
+  QWidget* top = over ? over->window() : nullptr;
+  QRect area;
+  if (top && top->isVisible()) {
+    area = top->frameGeometry();
+  } else {
+    QScreen* screen = top ? top->screen() : window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    area = screen->availableGeometry();
+  }
+  QRect frame = window->frameGeometry();
+  if (!window->isVisible()) frame.setSize(window->size());
+  frame.moveCenter(area.center());
+  window->move(frame.topLeft());
+}
+
 QMessageBox::StandardButton showMessage(QWidget* parent, const QString& title, const QString& text,
                                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, title, text, buttons, parent);
-  box.setObjectName(QStringLiteral("알림상자"));
-  theme::applyStyle(&box);
-  box.setFont(theme::font(13));
+  MessageBox box(icon, title, text, buttons, parent);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

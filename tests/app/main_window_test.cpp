@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QMessageBox>
 #include <QTest>
 #include <filesystem>
 
@@ -89,6 +90,50 @@ private slots:
     QVERIFY(!note->isVisible());
     QVERIFY(control<QLabel>(&main, "게임폴더")->toolTip().endsWith(QDir::toNativeSeparators(game.path())));
     QCOMPARE(ctx.lists.도시이름.at(0), std::string("도시1"));  // read from the chosen folder
+  }
+
+  // 열기 without a folder does not show nine empty slots: it says why and offers the folder window.
+  void openWithoutAFolderSaysSoAndOffersTheFolderWindow() {
+    Game game;
+    ui::AppContext ctx;
+    app::loadSharedData(ctx);
+    app::MainWindow main(ctx);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QString said;
+    int slotWindows = 0, enabledPanels = -1;
+    const auto answer = [&](QMessageBox::StandardButton which) {
+      onModal("게임폴더없음", [&, which](QWidget* w) {
+        auto* box = static_cast<QMessageBox*>(w);
+        said = box->text();
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("아니오"));
+        box->button(which)->click();
+      });
+    };
+    bool chosen = false;
+    // One watcher for both tries: a slot window shown before a folder is chosen is a fault.
+    onModal("열기대화상자", [&](QWidget* w) {
+      if (!chosen) ++slotWindows;
+      enabledPanels = 0;
+      for (auto* p : w->findChildren<ui::PictureButton*>("오픈")) enabledPanels += p->isEnabled() ? 1 : 0;
+      click(control(w, "취소"));
+    });
+    answer(QMessageBox::No);
+    click(control(&main, "열기버튼"));
+    QVERIFY(said.contains("게임 폴더가 정해지지 않아"));
+    QTest::qWait(50);
+    QCOMPARE(slotWindows, 0);
+    QVERIFY(ctx.SamPath.empty());
+
+    // 예: the folder window, then the save slots of the chosen folder.
+    said.clear();
+    answer(QMessageBox::Yes);
+    pickInFolderWindow(game.path());
+    chosen = true;
+    click(control(&main, "열기버튼"));
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(ctx.SamPath, game.fx.path().string());
+    QCOMPARE(enabledPanels, 1);
   }
 
   void backgroundMenuChangesTheFolderReloadsAndDropsTheSlot() {
@@ -189,12 +234,22 @@ private slots:
     QCOMPARE(problems.size(), 1);
 
     app::MainWindow main(ctx);
+    main.move(260, 140);
     main.show();
-    ternolk::testing::ModalAnswerer answerer;
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // The message stands over the middle of the main window.
+    QPoint messageMiddle;
+    QStringList messages;
+    onModal("파일문제안내", [&](QWidget* w) {
+      messageMiddle = w->frameGeometry().center();
+      messages << static_cast<QMessageBox*>(w)->text();
+      static_cast<QMessageBox*>(w)->accept();
+    });
     app::tellLoadProblems(&main, ctx, problems);
-    QCOMPARE(answerer.messages.size(), 1);
-    QVERIFY(answerer.messages[0].contains("D_sce.s8"));
-    QVERIFY(answerer.messages[0].contains(missing ? "찾을 수 없습니다" : "너무 짧습니다"));
+    QVERIFY((messageMiddle - main.frameGeometry().center()).manhattanLength() <= 2);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].contains("D_sce.s8"));
+    QVERIFY(messages[0].contains(missing ? "찾을 수 없습니다" : "너무 짧습니다"));
 
     // The general list and the city editor show the same kind of names.
     ctx.openSlotFile(0, 5, 200);

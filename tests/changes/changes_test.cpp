@@ -8,6 +8,7 @@
 #include "changes/describers.h"
 #include "cities/city_editor.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "history/history.h"
 #include "history/journal.h"
@@ -104,8 +105,21 @@ TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
   ASSERT_TRUE(editor.SaveDosiRTN(5));
   lines = words.describe(newest());
   ASSERT_EQ(lines.size(), 1u) << join(lines);
-  EXPECT_NE(lines[0].find("민심"), std::string::npos);
-  EXPECT_NE(lines[0].find("최대(255)"), std::string::npos);
+  EXPECT_EQ(lines[0].rfind("모든 도시 민심 최대(255)로 (", 0), 0u) << lines[0];
+  // Filed with the city on show, the entry still says that every city's support changed.
+  EXPECT_EQ(newest().description, "3번 세이브 · 도시 5 · 모든 도시 민심 최대");
+  // The restore is written with the next save of any city.
+  editor.toggleSupport();
+  ASSERT_TRUE(editor.DataLoadtRtn(7));
+  ASSERT_TRUE(editor.SaveDosiRTN(7));
+  EXPECT_EQ(newest().description, "3번 세이브 · 도시 7 · 모든 도시 민심 되돌림");
+  lines = words.describe(newest());
+  ASSERT_EQ(lines.size(), 1u) << join(lines);
+  EXPECT_EQ(lines[0].rfind("모든 도시 민심 ", 0), 0u) << lines[0];
+  // A later save that leaves the support as it is names only its city.
+  editor.setText(cities::CityField::Gold, editor.text(cities::CityField::Gold) == "500" ? "501" : "500");
+  ASSERT_TRUE(editor.SaveDosiRTN(7));
+  EXPECT_EQ(newest().description, "3번 세이브 · 도시 7");
 }
 
 TEST_F(ChangesTest, UndoOfACitySaveIsDescribedAsTheReverseChange) {
@@ -120,6 +134,36 @@ TEST_F(ChangesTest, UndoOfACitySaveIsDescribedAsTheReverseChange) {
   auto e = newest();
   EXPECT_EQ(e.kind, "undo");
   EXPECT_EQ(words.describe(e), std::vector<std::string>{"금 777 → " + oldGold});
+}
+
+// With the game folder, a force reads with its ruler and an item's owner with
+// the general's name, as the save holds them; without it, by number.
+TEST(Describe, ForcesReadWithTheirRulersAndOwnersWithTheirNames) {
+  testing::FixtureFolder game;
+  game.writeScenario();
+  game.writeSave(2);
+  Bytes save = testing::readFile(game.file("svd_02.sav"));
+  for (int n = 0; n < gamefiles::kGeneralCount; ++n) save[save::generalOffset(n) + generals::kForceOffset] = generals::kNoForce;
+  for (const auto& [general, force] : {std::pair{10, 3}, std::pair{20, 5}}) {
+    const auto at = save::generalOffset(general);
+    save[at + generals::kForceOffset] = static_cast<std::uint8_t>(force);
+    generals::encodeStatus(MutableByteSpan(save).subspan(at, save::kGeneralSize), true, generals::kRulerEntry);
+  }
+  testing::writeFile(game.file("svd_02.sav"), save);
+  Bytes before(2), after(2);
+  putI16(before, 0, -1);
+  putI16(after, 0, 20);
+  const std::vector<Area> areas = {Area{save::generalOffset(42) + generals::kForceOffset, Bytes{3}, Bytes{5}},
+                                   Area{save::generalOffset(43) + generals::kForceOffset, Bytes{5}, Bytes{9}},
+                                   Area{save::itemOwnerOffset(7), before, after}};
+  const std::vector<std::string> named = {"세력 3 · 장10 → 5 · 장20", "세력 5 · 장20 → 9",
+                                          "아이템 7 소유 상인 → 장수 20 장20"};
+  const std::vector<std::string> numbered = {"세력 3 → 5", "세력 5 → 9", "아이템 7 소유 상인 → 장수 20"};
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    EXPECT_EQ(allDescribers(GameFolder(game.path())).describe("SVD_02.SAV", {areas[i]}),
+              std::vector<std::string>{named[i]});
+    EXPECT_EQ(allDescribers().describe("SVD_02.SAV", {areas[i]}), std::vector<std::string>{numbered[i]});
+  }
 }
 
 TEST(Describe, AreasOverSeveralRecordsNameEachRecord) {

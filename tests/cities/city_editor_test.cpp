@@ -4,6 +4,7 @@
 
 #include "cities/city_editor.h"
 #include "gamefiles/save_map.h"
+#include "support/random_bytes.h"
 #include "support/test_support.h"
 
 namespace ternolk::cities {
@@ -161,12 +162,12 @@ TEST_F(CityEditorTest, ANumberWithoutAStoredFormRefusesTheWholeSave) {
   EXPECT_NE(st.error().message.find("금"), std::string::npos) << st.error().message;
   EXPECT_NE(st.error().message.find("군량"), std::string::npos) << st.error().message;
   EXPECT_EQ(readFile(saveFile()), before);
-  EXPECT_EQ(e.DosiEditing(), 1) << "the changes are still unsaved";
+  EXPECT_EQ(e.changed(), true) << "the changes are still unsaved";
 
   e.setText(CityField::Gold, "5");
   e.setText(CityField::Food, "0");
   ASSERT_TRUE(e.SaveDosiRTN(3).ok());
-  EXPECT_EQ(e.DosiEditing(), 0);
+  EXPECT_EQ(e.changed(), false);
 }
 
 TEST_F(CityEditorTest, SavingOnlyWritesTheCityThatWasLoaded) {
@@ -258,7 +259,7 @@ TEST_F(CityEditorTest, MissingShortAndReadOnlyFilesGiveAMessageAndWriteNothing) 
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().kind, ErrorKind::ReadOnly);
   EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
-  EXPECT_EQ(ok.DosiEditing(), 1);
+  EXPECT_EQ(ok.changed(), true);
   EXPECT_EQ(readFile(saveFile()), before);
 }
 
@@ -268,14 +269,14 @@ TEST_F(CityEditorTest, LeaveRuleSavesDropsOrStays) {
   {
     auto e = loaded(4);
     EXPECT_FALSE(e.keyPressed(CityField::Gold, {editing::Key::Kind::Other}));
-    EXPECT_EQ(e.DosiEditing(), 0);
+    EXPECT_EQ(e.changed(), false);
     e.setText(CityField::Gold, "4321");
     EXPECT_TRUE(e.keyPressed(CityField::Gold, {editing::Key::Kind::Delete}));
     EXPECT_FALSE(e.leave(editing::LeaveAnswer::Stay).left);
-    EXPECT_EQ(e.DosiEditing(), 1);
+    EXPECT_EQ(e.changed(), true);
     EXPECT_EQ(readFile(saveFile()), before);
     EXPECT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
-    EXPECT_EQ(e.DosiEditing(), 0);
+    EXPECT_EQ(e.changed(), false);
     EXPECT_EQ(readFile(saveFile()), before);
   }
   {
@@ -290,7 +291,7 @@ TEST_F(CityEditorTest, LeaveRuleSavesDropsOrStays) {
     EXPECT_EQ(readFile(saveFile()), before);
     std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(e.leave(editing::LeaveAnswer::Save).left);
-    EXPECT_EQ(e.DosiEditing(), 0);
+    EXPECT_EQ(e.changed(), false);
     const Bytes after = readFile(saveFile());
     // 4321 = 0x10E1 as a 32-bit value; only city 4's gold changed.
     EXPECT_TRUE(changesOnlyWithin(before, after, {fieldRange(4, CityField::Gold)}));
@@ -310,6 +311,37 @@ TEST_F(CityEditorTest, AFailedLoadKeepsTheCityShownBefore) {
   EXPECT_EQ(e.currentCity(), 12);
   EXPECT_EQ(e.text(CityField::Gold), gold);
   EXPECT_EQ(e.record(), record);
+}
+
+// City records and support blocks of random bytes (values above a field's
+// limit among them): every city saved without an edit leaves the file as it
+// was, and one changed field writes only its own bytes.
+TEST_F(CityEditorTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
+  for (std::uint32_t seed : testing::kScrambleSeeds) {
+    testing::scramble(saveFile(), save::cityOffset(1), save::kCitySize * kCityCount, seed);
+    testing::scramble(saveFile(), save::supportBlockOffset(1),
+                      save::supportBlockOffset(8) + save::kSupportBlockSize - save::supportBlockOffset(1), seed + 10);
+    auto e = editor();
+    ASSERT_TRUE(e.ColorLoadtRtn().ok());
+    const Bytes before = readFile(saveFile());
+    for (int n = 1; n <= kCityCount; ++n) {
+      ASSERT_TRUE(e.DataLoadtRtn(n).ok());
+      ASSERT_TRUE(e.SaveDosiRTN(n).ok()) << n;
+    }
+    EXPECT_EQ(changedOffsets(before, readFile(saveFile())), std::vector<std::uint64_t>{}) << "seed " << seed;
+
+    for (int n : {1, 17, 50})
+      for (CityField f : kCityFieldList) {
+        ASSERT_TRUE(e.DataLoadtRtn(n).ok());
+        const Bytes was = readFile(saveFile());
+        e.setText(f, std::to_string(1234 * fieldSpec(f).scale));
+        ASSERT_TRUE(e.SaveDosiRTN(n).ok());
+        const Bytes now = readFile(saveFile());
+        EXPECT_TRUE(changesOnlyWithin(was, now, {fieldRange(n, f)})) << fieldSpec(f).label << " of city " << n;
+        EXPECT_EQ(storedValue(e.record(), f), 1234u) << fieldSpec(f).label;
+        EXPECT_NE(was, now) << fieldSpec(f).label << " of city " << n;
+      }
+  }
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST(CityFieldRule, CorrectsTextThatIsNotANumberOrAboveTheLimit) {
       {CityField::Development, "3.5", "3.5"},
       {CityField::Development, "12a", "0"},
       {CityField::Development, "1e3", "0"},
-      {CityField::Development, "-", "0"},
+      // A sign being typed stays, as in every editor's boxes; the save refuses it.
+      {CityField::Development, "-", "-"},
       {CityField::Development, ".", "0"},
       {CityField::Gold, "10000000", "9999999"},
       {CityField::Gold, "3000000000", "9999999"},
@@ -34,7 +35,7 @@ TEST(CityFieldRule, CorrectsTextThatIsNotANumberOrAboveTheLimit) {
       {CityField::Soldiers, "+7", "+7"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(applyFieldRule(c.field, c.typed), c.shown) << fieldSpec(c.field).label << " \"" << c.typed << '"';
+    EXPECT_EQ(records::applyTypingRule(fieldSpec(c.field), c.typed), c.shown) << fieldSpec(c.field).label << " \"" << c.typed << '"';
 }
 
 struct EncodeCase {

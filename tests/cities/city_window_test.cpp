@@ -206,7 +206,7 @@ private slots:
     const Bytes before = testing::readFile(saveFile());
     auto w = open();
     typeInto(field(*w, "금"), "777");
-    QCOMPARE(w->editor().DosiEditing(), 1);
+    QCOMPARE(w->editor().changed(), true);
     {
       ModalAnswerer answer("OKButton");
       QTest::mouseClick(mapButton(*w, 2), Qt::LeftButton, {}, QPoint(8, 8));
@@ -214,7 +214,7 @@ private slots:
     }
     QCOMPARE(w->currentCity(), 2);
     QCOMPARE(field(*w, "금")->text(), QString("5678"));
-    QCOMPARE(w->editor().DosiEditing(), 0);
+    QCOMPARE(w->editor().changed(), false);
     const Bytes after = testing::readFile(saveFile());
     const auto off = save::cityOffset(1) + 36;
     QCOMPARE(Bytes(after.begin() + off, after.begin() + off + 4), (Bytes{0x09, 0x03, 0, 0}));
@@ -233,7 +233,7 @@ private slots:
     QCOMPARE(w->currentCity(), 1);
     QCOMPARE(w->findChild<QComboBox*>("도시이름_콤보")->currentIndex(), 0);
     QCOMPARE(field(*w, "금")->text(), QString("777"));
-    QCOMPARE(w->editor().DosiEditing(), 1);
+    QCOMPARE(w->editor().changed(), true);
     {
       ModalAnswerer answer("취소_버튼");
       QTest::mouseClick(w->findChild<QWidget*>("닫음_버튼"), Qt::LeftButton);
@@ -277,7 +277,7 @@ private slots:
       QCOMPARE(answer.questions, 1);
     }
     QCOMPARE(w->currentCity(), 2);
-    QCOMPARE(w->editor().DosiEditing(), 0);
+    QCOMPARE(w->editor().changed(), false);
     QCOMPARE(testing::readFile(saveFile()), before);
     // The list returns to city 1 without a question: nothing was typed since.
     ModalAnswerer answer;
@@ -295,7 +295,7 @@ private slots:
     box->end(false);
     QTest::keyClick(box, Qt::Key_Home);
     QTest::keyClick(box, Qt::Key_Delete);
-    QCOMPARE(w->editor().DosiEditing(), 1);
+    QCOMPARE(w->editor().changed(), true);
     ModalAnswerer answer("CancelButton");
     QTest::mouseClick(mapButton(*w, 2), Qt::LeftButton, {}, QPoint(8, 8));
     QCOMPARE(answer.questions, 1);
@@ -307,7 +307,7 @@ private slots:
     auto* support = w->findChild<QPushButton*>("민심_버튼");
     QTest::mouseClick(support, Qt::LeftButton);
     QCOMPARE(support->text(), QString("선택장수 민심 복구"));
-    QCOMPARE(w->editor().DosiEditing(), 0);
+    QCOMPARE(w->editor().changed(), false);
     QTest::mouseClick(support, Qt::LeftButton);
     QCOMPARE(support->text(), QString("선택장수 민심 최고(31)"));
     QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
@@ -454,7 +454,7 @@ private slots:
     QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
     QCOMPARE(answer.messages.size(), 1);
     QVERIFY(answer.messages[0].contains("svd_03.sav"));
-    QCOMPARE(w->editor().DosiEditing(), 1);
+    QCOMPARE(w->editor().changed(), true);
     QCOMPARE(testing::readFile(saveFile()), before);
   }
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 
 #include "general_fixture.h"
 #include "generals/force_rulers.h"
 #include "generals/general_editor.h"
+#include "support/random_bytes.h"
 
 namespace ternolk::generals {
 namespace {
@@ -30,7 +33,8 @@ TEST(BoxRule, NumbersAndLimits) {
       {Box::Money, "10000", "10000"}, {Box::Money, "10001", "9999"}, {Box::Money, "-40000", "-40000"},
       {Box::Years, "100", "100"},     {Box::Years, "101", "0"},      {Box::Years, "150", "0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(applyBoxRule(c.box, c.typed, 200), c.shown) << c.typed;
+  for (const auto& c : cases)
+    EXPECT_EQ(records::applyTypingRule(boxLimits(c.box, 200), c.typed), c.shown) << c.typed;
   EXPECT_EQ(boxNumber("-"), 0);
   EXPECT_EQ(boxNumber("05"), 5);
   EXPECT_EQ(boxNumber("-17"), -17);
@@ -134,7 +138,7 @@ TEST_F(EditorTest, LoadShowsTheStoredValues) {
   EXPECT_EQ(e.Ch_FaceNo(), 42);
   EXPECT_EQ(e.tactics()[0], 5);
   EXPECT_EQ(e.tactics()[1], 2);
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   // The birth box keeps "----" whatever is typed while disabled.
   EXPECT_EQ(e.setBoxText(Box::Birth, "150"), "----");
 }
@@ -147,9 +151,23 @@ TEST_F(EditorTest, StoredValuesAboveABoxLimitAreShownAtTheLimit) {
   auto e = opened(42);
   EXPECT_EQ(e.boxText(Box::War), "100");
   EXPECT_EQ(e.boxText(Box::Money), "9999");
+  // Boxes the user did not change keep their stored bytes.
+  e.setBoxText(Box::Loyalty, "3");
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
-  EXPECT_EQ(g.record(42)[2], 100);
-  EXPECT_EQ(getI16(g.record(42), 80), 9999);
+  EXPECT_EQ(g.record(42)[2], 120);
+  EXPECT_EQ(getI16(g.record(42), 80), 20000);
+  EXPECT_EQ(g.record(42)[10], 3);
+  // A box the user changed is written by its rule.
+  e.setBoxText(Box::War, "99");
+  e.setBoxText(Box::Money, "10001");
+  EXPECT_EQ(e.boxText(Box::Money), "9999");
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  EXPECT_EQ(g.record(42)[2], 99);
+  // Typed, yet shown as before: the stored value stays.
+  EXPECT_EQ(getI16(g.record(42), 80), 20000);
+  e.setBoxText(Box::Money, "9998");
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  EXPECT_EQ(getI16(g.record(42), 80), 9998);
 }
 
 TEST_F(EditorTest, NoForceAndRulerOpenWithADisabledOffice) {
@@ -168,7 +186,7 @@ TEST_F(EditorTest, NoForceAndRulerOpenWithADisabledOffice) {
 TEST_F(EditorTest, RulerMadeGovernorGetsTheLowestOffice) {
   auto e = opened(11);
   e.clickStatus(2);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   EXPECT_TRUE(e.officeEnabled());
   EXPECT_EQ(e.officeEntry(), 0);
 }
@@ -180,7 +198,7 @@ TEST_F(EditorTest, LocationChangeDemotesAllButTheRuler) {
   auto ruler = opened(11);
   ruler.clickLocation(7);
   EXPECT_EQ(ruler.statusEntry(), 0);
-  EXPECT_TRUE(ruler.JangsuEditing());
+  EXPECT_TRUE(ruler.changed());
 }
 
 TEST_F(EditorTest, ForceCascades) {
@@ -198,7 +216,7 @@ TEST_F(EditorTest, ForceCascades) {
   for (const auto& c : cases) {
     auto e = opened(c.general);
     e.clickForce(c.forceEntry);
-    EXPECT_TRUE(e.JangsuEditing());
+    EXPECT_TRUE(e.changed());
     EXPECT_EQ(e.statusEntry(), c.status) << c.general;
     EXPECT_EQ(e.officeEntry(), c.office) << c.general;
     EXPECT_EQ(e.officeEnabled(), c.officeEnabled) << c.general;
@@ -212,29 +230,29 @@ TEST_F(EditorTest, SelectionsEqualToTheRememberedOnesChangeNothing) {
   e.clickLocation(e.locationEntry());
   e.clickStatus(e.statusEntry());
   e.clickOffice(e.officeEntry());
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   e.dropDownOffice();
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
 }
 
 TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
   auto scenario = opened(42);
   scenario.keyPressed(Box::Birth);  // disabled for scenario generals
-  EXPECT_FALSE(scenario.JangsuEditing());
+  EXPECT_FALSE(scenario.changed());
   auto e = opened(603);
   e.keyPressed(Box::Birth);
   e.setBoxText(Box::Birth, "170");
-  EXPECT_TRUE(e.JangsuEditing());  // a typed birth year is not dropped silently
+  EXPECT_TRUE(e.changed());  // a typed birth year is not dropped silently
   ASSERT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
   e.restoreFace();
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Other}));  // an arrow or Home
   EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Character, true}));  // Ctrl+C
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   e.keyPressed(Box::Loyalty);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   ASSERT_TRUE(e.SaveJangsuRTN(603).ok());
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   // Two clicks on a skill and seven on a tactic level bring them back, but the flag stays.
   const auto skills = e.skills();
   const auto tactics = e.tactics();
@@ -243,9 +261,9 @@ TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
   for (int i = 0; i < 7; ++i) e.raiseTactic(9);
   EXPECT_EQ(e.skills(), skills);
   EXPECT_EQ(e.tactics(), tactics);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   ASSERT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
-  EXPECT_FALSE(e.JangsuEditing());
+  EXPECT_FALSE(e.changed());
   e.learnAllSkills();
   e.learnAllTactics();
   for (bool s : e.skills()) EXPECT_TRUE(s);
@@ -272,7 +290,7 @@ TEST_F(EditorTest, FaceMovesStayInsideTheFaceRange) {
   auto s = opened(42);
   s.moveFace(8);
   EXPECT_EQ(s.Ch_FaceNo(), 42);
-  EXPECT_FALSE(s.JangsuEditing());
+  EXPECT_FALSE(s.changed());
 }
 
 TEST_F(EditorTest, SearchFindsTheFirstNameContainingTheText) {
@@ -331,8 +349,9 @@ TEST_F(EditorTest, SavingGeneral605WritesItsBlockAndUpdatesTheFaceList) {
   EXPECT_EQ(g.record(605)[5], 90);
 }
 
-TEST_F(EditorTest, UnchangedSaveOnlyNormalises) {
+TEST_F(EditorTest, PackedFieldsAreRebuiltOnlyWhenAPartChanged) {
   auto r = g.record(42);
+  r[1] = 0;      // never appointed: shown as 0 years
   r[56] |= 0x15;
   r[61] = 0x3A;  // tactic 3 level 3, tactic 4 nibble 3: not learned
   r[67] = 0xF9;
@@ -341,14 +360,25 @@ TEST_F(EditorTest, UnchangedSaveOnlyNormalises) {
   g.setRecord(42, r);
   const Bytes before = testing::readFile(g.saveFile());
   auto e = opened(42);
+  // A skill toggled twice and a saved change elsewhere leave them all as stored.
+  e.toggleSkill(3);
+  e.toggleSkill(3);
+  e.setBoxText(Box::War, "61");
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  const std::uint64_t rec = save::generalOffset(42);
+  EXPECT_EQ(testing::changedOffsets(before, testing::readFile(g.saveFile())), std::vector<std::uint64_t>{rec + 2});
+  // A changed skill rebuilds bytes 56..59 and a changed tactic bytes 60..67.
+  e.toggleSkill(3);
+  e.raiseTactic(0);
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
   const Bytes after = testing::readFile(g.saveFile());
-  const std::uint64_t rec = save::generalOffset(42);
-  std::vector<std::uint64_t> expected = {rec + 56, rec + 61, rec + 67};
-  EXPECT_EQ(testing::changedOffsets(before, after), expected);
-  EXPECT_EQ(after[rec + 56], r[56] & 0xC0);
+  EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{rec + 2, rec + 3}, {rec + 56, rec + 68}}));
+  EXPECT_EQ(after[rec + 56] & 0x3F, 0);
   EXPECT_EQ(after[rec + 61], 0x0A);
   EXPECT_EQ(after[rec + 67], 0x09);
+  EXPECT_EQ(after[rec + 1], 0);
+  EXPECT_EQ(after[rec + 50], r[50]);
+  EXPECT_EQ(after[rec + 51], r[51]);
 }
 
 TEST_F(EditorTest, UnlistedForceStatusOfficeAndLocationAreKept) {
@@ -407,7 +437,7 @@ TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
   auto st = e.SaveJangsuRTN(603);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().message, "무력 값이 범위(0~100)를 벗어났습니다: -5");
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   e.setBoxText(Box::War, "5");
   e.setBoxText(Box::Birth, "99");
   st = e.SaveJangsuRTN(603);
@@ -416,7 +446,7 @@ TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
   // A refused save on leaving keeps the general on show.
   EXPECT_FALSE(e.leave(editing::LeaveAnswer::Save).left);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
 }
 
 TEST_F(EditorTest, TypedNumbersFollowTheOneNumberRuleOnSave) {
@@ -447,7 +477,7 @@ TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
   auto st = e.SaveJangsuRTN(42);
   ASSERT_FALSE(st.ok());
   EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
-  EXPECT_TRUE(e.JangsuEditing());
+  EXPECT_TRUE(e.changed());
   std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
 
@@ -465,6 +495,115 @@ TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().kind, ErrorKind::Missing);
   EXPECT_EQ(fresh.shownGeneral(), -1);
+}
+
+
+namespace {
+
+// Where one field's bytes lie: in the record, the location entry or the block.
+enum class Area { Record, Location, Block };
+struct Span {
+  Area area;
+  std::uint64_t begin, end;
+};
+testing::Range rangeOf(int n, const Span& s) {
+  const std::uint64_t base = s.area == Area::Record     ? save::generalOffset(n)
+                             : s.area == Area::Location ? save::locationOffset(n)
+                                                        : save::newGeneralBlockOffset(n - kFirstNewGeneral);
+  return {base + s.begin, base + s.end};
+}
+
+}  // namespace
+
+// Records, location entries and new-general blocks of random bytes (values no
+// box can show, bits no list entry stands for): each general saved without an
+// edit leaves the file as it was, and one changed field writes only its bytes
+// (with the status and office its affiliation rules move).
+TEST(GeneralSaveProperty, ASaveWritesOnlyTheFieldsTheUserChanged) {
+  struct Case {
+    const char* field;
+    std::function<bool(GeneralEditor&)> edit;  // false: not offered for this general
+    std::vector<Span> bytes;
+  };
+  const Span status{Area::Record, 50, 52};
+  const Case cases[] = {
+      {"무력", [](GeneralEditor& e) { e.setBoxText(Box::War, "37"); return true; }, {{Area::Record, 2, 3}}},
+      {"매력경험치", [](GeneralEditor& e) { e.setBoxText(Box::CharmExp, "0"); return true; }, {{Area::Record, 9, 10}}},
+      {"공적", [](GeneralEditor& e) { e.setBoxText(Box::Merit, "300"); return true; }, {{Area::Record, 34, 36}}},
+      {"소지금", [](GeneralEditor& e) { e.setBoxText(Box::Money, "-7"); return true; }, {{Area::Record, 80, 82}}},
+      {"임관", [](GeneralEditor& e) { e.setBoxText(Box::Years, "5"); return true; }, {{Area::Record, 1, 2}}},
+      {"특기", [](GeneralEditor& e) { e.toggleSkill(5); return true; }, {{Area::Record, 56, 60}}},
+      {"전법", [](GeneralEditor& e) { e.raiseTactic(14); return true; }, {{Area::Record, 60, 68}}},
+      {"신분", [](GeneralEditor& e) { e.clickStatus((e.statusEntry() + 1) % 5); return true; }, {status}},
+      {"직위",
+       [](GeneralEditor& e) {
+         if (!e.officeEnabled()) return false;
+         e.clickOffice((std::max(e.officeEntry(), 0) + 1) % 9);
+         return true;
+       },
+       {{Area::Record, 50, 51}}},
+      {"세력",
+       [](GeneralEditor& e) {
+         e.clickForce((e.forceEntry() + 1) % static_cast<int>(e.forceNumbers().size()));
+         return true;
+       },
+       {{Area::Record, 0, 1}, status}},
+      {"소재",
+       [](GeneralEditor& e) {
+         e.clickLocation((std::max(e.locationEntry(), 0) + 1) % kCityCount);
+         return true;
+       },
+       {{Area::Location, 0, 2}, status}},
+      {"출생",
+       [](GeneralEditor& e) {
+         if (!e.birthEnabled()) return false;
+         e.setBoxText(Box::Birth, "150");
+         return true;
+       },
+       {{Area::Block, 36, 37}}},
+      {"얼굴",
+       [](GeneralEditor& e) {
+         if (!e.faceControlsVisible()) return false;
+         e.moveFace(e.Ch_FaceNo() > 500 ? 3 : 7);
+         return true;
+       },
+       {{Area::Block, 48, 50}}},
+  };
+  for (std::uint32_t seed : testing::kScrambleSeeds) {
+    GeneralFixture g;
+    // Records 0..699, location entries and new-general blocks lie one after another.
+    testing::scramble(g.saveFile(), save::generalOffset(0),
+                      save::newGeneralBlockOffset(100) - save::generalOffset(0), seed);
+    auto lists = g.lists();
+    GeneralEditor e({g.folder(), &lists, kSlot, kCurYear});
+    ASSERT_TRUE(e.open(0).ok());
+
+    const Bytes before = testing::readFile(g.saveFile());
+    for (int n = 0; n < kGeneralCount; ++n) {
+      ASSERT_TRUE(e.DataLoadtRtn(n).ok()) << n;
+      auto st = e.SaveJangsuRTN(n);
+      ASSERT_TRUE(st.ok()) << n << ": " << st.error().message;
+    }
+    EXPECT_EQ(testing::changedOffsets(before, testing::readFile(g.saveFile())), std::vector<std::uint64_t>{})
+        << "seed " << seed;
+
+    std::mt19937 pick(seed);
+    std::vector<int> generals = {0, 599, 600, 699};
+    for (int i = 0; i < 12; ++i) generals.push_back(static_cast<int>(pick() % kGeneralCount));
+    for (int n : generals)
+      for (const auto& c : cases) {
+        ASSERT_TRUE(e.DataLoadtRtn(n).ok());
+        const Bytes was = testing::readFile(g.saveFile());
+        if (!c.edit(e)) continue;
+        auto st = e.SaveJangsuRTN(n);
+        ASSERT_TRUE(st.ok()) << c.field << " " << n << ": " << st.error().message;
+        const Bytes now = testing::readFile(g.saveFile());
+        std::vector<testing::Range> allowed;
+        for (const auto& s : c.bytes) allowed.push_back(rangeOf(n, s));
+        EXPECT_TRUE(testing::changesOnlyWithin(was, now, allowed)) << c.field << " of general " << n << ", seed " << seed;
+        EXPECT_NE(was, now) << c.field << " of general " << n << ", seed " << seed;
+      }
+  }
 }
 
 }  // namespace

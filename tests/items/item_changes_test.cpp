@@ -19,7 +19,13 @@ TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
   after[kSkillOffset] = 255;
   auto lines = changes::allDescribers().describe(
       "d_sce.s8", {Area{recordOffset(20), Bytes(before.begin(), before.end()), Bytes(after.begin(), after.end())}});
-  EXPECT_EQ(lines, (std::vector<std::string>{"이름 보물20 → 청룡도", "종류 13 → 1", "능력 20 → 7", "특기 수군 → 없음"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"이름 보물20 → 청룡도", "종류 알 수 없음 (13) → 무기", "능력 20 → 7", "특기 수군 → 없음"}));
+  ItemRecord horse = before, weapon = before;
+  horse[kKindOffset] = 0;
+  weapon[kKindOffset] = 1;
+  lines = changes::allDescribers().describe(
+      "D_SCE.S8", {Area{recordOffset(20), Bytes(horse.begin(), horse.end()), Bytes(weapon.begin(), weapon.end())}});
+  EXPECT_EQ(lines, std::vector<std::string>{"종류 명마 → 무기"});
 }
 
 TEST(ItemWords, OwnerEntryNamesTheItemAndBothOwners) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 
 #include "gamefiles/cp949.h"
 #include "gamefiles/game_folder.h"
@@ -9,6 +11,7 @@
 #include "items/item_editor.h"
 #include "items/item_store.h"
 #include "records/codings.h"
+#include "support/random_bytes.h"
 
 namespace ternolk::items::testing {
 namespace {
@@ -138,7 +141,7 @@ TEST(ItemRecord, PowerRule) {
     const char* shown;
   } cases[] = {{"150", "100"}, {"abc", "0"}, {"", "0"},     {"100", "100"}, {"7", "7"},
                {"-", "-"},     {"-5", "-5"}, {"100.4", "100"}, {"99.5", "99.5"}, {"1e3", "0"}};
-  for (const auto& c : cases) EXPECT_EQ(applyPowerRule(c.typed), c.shown) << c.typed;
+  for (const auto& c : cases) EXPECT_EQ(records::applyTypingRule(kPowerField, c.typed), c.shown) << c.typed;
 }
 
 // ---- Owners and definitions in the files
@@ -287,6 +290,46 @@ TEST_F(ItemEditorTest, AFailedLoadChangesNothing) {
 
 // ---- The item-definition editor
 
+// Owner entries and definitions of random bytes: the owner editor's save is
+// its one edit, the general on show made the owner. Where that general already
+// owns the item nothing changes; otherwise only the two owner bytes of the
+// item's number change, never the entry's other two bytes or the scenario file.
+TEST_F(ItemEditorTest, ASaveWritesOnlyTheOwnerBytes) {
+  for (std::uint32_t seed : kScrambleSeeds) {
+    scramble(fx.scenarioFile(), recordOffset(0), kRecordSize * kItemCount, seed);
+    scramble(fx.saveFile(), save::itemOwnerOffset(0), save::kItemOwnerSize * 256, seed + 10);
+    std::mt19937 pick(seed);
+    for (int k = 0; k < 256; k += 2) {  // half the items owned by a general
+      Bytes owner(2);
+      putI16(owner, 0, static_cast<std::int16_t>(pick() % 700));
+      patchFile(fx.saveFile(), save::itemOwnerOffset(k), owner);
+    }
+    const Bytes scenarioBefore = readFile(fx.scenarioFile()), saveBefore = readFile(fx.saveFile());
+    for (int p = 0; p < kItemCount; ++p) {
+      auto probe = make(0);
+      ASSERT_TRUE(probe.ItemListRtn() && probe.ItemLoadRtn(p));
+      if (probe.owner() < 0 || probe.owner() > kMaxGeneral) continue;
+      auto ed = make(probe.owner());
+      ASSERT_TRUE(ed.ItemListRtn() && ed.ItemLoadRtn(p));
+      ASSERT_TRUE(ed.ItemSaveRtn(ed.shown().number()));
+    }
+    EXPECT_EQ(changedOffsets(saveBefore, readFile(fx.saveFile())), std::vector<std::uint64_t>{}) << seed;
+
+    auto ed = make(123);
+    ASSERT_TRUE(ed.ItemListRtn());
+    for (int p = 0; p < kItemCount; p += 17) {
+      ASSERT_TRUE(ed.ItemLoadRtn(p));
+      const int k = ed.shown().number();
+      const Bytes was = readFile(fx.saveFile());
+      ASSERT_TRUE(ed.ItemSaveRtn(k));
+      const Bytes now = readFile(fx.saveFile());
+      EXPECT_TRUE(changesOnlyWithin(was, now, {{save::itemOwnerOffset(k), save::itemOwnerOffset(k) + 2}})) << p;
+      EXPECT_EQ(getI16(std::span(now).subspan(save::itemOwnerOffset(k), 2), 0), 123) << p;
+    }
+    EXPECT_EQ(readFile(fx.scenarioFile()), scenarioBefore);
+  }
+}
+
 class DefinitionTest : public ItemFiles {
 protected:
   void SetUp() override {
@@ -311,7 +354,7 @@ protected:
 TEST_F(DefinitionTest, LoadShowsTheRecordAndPictureWithoutAChange) {
   auto ed = make();
   ASSERT_TRUE(ed->ItemLoadRtn(13));
-  EXPECT_FALSE(ed->GochilItemEditing());
+  EXPECT_FALSE(ed->changed());
   EXPECT_EQ(ed->nameText(), "보물13");
   EXPECT_EQ(ed->kindEntry(), 1);
   EXPECT_EQ(ed->powerText(), "13");
@@ -335,9 +378,9 @@ TEST_F(DefinitionTest, SaveWritesTheEditedFieldsAtTheListPosition) {
   EXPECT_EQ(ed->setPowerText("150"), "100");
   ed->setPowerText("7");
   ed->selectSkill(kNoSkillEntry);
-  EXPECT_TRUE(ed->GochilItemEditing());
+  EXPECT_TRUE(ed->changed());
   ASSERT_TRUE(ed->save());
-  EXPECT_FALSE(ed->GochilItemEditing());
+  EXPECT_FALSE(ed->changed());
 
   ItemRecord expected = recordOf({90, "", 1, 20, 220, 7, 255, 106, 152});
   auto name = *encodeName("청룡도");
@@ -349,8 +392,9 @@ TEST_F(DefinitionTest, SaveWritesTheEditedFieldsAtTheListPosition) {
                                  scenarioBefore.begin() + recordOffset(90) + kRecordSize));
   // No picture was imported: G_MAINDY.S8 is not written.
   EXPECT_EQ(fx.pictureDigest(), picturesBefore);
-  // The list keeps the names it was opened with.
-  EXPECT_EQ(ed->items()[20].name(), "보물20");
+  // The list holds the stored definition at once, so it shows and searches the new name.
+  EXPECT_EQ(ed->items()[20].name(), "청룡도");
+  EXPECT_EQ(ed->searchList("룡도"), std::optional<int>(20));
 }
 
 TEST_F(DefinitionTest, UntouchedFieldsKeepTheirBytes) {
@@ -390,7 +434,7 @@ TEST_F(DefinitionTest, RefusedValuesWriteNothingAndKeepTheFlag) {
     auto s = ed->save();
     ASSERT_FALSE(s) << power;
     EXPECT_NE(s.error().message.find("능력"), std::string::npos) << s.error().message;
-    EXPECT_TRUE(ed->GochilItemEditing());
+    EXPECT_TRUE(ed->changed());
   }
   ed->setPowerText("5");
   ed->setName("일곱글자의이름");
@@ -408,7 +452,7 @@ TEST_F(DefinitionTest, ImportedPictureIsWrittenOnlyBySave) {
   auto ed = make();
   ASSERT_TRUE(ed->ItemLoadRtn(7));
   ASSERT_TRUE(ed->importPicture(source()));
-  EXPECT_TRUE(ed->GochilItemEditing());
+  EXPECT_TRUE(ed->changed());
   EXPECT_TRUE(ed->pictureImported());
   EXPECT_EQ(fx.picture(7), picture7);
 
@@ -442,7 +486,7 @@ TEST_F(DefinitionTest, PicturesWithoutPaletteOrBeyondTheFileAreNeverWritten) {
     EXPECT_NE(ed->pictureNote().find("팔레트"), std::string::npos) << ed->pictureNote();
     auto s = ed->importPicture(source());
     ASSERT_FALSE(s);
-    EXPECT_FALSE(ed->GochilItemEditing());
+    EXPECT_FALSE(ed->changed());
     ed->setPowerText("3");
     ASSERT_TRUE(ed->save());
   }
@@ -469,7 +513,7 @@ TEST_F(DefinitionTest, AScenarioFileThatCannotBeWrittenLeavesThePictureAsItWas) 
   fs::permissions(fx.scenarioFile(), fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_FALSE(s);
   EXPECT_NE(s.error().message.find("D_sce.s8"), std::string::npos) << s.error().message;
-  EXPECT_TRUE(ed->GochilItemEditing());
+  EXPECT_TRUE(ed->changed());
   EXPECT_EQ(fx.picture(9), picture9);
   EXPECT_EQ(readFile(fx.scenarioFile()), scenarioBefore);
 
@@ -487,6 +531,52 @@ TEST_F(DefinitionTest, AScenarioFileThatCannotBeWrittenLeavesThePictureAsItWas) 
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().kind, ErrorKind::Missing);
   EXPECT_EQ(fx.picture(9), picture9);
+}
+
+// Definitions of random bytes (kinds past 11, powers past 100, skill bytes
+// past 25, names that are not text): each saved without an edit leaves the
+// scenario and picture files as they were, and one changed field writes only
+// its own bytes.
+TEST_F(DefinitionTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
+  struct Case {
+    const char* field;
+    std::function<void(ItemDefinitionEditor&)> edit;
+    std::size_t begin, end;
+  };
+  const Case cases[] = {
+      {"이름", [](ItemDefinitionEditor& e) { e.setName("청룡"); }, kNameOffset, kNameOffset + kNameSize},
+      {"종류", [](ItemDefinitionEditor& e) { e.selectKind((std::max(e.kindEntry(), 0) + 1) % kKindChoices); },
+       kKindOffset, kKindOffset + 1},
+      {"능력", [](ItemDefinitionEditor& e) { e.setPowerText(e.powerText() == "42" ? "43" : "42"); }, kPowerOffset,
+       kPowerOffset + 1},
+      {"특기", [](ItemDefinitionEditor& e) { e.selectSkill((e.skillEntry() + 1) % kSkillChoices); }, kSkillOffset,
+       kSkillOffset + 1},
+  };
+  for (std::uint32_t seed : kScrambleSeeds) {
+    scramble(fx.scenarioFile(), recordOffset(0), kRecordSize * kItemCount, seed);
+    const Bytes scenarioBefore = readFile(fx.scenarioFile()), picturesBefore = readFile(fx.pictureFile());
+    auto ed = make();
+    for (int p = 0; p < kItemCount; ++p) {
+      ASSERT_TRUE(ed->ItemLoadRtn(p));
+      auto st = ed->save();
+      ASSERT_TRUE(st) << p << ": " << st.error().message;
+    }
+    EXPECT_EQ(changedOffsets(scenarioBefore, readFile(fx.scenarioFile())), std::vector<std::uint64_t>{}) << seed;
+    EXPECT_EQ(readFile(fx.pictureFile()), picturesBefore);
+
+    for (int p = 0; p < kItemCount; p += 23)
+      for (const auto& c : cases) {
+        ASSERT_TRUE(ed->ItemLoadRtn(p));
+        const Bytes was = readFile(fx.scenarioFile());
+        c.edit(*ed);
+        auto st = ed->save();
+        ASSERT_TRUE(st) << c.field << " " << p << ": " << st.error().message;
+        const Bytes now = readFile(fx.scenarioFile());
+        EXPECT_TRUE(changesOnlyWithin(was, now, {{recordOffset(p) + c.begin, recordOffset(p) + c.end}}))
+            << c.field << " of item " << p;
+        EXPECT_NE(was, now) << c.field << " of item " << p;
+      }
+  }
 }
 
 }  // namespace

@@ -335,8 +335,14 @@ private slots:
     std::copy(field.begin(), field.end(), expected.begin() + kNameOffset);
     QCOMPARE(fx->record(20), Bytes(expected.begin(), expected.end()));
     QVERIFY(changesOnlyWithin(scenario, readFile(fx->scenarioFile()), {{recordOffset(20), recordOffset(21)}}));
-    // The list keeps the name it was opened with.
-    QCOMPARE(control<QComboBox>(*w, "아이템리스트_콤보")->itemText(20), QStringLiteral("보물20"));
+    // The list reads the stored name at once, and its search finds it.
+    auto* list = control<QComboBox>(*w, "아이템리스트_콤보");
+    QCOMPARE(list->itemText(20), QStringLiteral("방천화극이다"));
+    QCOMPARE(list->currentIndex(), 20);
+    choose(list, 3);
+    search(list, QStringLiteral("화극"));
+    QCOMPARE(list->currentIndex(), 20);
+    QCOMPARE(name->text(), QStringLiteral("방천화극이다"));
   }
 
   void wrongSizeOrNoFileIsRefusedAndChangesNothing() {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "gamefiles/save_map.h"
 #include "newgeneral_fixture.h"
 #include "newgenerals/newgeneral_editor.h"
+#include "support/random_bytes.h"
 
 namespace ternolk::newgenerals {
 namespace {
@@ -76,8 +78,12 @@ TEST_F(EditorTest, SystemSaveGoesToTheEntrysRecordOnly) {
   EXPECT_EQ(after[r1 + 62], 88);
   EXPECT_EQ(after[r1 + 37], 88);
   EXPECT_EQ(after[r1 + 36], 90);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(after[r1 + 37 + i], after[r1 + 62 + i]);
-  EXPECT_FALSE(editor->SinJangsuEditing());
+  // The other abilities and their copies were not changed and keep their bytes.
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(after[r1 + 37 + i], before[r1 + 37 + i]);
+    EXPECT_EQ(after[r1 + 62 + i], before[r1 + 62 + i]);
+  }
+  EXPECT_FALSE(editor->changed());
   EXPECT_EQ(editor->shownPosition(), 600);
   EXPECT_EQ(editor->list()[600].name, "조운 자룡");
 }
@@ -157,16 +163,20 @@ TEST_F(EditorTest, MissingShortOrReadOnlyFileAtSaveWritesNothing) {
   EXPECT_NE(st.error().message.find("svd_sys.sav"), std::string::npos);
   EXPECT_FALSE(fs::exists(fx.file("svd_sys.sav")));
 
+  // A file whose permission bits allow no writing is refused for every user,
+  // root included (the game folder does not rely on the system to refuse it).
   ASSERT_TRUE(editor->select(5).ok());
+  editor->setBoxText(Box::War, (*editor->values())[Plain::War] == 77 ? "78" : "77");
   fs::permissions(fx.file("D_sce.s8"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const Bytes before = scenario();
   st = editor->saveShownEntry();
   fs::permissions(fx.file("D_sce.s8"), fs::perms::owner_all);
-  if (::geteuid() != 0) {  // root writes through read-only permissions
-    ASSERT_FALSE(st.ok());
-    EXPECT_NE(st.error().message.find("D_sce.s8"), std::string::npos);
-  }
-  (void)before;
+  ASSERT_FALSE(st.ok());
+  EXPECT_NE(st.error().message.find("D_sce.s8"), std::string::npos);
+  EXPECT_EQ(scenario(), before);
+  // Writable again, the same edit is saved: the refusal was the permission's.
+  EXPECT_TRUE(editor->saveShownEntry().ok());
+  EXPECT_NE(scenario(), before);
 }
 
 TEST_F(EditorTest, BoxRules) {
@@ -182,13 +192,21 @@ TEST_F(EditorTest, BoxRules) {
       {Box::Charm, "", "0"},     {Box::Birth, "-", "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(editor->setBoxText(c.box, c.typed), c.shown) << c.typed;
-  // A stored birth byte of 160 is year 260: shown as 255 and saved as 155.
+  // A stored birth byte of 160 is year 260: shown as 255, and a save that did
+  // not change the box keeps the stored byte; a typed year is written.
   testfx::setSystemBytes(fx, 1, 36, {160});
   openEditor();
   ASSERT_TRUE(editor->select(600).ok());
   EXPECT_EQ(editor->boxText(Box::Birth), "255");
+  editor->setBoxText(Box::War, "7");
   { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
-  EXPECT_EQ(sys()[systemOffset(1) + 36], 155);
+  EXPECT_EQ(sys()[systemOffset(1) + 36], 160);
+  editor->setBoxText(Box::Birth, "255");  // the shown value again
+  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  EXPECT_EQ(sys()[systemOffset(1) + 36], 160);
+  editor->setBoxText(Box::Birth, "254");
+  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  EXPECT_EQ(sys()[systemOffset(1) + 36], 154);
 }
 
 TEST_F(EditorTest, FaceMovesAndRestore) {
@@ -198,7 +216,7 @@ TEST_F(EditorTest, FaceMovesAndRestore) {
   EXPECT_EQ(editor->Ch_FaceNo(), 40);
   editor->moveFace(3);  // <<< at 40
   EXPECT_EQ(editor->Ch_FaceNo(), 0);
-  EXPECT_TRUE(editor->SinJangsuEditing());
+  EXPECT_TRUE(editor->changed());
   editor->moveFace(8);
   EXPECT_EQ(editor->Ch_FaceNo(), 745);
   editor->moveFace(5);
@@ -219,7 +237,7 @@ TEST_F(EditorTest, FaceMovesAndRestore) {
 TEST_F(EditorTest, RestoreDoesNotMarkAChange) {
   openEditor();
   editor->restoreFace();
-  EXPECT_FALSE(editor->SinJangsuEditing());
+  EXPECT_FALSE(editor->changed());
 }
 
 TEST_F(EditorTest, TacticsSkillsAndSearch) {
@@ -246,6 +264,79 @@ TEST_F(EditorTest, LeaveWithSaveSavesTheShownEntryAndStaysOnIt) {
   ASSERT_TRUE(editor->leave(editing::LeaveAnswer::Save));
   EXPECT_EQ(sys()[systemOffset(4) + 63], 77);
   EXPECT_EQ(editor->shownPosition(), 601);
+}
+
+// Scenario and system records of random bytes (birth years past 255, name
+// bytes that are not text, tactic bytes no level stands for, ability copies
+// that differ): every entry saved without an edit leaves both files as they
+// were, and one changed field writes only its own bytes (a name part also the
+// system full name, an ability also its copy).
+TEST_F(EditorTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
+  struct Where {
+    std::size_t begin, end;
+  };
+  struct Case {
+    const char* field;
+    std::function<void(NewGeneralEditor&)> edit;
+    std::vector<Where> system, scenario;  // empty: the table has no such field
+  };
+  const Case cases[] = {
+      // Both parts: the full name is built from both, and a random part may
+      // hold bytes that stand for no character.
+      {"성명",
+       [](NewGeneralEditor& e) {
+         e.setBoxText(Box::Surname, "가");
+         e.setBoxText(Box::GivenName, "나");
+       },
+       {{0, 4}, {5, 9}, {26, 36}},
+       {{2, 6}, {18, 22}}},
+      {"자", [](NewGeneralEditor& e) { e.setBoxText(Box::CourtesyName, "나"); }, {{10, 14}}, {{34, 38}}},
+      {"무력", [](NewGeneralEditor& e) { e.setBoxText(Box::War, "37"); }, {{62, 63}, {37, 38}}, {{45, 46}}},
+      {"매력", [](NewGeneralEditor& e) { e.setBoxText(Box::Charm, "38"); }, {{65, 66}, {40, 41}}, {{48, 49}}},
+      {"무력경험치", [](NewGeneralEditor& e) { e.setBoxText(Box::WarExp, "5"); }, {{66, 67}}, {}},
+      {"출생", [](NewGeneralEditor& e) { e.setBoxText(Box::Birth, "200"); }, {{36, 37}}, {{41, 43}}},
+      {"특기", [](NewGeneralEditor& e) { e.toggleSkill(3); }, {{116, 120}}, {{59, 63}}},
+      {"전법", [](NewGeneralEditor& e) { e.raiseTactic(2); }, {{120, 128}}, {{64, 79}}},
+      {"얼굴", [](NewGeneralEditor& e) { e.moveFace(e.Ch_FaceNo() > 500 ? 3 : 7); }, {{48, 50}}, {{39, 41}}},
+  };
+  for (std::uint32_t seed : testing::kScrambleSeeds) {
+    testing::scramble(fx.file("D_sce.s8"), gamefiles::scenario::generalOffset(0),
+                      gamefiles::scenario::kGeneralSize * gamefiles::scenario::kGeneralCount, seed);
+    testing::scramble(fx.file("svd_sys.sav"), systemOffset(0),
+                      gamefiles::sysfile::kRecordSize * gamefiles::sysfile::kRecordCount, seed + 10);
+    openEditor();
+    const Bytes sysBefore = sys(), scenarioBefore = scenario();
+    const int count = static_cast<int>(editor->list().size());
+    ASSERT_GT(count, kFirstSystemPosition);
+    for (int p = 0; p < count; ++p) {
+      if (editor->list()[p].isSeparator()) continue;
+      ASSERT_TRUE(editor->select(p).ok()) << p;
+      auto st = editor->saveShownEntry();
+      ASSERT_TRUE(st.ok()) << p << ": " << st.error().message;
+    }
+    EXPECT_EQ(testing::changedOffsets(sysBefore, sys()), std::vector<std::uint64_t>{}) << seed;
+    EXPECT_EQ(testing::changedOffsets(scenarioBefore, scenario()), std::vector<std::uint64_t>{}) << seed;
+
+    for (int p : {0, 41, kScenarioCount - 1, kFirstSystemPosition, count - 1})
+      for (const auto& c : cases) {
+        const auto& entry = editor->list()[p];
+        const bool system = entry.table == Table::System;
+        const auto& where = system ? c.system : c.scenario;
+        if (where.empty()) continue;
+        ASSERT_TRUE(editor->select(p).ok());
+        const Bytes was = system ? sys() : scenario();
+        c.edit(*editor);
+        auto st = editor->saveShownEntry();
+        ASSERT_TRUE(st.ok()) << c.field << " " << p << ": " << st.error().message;
+        const Bytes now = system ? sys() : scenario();
+        const std::uint64_t base =
+            system ? systemOffset(entry.record) : gamefiles::scenario::generalOffset(entry.record);
+        std::vector<testing::Range> allowed;
+        for (const auto& w : where) allowed.push_back({base + w.begin, base + w.end});
+        EXPECT_TRUE(testing::changesOnlyWithin(was, now, allowed)) << c.field << " at " << p << ", seed " << seed;
+        EXPECT_NE(was, now) << c.field << " at " << p << ", seed " << seed;
+      }
+  }
 }
 
 }  // namespace

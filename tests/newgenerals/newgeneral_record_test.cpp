@@ -84,7 +84,9 @@ TEST(SystemRecord, SaveWritesTheCodingsAndCarriesTheRest) {
   for (std::size_t i = 0; i < kSystemRecordSize; ++i) {
     const bool interpreted = i < 4 || (i >= 5 && i < 9) || (i >= 10 && i < 14) || (i >= 26 && i < 41) ||
                              i == 48 || i == 49 || (i >= 62 && i < 70) || (i >= 116 && i < 128);
-    if (!interpreted) EXPECT_EQ((*r)[i], base[i]) << "offset " << i;
+    if (!interpreted) {
+      EXPECT_EQ((*r)[i], base[i]) << "offset " << i;
+    }
   }
 }
 
@@ -155,7 +157,9 @@ TEST(ScenarioRecord, PlainFieldsAndCarriedBytes) {
   for (std::size_t i = 0; i < kScenarioRecordSize; ++i) {
     const bool interpreted = (i >= 2 && i < 6) || (i >= 18 && i < 22) || (i >= 34 && i < 38) || (i >= 39 && i < 43) ||
                              (i >= 45 && i < 49) || (i >= 59 && i < 63) || i >= 64;
-    if (!interpreted) EXPECT_EQ((*r)[i], base[i]) << "offset " << i;
+    if (!interpreted) {
+      EXPECT_EQ((*r)[i], base[i]) << "offset " << i;
+    }
   }
 }
 

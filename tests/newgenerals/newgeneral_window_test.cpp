@@ -227,11 +227,13 @@ private slots:
   }
 
   void faceEditorRefusesAWrongSizeAndConvertsTheRightOne() {
-    writePicture("small.bmp", 64, 80, QColor(250, 250, 250));
     auto w = open();
     choose(list(*w), 600);
     FaceWindow face(*ctx, *w);
     face.show();
+    // Saved into the shown folder while the window is open: listed at once.
+    writePicture("small.bmp", 64, 80, QColor(250, 250, 250));
+    QTRY_VERIFY(face.picker()->fileNames().contains(QStringLiteral("small.bmp")));
     pickFile(face, QStringLiteral("small.bmp"));
     auto* large = control<newgenerals::FacePictureBox>(face, "큰사진");
     auto* small = control<newgenerals::FacePictureBox>(face, "작은사진");

@@ -58,4 +58,39 @@ inline Bytes gifBytes(int width, int height, const std::array<std::array<std::ui
   return out;
 }
 
+// A 4-bit RLE bitmap of width x height (width at most 255) whose colour table
+// has `tableSize` entries and whose every pixel is palette index `index`, which
+// may lie past the table.
+inline Bytes rle4Bitmap(int width, int height, int tableSize, std::uint8_t index) {
+  Bytes data;
+  for (int y = 0; y < height; ++y) {
+    data.insert(data.end(), {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(index << 4 | index)});
+    data.insert(data.end(), {0, 0});  // end of row
+  }
+  data.insert(data.end(), {0, 1});  // end of bitmap
+  const std::uint32_t pixelsAt = 14 + 40 + 4 * static_cast<std::uint32_t>(tableSize);
+  Bytes out;
+  auto u = [&](std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  out.insert(out.end(), {'B', 'M'});
+  u(pixelsAt + static_cast<std::uint32_t>(data.size()), 4);
+  u(0, 4);
+  u(pixelsAt, 4);
+  u(40, 4);
+  u(static_cast<std::uint32_t>(width), 4);
+  u(static_cast<std::uint32_t>(height), 4);
+  u(1, 2);
+  u(4, 2);
+  u(2, 4);  // RLE4
+  u(static_cast<std::uint32_t>(data.size()), 4);
+  u(2835, 4);
+  u(2835, 4);
+  u(static_cast<std::uint32_t>(tableSize), 4);
+  u(0, 4);
+  for (int e = 0; e < tableSize; ++e) u(0x00FFFFFFu - static_cast<std::uint32_t>(e) * 0x101010u, 4);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
 }  // namespace ternolk::pictures::testing

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 
@@ -139,6 +146,81 @@ TEST(PictureCli, RefusedImportsAndExportsWriteNothing) {
     for (const char* scratch : {"_pic1_.bmp", "_pic2_.bmp", "_pic3_.bmp"}) EXPECT_FALSE(fs::exists(f.file(scratch)));
     EXPECT_FALSE(fs::exists(f.dir / "out.jpg"));
   }
+}
+
+// User files that are no whole picture: each is refused at once as a bad
+// user file, with a message naming it, and the game folder keeps every byte.
+TEST(PictureCli, ImportRefusesFilesThatAreNoWholePicture) {
+  PictureFolder f;
+  f.writeStandard();
+  f.setPicture(Kind::SmallFace, 0, testing::ramp(5120));
+  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  const Bytes bmp = scratchBitmap(*service.load(Kind::SmallFace, 0, 80));
+  std::array<std::array<std::uint8_t, 3>, 256> colours{};
+  for (int e = 0; e < 256; ++e) colours[e] = {std::uint8_t(e), std::uint8_t(e), std::uint8_t(e)};
+  const Bytes gif = testing::gifBytes(64, 80, colours, testing::ramp(5120));
+  auto path = [&](const char* name) { return (f.dir / name).string(); };
+  // Header and palette whole, half the pixels.
+  writeFile(path("half.bmp"), Bytes(bmp.begin(), bmp.begin() + kPixelDataOffset + 2560));
+  writeFile(path("half.gif"), Bytes(gif.begin(), gif.begin() + static_cast<std::ptrdiff_t>(gif.size() / 2)));
+  writeFile(path("header.gif"), Bytes(gif.begin(), gif.begin() + 13 + 768));
+  fs::create_directory(path("folder.bmp"));
+  ASSERT_EQ(mkfifo(path("pipe.bmp").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
+
+  // Opening a FIFO waits for a writer; this one lets a reader go after a while,
+  // so an import that opens the FIFO fails this test instead of hanging it.
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (int i = 0; i < 500 && !done; ++i) {
+      for (const char* name : {"pipe.bmp", "pipe.png"}) {
+        const int fd = ::open(path(name).c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+
+  struct Case {
+    const char* file;
+    std::string says;
+  } cases[] = {
+      {"half.bmp", "잘렸습니다"},    {"half.gif", "잘렸습니다"},   {"header.gif", "잘렸습니다"},
+      {"folder.bmp", "보통 파일"}, {"pipe.bmp", "보통 파일"},  {"pipe.png", "보통 파일"},
+  };
+  const auto before = testing::digestOutside(f.file(kPictureFile), 0, 0);
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const int code = runPicture(f, {"import", "small-face", "1", path(c.file)});
+    const auto err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2) << c.file;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.file << ": " << err;
+    EXPECT_NE(err.find(path(c.file)), std::string::npos) << c.file << ": " << err;
+    EXPECT_EQ(testing::digestOutside(f.file(kPictureFile), 0, 0), before) << c.file;
+  }
+  done = true;
+  writer.join();
+  // The whole files import.
+  writeFile(path("whole.bmp"), bmp);
+  writeFile(path("whole.gif"), gif);
+  EXPECT_EQ(runPicture(f, {"import", "small-face", "1", path("whole.bmp")}), 0);
+  EXPECT_EQ(runPicture(f, {"import", "small-face", "2", path("whole.gif")}), 0);
+}
+
+// An RLE bitmap whose pixels use entries past its two-colour table: those
+// pixels read as black, quietly (no warning for each pixel).
+TEST(PictureCli, ImportOfIndicesPastTheColourTableReadsThemAsBlack) {
+  PictureFolder f;
+  f.writeStandard();
+  const auto file = (f.dir / "rle.bmp").string();
+  writeFile(file, testing::rle4Bitmap(64, 80, 2, 15));
+  ::testing::internal::CaptureStderr();
+  const int code = runPicture(f, {"import", "small-face", "4", file});
+  const auto err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_EQ(err, "");
+  const std::vector<SourceColour> black(5120, sourceColour(0, 0, 0));
+  EXPECT_EQ(f.picture(Kind::SmallFace, 4), convertPlain(testing::distinctPalette(0), black));
 }
 
 // An export whose file cannot be written is refused before the picture is

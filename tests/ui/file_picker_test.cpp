@@ -111,6 +111,29 @@ private slots:
     QVERIFY(w.picker->selectedFile().isEmpty());  // nothing chosen until the user picks
   }
 
+  // A picture saved into the shown folder while the window is open is listed
+  // at once; the file the user chose stays chosen and is not announced again.
+  void filesListFollowTheShownFolderOnDisk() {
+    Tree t;
+    Window w("*.bmp;*.gif");
+    auto* p = w.picker;
+    QVERIFY(p->showFolder(native(t.root)));
+    QVERIFY(p->selectFile("b.gif"));
+    QSignalSpy chosen(p, &ui::FilePicker::fileChosen);
+    ternolk::testing::writeFile(t.root / "new.bmp", {'x'});
+    QTRY_COMPARE(texts(p->fileList()), (QStringList{"a.BMP", "b.gif", "new.bmp"}));
+    QCOMPARE(p->selectedFile(), QString("b.gif"));
+    fs::rename(t.root / "a.BMP", t.root / "z.gif");
+    QTRY_COMPARE(texts(p->fileList()), (QStringList{"b.gif", "new.bmp", "z.gif"}));
+    QCOMPARE(p->selectedFile(), QString("b.gif"));
+    QCOMPARE(chosen.count(), 0);
+    // Only the shown folder is followed: after leaving it, its changes do not matter.
+    QVERIFY(p->showFolder(native(t.root / "beta")));
+    ternolk::testing::writeFile(t.root / "later.bmp", {'x'});
+    ternolk::testing::writeFile(t.root / "beta" / "here.gif", {'x'});
+    QTRY_COMPARE(texts(p->fileList()), (QStringList{"here.gif", "inside.bmp"}));
+  }
+
   void clickSelectsDoubleClickEnters() {
     Tree t;
     Window w("*.bmp;*.gif");

@@ -1,0 +1,39 @@
+#include "changes/folder_names.h"
+
+#include "changes/record_words.h"
+#include "generals/force_rulers.h"
+#include "generals/general_record.h"
+
+namespace ternolk::changes {
+
+FolderNames::SaveNames* FolderNames::save(std::string_view file) {
+  if (!isSaveFile(file)) return nullptr;
+  const int digit = file[5] - '0';
+  const auto slot = *gamefiles::Slot::fromDigit(digit);
+  if (!lists_) {
+    lists_.emplace();
+    // Numbered names stand in for a scenario file that cannot be read.
+    if (!gamefiles::JangsuListRtn(folder_, *lists_)) gamefiles::fillFallbackGenerals(*lists_);
+  }
+  auto [it, added] = saves_.try_emplace(digit);
+  if (added) {
+    if (auto rulers = generals::readForceRulers(folder_, slot)) it->second.rulers = std::move(*rulers);
+    it->second.listed = static_cast<bool>(gamefiles::Save_SinJangsuListRtn(folder_, *lists_, slot));
+  }
+  return &it->second;
+}
+
+std::string FolderNames::forceText(std::string_view file, int force) {
+  std::string ruler;
+  if (force != generals::kNoForce)
+    if (SaveNames* s = save(file))
+      if (auto r = s->rulers.find(force); r != s->rulers.end()) ruler = generalName(file, r->second);
+  return generals::forceText(force, ruler);
+}
+
+std::string FolderNames::generalName(std::string_view file, int n) {
+  if (!save(file)) return {};
+  return lists_->generalName(*gamefiles::Slot::fromDigit(file[5] - '0'), n);
+}
+
+}  // namespace ternolk::changes

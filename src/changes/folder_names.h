@@ -1,0 +1,37 @@
+#pragma once
+// Names the words take from the game folder beyond the bytes of an entry: the
+// ruler of a force and the name of a general of a save, as the folder holds
+// them when the history is read. Each save's names are read once, on first use.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/name_lists.h"
+
+namespace ternolk::changes {
+
+class FolderNames {
+public:
+  explicit FolderNames(gamefiles::GameFolder folder) : folder_(std::move(folder)) {}
+
+  // "12 · 유비" for force 12 of the save `file` whose ruler is 유비; "12" when
+  // the ruler is not known; "없음" for no force.
+  std::string forceText(std::string_view file, int force);
+  // The shown name of general `n` of the save `file`; empty when not known.
+  std::string generalName(std::string_view file, int n);
+
+private:
+  struct SaveNames {
+    std::map<int, int> rulers;  // force -> general
+    bool listed = false;        // the save's new generals are in lists_
+  };
+  SaveNames* save(std::string_view file);
+
+  gamefiles::GameFolder folder_;
+  std::optional<gamefiles::NameLists> lists_;
+  std::map<int, SaveNames> saves_;  // by slot digit
+};
+
+}  // namespace ternolk::changes
