@@ -20,4 +20,9 @@ struct EditorEntry {
 
 const std::vector<EditorEntry>& editorTable();
 
+// Fills in the context's openEditor: the editors one editor window opens from
+// another (the item editor from the general editor, the item-definition
+// editor from the new-general editor), each made, run modally and discarded.
+void registerEditors(ui::AppContext& context);
+
 }  // namespace ternolk::app

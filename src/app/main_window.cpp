@@ -21,6 +21,7 @@
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
 #include "app/editor_table.h"
+#include "ternolk_version.h"
 
 namespace ternolk::app {
 namespace theme = ui::theme;
@@ -290,6 +291,7 @@ ui::ButtonImages noticeSeal(QSize size) {
 }  // namespace
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(context) {
+  registerEditors(ctx_);  // editor windows open one another through the table
   setObjectName("주화면");
   setWindowTitle(QStringLiteral("Ternolk"));
   setFixedSize(624, 472);
@@ -332,7 +334,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   보기파일번호->setStyleSheet(QStringLiteral("background: transparent; color: #f2da8e;"));
   보기파일번호->setToolTip(QStringLiteral("열린 세이브 슬롯"));
 
-  Label1 = new QLabel(QStringLiteral("Ver 3.5"), this);
+  Label1 = new QLabel(QStringLiteral("Ver ") + QString::fromUtf8(kVersion), this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(530, 444, 80, 18);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
