@@ -59,6 +59,9 @@ inline const QColor refusedLine{0x00, 0x00, 0x00};    // across a picture that c
 inline const QColor fieldFocus{0x2e, 0x15, 0x10};     // dark value field with the focus
 inline const QColor fieldDisabled{0x6f, 0x6a, 0x63};
 inline const QColor fieldDisabledText{0xc8, 0xc2, 0xb8};
+inline const QColor shadow{0, 0, 0, 40};               // soft drop shadow
+inline const QColor sealInk{0xfb, 0xe8, 0xd8};         // lines and character on a seal
+inline const QColor skillOff{0xe6, 0xda, 0xbe};        // a skill or tactic not learnt
 }  // namespace color
 
 // Style sheets of single controls, from the colours above.
