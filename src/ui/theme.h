@@ -62,6 +62,11 @@ inline const QColor fieldDisabledText{0xc8, 0xc2, 0xb8};
 inline const QColor shadow{0, 0, 0, 40};               // soft drop shadow
 inline const QColor sealInk{0xfb, 0xe8, 0xd8};         // lines and character on a seal
 inline const QColor skillOff{0xe6, 0xda, 0xbe};        // a skill or tactic not learnt
+inline const QColor parchmentLight{0xfb, 0xf1, 0xd8};  // a parchment button under the pointer
+inline const QColor parchmentPressed{0xdc, 0xc8, 0x9c};
+inline const QColor captionOnLacquer{0xdc, 0xc7, 0x9a};  // small text on the lacquer frame
+inline const QColor warningOnLacquer{0xff, 0x9a, 0x7a};
+inline const QColor emptySlotNumber{0xec, 0xe6, 0xda};
 }  // namespace color
 
 // Style sheets of single controls, from the colours above.
