@@ -317,7 +317,7 @@ private slots:
     QCOMPARE(list->itemText(20), QStringLiteral("방천화극이다"));
     QCOMPARE(list->currentIndex(), 20);
     choose(list, 3);
-    search(list, QStringLiteral("화극"));
+    ternolk::testing::searchList(list, QStringLiteral("화극"));
     QCOMPARE(list->currentIndex(), 20);
     QCOMPARE(name->text(), QStringLiteral("방천화극이다"));
   }
