@@ -1,7 +1,11 @@
 #include "app/editor_table.h"
 
+#include <memory>
+
 #include "cities/city_window.h"
 #include "generals/general_window.h"
+#include "items/item_definition_window.h"
+#include "items/item_window.h"
 #include "newgenerals/newgeneral_window.h"
 #include "tables/ui/roster_window.h"
 
@@ -54,6 +58,15 @@ const std::vector<EditorEntry>& editorTable() {
        /*needsOpenSlot=*/true, /*madeWhenSlotOpens=*/false, /*discardAfterClose=*/true},
   };
   return table;
+}
+
+void registerEditors(ui::AppContext& context) {
+  context.openEditor = [&context](const ui::AppContext::EditorRequest& request, QWidget* parent) {
+    std::unique_ptr<QDialog> window;
+    if (request.window == "아이템대화상자") window = std::make_unique<items::ItemWindow>(context, request.general, parent);
+    else if (request.window == "고칠아이템대화상자") window = std::make_unique<items::ItemDefinitionWindow>(context, parent);
+    if (window) window->exec();
+  };
 }
 
 }  // namespace ternolk::app

@@ -23,5 +23,9 @@ const std::vector<EditorEntry>& editorTable();
 
 // 일람 of a record kind whose rows open their records' editors on a double-click.
 QDialog* makeRosterWindow(ui::AppContext& context, tables::Kind kind, QWidget* parent);
+// Fills in the context's openEditor: the editors one editor window opens from
+// another (the item editor from the general editor, the item-definition
+// editor from the new-general editor), each made, run modally and discarded.
+void registerEditors(ui::AppContext& context);
 
 }  // namespace ternolk::app

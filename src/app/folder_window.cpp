@@ -36,7 +36,7 @@ FolderWindow::FolderWindow(AppContext& context, QWidget* parent) : QDialog(paren
   label1->setGeometry(20, 36, 430, 24);
   label1->setAlignment(Qt::AlignCenter);
   label1->setFont(theme::font(15, true));
-  label1->setStyleSheet(QStringLiteral("background: transparent; color: #2a1c12;"));
+  label1->setStyleSheet(theme::labelStyle(theme::color::ink));
 
   picker_ = new ui::FilePicker(this, QLatin1String(kProgramFile));
   picker_->place(QRect(32, 96, 208, 24), QRect(32, 126, 208, 182), QRect(280, 96, 158, 84), QRect(22, 330, 326, 28));
@@ -46,14 +46,14 @@ FolderWindow::FolderWindow(AppContext& context, QWidget* parent) : QDialog(paren
   label3->setGeometry(280, 216, 158, 20);
   label3->setAlignment(Qt::AlignCenter);
   label3->setFont(theme::font(13, true));
-  label3->setStyleSheet(QStringLiteral("background: transparent; color: #b02e1f;"));
+  label3->setStyleSheet(theme::labelStyle(theme::color::seal));
   auto* label4 = new QLabel(QStringLiteral("신장수 파일과 1개 이상의 세이브 파일이 존재해야합니다."), this);
   label4->setObjectName("Label4");
   label4->setGeometry(284, 238, 150, 72);
   label4->setWordWrap(true);
   label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label4->setFont(theme::font(12));
-  label4->setStyleSheet(QStringLiteral("background: transparent; color: #2a1c12;"));
+  label4->setStyleSheet(theme::labelStyle(theme::color::ink));
 
   OKButton = new QPushButton(QStringLiteral("확인"), this);
   OKButton->setObjectName("OKButton");

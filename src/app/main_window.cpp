@@ -21,6 +21,7 @@
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
 #include "app/editor_table.h"
+#include "ternolk_version.h"
 
 namespace ternolk::app {
 namespace theme = ui::theme;
@@ -221,7 +222,7 @@ void paintMainBackground(QPainter& p, QSize size) {
     p.setBrush(theme::color::seal);
     p.drawEllipse(dot);
     p.restore();
-    theme::drawText(p, dot.toRect(), QString::number(i + 1), 11, true, Qt::AlignCenter, QColor(0xfb, 0xe8, 0xd8));
+    theme::drawText(p, dot.toRect(), QString::number(i + 1), 11, true, Qt::AlignCenter, theme::color::sealInk);
     theme::drawText(p, QRect(198, 167 + i * 22, 262, 18), QString::fromUtf8(steps[i]), 12, false,
                     Qt::AlignLeft | Qt::AlignVCenter);
   }
@@ -273,11 +274,11 @@ ui::ButtonImages noticeSeal(QSize size) {
     }
     p.setBrush(s == 1 ? theme::color::seal.darker(125) : theme::color::seal);
     p.drawRoundedRect(r, 4, 4);
-    p.setPen(QPen(QColor(0xfb, 0xe8, 0xd8), 1.2));
+    p.setPen(QPen(theme::color::sealInk, 1.2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 2.5, 2.5);
     p.setFont(theme::titleFont(12));
-    p.setPen(QColor(0xfb, 0xe8, 0xd8));
+    p.setPen(theme::color::sealInk);
     p.drawText(QRectF(r.left(), r.top() + 3, r.width(), r.height() / 2 - 2), Qt::AlignCenter, QStringLiteral("안"));
     p.drawText(QRectF(r.left(), r.center().y() - 1, r.width(), r.height() / 2 - 2), Qt::AlignCenter,
                QStringLiteral("내"));
@@ -290,6 +291,7 @@ ui::ButtonImages noticeSeal(QSize size) {
 }  // namespace
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(context) {
+  registerEditors(ctx_);  // editor windows open one another through the table
   setObjectName("주화면");
   setWindowTitle(QStringLiteral("Ternolk"));
   setFixedSize(624, 472);
@@ -329,15 +331,15 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   보기파일번호->setGeometry(519, 17, 42, 39);
   보기파일번호->setAlignment(Qt::AlignCenter);
   보기파일번호->setFont(theme::titleFont(26));
-  보기파일번호->setStyleSheet(QStringLiteral("background: transparent; color: #f2da8e;"));
+  보기파일번호->setStyleSheet(theme::labelStyle(theme::color::goldLight));
   보기파일번호->setToolTip(QStringLiteral("열린 세이브 슬롯"));
 
-  Label1 = new QLabel(QStringLiteral("Ver 3.5"), this);
+  Label1 = new QLabel(QStringLiteral("Ver ") + QString::fromUtf8(kVersion), this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(530, 444, 80, 18);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label1->setFont(theme::font(12, true));
-  Label1->setStyleSheet(QStringLiteral("background: transparent; color: #dcc79a;"));
+  Label1->setStyleSheet(theme::labelStyle(theme::color::captionOnLacquer));
 
   게임폴더 = new ui::PathLabel(this);
   게임폴더->setObjectName("게임폴더");
@@ -350,10 +352,12 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   게임폴더안내->setCursor(Qt::PointingHandCursor);
   게임폴더안내->setFont(theme::font(12, true));
   게임폴더안내->setText(QStringLiteral("게임 폴더가 정해지지 않았습니다.\n여기를 누르거나 바탕을 오른쪽 클릭해 고르십시오."));
-  게임폴더안내->setStyleSheet(QStringLiteral(
-      "QPushButton { background: #f1e4c4; color: #b02e1f; border: 2px solid #b02e1f; border-radius: 6px; }"
-      "QPushButton:hover { background: #fbf1d8; }"
-      "QPushButton:pressed { background: #dcc89c; }"));
+  게임폴더안내->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 6px; }"
+                     "QPushButton:hover { background: %3; }"
+                     "QPushButton:pressed { background: %4; }")
+          .arg(theme::color::parchment.name(), theme::color::seal.name(), theme::color::parchmentLight.name(),
+               theme::color::parchmentPressed.name()));
   connect(게임폴더안내, &QPushButton::clicked, this, &MainWindow::changeGameFolder);
 
   // The change history: a small button, and the background menu's first entry.
@@ -441,8 +445,8 @@ void MainWindow::showGameFolder() {
   const bool chosen = !ctx_.SamPath.empty();
   게임폴더->setFullText(chosen ? QStringLiteral("게임 폴더: ") + QDir::toNativeSeparators(QString::fromStdString(ctx_.SamPath))
                                : QStringLiteral("게임 폴더가 정해지지 않았습니다"));
-  게임폴더->setStyleSheet(chosen ? QStringLiteral("background: transparent; color: #dcc79a;")
-                                 : QStringLiteral("background: transparent; color: #ff9a7a; font-weight: bold;"));
+  게임폴더->setStyleSheet(chosen ? theme::labelStyle(theme::color::captionOnLacquer)
+                                 : theme::labelStyle(theme::color::warningOnLacquer) + QStringLiteral(" font-weight: bold;"));
   게임폴더안내->setVisible(!chosen);
 }
 

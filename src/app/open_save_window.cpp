@@ -44,14 +44,14 @@ void drawPanelStatics(QPixmap& pm, bool pressed) {
 }
 
 QLabel* panelLabel(QWidget* parent, const char* name, int k, const QString& text, const QRect& r, const QFont& f,
-                   const QString& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+                   const QColor& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(QString::fromUtf8(name));
   l->setProperty("index", k);
   l->setGeometry(r);
   l->setFont(f);
   l->setAlignment(align);
-  l->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(colour));
+  l->setStyleSheet(theme::labelStyle(colour));
   l->setAttribute(Qt::WA_TransparentForMouseEvents);
   return l;
 }
@@ -67,7 +67,8 @@ QLineEdit* panelBox(QWidget* parent, const char* name, int k, const QRect& r, Qt
   e->setAlignment(align);
   e->setTextMargins(0, 0, 0, 0);
   e->setFont(theme::font(11));
-  e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; color: #6a5238; }"));
+  e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; color: %1; }")
+                       .arg(theme::color::inkSoft.name()));
   e->setAttribute(Qt::WA_TransparentForMouseEvents);
   return e;
 }
@@ -116,8 +117,8 @@ void OpenSaveWindow::buildPanel(int k) {
   connect(pn.오픈, &ui::PictureButton::clicked, this, [this, k] { openSlot(k); });
 
   QWidget* w = pn.오픈;
-  const QString ink = QStringLiteral("#2a1c12");
-  const QString gold = QStringLiteral("#f2da8e");
+  const QColor& ink = theme::color::ink;
+  const QColor& gold = theme::color::goldLight;
   const QString name = QStringLiteral("번호%1").arg(k);
   pn.번호 = panelLabel(w, "", k, QString::number(k), QRect(0, 0, 34, 108), theme::titleFont(26), gold,
                        Qt::AlignCenter);
@@ -128,7 +129,7 @@ void OpenSaveWindow::buildPanel(int k) {
   pn.월 = panelLabel(w, "월", k, QStringLiteral("12"), QRect(91, 37, 20, 20), theme::font(16, true), ink,
                      Qt::AlignRight | Qt::AlignVCenter);
   pn.시작 = panelLabel(w, "시작", k, QStringLiteral("198"), QRect(70, 58, 27, 18), theme::font(12, true),
-                       QStringLiteral("#6a5238"), Qt::AlignRight | Qt::AlignVCenter);
+                       theme::color::inkSoft, Qt::AlignRight | Qt::AlignVCenter);
   pn.급수 = panelLabel(w, "급수", k, QStringLiteral("초급"), QRect(130, 38, 42, 17), theme::font(11, true), gold,
                        Qt::AlignCenter);
   pn.게임타입 = panelLabel(w, "게임타입", k, QStringLiteral("사실"), QRect(130, 59, 42, 17), theme::font(11, true),
@@ -146,8 +147,7 @@ void OpenSaveWindow::showSummaryTexts(int k, bool shown) {
   Panel& pn = panels_[k - 1];
   for (QWidget* w : std::initializer_list<QWidget*>{pn.이름, pn.년, pn.월, pn.시작, pn.급수, pn.게임타입, pn.날짜, pn.시간})
     w->setVisible(shown);
-  pn.번호->setStyleSheet(shown ? QStringLiteral("background: transparent; color: #f2da8e;")
-                              : QStringLiteral("background: transparent; color: #ece6da;"));
+  pn.번호->setStyleSheet(theme::labelStyle(shown ? theme::color::goldLight : theme::color::emptySlotNumber));
 }
 
 void OpenSaveWindow::load() {

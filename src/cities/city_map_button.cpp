@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "cities/city_map_art.h"
+#include "ui/theme.h"
 
 namespace ternolk::cities {
 
@@ -33,7 +34,7 @@ void CityMapButton::setMarker(Marker marker, const QImage& image) {
 
 void CityMapButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), QColor(0x1c, 0x0d, 0x0a));  // the one-pixel border
+  p.fillRect(rect(), ui::theme::color::lacquerDeep);  // the one-pixel border
   p.fillRect(rect().adjusted(1, 1, -1, -1), fill_);
   if (marker_ != Marker::None) p.drawImage(QPoint(1, 1), markerImage_);
 }

@@ -1,21 +1,16 @@
 #include "cities/city_window.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTimer>
-#include <algorithm>
 
-#include "editing/list_search.h"
-#include "ui/editor_window.h"
-#include "ui/theme.h"
-#include "ui/window_drag.h"
 #include "cities/city_map_art.h"
 #include "cities/city_map_button.h"
+#include "ui/search_combo.h"
+#include "ui/theme.h"
 
 namespace ternolk::cities {
 
@@ -47,15 +42,11 @@ QColor toQColor(const std::optional<Rgb>& c) { return c ? QColor(c->r, c->g, c->
 }  // namespace
 
 CityWindow::CityWindow(ui::AppContext& context, QWidget* parent)
-    : QDialog(parent), ctx_(context), editor_(context.folder(), context.openSlot().value_or(gamefiles::Slot())) {
-  setObjectName("도시대화상자");
-  setWindowTitle(QStringLiteral("도시정보"));
-  setModal(true);
-  setFixedSize(608, 500);
-  theme::installBackground(this, QStringLiteral("도시정보"), [](QPainter& p) { paintCityBackground(p); });
-  theme::applyStyle(this);
-  ui::enableBackgroundDrag(this);
-  helper_ = new ui::EditorWindowHelper(this, editor_, QStringLiteral("도시정보"));
+    : EditorDialog(context,
+                   {"도시대화상자", QStringLiteral("도시정보"), {608, 500}, [](QPainter& p) { paintCityBackground(p); }},
+                   parent),
+      editor_(context.folder(), context.openSlot().value_or(gamefiles::Slot())) {
+  attach(editor_);
   buildControls();
   loadWindow();
 }
@@ -82,7 +73,7 @@ void CityWindow::buildControls() {
   임시도시이름->setGeometry(30, 61, 70, 20);
   임시도시이름->setAlignment(Qt::AlignCenter);
   임시도시이름->setFont(theme::font(13, true));
-  임시도시이름->setStyleSheet(QStringLiteral("background: transparent; color: #2a1c12;"));
+  임시도시이름->setStyleSheet(theme::labelStyle(theme::color::ink));
 
   민심_버튼 = new QPushButton(kSupportMaxCaption, this);
   민심_버튼->setObjectName("민심_버튼");
@@ -95,16 +86,9 @@ void CityWindow::buildControls() {
     updateSupportCaption();
   });
 
-  도시이름_콤보 = new QComboBox(this);
-  도시이름_콤보->setObjectName("도시이름_콤보");
-  도시이름_콤보->setGeometry(439, 85, 147, 24);
-  도시이름_콤보->setEditable(true);
-  도시이름_콤보->setInsertPolicy(QComboBox::NoInsert);
-  도시이름_콤보->setCompleter(nullptr);  // the typed text is searched on Enter, not completed
-  도시이름_콤보->setMaxVisibleItems(18);
+  도시이름_콤보 = new ui::SearchCombo(this, "도시이름_콤보", {439, 85, 147, 24}, 18);
   도시이름_콤보->setFont(theme::font(13));
-  connect(도시이름_콤보, &QComboBox::activated, this, [this](int index) { listActivated(index); });
-  connect(도시이름_콤보->lineEdit(), &QLineEdit::returnPressed, this, [this] { searchTyped(); });
+  connect(도시이름_콤보, &ui::SearchCombo::entryChosen, this, [this](int index) { listActivated(index); });
 
   for (const auto& place : kFieldPlaces) {
     auto* box = new QLineEdit(this);
@@ -113,12 +97,7 @@ void CityWindow::buildControls() {
     box->setGeometry(place.rect);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFont(theme::font(12, true));
-    // Light figures on a dark field.
-    box->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #1c0d0a; color: #f6e6b4; border: none; border-radius: 2px; padding: 0 4px;"
-        " selection-background-color: #c9a24c; selection-color: #1c0d0a; }"
-        "QLineEdit:focus { background: #2e1510; }"
-        "QLineEdit:disabled { background: #6f6a63; color: #c8c2b8; }"));
+    box->setStyleSheet(theme::darkFieldStyle());
     const CityField f = place.field;
     connect(box, &QLineEdit::textChanged, this, [this, f](const QString& text) { fieldTextChanged(f, text); });
     helper_->watchValueBox(box, [this, f](editing::Key key) { return editor_.keyPressed(f, key); });
@@ -130,29 +109,15 @@ void CityWindow::buildControls() {
   파일번호->setGeometry(15, 422, 32, 44);
   파일번호->setAlignment(Qt::AlignCenter);
   파일번호->setFont(theme::titleFont(24));
-  파일번호->setStyleSheet(QStringLiteral("background: transparent; color: #f2da8e;"));
+  파일번호->setStyleSheet(theme::labelStyle(theme::color::goldLight));
 
   Label1 = new QLabel(QStringLiteral("번 세이브 파일입니다."), this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(52, 447, 165, 17);
   Label1->setFont(theme::font(13, true));
-  Label1->setStyleSheet(QStringLiteral("background: transparent; color: #2a1c12;"));
+  Label1->setStyleSheet(theme::labelStyle(theme::color::ink));
 
-  저장_업다운 = theme::iconButton(theme::Icon::Save, QSize(70, 39), QStringLiteral("저장"));
-  닫음_업다운 = theme::iconButton(theme::Icon::Close, QSize(70, 39), QStringLiteral("닫기"));
-  저장_버튼 = new ui::PictureButton(this);
-  저장_버튼->setObjectName("저장_버튼");
-  저장_버튼->setGeometry(426, 429, 70, 39);
-  저장_버튼->setToolTip(QStringLiteral("저장"));
-  저장_버튼->setImages(저장_업다운);
-  닫음_버튼 = new ui::PictureButton(this);
-  닫음_버튼->setObjectName("닫음_버튼");
-  닫음_버튼->setGeometry(517, 429, 70, 39);
-  닫음_버튼->setToolTip(QStringLiteral("닫기"));
-  닫음_버튼->setImages(닫음_업다운);
-  connect(저장_버튼, &ui::PictureButton::clicked, this, [this] { SaveDosiRTN(도시번호); });
-  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { close(); });
-  helper_->setSavedNotePlace({250, 440, 170, 20});
+  addSaveClose({426, 429, 70, 39}, {517, 429, 70, 39}, {250, 440, 170, 20}, [this] { SaveDosiRTN(도시번호); });
 }
 
 QString CityWindow::cityName(int n) const {
@@ -267,12 +232,6 @@ void CityWindow::listActivated(int index) {
   selectCity(index + 1);
 }
 
-void CityWindow::searchTyped() {
-  std::vector<std::string> names;
-  for (int n = 1; n <= kCityCount; ++n) names.push_back(cityName(n).toStdString());
-  if (auto i = editing::findFirstContaining(names, 도시이름_콤보->lineEdit()->text().toStdString())) selectCity(*i + 1);
-}
-
 void CityWindow::hoverCity(int n) {
   if (helper_->hasLoadError()) return;
   임시도시이름->setText(cityName(n));
@@ -280,12 +239,6 @@ void CityWindow::hoverCity(int n) {
     if (i != 도시번호) 도시버튼[i - 1]->setMarker(CityMapButton::Marker::None);
   도시버튼[n - 1]->setMarker(CityMapButton::Marker::Hover, 도시버튼0);
   도시버튼[도시번호 - 1]->setMarker(CityMapButton::Marker::Selection, 도시버튼52);
-}
-
-void CityWindow::reject() {
-  // 닫기, Escape and the window's close box all ask the same question.
-  if (busy_) return;
-  if (helper_->mayClose()) QDialog::reject();
 }
 
 void CityWindow::showError(const Error& error) { helper_->showError(error); }

@@ -2,30 +2,26 @@
 // 도시대화상자: the city editor window. A map with one button per city, the
 // city list, the value fields of the current city and the support button. The
 // window binds widgets to CityEditor; the rules live there.
-#include <QDialog>
 #include <QImage>
 #include <QString>
 #include <array>
-#include <optional>
 
-#include "ui/app_context.h"
-#include "ui/picture_button.h"
 #include "cities/city_editor.h"
+#include "ui/editor_dialog.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace ternolk::ui {
-class EditorWindowHelper;
+class SearchCombo;
 }
 
 namespace ternolk::cities {
 
 class CityMapButton;
 
-class CityWindow : public QDialog {
+class CityWindow : public ui::EditorDialog {
   Q_OBJECT
 public:
   explicit CityWindow(ui::AppContext& context, QWidget* parent = nullptr);
@@ -42,15 +38,15 @@ public:
   int currentCity() const { return 도시번호; }
   const QString& currentCityName() const { return 도시이름; }
 
-public slots:
-  void reject() override;
+protected:
+  // No closing while a city switch runs.
+  bool mayClose() override { return !busy_ && EditorDialog::mayClose(); }
 
 private:
   void buildControls();
   void loadWindow();
   bool selectCity(int n);
   void listActivated(int index);
-  void searchTyped();
   void hoverCity(int n);
   void fieldTextChanged(CityField f, const QString& text);
   void showFields();
@@ -60,9 +56,7 @@ private:
   void showError(const Error& error);
   QLineEdit* fieldBox(CityField f) const { return fields_[static_cast<std::size_t>(f)]; }
 
-  ui::AppContext& ctx_;
   CityEditor editor_;
-  ui::EditorWindowHelper* helper_ = nullptr;
 
   // Current city, as the hidden text boxes of the window held them.
   QString 도시이름;
@@ -71,18 +65,14 @@ private:
   // Marker images (the hidden holders 도시버튼(0) and 도시버튼(52)).
   QImage 도시버튼0;   // hover marker
   QImage 도시버튼52;  // selection marker
-  ui::ButtonImages 저장_업다운;
-  ui::ButtonImages 닫음_업다운;
 
   std::array<CityMapButton*, kCityCount> 도시버튼{};
   QLabel* 임시도시이름 = nullptr;
   QPushButton* 민심_버튼 = nullptr;
-  QComboBox* 도시이름_콤보 = nullptr;
+  ui::SearchCombo* 도시이름_콤보 = nullptr;
   std::array<QLineEdit*, kFieldCount> fields_{};  // 도시인구, 내정(1..5), 금, 군량, 병사
   QLabel* 파일번호 = nullptr;
   QLabel* Label1 = nullptr;
-  ui::PictureButton* 저장_버튼 = nullptr;
-  ui::PictureButton* 닫음_버튼 = nullptr;
 
   bool showing_ = false;  // field texts being set from the record: no rule, no change flag
   bool busy_ = false;     // a city switch is in progress

@@ -1,8 +1,6 @@
 #include "generals/general_window.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,22 +8,18 @@
 #include <QSignalBlocker>
 #include <functional>
 
-#include "items/item_window.h"
-#include "ui/editor_window.h"
+#include "ui/search_combo.h"
 #include "ui/skill_tactic_buttons.h"
 #include "ui/theme.h"
-#include "ui/window_drag.h"
-#include "pictures/picture_qt.h"
 
 namespace ternolk::generals {
 
 namespace theme = ui::theme;
+using ui::qs;
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-constexpr int kWidth = 800, kHeight = 604;
+const QString kTitle = QStringLiteral("장수정보");
 
 // Groups drawn on the background, with their captions.
 struct Group {
@@ -102,10 +96,6 @@ const PlainPlace kRangeHints[] = {
     {Plain::Fame, {716, 166, 64, 22}},    {Plain::Money, {716, 194, 64, 22}},
 };
 
-// Face-move buttons in their on-screen order (index into 얼굴이동 1..8).
-constexpr int kFaceMoveOrder[] = {4, 3, 2, 1, 5, 6, 7, 8};
-
-
 // A combo box that reports the opening of its list.
 class PopupCombo : public QComboBox {
 public:
@@ -133,22 +123,15 @@ void paintBackground(QPainter& p) {
 
 }  // namespace
 
-GeneralWindow::GeneralWindow(ui::AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
-  setObjectName("장수대화상자");
-  setWindowTitle(QStringLiteral("장수정보"));
-  setModal(true);
-  setFixedSize(kWidth, kHeight);
-  theme::installBackground(this, QStringLiteral("장수정보"), paintBackground);
-  theme::applyStyle(this);
-  ui::enableBackgroundDrag(this);
-
+GeneralWindow::GeneralWindow(ui::AppContext& context, QWidget* parent)
+    : EditorDialog(context, {"장수대화상자", kTitle, {800, 604}, paintBackground}, parent) {
   EditorSetup setup;
   setup.folder = ctx_.folder();
   setup.lists = &ctx_.lists;
   setup.slot = ctx_.openSlot().value_or(gamefiles::Slot());
   setup.curYear = ctx_.CurYear;
   editor_ = std::make_unique<GeneralEditor>(std::move(setup));
-  helper_ = new ui::EditorWindowHelper(this, *editor_, QStringLiteral("장수정보"));
+  attach(*editor_);
 
   buildControls();
   openWindow();
@@ -161,35 +144,17 @@ void GeneralWindow::buildControls() {
   // would build its popup at once, which made opening the window slow.
   setFont(theme::font(12));
 
-  저장_업다운 = theme::iconButton(theme::Icon::Save, {100, 36}, QStringLiteral("저장"));
-  닫음_업다운 = theme::iconButton(theme::Icon::Close, {100, 36}, QStringLiteral("닫기"));
-
   auto makeCombo = [&](const char* name, QRect r) {
     auto* c = new QComboBox(this);
     c->setObjectName(name);
     c->setGeometry(r);
     return c;
   };
-  auto makeButton = [&](const QString& text, const char* name, QRect r) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setAutoDefault(false);  // Enter in a value box must not press a button
-    b->setFont(theme::font(12, true));
-    b->setStyleSheet(QStringLiteral("padding: 0px 2px;"));
-    return b;
-  };
+  auto makeButton = [this](const QString& text, const char* name, QRect r) { return ui::pushButton(this, text, name, r); };
 
   // General list and the general on show.
-  장수리스트_콤보 = makeCombo("장수리스트_콤보", {28, 54, 238, 26});
-  장수리스트_콤보->setEditable(true);
-  장수리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
-  장수리스트_콤보->setCompleter(nullptr);  // typed text is searched on Enter
-  장수리스트_콤보->setMaxVisibleItems(20);
-  장수리스트_콤보->setToolTip(QStringLiteral("이름 일부를 입력하고 Enter를 누르면 찾습니다"));
-  connect(장수리스트_콤보, &QComboBox::activated, this, [this](int entry) { listActivated(entry); });
-  // Enter (main or keypad) in the list's text searches it.
-  connect(장수리스트_콤보->lineEdit(), &QLineEdit::returnPressed, this, [this] { searchTyped(); });
+  장수리스트_콤보 = new ui::SearchCombo(this, "장수리스트_콤보", {28, 54, 238, 26});
+  connect(장수리스트_콤보, &ui::SearchCombo::entryChosen, this, [this](int entry) { listActivated(entry); });
 
   장수번호 = new QLineEdit(this);
   장수번호->setObjectName("장수번호");
@@ -209,7 +174,7 @@ void GeneralWindow::buildControls() {
   사진->setObjectName("사진");
   사진->setGeometry(kPictureRect);
   사진->setAlignment(Qt::AlignCenter);
-  사진->setStyleSheet(QStringLiteral("background: #2a1c12;"));
+  사진->setStyleSheet(theme::pictureWellStyle());
 
   장수이름 = new QLabel(this);
   장수이름->setObjectName("장수이름");
@@ -231,22 +196,17 @@ void GeneralWindow::buildControls() {
     showFace();
   });
 
-  for (int pos = 0; pos < 8; ++pos) {
-    const int i = kFaceMoveOrder[pos];
-    auto* b = makeButton(qs(kFaceMoveCaptions[i - 1]), "얼굴이동", {28 + pos * 30, 276, 27, 24});
-    b->setProperty("index", i);
-    b->setFont(theme::font(11, true));
-    얼굴이동[i - 1] = b;
-    connect(b, &QPushButton::clicked, this, [this, i] {
+  얼굴이동 = ui::faceMoveButtons(this, {28, 276}, 30, {27, 24});
+  for (int i = 1; i <= 8; ++i)
+    connect(얼굴이동[i - 1], &QPushButton::clicked, this, [this, i] {
       editor_->moveFace(i);
       showFace();
     });
-  }
 
   faceHint_ = new QLabel(QStringLiteral("얼굴은 신장수만 바꿀 수 있습니다."), this);
   faceHint_->setGeometry(28, 278, 240, 20);
   faceHint_->setFont(theme::font(11));
-  faceHint_->setStyleSheet(QStringLiteral("color: #6a5238; background: transparent;"));
+  faceHint_->setStyleSheet(theme::labelStyle(theme::color::inkSoft));
 
   출생_라벨 = new QLabel(QStringLiteral("출생"), this);
   출생_라벨->setObjectName("출생_라벨");
@@ -330,24 +290,10 @@ void GeneralWindow::buildControls() {
   // Bottom bar.
   아이템레벨 = makeButton(QStringLiteral("ITEM 사기"), "아이템레벨", {24, 554, 120, 34});
   아이템레벨->setToolTip(QStringLiteral("보이는 장수를 아이템의 주인으로 합니다"));
-  connect(아이템레벨, &QPushButton::clicked, this, [this] {
-    items::ItemWindow window(ctx_, editor_->shownGeneral(), this);
-    window.exec();
-  });
+  connect(아이템레벨, &QPushButton::clicked, this,
+          [this] { ctx_.openEditorWindow({"아이템대화상자", editor_->shownGeneral()}, this); });
 
-  저장_버튼 = new ui::PictureButton(this);
-  저장_버튼->setObjectName("저장_버튼");
-  저장_버튼->setGeometry(572, 552, 100, 36);
-  저장_버튼->setToolTip(QStringLiteral("저장"));
-  저장_버튼->setImages(저장_업다운);
-  connect(저장_버튼, &ui::PictureButton::clicked, this, [this] { saveClicked(); });
-  닫음_버튼 = new ui::PictureButton(this);
-  닫음_버튼->setObjectName("닫음_버튼");
-  닫음_버튼->setGeometry(680, 552, 100, 36);
-  닫음_버튼->setToolTip(QStringLiteral("닫기"));
-  닫음_버튼->setImages(닫음_업다운);
-  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { close(); });
-  helper_->setSavedNotePlace({400, 560, 164, 22});
+  addSaveClose({572, 552, 100, 36}, {680, 552, 100, 36}, {400, 560, 164, 22}, [this] { saveClicked(); });
 }
 
 void GeneralWindow::openWindow() {
@@ -380,12 +326,7 @@ void GeneralWindow::openWindow() {
 void GeneralWindow::showState() {
   const auto& ed = *editor_;
   const int shown = ed.shownGeneral();
-  {
-    QSignalBlocker b(장수리스트_콤보);
-    const int entry = ed.listEntryOf(shown);
-    장수리스트_콤보->setCurrentIndex(entry);
-    if (entry < 0) 장수리스트_콤보->setEditText(QString());
-  }
+  장수리스트_콤보->showEntry(ed.listEntryOf(shown));
   장수번호->setText(shown >= 0 ? QString::number(shown) : QString());
   장수이름->setText(QString::fromStdString(ed.shownName()));
 
@@ -449,15 +390,8 @@ void GeneralWindow::showSkill(int index) { skillButtons_->showSkill(index, edito
 void GeneralWindow::showTactic(int index) { skillButtons_->showTactic(index, editor_->tactics()[index]); }
 
 void GeneralWindow::BmpMake(int face) {
-  QPixmap shown;
-  if (ctx_.pictureService && face >= gamefiles::kMinFace && face <= kMaxFace) {
-    auto picture = ctx_.pictureService->load(pictures::Kind::SmallFace, face, pictures::kFacePaletteIndex);
-    if (picture) {
-      const QImage image = pictures::toQImage(*picture);
-      shown = QPixmap::fromImage(image.scaled(kPictureRect.size(), Qt::KeepAspectRatio, Qt::FastTransformation));
-    }
-  }
-  사진->setPixmap(shown);
+  const bool known = face >= gamefiles::kMinFace && face <= kMaxFace;
+  사진->setPixmap(known ? smallFacePixmap(face, kPictureRect.size()) : QPixmap());
 }
 
 void GeneralWindow::DataLoadtRtn(int n) {
@@ -495,16 +429,6 @@ void GeneralWindow::listActivated(int entry) {
   showState();
 }
 
-void GeneralWindow::searchTyped() {
-  const auto found = editor_->searchList(장수리스트_콤보->currentText().toStdString());
-  if (!found) return;
-  {
-    QSignalBlocker b(장수리스트_콤보);
-    장수리스트_콤보->setCurrentIndex(*found);
-  }
-  listActivated(*found);
-}
-
 void GeneralWindow::boxTextChanged(Box b, QLineEdit* edit, const QString& text) {
   const QString ruled = QString::fromStdString(editor_->setBoxText(b, text.toStdString()));
   if (ruled != text) {
@@ -521,11 +445,6 @@ void GeneralWindow::saveClicked() {
   const int n = entry >= 0 ? 장수리스트_콤보->itemData(entry).toInt() : editor_->shownGeneral();
   SaveJangsuRTN(n);
   장수리스트_콤보->setFocus();
-}
-
-void GeneralWindow::reject() {
-  // 닫기, Escape and the window's close box all ask the same question.
-  if (helper_->mayClose()) QDialog::reject();
 }
 
 void GeneralWindow::showError(const Error& error) { helper_->showError(error); }

@@ -1,16 +1,11 @@
 #pragma once
 // 장수대화상자: the general editor window. It binds widgets to GeneralEditor,
 // which holds the state and the rules; the window forwards events and redraws.
-#include <QDialog>
-#include <QPixmap>
 #include <array>
 #include <memory>
-#include <optional>
 
-#include "ui/app_context.h"
-#include "ui/picture_button.h"
 #include "generals/general_editor.h"
-#include "ui/skill_pictures.h"
+#include "ui/editor_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -18,15 +13,13 @@ class QLineEdit;
 class QPushButton;
 
 namespace ternolk::ui {
-class EditorWindowHelper;
+class SearchCombo;
 class SkillTacticButtons;
-}
+}  // namespace ternolk::ui
 
 namespace ternolk::generals {
 
-using ui::OnOffPictures;
-
-class GeneralWindow : public QDialog {
+class GeneralWindow : public ui::EditorDialog {
   Q_OBJECT
 public:
   explicit GeneralWindow(ui::AppContext& context, QWidget* parent = nullptr);
@@ -43,9 +36,6 @@ public:
   int Ch_FaceNo() const { return editor_->Ch_FaceNo(); }
   GeneralEditor& editor() { return *editor_; }
 
-public slots:
-  void reject() override;
-
 private:
   void buildControls();
   void openWindow();
@@ -54,21 +44,14 @@ private:
   void showSkill(int index);
   void showTactic(int index);
   void listActivated(int entry);
-  void searchTyped();
   void boxTextChanged(Box box, QLineEdit* edit, const QString& text);
   void saveClicked();
   void showError(const Error& error);
   QLineEdit* box(Box b) const { return boxes_[static_cast<int>(b)]; }
 
-  ui::AppContext& ctx_;
   std::unique_ptr<GeneralEditor> editor_;
-  ui::EditorWindowHelper* helper_ = nullptr;
 
-  // Hidden holders of the window's pictures.
-  ui::ButtonImages 저장_업다운;
-  ui::ButtonImages 닫음_업다운;
-
-  QComboBox* 장수리스트_콤보 = nullptr;
+  ui::SearchCombo* 장수리스트_콤보 = nullptr;
   QLineEdit* 장수번호 = nullptr;
   QLabel* 장수이름 = nullptr;
   QLabel* 파일번호 = nullptr;
@@ -86,8 +69,6 @@ private:
   QLabel* 출생_라벨 = nullptr;
   ui::SkillTacticButtons* skillButtons_ = nullptr;  // 특기_버튼, 전법_버튼, 전법_레벨, 전체특기, 전체전법
   QPushButton* 아이템레벨 = nullptr;
-  ui::PictureButton* 저장_버튼 = nullptr;
-  ui::PictureButton* 닫음_버튼 = nullptr;
   QComboBox* 친밀_콤보 = nullptr;
   QComboBox* 건강_콤보 = nullptr;
   QComboBox* 성별_콤보 = nullptr;

@@ -67,7 +67,7 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
   기록안내->setObjectName(QStringLiteral("기록안내"));
   기록안내->setGeometry(22, 410, 676, 22);
   기록안내->setFont(theme::font(12));
-  기록안내->setStyleSheet(QStringLiteral("background: transparent; color: #6a5238;"));
+  기록안내->setStyleSheet(theme::labelStyle(theme::color::inkSoft));
 
   되돌리기버튼 = new ui::PictureButton(this);
   되돌리기버튼->setObjectName(QStringLiteral("되돌리기버튼"));

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -11,23 +11,19 @@
 #include <QTimer>
 
 #include "pictures/picture_qt.h"
-#include "ui/editor_window.h"
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
+#include "ui/search_combo.h"
 #include "ui/theme.h"
-#include "ui/window_drag.h"
 
 namespace ternolk::items {
 
 namespace theme = ui::theme;
+using ui::qs;
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-constexpr int kWidth = 504, kHeight = 331;
 const QRect kPictureRect(234, 64, 120, 120);
-const QColor kPictureGround(255, 255, 192);
 const QString kTitle = QStringLiteral("보물정보");
 
 void paintBackground(QPainter& p) {
@@ -66,60 +62,12 @@ protected:
 
 }  // namespace
 
-// ---- ItemPictureBox
-
-ItemPictureBox::ItemPictureBox(QWidget* parent) : QLabel(parent) {}
-
-void ItemPictureBox::showImage(const QImage& image, bool crossed) {
-  image_ = image;
-  crossed_ = crossed;
-  note_.clear();
-  update();
-}
-
-void ItemPictureBox::showNote(const QString& note) {
-  image_ = QImage();
-  crossed_ = false;
-  note_ = note;
-  setToolTip(note);
-  update();
-}
-
-void ItemPictureBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), kPictureGround);
-  // Pixel coordinates: the picture stands at the top-left corner, unscaled.
-  if (!image_.isNull()) p.drawImage(QPoint(0, 0), image_);
-  if (!note_.isEmpty()) {
-    p.setPen(theme::color::ink);
-    p.setFont(theme::font(11));
-    p.drawText(rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, note_);
-  }
-  if (crossed_) {
-    p.setPen(QPen(Qt::black, 1));
-    p.drawLine(QPoint(0, 0), QPoint(width() - 1, height() - 1));
-  }
-}
-
 // ---- ItemDefinitionWindow
 
-ItemDefinitionWindow::ItemDefinitionWindow(ui::AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
-  setObjectName("고칠아이템대화상자");
-  setWindowTitle(kTitle);
-  setModal(true);
-  setFixedSize(kWidth, kHeight);
-  theme::installBackground(this, kTitle, paintBackground);
-  theme::applyStyle(this);
-  ui::enableBackgroundDrag(this);
-
-  service_ = ctx_.pictureService.get();
-  if (!service_) {
-    ownService_ = std::make_unique<pictures::PictureService>(ctx_.folder());
-    service_ = ownService_.get();
-  }
-  editor_ = std::make_unique<ItemDefinitionEditor>(ctx_.folder(), service_);
-  helper_ = new ui::EditorWindowHelper(this, *editor_, kTitle);
-  helper_->setSavedNotePlace({20, 304, 276, 18});
+ItemDefinitionWindow::ItemDefinitionWindow(ui::AppContext& context, QWidget* parent)
+    : EditorDialog(context, {"고칠아이템대화상자", kTitle, {504, 331}, paintBackground}, parent) {
+  editor_ = std::make_unique<ItemDefinitionEditor>(ctx_.folder(), &pictureService());
+  attach(*editor_);
 
   buildControls();
   아이템번호->setText(QStringLiteral("0"));
@@ -131,8 +79,6 @@ ItemDefinitionWindow::~ItemDefinitionWindow() = default;
 
 void ItemDefinitionWindow::buildControls() {
   const QFont controlFont = theme::font(12);
-  저장_업다운 = theme::iconButton(theme::Icon::Save, {70, 39}, QStringLiteral("저장"));
-  닫음_업다운 = theme::iconButton(theme::Icon::Close, {70, 39}, QStringLiteral("닫기"));
 
   // Drive, folder and file lists of the picture to import.
   picker_ = new ui::FilePicker(this, QStringLiteral("*.bmp;*.gif"));
@@ -141,35 +87,25 @@ void ItemDefinitionWindow::buildControls() {
   const QString start = ctx_.SamPath.empty() ? QDir::currentPath() : QString::fromStdString(ctx_.SamPath);
   if (!picker_->showFolder(start)) picker_->showFolder(QDir::homePath());
 
-  아이템사진 = new ItemPictureBox(this);
-  아이템사진->setObjectName("아이템사진");
-  아이템사진->setGeometry(kPictureRect);
+  아이템사진 = new ui::PictureBox(this, "아이템사진", kPictureRect, theme::color::pictureGround);
 
   처리중 = new QLabel(this);
   처리중->setObjectName("처리중");
   처리중->setGeometry(226, 221, 137, 21);
   처리중->setAlignment(Qt::AlignCenter);
   처리중->setFont(theme::font(12, true));
-  처리중->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0); background: #4a1710; border-radius: 3px;"));
+  처리중->setStyleSheet(theme::busyNoticeStyle());
   처리중->hide();
 
   Label4 = new QLabel(QStringLiteral("이미지를 불러오는데 약간의 시간이 소요됩니다."), this);
   Label4->setObjectName("Label4");
   Label4->setGeometry(20, 285, 276, 15);
   Label4->setFont(theme::font(11));
-  Label4->setStyleSheet(QStringLiteral("background: transparent; color: #6a5238;"));
+  Label4->setStyleSheet(theme::labelStyle(theme::color::inkSoft));
 
-  아이템리스트_콤보 = new QComboBox(this);
-  아이템리스트_콤보->setObjectName("아이템리스트_콤보");
-  아이템리스트_콤보->setGeometry(367, 56, 114, 21);
+  아이템리스트_콤보 = new ui::SearchCombo(this, "아이템리스트_콤보", {367, 56, 114, 21});
   아이템리스트_콤보->setFont(controlFont);
-  아이템리스트_콤보->setEditable(true);
-  아이템리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
-  아이템리스트_콤보->setCompleter(nullptr);  // typed text is searched on Enter
-  아이템리스트_콤보->setMaxVisibleItems(20);
-  아이템리스트_콤보->setToolTip(QStringLiteral("이름 일부를 입력하고 Enter를 누르면 찾습니다"));
-  아이템리스트_콤보->lineEdit()->installEventFilter(this);
-  connect(아이템리스트_콤보, &QComboBox::activated, this, [this](int entry) { listActivated(entry); });
+  connect(아이템리스트_콤보, &ui::SearchCombo::entryChosen, this, [this](int entry) { listActivated(entry); });
 
   struct Caption {
     const char* text;
@@ -184,7 +120,7 @@ void ItemDefinitionWindow::buildControls() {
     l->setProperty("index", i);
     l->setGeometry(captions[i].rect.adjusted(0, -2, 0, 2));  // room for the font's descent
     l->setFont(theme::font(11, true));
-    l->setStyleSheet(QStringLiteral("background: transparent; color: #2a1c12;"));
+    l->setStyleSheet(theme::labelStyle(theme::color::ink));
     라벨[i] = l;
   }
 
@@ -248,18 +184,7 @@ void ItemDefinitionWindow::buildControls() {
   });
   connect(BMP가져오기, &QPushButton::clicked, this, [this] { importClicked(); });
 
-  저장_버튼 = new ui::PictureButton(this);
-  저장_버튼->setObjectName("저장_버튼");
-  저장_버튼->setGeometry(312, 260, 70, 39);
-  저장_버튼->setToolTip(QStringLiteral("저장"));
-  저장_버튼->setImages(저장_업다운);
-  connect(저장_버튼, &ui::PictureButton::clicked, this, [this] { saveClicked(); });
-  닫음_버튼 = new ui::PictureButton(this);
-  닫음_버튼->setObjectName("닫음_버튼");
-  닫음_버튼->setGeometry(411, 260, 70, 39);
-  닫음_버튼->setToolTip(QStringLiteral("닫기"));
-  닫음_버튼->setImages(닫음_업다운);
-  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { reject(); });
+  addSaveClose({312, 260, 70, 39}, {411, 260, 70, 39}, {20, 304, 276, 18}, [this] { saveClicked(); });
 
   아이템번호 = hiddenField(this, "아이템번호");
   그림번호 = hiddenField(this, "그림번호");
@@ -292,13 +217,10 @@ void ItemDefinitionWindow::showState() {
   const auto& ed = *editor_;
   if (ed.shownPosition() < 0) return;
   const Item& item = ed.shown();
-  {
-    QSignalBlocker b(아이템리스트_콤보);
-    // The entry reads the stored name, so a rename shows at once after its save.
-    if (ed.shownPosition() < 아이템리스트_콤보->count())
-      아이템리스트_콤보->setItemText(ed.shownPosition(), QString::fromStdString(ed.items()[ed.shownPosition()].name()));
-    아이템리스트_콤보->setCurrentIndex(ed.shownPosition());
-  }
+  // The entry reads the stored name, so a rename shows at once after its save.
+  if (ed.shownPosition() < 아이템리스트_콤보->count())
+    아이템리스트_콤보->setItemText(ed.shownPosition(), QString::fromStdString(ed.items()[ed.shownPosition()].name()));
+  아이템리스트_콤보->showEntry(ed.shownPosition());
   아이템번호->setText(QString::number(item.number()));
   그림번호->setText(QString::number(item.picture()));
   몰라1->setText(QString::number(item.unknown1()));
@@ -347,16 +269,6 @@ void ItemDefinitionWindow::listActivated(int entry) {
   ItemLoadRtn(entry);
 }
 
-void ItemDefinitionWindow::searchTyped() {
-  const auto found = editor_->searchList(아이템리스트_콤보->currentText().toStdString());
-  if (!found) return;
-  {
-    QSignalBlocker b(아이템리스트_콤보);
-    아이템리스트_콤보->setCurrentIndex(*found);
-  }
-  listActivated(*found);
-}
-
 void ItemDefinitionWindow::fileChosen(const QString& path) {
   auto fits = editor_->fileFits(path.toStdString());
   if (fits && *fits) {
@@ -379,7 +291,7 @@ void ItemDefinitionWindow::importClicked() {
     fits = r && *r;
   }
   if (!fits) {
-    ui::showMessage(this, kTitle, QString::fromUtf8(kImportRefused));
+    ui::showMessage(this, kTitle, QString::fromUtf8(ui::kImportRefused));
     return;
   }
   auto source = pictures::readUserPicture(path.toStdString(), pictures::Kind::Item);
@@ -398,22 +310,6 @@ void ItemDefinitionWindow::saveClicked() {
   if (editor_->shownPosition() < 0) return;
   if (helper_->save([this] { return editor_->save(); })) showState();
   아이템리스트_콤보->setFocus();
-}
-
-bool ItemDefinitionWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == 아이템리스트_콤보->lineEdit() && e->type() == QEvent::KeyPress) {
-    auto* ke = static_cast<QKeyEvent*>(e);
-    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-      searchTyped();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, e);
-}
-
-void ItemDefinitionWindow::reject() {
-  if (!helper_->mayClose()) return;
-  QDialog::reject();
 }
 
 }  // namespace ternolk::items

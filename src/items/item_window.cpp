@@ -1,27 +1,23 @@
 #include "items/item_window.h"
 
-#include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
 
 #include "pictures/picture_qt.h"
-#include "ui/editor_window.h"
+#include "ui/search_combo.h"
 #include "ui/skill_pictures.h"
 #include "ui/theme.h"
-#include "ui/window_drag.h"
 
 namespace ternolk::items {
 
 namespace theme = ui::theme;
+using ui::qs;
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-constexpr int kWidth = 336, kHeight = 237;
+const QString kTitle = QStringLiteral("보물정보");
 const QRect kPictureRect(24, 65, 120, 120);
 
 void paintBackground(QPainter& p) {
@@ -40,28 +36,15 @@ QLineEdit* hiddenField(QWidget* parent, const char* name) {
 
 }  // namespace
 
-ItemWindow::ItemWindow(ui::AppContext& context, int general, QWidget* parent) : QDialog(parent), ctx_(context) {
-  setObjectName("아이템대화상자");
-  setWindowTitle(QStringLiteral("보물정보"));
-  setModal(true);
-  setFixedSize(kWidth, kHeight);
-  theme::installBackground(this, QStringLiteral("보물정보"), paintBackground);
-  theme::applyStyle(this);
-  ui::enableBackgroundDrag(this);
-
-  service_ = ctx_.pictureService.get();
-  if (!service_) {
-    ownService_ = std::make_unique<pictures::PictureService>(ctx_.folder());
-    service_ = ownService_.get();
-  }
+ItemWindow::ItemWindow(ui::AppContext& context, int general, QWidget* parent)
+    : EditorDialog(context, {"아이템대화상자", kTitle, {336, 237}, paintBackground}, parent) {
   ItemEditorSetup setup;
   setup.folder = ctx_.folder();
   setup.lists = &ctx_.lists;
   setup.slot = ctx_.openSlot().value_or(gamefiles::Slot());  // without one the window only shows its load error
   setup.general = general;
   editor_ = std::make_unique<ItemEditor>(std::move(setup));
-  helper_ = new ui::EditorWindowHelper(this, *editor_, QStringLiteral("보물정보"));
-  helper_->setSavedNotePlace({150, 204, 170, 18});
+  attach(*editor_);
 
   buildControls();
   아이템번호->setText(QStringLiteral("0"));
@@ -73,20 +56,9 @@ ItemWindow::ItemWindow(ui::AppContext& context, int general, QWidget* parent) : 
 ItemWindow::~ItemWindow() = default;
 
 void ItemWindow::buildControls() {
-  저장_업다운 = theme::iconButton(theme::Icon::Save, {70, 39}, QStringLiteral("저장"));
-  닫음_업다운 = theme::iconButton(theme::Icon::Close, {70, 39}, QStringLiteral("닫기"));
-
-  아이템리스트_콤보 = new QComboBox(this);
-  아이템리스트_콤보->setObjectName("아이템리스트_콤보");
-  아이템리스트_콤보->setGeometry(197, 58, 122, 21);
+  아이템리스트_콤보 = new ui::SearchCombo(this, "아이템리스트_콤보", {197, 58, 122, 21});
   아이템리스트_콤보->setFont(theme::font(12));
-  아이템리스트_콤보->setEditable(true);
-  아이템리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
-  아이템리스트_콤보->setCompleter(nullptr);  // typed text is searched on Enter
-  아이템리스트_콤보->setMaxVisibleItems(20);
-  아이템리스트_콤보->setToolTip(QStringLiteral("이름 일부를 입력하고 Enter를 누르면 찾습니다"));
-  아이템리스트_콤보->lineEdit()->installEventFilter(this);
-  connect(아이템리스트_콤보, &QComboBox::activated, this, [this](int entry) { listActivated(entry); });
+  connect(아이템리스트_콤보, &ui::SearchCombo::entryChosen, this, [this](int entry) { listActivated(entry); });
 
   아이템사진 = new QLabel(this);
   아이템사진->setObjectName("아이템사진");
@@ -94,14 +66,15 @@ void ItemWindow::buildControls() {
   아이템사진->setAlignment(Qt::AlignCenter);
   아이템사진->setWordWrap(true);
   아이템사진->setFont(theme::font(11));
-  아이템사진->setStyleSheet(QStringLiteral("background: #2a1c12; color: #f1e4c4; padding: 4px;"));
+  아이템사진->setStyleSheet(theme::pictureWellStyle() +
+                          QStringLiteral(" color: %1; padding: 4px;").arg(theme::color::parchment.name()));
 
   auto makeLabel = [this](const char* name, QRect r, int px, bool bold) {
     auto* l = new QLabel(this);
     l->setObjectName(name);
     l->setGeometry(r);
     l->setFont(theme::font(px, bold));
-    l->setStyleSheet(QStringLiteral("background: transparent; color: #2a1c12;"));
+    l->setStyleSheet(theme::labelStyle(theme::color::ink));
     return l;
   };
   아이템종류 = makeLabel("아이템종류", {159, 90, 40, 19}, 12, true);
@@ -113,23 +86,12 @@ void ItemWindow::buildControls() {
   Label2 = makeLabel("Label2", {253, 132, 70, 24}, 10, false);
   Label2->setText(QStringLiteral("소유의 아이템을 삽니다"));
   Label2->setWordWrap(true);
-  Label2->setStyleSheet(QStringLiteral("background: transparent; color: #6a5238;"));
+  Label2->setStyleSheet(theme::labelStyle(theme::color::inkSoft));
 
-  저장_버튼 = new ui::PictureButton(this);
-  저장_버튼->setObjectName("저장_버튼");
-  저장_버튼->setGeometry(165, 160, 70, 39);
-  저장_버튼->setToolTip(QStringLiteral("저장"));
-  저장_버튼->setImages(저장_업다운);
-  connect(저장_버튼, &ui::PictureButton::clicked, this, [this] {
+  addSaveClose({165, 160, 70, 39}, {242, 161, 70, 39}, {150, 204, 170, 18}, [this] {
     ItemSaveRtn(editor_->shown().number());
     아이템리스트_콤보->setFocus();
   });
-  닫음_버튼 = new ui::PictureButton(this);
-  닫음_버튼->setObjectName("닫음_버튼");
-  닫음_버튼->setGeometry(242, 161, 70, 39);
-  닫음_버튼->setToolTip(QStringLiteral("닫기"));
-  닫음_버튼->setImages(닫음_업다운);
-  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { reject(); });
 
   아이템번호 = hiddenField(this, "아이템번호");
   그림번호 = hiddenField(this, "그림번호");
@@ -166,10 +128,7 @@ void ItemWindow::showState() {
   저장_버튼->setEnabled(shown && ed.general() >= 0);
   if (!shown) return;
   const Item& item = ed.shown();
-  {
-    QSignalBlocker b(아이템리스트_콤보);
-    아이템리스트_콤보->setCurrentIndex(ed.shownPosition());
-  }
+  아이템리스트_콤보->showEntry(ed.shownPosition());
   아이템번호->setText(QString::number(item.number()));
   그림번호->setText(QString::number(item.picture()));
   몰라1->setText(QString::number(item.unknown1()));
@@ -191,7 +150,7 @@ void ItemWindow::showState() {
 }
 
 void ItemWindow::showPicture() {
-  auto picture = loadItemPicture(*service_, editor_->shown().picture());
+  auto picture = loadItemPicture(pictureService(), editor_->shown().picture());
   if (!picture) {
     아이템사진->setPixmap(QPixmap());
     아이템사진->setText(QString::fromStdString(picture.error().message));
@@ -205,28 +164,6 @@ void ItemWindow::listActivated(int entry) {
   if (entry < 0) entry = editor_->shownPosition();
   if (entry < 0) return;
   ItemLoadRtn(entry);
-}
-
-void ItemWindow::searchTyped() {
-  const auto found = editor_->searchList(아이템리스트_콤보->currentText().toStdString());
-  if (!found) return;
-  ItemLoadRtn(*found);
-}
-
-bool ItemWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == 아이템리스트_콤보->lineEdit() && e->type() == QEvent::KeyPress) {
-    auto* ke = static_cast<QKeyEvent*>(e);
-    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-      searchTyped();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, e);
-}
-
-void ItemWindow::reject() {
-  if (!helper_->mayClose()) return;
-  QDialog::reject();
 }
 
 }  // namespace ternolk::items

@@ -1,17 +1,15 @@
 #include "newgenerals/face_window.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 
 #include "newgenerals/newgeneral_window.h"
 #include "pictures/picture_qt.h"
-#include "ui/editor_window.h"
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
-#include "ui/window_drag.h"
 
 namespace ternolk::newgenerals {
 
@@ -20,7 +18,7 @@ using pictures::Kind;
 
 namespace {
 
-constexpr int kWidth = 572, kHeight = 432;
+const QString kTitle = QStringLiteral("얼굴 편집");
 const QRect kLargeRect(30, 86, 160, 180);
 const QRect kSmallRect(208, 86, 64, 80);
 
@@ -37,44 +35,13 @@ void paintBackground(QPainter& p) {
 
 }  // namespace
 
-FacePictureBox::FacePictureBox(QWidget* parent) : QLabel(parent) {}
-
-void FacePictureBox::showImage(const QImage& image, bool crossed) {
-  image_ = image;
-  crossed_ = crossed;
-  update();
-}
-
-void FacePictureBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), QColor(0x2a, 0x1c, 0x12));
-  if (!image_.isNull()) p.drawImage(QPoint(0, 0), image_);
-  if (crossed_) {
-    // The chosen file does not fit this face: a black line corner to corner.
-    p.setPen(QPen(Qt::black, 1));
-    p.drawLine(QPoint(0, 0), QPoint(width() - 1, height() - 1));
-  }
-}
-
 FaceWindow::FaceWindow(ui::AppContext& context, NewGeneralWindow& owner, QWidget* parent)
-    : QDialog(parent), ctx_(context), owner_(owner) {
-  setObjectName("고칠얼굴대화상자");
-  setWindowTitle(QStringLiteral("얼굴 편집"));
-  setModal(true);
-  setFixedSize(kWidth, kHeight);
-  theme::installBackground(this, QStringLiteral("얼굴 편집"), paintBackground);
-  theme::applyStyle(this);
-  ui::enableBackgroundDrag(this);
-
-  pictures::PictureService* service = ctx_.pictureService.get();
-  if (!service) {
-    ownService_ = std::make_unique<pictures::PictureService>(ctx_.folder());
-    service = ownService_.get();
-  }
+    : EditorDialog(context, {"고칠얼굴대화상자", kTitle, {572, 432}, paintBackground}, parent), owner_(owner) {
   // The face number as loaded into the new-general editor, not its working face.
-  editor_ = std::make_unique<FaceEditor>(*service, owner_.editor().얼굴번호());
-  helper_ = new ui::EditorWindowHelper(this, *editor_, QStringLiteral("얼굴 편집"));
-  helper_->setSavedNotePlace({24, 392, 200, 24});
+  editor_ = std::make_unique<FaceEditor>(pictureService(), owner_.editor().얼굴번호());
+  attach(*editor_);
+  // Whatever wrote both faces (저장, or 예 on closing) tells the new-general editor.
+  helper_->setSavedHook([this] { owner_.faceWritten(editor_->face()); });
   buildControls();
 
   const Status opened = editor_->open();
@@ -84,10 +51,7 @@ FaceWindow::FaceWindow(ui::AppContext& context, NewGeneralWindow& owner, QWidget
                      static_cast<QWidget*>(BMP가져오기2)})
     w->setEnabled(opened_);
   // Nothing here can be saved: the message, and the window stays for closing.
-  if (!opened) {
-    const Error error = opened.error();
-    QTimer::singleShot(0, this, [this, error] { helper_->showError(error); });
-  }
+  if (!opened) helper_->reportOnShow(opened.error());
   // The lists start in the game folder.
   const QString folder = ctx_.SamPath.empty() ? QDir::currentPath() : QString::fromStdString(ctx_.SamPath);
   picker_->showFolder(folder);
@@ -96,30 +60,15 @@ FaceWindow::FaceWindow(ui::AppContext& context, NewGeneralWindow& owner, QWidget
 FaceWindow::~FaceWindow() = default;
 
 void FaceWindow::buildControls() {
-  저장_업다운 = theme::iconButton(theme::Icon::Save, {100, 36}, QStringLiteral("저장"));
-  닫음_업다운 = theme::iconButton(theme::Icon::Close, {100, 36}, QStringLiteral("닫기"));
-
   얼굴번호_라벨 = new QLabel(QStringLiteral("얼굴 %1번").arg(editor_->face()), this);
   얼굴번호_라벨->setObjectName("얼굴번호_라벨");
   얼굴번호_라벨->setGeometry(30, 58, 250, 22);
   얼굴번호_라벨->setFont(theme::titleFont(16));
 
-  큰사진 = new FacePictureBox(this);
-  큰사진->setObjectName("큰사진");
-  큰사진->setGeometry(kLargeRect);
-  작은사진 = new FacePictureBox(this);
-  작은사진->setObjectName("작은사진");
-  작은사진->setGeometry(kSmallRect);
+  큰사진 = new ui::PictureBox(this, "큰사진", kLargeRect, theme::color::ink);
+  작은사진 = new ui::PictureBox(this, "작은사진", kSmallRect, theme::color::ink);
 
-  auto makeButton = [&](const QString& text, const char* name, QRect r) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    b->setFont(theme::font(12, true));
-    b->setStyleSheet(QStringLiteral("padding: 0px 2px;"));
-    return b;
-  };
+  auto makeButton = [this](const QString& text, const char* name, QRect r) { return ui::pushButton(this, text, name, r); };
   BMP가져오기1 = makeButton(QStringLiteral("작은얼굴(64X80)"), "BMP가져오기1", {30, 292, 122, 30});
   BMP가져오기1->setToolTip(QStringLiteral("고른 64×80 그림을 작은 얼굴로 바꿉니다"));
   BMP가져오기2 = makeButton(QStringLiteral("큰 얼굴(160X180)"), "BMP가져오기2", {158, 292, 122, 30});
@@ -131,7 +80,7 @@ void FaceWindow::buildControls() {
   처리중->setAlignment(Qt::AlignCenter);
   처리중->setWordWrap(true);
   처리중->setFont(theme::font(12, true));
-  처리중->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0); background: #4a1710; border-radius: 3px;"));
+  처리중->setStyleSheet(theme::busyNoticeStyle());
   처리중->hide();
 
   Label4 = new QLabel(QStringLiteral("이미지를 불러오는데 약간의 시간이 소요됩니다."), this);
@@ -139,7 +88,7 @@ void FaceWindow::buildControls() {
   Label4->setGeometry(30, 328, 250, 34);
   Label4->setWordWrap(true);
   Label4->setFont(theme::font(11));
-  Label4->setStyleSheet(QStringLiteral("color: #6a5238; background: transparent;"));
+  Label4->setStyleSheet(theme::labelStyle(theme::color::inkSoft));
 
   for (auto [button, kind] : {std::pair{BMP가져오기1, Kind::SmallFace}, std::pair{BMP가져오기2, Kind::LargeFace}}) {
     // The busy notice shows while the button is held.
@@ -159,18 +108,7 @@ void FaceWindow::buildControls() {
   picker_->place({318, 60, 224, 24}, {318, 90, 224, 120}, {318, 216, 224, 130}, {318, 348, 224, 16});
   connect(picker_, &ui::FilePicker::fileChosen, this, &FaceWindow::fileChosen);
 
-  저장_버튼 = new ui::PictureButton(this);
-  저장_버튼->setObjectName("저장_버튼");
-  저장_버튼->setGeometry(348, 382, 100, 36);
-  저장_버튼->setToolTip(QStringLiteral("저장"));
-  저장_버튼->setImages(저장_업다운);
-  connect(저장_버튼, &ui::PictureButton::clicked, this, &FaceWindow::saveClicked);
-  닫음_버튼 = new ui::PictureButton(this);
-  닫음_버튼->setObjectName("닫음_버튼");
-  닫음_버튼->setGeometry(456, 382, 100, 36);
-  닫음_버튼->setToolTip(QStringLiteral("닫기"));
-  닫음_버튼->setImages(닫음_업다운);
-  connect(닫음_버튼, &ui::PictureButton::clicked, this, &FaceWindow::closeClicked);
+  addSaveClose({348, 382, 100, 36}, {456, 382, 100, 36}, {24, 392, 200, 24}, [this] { helper_->save([this] { return editor_->save(); }); });
 }
 
 void FaceWindow::showCurrentFaces(bool smallCrossed, bool largeCrossed) {
@@ -205,10 +143,10 @@ void FaceWindow::convertClicked(Kind kind) {
   if (!fits.ok() || !*fits) {
     처리중->clear();
     처리중->hide();
-    ui::showMessage(this, QStringLiteral("얼굴 편집"), QString::fromUtf8(kSizeRefused));
+    ui::showMessage(this, kTitle, QString::fromUtf8(ui::kImportRefused));
     return;
   }
-  FacePictureBox* box = kind == Kind::SmallFace ? 작은사진 : 큰사진;
+  ui::PictureBox* box = kind == Kind::SmallFace ? 작은사진 : 큰사진;
   auto source = pictures::sourcePixels(box->image(), kind);
   if (!source) {
     helper_->showError(source.error());
@@ -222,32 +160,6 @@ void FaceWindow::convertClicked(Kind kind) {
   // The picture as it will look in the game.
   box->showImage(pictures::toQImage(*converted), false);
   처리중->clear();
-}
-
-void FaceWindow::saveClicked() {
-  if (!helper_->save([this] { return editor_->save(); })) return;
-  owner_.faceWritten(editor_->face());
-}
-
-void FaceWindow::closeClicked() {
-  if (editor_->mustAskBeforeLeaving()) {
-    const auto answer = ui::askLeave(this);
-    const auto result = editor_->leave(answer);
-    if (result.error) helper_->showError(*result.error);
-    if (!result.left) return;
-    if (answer == editing::LeaveAnswer::Save) owner_.faceWritten(editor_->face());
-  }
-  closing_ = true;
-  QDialog::reject();
-  closing_ = false;
-}
-
-void FaceWindow::reject() {
-  if (closing_) {
-    QDialog::reject();
-    return;
-  }
-  closeClicked();
 }
 
 }  // namespace ternolk::newgenerals

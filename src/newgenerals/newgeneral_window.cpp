@@ -1,32 +1,24 @@
 #include "newgenerals/newgeneral_window.h"
 
-#include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
-#include "items/item_definition_window.h"
 #include "newgenerals/face_window.h"
-#include "pictures/picture_qt.h"
-#include "ui/editor_window.h"
+#include "ui/search_combo.h"
 #include "ui/skill_tactic_buttons.h"
 #include "ui/theme.h"
-#include "ui/window_drag.h"
 
 namespace ternolk::newgenerals {
 
 namespace theme = ui::theme;
+using ui::qs;
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-constexpr int kWidth = 800, kHeight = 624;
+const QString kTitle = QStringLiteral("신장수 편집");
 const QRect kPictureRect(28, 138, 128, 160);
 
 struct Group {
@@ -62,27 +54,32 @@ const BoxPlace kBoxPlaces[] = {
     {Box::CharmExp, "경험치", 4, {630, 164, 60, 24}, "매력경험치"},
 };
 
+// Captions and range hints: the ability captions and ranges are the new-general
+// record's field table (the system table, whose ranges the boxes follow).
 struct Caption {
-  const char* text;
+  QString text;
   QRect rect;
   bool soft;
 };
-const Caption kCaptions[] = {
-    {"무력", {420, 110, 60, 20}, false},   {"지력", {490, 110, 60, 20}, false},
-    {"정치력", {560, 110, 60, 20}, false}, {"매력", {630, 110, 60, 20}, false},
-    {"능력치", {344, 132, 70, 24}, false}, {"경험치", {344, 164, 70, 24}, false},
-    {"0~100", {700, 132, 70, 24}, true},  {"0~100", {700, 164, 70, 24}, true},
-    {"신장수 100~255", {676, 76, 104, 24}, true},
-    {"성·이름·자는 두 글자(4바이트)까지 저장됩니다", {344, 200, 420, 20}, true},
-};
-
-// Face-move buttons in their on-screen order (index into 얼굴이동 1..8).
-constexpr int kFaceMoveOrder[] = {4, 3, 2, 1, 5, 6, 7, 8};
+QString label(Plain p) { return qs(fieldOf(Table::System, p).label); }
+QString range(Plain p) { return qs(records::rangeText(fieldOf(Table::System, p))); }
 
 void paintBackground(QPainter& p) {
+  static const Caption captions[] = {
+      {label(Plain::War), {420, 110, 60, 20}, false},
+      {label(Plain::Intelligence), {490, 110, 60, 20}, false},
+      {label(Plain::Politics), {560, 110, 60, 20}, false},
+      {label(Plain::Charm), {630, 110, 60, 20}, false},
+      {QStringLiteral("능력치"), {344, 132, 70, 24}, false},
+      {QStringLiteral("경험치"), {344, 164, 70, 24}, false},
+      {range(Plain::War), {700, 132, 70, 24}, true},
+      {range(Plain::WarExp), {700, 164, 70, 24}, true},
+      {QStringLiteral("신장수 ") + range(Plain::Birth), {676, 76, 104, 24}, true},
+      {QStringLiteral("성·이름·자는 두 글자(4바이트)까지 저장됩니다"), {344, 200, 420, 20}, true},
+  };
   for (const auto& g : kGroups) theme::drawGroup(p, g.rect, QString::fromUtf8(g.caption));
-  for (const auto& c : kCaptions)
-    theme::drawText(p, c.rect, QString::fromUtf8(c.text), c.soft ? 11 : 13, !c.soft,
+  for (const auto& c : captions)
+    theme::drawText(p, c.rect, c.text, c.soft ? 11 : 13, !c.soft,
                     c.soft ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter),
                     c.soft ? theme::color::inkSoft : theme::color::ink);
   theme::drawInset(p, kPictureRect.adjusted(-2, -2, 2, 2));
@@ -90,18 +87,12 @@ void paintBackground(QPainter& p) {
 
 }  // namespace
 
-NewGeneralWindow::NewGeneralWindow(ui::AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
-  setObjectName("신장수대화상자");
-  setWindowTitle(QStringLiteral("신장수 편집"));
-  setModal(true);
-  setFixedSize(kWidth, kHeight);
-  theme::installBackground(this, QStringLiteral("신장수 편집"), paintBackground);
-  theme::applyStyle(this);
-  ui::enableBackgroundDrag(this);
-
+NewGeneralWindow::NewGeneralWindow(ui::AppContext& context, QWidget* parent)
+    : EditorDialog(context, {"신장수대화상자", kTitle, {800, 624}, paintBackground}, parent) {
   editor_ = std::make_unique<NewGeneralEditor>(EditorSetup{ctx_.folder(), &ctx_.lists});
-  helper_ = new ui::EditorWindowHelper(this, *editor_, QStringLiteral("신장수 편집"));
-  helper_->setSavedNotePlace({360, 578, 200, 24});
+  attach(*editor_);
+  // After 예 in the question before another entry, the saved entry stays on show.
+  helper_->setStayOnSavedRecord(true);
   buildControls();
 
   // Opening: the main window loses its open save (this window changes the
@@ -110,47 +101,18 @@ NewGeneralWindow::NewGeneralWindow(ui::AppContext& context, QWidget* parent) : Q
   const Status opened = editor_->open();
   fillList();
   showState();
-  if (!opened) openError_ = opened.error();
-}
-
-void NewGeneralWindow::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  // A failed first load is told once the window stands; the window stays, as
-  // the other table may still be edited.
-  if (openError_) {
-    const Error error = *openError_;
-    openError_.reset();
-    QTimer::singleShot(0, this, [this, error] { helper_->showError(error); });
-  }
+  // The window stays after a failed first load: the other table may still be edited.
+  if (!opened) helper_->reportOnShow(opened.error());
 }
 
 NewGeneralWindow::~NewGeneralWindow() = default;
 
 void NewGeneralWindow::buildControls() {
-  저장_업다운 = theme::iconButton(theme::Icon::Save, {100, 36}, QStringLiteral("저장"));
-  닫음_업다운 = theme::iconButton(theme::Icon::Close, {100, 36}, QStringLiteral("닫기"));
+  auto makeButton = [this](const QString& text, const char* name, QRect r) { return ui::pushButton(this, text, name, r); };
 
-  auto makeButton = [&](const QString& text, const char* name, QRect r) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setAutoDefault(false);  // Enter in a value box must not press a button
-    b->setFont(theme::font(12, true));
-    b->setStyleSheet(QStringLiteral("padding: 0px 2px;"));
-    return b;
-  };
-
-  장수리스트_콤보 = new QComboBox(this);
-  장수리스트_콤보->setObjectName("장수리스트_콤보");
-  장수리스트_콤보->setGeometry(28, 56, 276, 26);
+  장수리스트_콤보 = new ui::SearchCombo(this, "장수리스트_콤보", {28, 56, 276, 26});
   장수리스트_콤보->setFont(theme::font(12));
-  장수리스트_콤보->setEditable(true);
-  장수리스트_콤보->setInsertPolicy(QComboBox::NoInsert);
-  장수리스트_콤보->setCompleter(nullptr);  // typed text is searched on Enter
-  장수리스트_콤보->setMaxVisibleItems(20);
-  장수리스트_콤보->setToolTip(QStringLiteral("이름 일부를 입력하고 Enter를 누르면 찾습니다"));
-  장수리스트_콤보->lineEdit()->installEventFilter(this);
-  connect(장수리스트_콤보, &QComboBox::activated, this, [this](int entry) { listActivated(entry); });
+  connect(장수리스트_콤보, &ui::SearchCombo::entryChosen, this, [this](int entry) { listActivated(entry); });
 
   장수이름 = new QLabel(this);
   장수이름->setObjectName("장수이름");
@@ -166,13 +128,13 @@ void NewGeneralWindow::buildControls() {
   레코드_라벨->setObjectName("레코드_라벨");
   레코드_라벨->setGeometry(28, 114, 276, 18);
   레코드_라벨->setFont(theme::font(11));
-  레코드_라벨->setStyleSheet(QStringLiteral("color: #6a5238; background: transparent;"));
+  레코드_라벨->setStyleSheet(theme::labelStyle(theme::color::inkSoft));
 
   사진 = new QLabel(this);
   사진->setObjectName("사진");
   사진->setGeometry(kPictureRect);
   사진->setAlignment(Qt::AlignCenter);
-  사진->setStyleSheet(QStringLiteral("background: #2a1c12;"));
+  사진->setStyleSheet(theme::pictureWellStyle());
 
   얼굴번호 = new QLineEdit(this);
   얼굴번호->setObjectName("얼굴번호");
@@ -195,17 +157,12 @@ void NewGeneralWindow::buildControls() {
   얼굴편집->setToolTip(QStringLiteral("불러온 얼굴 번호의 그림을 BMP나 GIF로 바꿉니다"));
   connect(얼굴편집, &QPushButton::clicked, this, [this] { faceEditClicked(); });
 
-  for (int pos = 0; pos < 8; ++pos) {
-    const int i = kFaceMoveOrder[pos];
-    auto* b = makeButton(qs(kFaceMoveCaptions[i - 1]), "얼굴이동", {28 + pos * 34, 306, 32, 26});
-    b->setProperty("index", i);
-    b->setFont(theme::font(11, true));
-    얼굴이동[i - 1] = b;
-    connect(b, &QPushButton::clicked, this, [this, i] {
+  얼굴이동 = ui::faceMoveButtons(this, {28, 306}, 34, {32, 26});
+  for (int i = 1; i <= 8; ++i)
+    connect(얼굴이동[i - 1], &QPushButton::clicked, this, [this, i] {
       editor_->moveFace(i);
       showFace();
     });
-  }
 
   const char* nameCaptions[3] = {"성", "이름", "자"};
   for (int i = 0; i < 3; ++i) {
@@ -266,8 +223,7 @@ void NewGeneralWindow::buildControls() {
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setFont(theme::font(12, i == 0));
-    l->setStyleSheet(i == 0 ? QStringLiteral("color: #b02e1f; background: transparent;")
-                            : QStringLiteral("color: #2a1c12; background: transparent;"));
+    l->setStyleSheet(theme::labelStyle(i == 0 ? theme::color::seal : theme::color::ink));
     Label1[i] = l;
   }
 
@@ -275,18 +231,7 @@ void NewGeneralWindow::buildControls() {
   아이템편집->setToolTip(QStringLiteral("시나리오의 아이템 정의를 고칩니다"));
   connect(아이템편집, &QPushButton::clicked, this, [this] { itemEditClicked(); });
 
-  저장_버튼 = new ui::PictureButton(this);
-  저장_버튼->setObjectName("저장_버튼");
-  저장_버튼->setGeometry(572, 570, 100, 36);
-  저장_버튼->setToolTip(QStringLiteral("저장"));
-  저장_버튼->setImages(저장_업다운);
-  connect(저장_버튼, &ui::PictureButton::clicked, this, [this] { saveClicked(); });
-  닫음_버튼 = new ui::PictureButton(this);
-  닫음_버튼->setObjectName("닫음_버튼");
-  닫음_버튼->setGeometry(680, 570, 100, 36);
-  닫음_버튼->setToolTip(QStringLiteral("닫기"));
-  닫음_버튼->setImages(닫음_업다운);
-  connect(닫음_버튼, &ui::PictureButton::clicked, this, [this] { closeClicked(); });
+  addSaveClose({572, 570, 100, 36}, {680, 570, 100, 36}, {360, 578, 200, 24}, [this] { saveClicked(); });
 }
 
 void NewGeneralWindow::fillList() {
@@ -353,15 +298,8 @@ void NewGeneralWindow::showFace() {
 }
 
 void NewGeneralWindow::BmpMake(int face) {
-  QPixmap shown;
-  if (ctx_.pictureService && face >= 0 && face <= kMaxFace) {
-    auto picture = ctx_.pictureService->load(pictures::Kind::SmallFace, face, pictures::kFacePaletteIndex);
-    if (picture) {
-      const QImage image = pictures::toQImage(*picture);
-      shown = QPixmap::fromImage(image.scaled(kPictureRect.size(), Qt::KeepAspectRatio, Qt::FastTransformation));
-    }
-  }
-  사진->setPixmap(shown);
+  const bool known = face >= gamefiles::kMinFace && face <= kMaxFace;
+  사진->setPixmap(known ? smallFacePixmap(face, kPictureRect.size()) : QPixmap());
 }
 
 void NewGeneralWindow::faceWritten(int face) {
@@ -393,29 +331,14 @@ void NewGeneralWindow::SaveOrgJangsuRTN(int position) {
 
 void NewGeneralWindow::listActivated(int entry) {
   if (helper_->busy()) return;
-  if (editor_->mustAskBeforeLeaving()) {
-    const auto answer = ui::askLeave(this);
-    const auto result = editor_->leave(answer);
-    if (result.error) helper_->showError(*result.error);
-    // After 예 the saved entry stays the one on show; after 취소 or a failed
-    // save the changed values stay.
-    if (!result.left || answer == editing::LeaveAnswer::Save) {
-      showState();
-      return;
-    }
+  // After 예 the saved entry stays the one on show; after 취소 or a failed
+  // save the changed values stay.
+  if (!helper_->confirmSwitch()) {
+    showState();
+    return;
   }
   if (auto st = editor_->select(entry); !st) helper_->showError(st.error());
   showState();
-}
-
-void NewGeneralWindow::searchTyped() {
-  const auto found = editor_->searchList(장수리스트_콤보->currentText().toStdString());
-  if (!found) return;
-  {
-    QSignalBlocker b(장수리스트_콤보);
-    장수리스트_콤보->setCurrentIndex(*found);
-  }
-  listActivated(*found);
 }
 
 void NewGeneralWindow::boxTextChanged(Box b, QLineEdit* edit, const QString& text) {
@@ -427,42 +350,11 @@ void NewGeneralWindow::boxTextChanged(Box b, QLineEdit* edit, const QString& tex
   }
 }
 
-bool NewGeneralWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && watched == 장수리스트_콤보->lineEdit()) {
-    auto* ke = static_cast<QKeyEvent*>(e);
-    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-      searchTyped();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, e);
-}
-
 void NewGeneralWindow::saveClicked() {
   const int position = editor_->shownPosition();
   if (position < 0) return;
   if (position >= kFirstSystemPosition) SaveSinJangsuRTN(position);
   else SaveOrgJangsuRTN(position);
-}
-
-void NewGeneralWindow::closeClicked() {
-  if (!helper_->mayClose()) {
-    showState();
-    return;
-  }
-  closing_ = true;
-  QDialog::reject();  // hidden, not discarded: the main window keeps it
-  closing_ = false;
-  showState();
-}
-
-void NewGeneralWindow::reject() {
-  // Escape and the window's close box go through the same question as 닫기.
-  if (closing_) {
-    QDialog::reject();
-    return;
-  }
-  closeClicked();
 }
 
 void NewGeneralWindow::faceEditClicked() {
@@ -471,10 +363,6 @@ void NewGeneralWindow::faceEditClicked() {
   delete window;
 }
 
-void NewGeneralWindow::itemEditClicked() {
-  auto* window = new items::ItemDefinitionWindow(ctx_, this);
-  window->exec();
-  delete window;
-}
+void NewGeneralWindow::itemEditClicked() { ctx_.openEditorWindow({"고칠아이템대화상자"}, this); }
 
 }  // namespace ternolk::newgenerals

@@ -3,22 +3,18 @@
 // (svd_sys.sav). It binds widgets to NewGeneralEditor, which holds the state
 // and the rules; the window forwards events and redraws. Closing only hides
 // it; the main window keeps it until a save slot is opened.
-#include <QDialog>
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "newgenerals/newgeneral_editor.h"
-#include "ui/app_context.h"
-#include "ui/picture_button.h"
+#include "ui/editor_dialog.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace ternolk::ui {
-class EditorWindowHelper;
+class SearchCombo;
 class SkillTacticButtons;
 }  // namespace ternolk::ui
 
@@ -29,7 +25,7 @@ inline constexpr std::array<const char*, 3> kNotices = {
     "삼국지 원본파일이 변경됩니다.", "G_maindy.s8 , D_Sce.s8 파일을 백업 해 두십시오",
     "초기설정으로 되돌아간 후 다시 로드하세요  세이브파일의 신장수는 변경되지 않습니다."};
 
-class NewGeneralWindow : public QDialog {
+class NewGeneralWindow : public ui::EditorDialog {
   Q_OBJECT
 public:
   explicit NewGeneralWindow(ui::AppContext& context, QWidget* parent = nullptr);
@@ -46,17 +42,13 @@ public:
   int SinJangsuEditing() const { return editor_->changed() ? 1 : 0; }
   int Ch_FaceNo() const { return editor_->Ch_FaceNo(); }
   NewGeneralEditor& editor() { return *editor_; }
-  ui::AppContext& context() { return ctx_; }
 
   // The face editor wrote both faces of `face`: it becomes the working face.
   void faceWritten(int face);
 
-public slots:
-  void reject() override;
-
 protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
-  void showEvent(QShowEvent* e) override;
+  // Closing only hides the window: what the answer left is shown next time.
+  void closeAnswered() override { showState(); }
 
 private:
   void buildControls();
@@ -64,25 +56,16 @@ private:
   void showState();
   void showFace();
   void listActivated(int entry);
-  void searchTyped();
   void boxTextChanged(Box box, QLineEdit* edit, const QString& text);
   void saveClicked();
-  void closeClicked();
   void faceEditClicked();
   void itemEditClicked();
   QLineEdit* box(Box b) const { return boxes_[static_cast<int>(b)]; }
 
-  ui::AppContext& ctx_;
   std::unique_ptr<NewGeneralEditor> editor_;
-  ui::EditorWindowHelper* helper_ = nullptr;
   ui::SkillTacticButtons* skills_ = nullptr;
-  bool closing_ = false;
-  std::optional<Error> openError_;
 
-  ui::ButtonImages 저장_업다운;
-  ui::ButtonImages 닫음_업다운;
-
-  QComboBox* 장수리스트_콤보 = nullptr;
+  ui::SearchCombo* 장수리스트_콤보 = nullptr;
   QLabel* 장수이름 = nullptr;
   QLineEdit* 장수번호 = nullptr;
   QLabel* 레코드_라벨 = nullptr;  // which table and record the entry is
@@ -96,8 +79,6 @@ private:
   QPushButton* 복구 = nullptr;
   QPushButton* 얼굴편집 = nullptr;
   QPushButton* 아이템편집 = nullptr;
-  ui::PictureButton* 저장_버튼 = nullptr;
-  ui::PictureButton* 닫음_버튼 = nullptr;
   std::array<QLabel*, 3> Label1{};
 };
 

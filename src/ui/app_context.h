@@ -11,6 +11,8 @@
 #include "gamefiles/name_lists.h"
 #include "pictures/picture_service.h"
 
+class QWidget;
+
 namespace ternolk::ui {
 
 struct AppContext {
@@ -34,6 +36,19 @@ struct AppContext {
     auto listeners = gameFilesChanged;  // a listener may remove itself
     for (auto& [key, listener] : listeners)
       if (listener) listener(file);
+  }
+
+  // An editor window opens another editor through this, modally over
+  // `parent`: `window` is the wanted window's objectName, `general` the
+  // general it is for. The main window's editor table fills it in, so no
+  // editor window needs to know another.
+  struct EditorRequest {
+    std::string window;
+    int general = -1;
+  };
+  std::function<void(const EditorRequest&, QWidget* parent)> openEditor;
+  void openEditorWindow(const EditorRequest& request, QWidget* parent) {
+    if (openEditor) openEditor(request, parent);
   }
 
   gamefiles::GameFolder folder() const { return gamefiles::GameFolder(SamPath); }

@@ -58,7 +58,7 @@ EditorWindowHelper::EditorWindowHelper(QDialog* window, editing::ChangeTracking&
   note_->setObjectName(QStringLiteral("저장알림_라벨"));
   note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   note_->setFont(theme::font(12, true));
-  note_->setStyleSheet(QStringLiteral("color: #2f5a1e; background: transparent;"));
+  note_->setStyleSheet(theme::labelStyle(theme::color::savedNote));
   note_->setAttribute(Qt::WA_TransparentForMouseEvents);
   note_->hide();
   auto* effect = new QGraphicsOpacityEffect(note_);
@@ -81,7 +81,14 @@ void EditorWindowHelper::showError(const Error& error) const {
 
 void EditorWindowHelper::setLoadError(Error error) { loadError_ = std::move(error); }
 
+void EditorWindowHelper::reportOnShow(Error error) { showError_ = std::move(error); }
+
 void EditorWindowHelper::reportLoadError() {
+  if (showError_) {
+    const Error error = *showError_;
+    showError_.reset();
+    QTimer::singleShot(0, window_, [this, error] { showError(error); });
+  }
   if (!loadError_ || loadErrorShown_) return;
   loadErrorShown_ = true;
   // After the window is on screen, so the message stands over it.
@@ -104,15 +111,25 @@ bool EditorWindowHelper::save(const std::function<Status()>& save) {
   note_->show();
   note_->raise();
   noteTimer_->start();
+  if (saved_) saved_();
   return true;
 }
 
 bool EditorWindowHelper::confirmLeave() {
   if (!changes_.mustAskBeforeLeaving()) return true;
   QScopedValueRollback guard(busy_, true);
-  const auto result = changes_.leave(askLeave(window_));
+  const auto answer = askLeave(window_);
+  const auto result = changes_.leave(answer);
   if (result.error) showError(*result.error);
+  askedAndSaved_ = result.left && answer == editing::LeaveAnswer::Save;
+  if (askedAndSaved_ && saved_) saved_();
   return result.left;
+}
+
+bool EditorWindowHelper::confirmSwitch() {
+  askedAndSaved_ = false;
+  const bool left = confirmLeave();
+  return left && !(stayOnSaved_ && askedAndSaved_);
 }
 
 bool EditorWindowHelper::mayClose() {

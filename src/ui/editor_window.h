@@ -40,6 +40,16 @@ public:
   // shown, after which the window closes without a question.
   void setLoadError(Error error);
   bool hasLoadError() const { return loadError_.has_value(); }
+  // A load that failed but leaves the window usable (another table or file
+  // may still be edited): reported once, when the window is next shown.
+  void reportOnShow(Error error);
+
+  // Runs after every successful save through this helper, the leave
+  // question's 예 included (a window that tells its owner what it wrote).
+  void setSavedHook(std::function<void()> saved) { saved_ = std::move(saved); }
+  // After 예 in the question before switching records, the saved record
+  // stays on show instead of the one chosen (kept windows keep their place).
+  void setStayOnSavedRecord(bool stay) { stayOnSaved_ = stay; }
 
   // Runs `save`; on success a short "저장했습니다 HH:mm:ss" note appears in the
   // window and fades; a failure shows its message box. True when it saved.
@@ -52,6 +62,9 @@ public:
   // the answer. False when the window must stay on the record on show (취소,
   // or a save that failed; its message has been shown).
   bool confirmLeave();
+  // The leave rule before switching to another record: confirmLeave, and
+  // false after a save when the window stays on the saved record.
+  bool confirmSwitch();
   // True while a question or a switch runs: events that would leave must wait.
   bool busy() const { return busy_; }
 
@@ -76,6 +89,10 @@ private:
   QString title_;
   std::optional<Error> loadError_;
   bool loadErrorShown_ = false;
+  std::optional<Error> showError_;
+  std::function<void()> saved_;
+  bool stayOnSaved_ = false;
+  bool askedAndSaved_ = false;
   bool busy_ = false;
 
   struct Watched {

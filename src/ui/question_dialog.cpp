@@ -25,15 +25,15 @@ void drawSeal(QPainter& p, const QRectF& r) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 40));
+  p.setBrush(theme::color::shadow);
   p.drawRoundedRect(r.translated(1, 1.5), 5, 5);
   p.setBrush(theme::color::seal);
   p.drawRoundedRect(r, 5, 5);
-  p.setPen(QPen(QColor(0xfb, 0xe8, 0xd8), 1.6));
+  p.setPen(QPen(theme::color::sealInk, 1.6));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(r.adjusted(3.5, 3.5, -3.5, -3.5), 3, 3);
   p.setFont(theme::titleFont(static_cast<int>(r.height() * 0.56)));
-  p.setPen(QColor(0xfb, 0xe8, 0xd8));
+  p.setPen(theme::color::sealInk);
   p.drawText(r.adjusted(0, 0, 0, -1), Qt::AlignCenter, QString::fromUtf8("問"));
   p.restore();
 }
@@ -60,7 +60,7 @@ QuestionDialog::QuestionDialog(const QString& objectName, const QString& title, 
     label->setObjectName("Label1");
     label->setProperty("index", i);
     label->setFont(theme::font(15, i == lines.size() - 1));
-    label->setStyleSheet(QStringLiteral("color: #2a1c12; background: transparent;"));
+    label->setStyleSheet(theme::labelStyle(theme::color::ink));
     label->setGeometry(92, top + i * lineH, 232, lineH);
   }
 

@@ -47,13 +47,15 @@ QPixmap drawTablet(QSize size, const QString& text, bool on, bool seal) {
     p.setBrush(g);
     p.setPen(QPen(color::gold, 1));
   } else {
-    p.setBrush(QColor(0xe6, 0xda, 0xbe));
+    p.setBrush(color::skillOff);
     p.setPen(QPen(color::parchmentDark, 1, Qt::DashLine));
   }
   p.drawRoundedRect(r, 3, 3);
   if (on) {  // a thin inner highlight like the bar buttons
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0xf2, 0xda, 0x8e, 70), 0.8));
+    QColor highlight = color::goldLight;
+    highlight.setAlpha(70);
+    p.setPen(QPen(highlight, 0.8));
     p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
   }
   p.setFont(theme::font(fittingPixelSize(text, size, 13), true));

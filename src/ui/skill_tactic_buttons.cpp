@@ -5,24 +5,20 @@
 #include <algorithm>
 
 #include "records/codings.h"
+#include "ui/editor_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/theme.h"
 
 namespace ternolk::ui {
 
 namespace {
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QPoint cell(QPoint origin, int index, int columns, QSize step) {
   return origin + QPoint((index % columns) * step.width(), (index / columns) * step.height());
 }
 
 QPushButton* allButton(QWidget* window, const char* name, const QRect& r, const QString& tip) {
-  auto* b = new QPushButton(QStringLiteral("전체"), window);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  b->setAutoDefault(false);  // Enter in a value box must not press it
-  b->setFont(theme::font(12, true));
-  b->setStyleSheet(QStringLiteral("padding: 0px 2px;"));
+  auto* b = pushButton(window, QStringLiteral("전체"), name, r);
   b->setToolTip(tip);
   return b;
 }

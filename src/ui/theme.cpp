@@ -906,4 +906,25 @@ ButtonImages cardImages(QSize size, const QString& disabledText, qreal dpr) {
   });
 }
 
+QString labelStyle(const QColor& text) {
+  return QStringLiteral("background: transparent; color: %1;").arg(text.name());
+}
+
+QString pictureWellStyle() { return QStringLiteral("background: %1;").arg(color::ink.name()); }
+
+QString busyNoticeStyle() {
+  return QStringLiteral("color: %1; background: %2; border-radius: 3px;")
+      .arg(color::busyText.name(), color::lacquer.name());
+}
+
+QString darkFieldStyle() {
+  return QStringLiteral(
+             "QLineEdit { background: %1; color: %2; border: none; border-radius: 2px; padding: 0 4px;"
+             " selection-background-color: %3; selection-color: %1; }"
+             "QLineEdit:focus { background: %4; }"
+             "QLineEdit:disabled { background: %5; color: %6; }")
+      .arg(color::lacquerDeep.name(), color::buttonText.name(), color::gold.name(), color::fieldFocus.name(),
+           color::fieldDisabled.name(), color::fieldDisabledText.name());
+}
+
 }  // namespace ternolk::ui::theme

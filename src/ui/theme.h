@@ -52,7 +52,28 @@ inline const QColor inkSoft{0x6a, 0x52, 0x38};
 inline const QColor seal{0xb0, 0x2e, 0x1f};
 inline const QColor stone{0x8c, 0x84, 0x78};  // disabled controls
 inline const QColor buttonText{0xf6, 0xe6, 0xb4};
+inline const QColor savedNote{0x2f, 0x5a, 0x1e};      // "저장했습니다" in the editor windows
+inline const QColor busyText{0xff, 0xff, 0x00};       // "이미지 변환중" on lacquer
+inline const QColor pictureGround{0xff, 0xff, 0xc0};  // behind an item picture
+inline const QColor refusedLine{0x00, 0x00, 0x00};    // across a picture that cannot be used
+inline const QColor fieldFocus{0x2e, 0x15, 0x10};     // dark value field with the focus
+inline const QColor fieldDisabled{0x6f, 0x6a, 0x63};
+inline const QColor fieldDisabledText{0xc8, 0xc2, 0xb8};
+inline const QColor shadow{0, 0, 0, 40};               // soft drop shadow
+inline const QColor sealInk{0xfb, 0xe8, 0xd8};         // lines and character on a seal
+inline const QColor skillOff{0xe6, 0xda, 0xbe};        // a skill or tactic not learnt
+inline const QColor parchmentLight{0xfb, 0xf1, 0xd8};  // a parchment button under the pointer
+inline const QColor parchmentPressed{0xdc, 0xc8, 0x9c};
+inline const QColor captionOnLacquer{0xdc, 0xc7, 0x9a};  // small text on the lacquer frame
+inline const QColor warningOnLacquer{0xff, 0x9a, 0x7a};
+inline const QColor emptySlotNumber{0xec, 0xe6, 0xda};
 }  // namespace color
+
+// Style sheets of single controls, from the colours above.
+QString labelStyle(const QColor& text);  // coloured text on the window's ground
+QString pictureWellStyle();              // the dark well behind a face
+QString busyNoticeStyle();               // the "이미지 변환중" plate
+QString darkFieldStyle();                // light figures on a dark value field
 
 // NanumGothic at a pixel size; titleFont is the brush-like NanumMyeongjo.
 QFont font(int pixelSize, bool bold = false);

@@ -7,7 +7,7 @@
 
 #include "ui/app_context.h"
 #include "app/folder_window.h"
-#include "app_test_util.h"
+#include "support/window_test.h"
 #include "support/modal_answerer.h"
 #include "gamefiles/cp949.h"
 #include "support/test_support.h"

@@ -13,7 +13,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "app_test_util.h"
+#include "support/window_test.h"
 #include "cities/city_window.h"
 #include "gamefiles/settings.h"
 #include "generals/general_window.h"

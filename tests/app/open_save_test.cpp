@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/open_save_window.h"
 #include "ui/picture_button.h"
-#include "app_test_util.h"
+#include "support/window_test.h"
 #include "gamefiles/name_lists.h"
 #include "generals/general_window.h"
 #include "gamefiles/save_map.h"

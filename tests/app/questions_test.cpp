@@ -12,7 +12,7 @@
 #include "ui/message_box.h"
 #include "ui/editor_window.h"
 #include "ui/theme.h"
-#include "app_test_util.h"
+#include "support/window_test.h"
 
 using namespace ternolk;
 using ternolk::testing::click;

@@ -9,7 +9,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "ui/picture_button.h"
-#include "app_test_util.h"
+#include "support/window_test.h"
 #include "support/test_support.h"
 
 using namespace ternolk;

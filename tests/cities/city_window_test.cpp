@@ -19,9 +19,12 @@
 #include "gamefiles/save_map.h"
 #include "support/modal_answerer.h"
 #include "support/test_support.h"
+#include "support/window_test.h"
 
 using namespace ternolk;
 using ternolk::testing::ModalAnswerer;
+using ternolk::testing::typeInto;
+using ternolk::testing::typeText;
 using cities::CityField;
 using cities::CityMapButton;
 using cities::CityWindow;
@@ -57,14 +60,6 @@ private:
     for (auto* e : w.findChildren<QLineEdit*>(name))
       if (index == 0 || e->property("index").toInt() == index) return e;
     return nullptr;
-  }
-  // Key presses carrying each character, as a keyboard (or an input method) gives them.
-  static void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-  static void typeInto(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    typeText(box, text);
   }
   static void hover(QWidget* w) {
     QMouseEvent move(QEvent::MouseMove, QPointF(8, 8), w->mapToGlobal(QPointF(8, 8)), Qt::NoButton, Qt::NoButton,

@@ -17,9 +17,10 @@
 #include "general_fixture.h"
 #include "generals/general_window.h"
 #include "support/modal_answerer.h"
+#include "support/window_test.h"
 
 using namespace ternolk;
-using ternolk::testing::ModalAnswerer;
+using namespace ternolk::testing;
 using generals::GeneralWindow;
 using generals::testfx::GeneralFixture;
 using ui::PictureButton;
@@ -39,35 +40,8 @@ private:
     w->show();
     return w;
   }
-  template <class T>
-  static T* control(GeneralWindow& w, const char* name, int index = 0) {
-    for (auto* c : w.findChildren<T*>(name))
-      if (index == 0 || c->property("index").toInt() == index) return c;
-    return nullptr;
-  }
-  static QLineEdit* box(GeneralWindow& w, const char* name, int index = 0) { return control<QLineEdit>(w, name, index); }
+  static QLineEdit* box(GeneralWindow& w, const char* name, int index = -1) { return control<QLineEdit>(w, name, index); }
   static QComboBox* combo(GeneralWindow& w, const char* name) { return control<QComboBox>(w, name); }
-  // Key presses carrying each character, as a keyboard (or an input method) gives them.
-  static void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-  static void typeInto(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    e->selectAll();
-    typeText(e, text);
-  }
-  // Opens the combo's list and clicks an entry, as a user does.
-  static void choose(QComboBox* c, int index) {
-    c->showPopup();
-    QAbstractItemView* view = c->view();
-    QTRY_VERIFY(view->isVisible());
-    const QModelIndex mi = view->model()->index(index, 0);
-    view->scrollTo(mi);
-    const QPoint at = view->visualRect(mi).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTRY_VERIFY(!view->isVisible());
-  }
-  static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
   Bytes saveBytes() const { return testing::readFile(g->saveFile()); }
 
 private slots:

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/app_test_util.h"
+#include "support/window_test.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "gamefiles/save_map.h"

@@ -12,10 +12,12 @@
 
 #include "item_fixture.h"
 #include "pictures/gif_writer.h"
+#include "app/editor_table.h"
 #include "generals/general_window.h"
 #include "items/item_definition_window.h"
 #include "items/item_window.h"
 #include "support/modal_answerer.h"
+#include "support/window_test.h"
 #include "ui/app_context.h"
 #include "ui/file_picker.h"
 #include "ui/picture_button.h"
@@ -23,6 +25,11 @@
 using namespace ternolk;
 using namespace ternolk::items;
 using ternolk::testing::ModalAnswerer;
+using ternolk::testing::choose;
+using ternolk::testing::click;
+using ternolk::testing::control;
+using ternolk::testing::typeInto;
+using ternolk::testing::typeText;
 using items::testing::ItemFolder;
 using ternolk::testing::changedOffsets;
 using ternolk::testing::changesOnlyWithin;
@@ -36,37 +43,6 @@ private:
   std::unique_ptr<ItemFolder> fx;
   std::unique_ptr<ui::AppContext> ctx;
 
-  template <class T = QWidget>
-  static T* control(QWidget& w, const char* name, int index = -1) {
-    for (auto* c : w.findChildren<T*>(name))
-      if (index < 0 || c->property("index").toInt() == index) return c;
-    return nullptr;
-  }
-  static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
-  static void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-  static void typeInto(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    e->selectAll();
-    typeText(e, text);
-  }
-  // Opens the combo's list and clicks an entry, as a user does.
-  static void choose(QComboBox* c, int index) {
-    c->showPopup();
-    QAbstractItemView* view = c->view();
-    QTRY_VERIFY(view->isVisible());
-    const QModelIndex mi = view->model()->index(index, 0);
-    view->scrollTo(mi);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(mi).center());
-    QTRY_VERIFY(!view->isVisible());
-  }
-  static void search(QComboBox* c, const QString& text) {
-    c->lineEdit()->setFocus();
-    c->lineEdit()->selectAll();
-    typeText(c->lineEdit(), text);
-    QTest::keyClick(c->lineEdit(), Qt::Key_Return);
-  }
   // Places of the controls: name, index (-1 for none), x, y, w, h.
   struct Place {
     const char* name;
@@ -172,7 +148,7 @@ private slots:
     QVERIFY(control<QLabel>(w, "아이템사진")->pixmap().isNull());
     QVERIFY(control<QLabel>(w, "아이템사진")->text().contains(QStringLiteral("팔레트")));
     // The search reaches the last item.
-    search(list, QStringLiteral("보물254"));
+    ternolk::testing::searchList(list, QStringLiteral("보물254"));
     QCOMPARE(list->currentIndex(), 254);
   }
 
@@ -211,6 +187,7 @@ private slots:
   }
 
   void generalEditorOpensTheItemEditorForItsGeneral() {
+    app::registerEditors(*ctx);  // the main window's table, which the general editor asks
     ctx->선택장수 = 12;
     generals::GeneralWindow general(*ctx);
     general.show();
@@ -289,7 +266,7 @@ private slots:
     auto w = openDefinitions();
     chooseFile(*w, QStringLiteral("good.bmp"));
     if (QTest::currentTestFailed()) return;
-    auto* box = static_cast<ItemPictureBox*>(control(*w, "아이템사진"));
+    auto* box = static_cast<ui::PictureBox*>(control(*w, "아이템사진"));
     QVERIFY(!box->crossed());
     click(control(*w, "BMP가져오기"));
     QCOMPARE(w->GochilItemEditing(), 1);
@@ -340,7 +317,7 @@ private slots:
     QCOMPARE(list->itemText(20), QStringLiteral("방천화극이다"));
     QCOMPARE(list->currentIndex(), 20);
     choose(list, 3);
-    search(list, QStringLiteral("화극"));
+    ternolk::testing::searchList(list, QStringLiteral("화극"));
     QCOMPARE(list->currentIndex(), 20);
     QCOMPARE(name->text(), QStringLiteral("방천화극이다"));
   }
@@ -352,16 +329,16 @@ private slots:
     ModalAnswerer answerer;
     click(control(*w, "BMP가져오기"));  // no file chosen yet
     QTRY_COMPARE(answerer.messages.size(), 1);
-    QCOMPARE(answerer.messages.last(), QString::fromUtf8(kImportRefused));
+    QCOMPARE(answerer.messages.last(), QString::fromUtf8(ui::kImportRefused));
 
     chooseFile(*w, QStringLiteral("small.bmp"));
     if (QTest::currentTestFailed()) return;
-    auto* box = static_cast<ItemPictureBox*>(control(*w, "아이템사진"));
+    auto* box = static_cast<ui::PictureBox*>(control(*w, "아이템사진"));
     QVERIFY(box->crossed());
     QCOMPARE(box->image().size(), QSize(120, 120));  // the item's own picture under the line
     click(control(*w, "BMP가져오기"));
     QTRY_COMPARE(answerer.messages.size(), 2);
-    QCOMPARE(answerer.messages.last(), QString::fromUtf8(kImportRefused));
+    QCOMPARE(answerer.messages.last(), QString::fromUtf8(ui::kImportRefused));
     QCOMPARE(w->GochilItemEditing(), 0);
     QVERIFY(!w->editor().pictureImported());
     QCOMPARE(pictureDigest(), pictures);

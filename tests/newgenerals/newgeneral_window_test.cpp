@@ -16,6 +16,7 @@
 #include "newgenerals/face_window.h"
 #include "newgenerals/newgeneral_window.h"
 #include "support/modal_answerer.h"
+#include "support/window_test.h"
 #include "ui/app_context.h"
 #include "ui/file_picker.h"
 #include "ui/picture_button.h"
@@ -23,7 +24,7 @@
 using namespace ternolk;
 using newgenerals::FaceWindow;
 using newgenerals::NewGeneralWindow;
-using ternolk::testing::ModalAnswerer;
+using namespace ternolk::testing;
 using newgenerals::testfx::systemOffset;
 
 class NewGeneralWindowTest : public QObject {
@@ -34,29 +35,8 @@ private:
   std::unique_ptr<ui::AppContext> ctx;
   int slotChanges = 0;
 
-  template <class T>
-  static T* control(QWidget& w, const char* name, int index = 0) {
-    for (auto* c : w.findChildren<T*>(name))
-      if (index == 0 || c->property("index").toInt() == index) return c;
-    return nullptr;
-  }
-  static QLineEdit* box(QWidget& w, const char* name, int index = 0) { return control<QLineEdit>(w, name, index); }
-  static QPushButton* button(QWidget& w, const char* name, int index = 0) { return control<QPushButton>(w, name, index); }
-  static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
-  static void typeInto(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    e->selectAll();
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-  static void choose(QComboBox* c, int index) {
-    c->showPopup();
-    QAbstractItemView* view = c->view();
-    QTRY_VERIFY(view->isVisible());
-    const QModelIndex mi = view->model()->index(index, 0);
-    view->scrollTo(mi);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(mi).center());
-    QTRY_VERIFY(!view->isVisible());
-  }
+  static QLineEdit* box(QWidget& w, const char* name, int index = -1) { return control<QLineEdit>(w, name, index); }
+  static QPushButton* button(QWidget& w, const char* name, int index = -1) { return control<QPushButton>(w, name, index); }
   static QComboBox* list(QWidget& w) { return control<QComboBox>(w, "장수리스트_콤보"); }
   static QString faceLabel(QWidget& w) { return control<QLabel>(w, "임시얼굴번호_라벨")->text(); }
   Bytes sys() const { return testing::readFile(fx->file("svd_sys.sav")); }
@@ -235,8 +215,8 @@ private slots:
     writePicture("small.bmp", 64, 80, QColor(250, 250, 250));
     QTRY_VERIFY(face.picker()->fileNames().contains(QStringLiteral("small.bmp")));
     pickFile(face, QStringLiteral("small.bmp"));
-    auto* large = control<newgenerals::FacePictureBox>(face, "큰사진");
-    auto* small = control<newgenerals::FacePictureBox>(face, "작은사진");
+    auto* large = control<ui::PictureBox>(face, "큰사진");
+    auto* small = control<ui::PictureBox>(face, "작은사진");
     QVERIFY(large->crossed());
     QVERIFY(!small->crossed());
     {
