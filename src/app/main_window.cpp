@@ -495,15 +495,18 @@ void MainWindow::discardEditors() {
 
 void MainWindow::openClicked() {
   // Without a game folder there is no save to show: say so, and offer the folder window.
-  if (ctx_.SamPath.empty()) {
+  if (ctx_.SamPath.empty() || gameFolderMissing(ctx_)) {
+    const QString why = ctx_.SamPath.empty()
+                            ? QStringLiteral("게임 폴더가 정해지지 않아 열 수 있는 세이브가 없습니다.\n")
+                            : QStringLiteral("게임 폴더가 없어 열 수 있는 세이브가 없습니다:\n") +
+                                  QDir::toNativeSeparators(QString::fromStdString(ctx_.SamPath)) + QStringLiteral("\n");
     ui::MessageBox box(QMessageBox::Question, QStringLiteral("열기"),
-                       QStringLiteral("게임 폴더가 정해지지 않아 열 수 있는 세이브가 없습니다.\n"
-                                      "게임 폴더를 지금 고르시겠습니까?"),
+                       why + QStringLiteral("게임 폴더를 지금 고르시겠습니까?"),
                        QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName("게임폴더없음");
     if (box.exec() != QMessageBox::Yes) return;
     changeGameFolder();
-    if (ctx_.SamPath.empty()) return;
+    if (ctx_.SamPath.empty() || gameFolderMissing(ctx_)) return;
   }
   // The editors reload from the save opened next.
   discardEditors();

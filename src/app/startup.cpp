@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "app/folder_window.h"
@@ -13,7 +15,15 @@ void readGameFolder(AppContext& ctx) {
   auto stored = gamefiles::readSettings(gamefiles::settingsFilePath());
   if (stored && *stored) {
     ctx.SamPath = **stored;
-    return;
+    if (!gameFolderMissing(ctx)) return;
+    ui::MessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"),
+                       QStringLiteral("설정 파일에 적힌 게임 폴더가 없습니다:\n") +
+                           QDir::toNativeSeparators(QString::fromStdString(ctx.SamPath)) +
+                           QStringLiteral("\n게임 폴더를 다시 골라 주십시오."),
+                       QMessageBox::Ok, nullptr);
+    box.setObjectName("게임폴더사라짐");
+    box.exec();
+    ctx.SamPath.clear();
   }
   if (!stored) {
     // Said before the folder window asks again, which then cannot remember the answer either.
@@ -27,6 +37,10 @@ void readGameFolder(AppContext& ctx) {
   }
   FolderWindow window(ctx);
   window.exec();
+}
+
+bool gameFolderMissing(const AppContext& ctx) {
+  return !ctx.SamPath.empty() && !QFileInfo(QString::fromStdString(ctx.SamPath)).isDir();
 }
 
 QStringList loadSharedData(AppContext& ctx) {

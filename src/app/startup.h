@@ -12,7 +12,13 @@ namespace ternolk::app {
 using ui::AppContext;
 
 // SamPath from the settings file; without one the folder window asks for it.
+// A stored folder that is no longer there (a moved game, a drive not mounted)
+// is said, and the folder window asks as well; closed without a choice, no
+// folder is set and the settings file keeps the old one for the next start.
 void readGameFolder(AppContext& ctx);
+
+// True when a game folder is set but is not a folder on this machine now.
+bool gameFolderMissing(const AppContext& ctx);
 
 // Cities, scenario generals and the new generals of every existing slot, then
 // the picture service for the game folder. Returns one message per game file

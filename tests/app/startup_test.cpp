@@ -1,6 +1,7 @@
 // Start-up: the game folder from the settings file or the folder window, and a
 // program that starts on broken game folders.
 #include <QLabel>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <filesystem>
@@ -24,14 +25,18 @@ private slots:
   void gameFolderFromTheSettingsFileFirstLine() {
     ternolk::testing::TempDir dir;
     const fs::path settings = dir / "_Sam_.tmx";
-    // "D:\게임\삼국지8" in CP949, a second line, and no folder window.
-    Bytes b = ternolk::testing::cp949Field("D:\\게임\\삼국지8", 15);
+    // ".../게임/삼국지8" in CP949, a second line, and no folder window.
+    const fs::path game = dir / "게임" / "삼국지8";
+    fs::create_directories(game);
+    const std::string utf8 = game.string();
+    // Five syllables: three bytes each in UTF-8, two in CP949.
+    Bytes b = ternolk::testing::cp949Field(utf8, utf8.size() - 5);
     for (char c : std::string("\r\nC:\\other\r\n")) b.push_back(static_cast<std::uint8_t>(c));
     ternolk::testing::writeFile(settings, b);
     qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
     ui::AppContext ctx;
     app::readGameFolder(ctx);
-    QCOMPARE(ctx.SamPath, std::string("D:\\게임\\삼국지8"));
+    QCOMPARE(ctx.SamPath, utf8);
   }
 
   void noSettingsFileAsksInTheFolderWindow() {
@@ -73,6 +78,34 @@ private slots:
     QVERIFY(ctx.SamPath.empty());
   }
 
+  // The stored folder was moved or its drive is not there: said, naming it, then asked for.
+  void storedFolderThatIsGoneIsSaidThenAskedFor() {
+    ternolk::testing::TempDir dir;
+    const fs::path settings = dir / "_Sam_.tmx";
+    const std::string gone = (dir / "moved-game").string();
+    Bytes b(gone.begin(), gone.end());
+    b.push_back('\r');
+    b.push_back('\n');
+    ternolk::testing::writeFile(settings, b);
+    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
+    ui::AppContext ctx;
+    QString said;
+    bool asked = false;
+    onModal("게임폴더사라짐", [&](QWidget* w) {
+      said = static_cast<QMessageBox*>(w)->text();
+      onModal("삼국지폴더", [&](QWidget* folder) {
+        asked = true;
+        folder->close();
+      });
+      w->close();
+    });
+    app::readGameFolder(ctx);
+    QVERIFY2(said.contains(QString::fromStdString(gone)), qPrintable(said));
+    QVERIFY(asked);
+    QVERIFY(ctx.SamPath.empty());
+    QCOMPARE(ternolk::testing::readFile(settings), b);  // kept for the next start
+  }
+
   void startsOnBrokenGameFolders_data() {
     QTest::addColumn<int>("kind");
     QTest::newRow("folder gone") << 0;
@@ -101,13 +134,25 @@ private slots:
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     int enabled = -1;
-    onModal("열기대화상자", [&](QWidget* w) {
-      enabled = 0;
-      for (auto* p : w->findChildren<ui::PictureButton*>("오픈")) enabled += p->isEnabled() ? 1 : 0;
-      click(control(w, "취소"));
-    });
+    QString asked;
+    if (kind == 0) {
+      // No folder to list: the question names it and offers the folder window.
+      onModal("게임폴더없음", [&](QWidget* w) {
+        asked = static_cast<QMessageBox*>(w)->text();
+        static_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
+      });
+    } else {
+      onModal("열기대화상자", [&](QWidget* w) {
+        enabled = 0;
+        for (auto* p : w->findChildren<ui::PictureButton*>("오픈")) enabled += p->isEnabled() ? 1 : 0;
+        click(control(w, "취소"));
+      });
+    }
     click(control(&main, "열기버튼"));
-    QCOMPARE(enabled, 0);
+    if (kind == 0)
+      QVERIFY2(asked.contains(QString::fromStdString(ctx.SamPath)), qPrintable(asked));
+    else
+      QCOMPARE(enabled, 0);
     QVERIFY(!control(&main, "장수버튼")->isEnabled());
     QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("0"));
   }

@@ -102,6 +102,26 @@ TEST(DemoFolder, HoldsEveryFileAtFullSizeAndTheSameBytesEveryTime) {
   }
 }
 
+TEST(DemoFolder, RefusesAFolderThatHoldsFiles) {
+  TempDir t;
+  ASSERT_TRUE(writeDemoFolder(t / "game"));
+  // A game folder with a player's save in it stays exactly as it was.
+  const Bytes save = readFile(t / "game" / gamefiles::slotFileName(2));
+  Bytes played = save;
+  played[3062] ^= 0x5a;
+  testing::writeFile(t / "game" / gamefiles::slotFileName(2), played);
+  fs::create_directories(t / "other");
+  testing::writeFile(t / "other" / "readme.txt", Bytes{'h', 'i'});
+  for (const char* name : {"game", "other"}) {
+    auto st = writeDemoFolder(t / name);
+    ASSERT_FALSE(st) << name;
+    EXPECT_EQ(st.error().kind, ErrorKind::Range);
+    EXPECT_NE(st.error().message.find(name), std::string::npos) << st.error().message;
+  }
+  EXPECT_EQ(readFile(t / "game" / gamefiles::slotFileName(2)), played);
+  EXPECT_FALSE(fs::exists(t / "other" / gamefiles::kPictureFile));
+}
+
 TEST(DemoFolder, ReportsAFolderItCannotMake) {
   TempDir t;
   testing::writeFile(t / "taken", Bytes{1, 2, 3});
