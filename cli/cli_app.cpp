@@ -75,6 +75,10 @@ int run(const std::vector<std::string>& args) {
     std::cerr << "명령이 없습니다.\n도움말: " << commandPath(app) << " --help\n";
     return kExitUsage;
   }
+  // One writer at a time in a game folder: a command reads the record it
+  // changes, and writes it, under the folder's write lock.
+  gamefiles::WriteLock lock(ctx.folder());
+  if (!lock.status()) return fail(lock.status().error());
   try {
     if (auto st = ctx.readStoredFolder(); !st) return fail(st.error());
     return ctx.action();

@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include "gamefiles/game_folder.h"
 #include "ui/message_box.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
@@ -101,7 +102,20 @@ void EditorWindowHelper::reportLoadError() {
 void EditorWindowHelper::setSavedNotePlace(const QRect& place) { note_->setGeometry(place); }
 
 bool EditorWindowHelper::save(const std::function<Status()>& save) {
-  if (Status st = save(); !st) {
+  Status st = save();
+  // Another program changed the bytes since the window read them: the user
+  // decides, as before an undo in the change history.
+  if (!st && st.error().kind == ErrorKind::Changed) {
+    const QString question = QString::fromStdString(st.error().message) +
+                             QStringLiteral("\n\n그래도 저장하시겠습니까? 지금의 내용은 변경 기록에 남아 다시 "
+                                            "되돌릴 수 있습니다.");
+    if (showMessage(window_, title_, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+      return false;
+    gamefiles::OverwriteChanged overwrite;
+    st = save();
+  }
+  if (!st) {
     showError(st.error());
     return false;
   }

@@ -24,11 +24,33 @@ public:
   explicit RecordingJournal(fs::path gameFile) : gameFile_(std::move(gameFile)) {}
   std::vector<Call> calls;
   bool refuse = false;
+  int locked = 0;    // lock depth now
+  int lockedAtBegin = -1;
+  std::int64_t groupAtBegin = 0;
+
+  Status lock(const GameFolder&) override {
+    ++locked;
+    return Status::success();
+  }
+  void unlock(const GameFolder&) override { --locked; }
+  Result<std::int64_t> beginGroup(const GameFolder&, std::string_view description) override {
+    calls.push_back({"group", {}, std::string(description), {}, 0, {}, testing::readFile(gameFile_)});
+    return std::int64_t{100};
+  }
+  Status endGroup(const GameFolder&, std::int64_t group) override {
+    calls.push_back({"end group " + std::to_string(group), {}, {}, {}, 0, {}, testing::readFile(gameFile_)});
+    return Status::success();
+  }
+  void dropGroup(const GameFolder&, std::int64_t group) override {
+    calls.push_back({"drop group " + std::to_string(group), {}, {}, {}, 0, {}, testing::readFile(gameFile_)});
+  }
 
   Result<std::int64_t> begin(const GameFolder&, std::string_view file, const WriteNote& note,
                              const std::vector<JournalArea>& areas) override {
     calls.push_back({"begin", std::string(file), std::string(note.description), std::string(note.kind), note.reverses,
                      areas, testing::readFile(gameFile_)});
+    lockedAtBegin = locked;
+    groupAtBegin = note.group;
     if (refuse) return Error{ErrorKind::Other, "기록 실패"};
     return static_cast<std::int64_t>(calls.size());
   }
