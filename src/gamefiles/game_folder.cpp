@@ -151,7 +151,7 @@ void installWriteJournal(WriteJournal* journal) { gInstalledJournal = journal; }
 WriteJournal* installedWriteJournal() { return gInstalledJournal; }
 
 void testStopAt(std::string_view step) {
-  static const char* wanted = std::getenv("TERNOLK_TEST_STOP_AT");
+  const char* wanted = std::getenv("TERNOLK_TEST_STOP_AT");
   if (wanted && step == wanted) std::_Exit(86);
 }
 
@@ -454,6 +454,7 @@ WriteGroup::~WriteGroup() {
 Status WriteGroup::commit() {
   if (!open_) return status_;
   open_ = false;
+  testStopAt("group-end");
   if (auto* j = folder_.journal(); j && id_) return j->endGroup(folder_, id_);
   return Status::success();
 }

@@ -250,7 +250,9 @@ Result<std::vector<TornWrite>> History::settleUnfinished() {
         description = e.groupDescription;
       }
     if (members.empty()) {
-      (void)(*s)->dropGroup(g);
+      // Nothing of it took effect: gone when it has no entries, else marked settled.
+      if (auto st = (*s)->dropGroup(g); !st) return st.error();
+      if (auto st = (*s)->setGroupState(g, kTorn); !st) return st.error();
       continue;
     }
     gamefiles::WriteGroup back(writer(), "끊긴 변경 되돌림 · " + description);
