@@ -64,6 +64,8 @@ bool writeAreas(std::FILE* f, const std::vector<Area>& areas, bool stoppable = f
     if (a.bytes.empty()) continue;
     if (!seekTo(f, a.offset)) return false;
     std::size_t half = stoppable && i == 0 ? a.bytes.size() / 2 : 0;
+    // A one-byte first area cannot be cut: the stop comes after it, when more follow.
+    if (stoppable && i == 0 && half == 0 && areas.size() > 1) half = a.bytes.size();
     if (half) {
       if (std::fwrite(a.bytes.data(), 1, half, f) != half || std::fflush(f) != 0) return false;
       testStopAt("mid-write");

@@ -124,7 +124,7 @@ void Journal::dropGroup(const gamefiles::GameFolder& folder, std::int64_t group)
 // A lost "done" mark is found at the next start and settled by comparing bytes,
 // so neither call can make a finished write fail.
 void Journal::done(const gamefiles::GameFolder& folder, std::int64_t id) {
-  if (auto s = store(folder)) (void)(*s)->setState(id, kDone);
+  if (auto s = store(folder)) (void)(*s)->markDone(id);
 }
 
 void Journal::cancel(const gamefiles::GameFolder& folder, std::int64_t id) {

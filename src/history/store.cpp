@@ -263,6 +263,16 @@ Status Store::setState(std::int64_t id, std::string_view state) {
   return Status::success();
 }
 
+// A "done" mark lost in a power cut is found again by the start-up check,
+// which compares bytes; so this commit need not wait for the disk (the next
+// entry's commit takes it along).
+Status Store::markDone(std::int64_t id) {
+  (void)db_->exec("PRAGMA synchronous=NORMAL");
+  auto st = setState(id, kDone);
+  (void)db_->exec("PRAGMA synchronous=FULL");
+  return st;
+}
+
 Status Store::drop(std::int64_t id) {
   Transaction tx(*db_);
   if (!tx.started() || !db_->prepare("DELETE FROM areas WHERE entry = ?").bind(1, id).run() ||

@@ -31,6 +31,7 @@ public:
   Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file, const gamefiles::WriteNote& note,
                              const std::vector<Area>& areas);
   Status setState(std::int64_t id, std::string_view state);
+  Status markDone(std::int64_t id);
   Status drop(std::int64_t id);
 
   // Groups: begun pending, set done or torn, dropped with no entries left.
