@@ -122,8 +122,12 @@ TEST_P(FaultTest, StopAtEachStepLeavesFilesAndHistoryInAgreement) {
   // Only the named areas changed, each wholly.
   EXPECT_EQ(holds(save, firstSave, saveAreas), step.after ? Holds::After : Holds::Before);
   EXPECT_TRUE(testing::changesOnlyWithin(firstSave, save, {{200, 240}, {9000, 9004}}));
-  if (step.group) EXPECT_EQ(holds(scenario, firstScenario, scenarioAreas), step.after ? Holds::After : Holds::Before);
-  if (!step.after) EXPECT_EQ(scenario, firstScenario);
+  if (step.group) {
+    EXPECT_EQ(holds(scenario, firstScenario, scenarioAreas), step.after ? Holds::After : Holds::Before);
+  }
+  if (!step.after) {
+    EXPECT_EQ(scenario, firstScenario);
+  }
 
   // The history agrees: a change in effect exactly when the files hold it, nothing pending.
   auto all = h.entries();
