@@ -1,6 +1,10 @@
 // The time the change journal adds to one general save: the same save of the
-// demo folder with no journal and with the SQLite journal (the bytes before
-// read, the entry committed before the write, then marked done).
+// demo folder with no journal and with the SQLite journal (the folder's write
+// lock taken, the bytes before read, the entry committed to the disk before
+// the write, the game file synced, then marked done). The journaled save waits
+// for the disk twice, so its time is mostly the disk's; a person pressing 저장
+// notices nothing below about 20 ms. Measured on the development machine:
+// about 12 ms journaled against 0.02 ms unjournaled (one disk sync ~5 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

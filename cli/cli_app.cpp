@@ -1,6 +1,7 @@
 // The command line: global options, the command groups, and the mapping of
 // parse errors onto the contract's exit codes (CLI11's own codes are not ours).
 #include <exception>
+#include <optional>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -77,6 +78,13 @@ int run(const std::vector<std::string>& args) {
   }
   try {
     if (auto st = ctx.readStoredFolder(); !st) return fail(st.error());
+    // One writer at a time in a game folder: a command reads the record it
+    // changes, and writes it, under the folder's write lock.
+    std::optional<gamefiles::WriteLock> lock;
+    if (ctx.needsFolder) {
+      lock.emplace(ctx.folder());
+      if (!lock->status()) return fail(lock->status().error());
+    }
     return ctx.action();
   } catch (const std::exception& e) {
     // Nothing below throws on purpose: a failure of the C++ library is this

@@ -18,20 +18,34 @@ namespace {
 
 history::Journal& journal() { return history::currentJournal(); }
 
-json entryJson(const history::Entry& e, const history::Describers& words) {
+// Texts come from the database: one that is not UTF-8 is shown with U+FFFD
+// in its place (and said so once), never left to break the document.
+struct SafeText {
+  bool replaced = false;
+  std::string operator()(std::string_view text) { return history::replaceInvalidUtf8(text, replaced); }
+};
+
+json entryJson(const history::Entry& e, const history::Describers& words, SafeText& safe) {
   json areas = json::array();
   for (const auto& a : e.areas)
     areas.push_back({{"offset", a.offset}, {"before", history::toHex(a.before)}, {"after", history::toHex(a.after)}});
+  json changes = json::array();
+  for (const auto& line : words.describe(e)) changes.push_back(safe(line));
   return {{"id", e.id},
-          {"time", e.time},
+          {"time", safe(e.time)},
           {"file", e.file},
-          {"description", e.description},
-          {"changes", words.describe(e)},
+          {"description", safe(e.description)},
+          {"changes", std::move(changes)},
           {"areas", std::move(areas)},
           {"done", e.done()},
           {"undo_of", e.undoOf ? json(e.undoOf) : json(nullptr)},
-          {"kind", e.kind},
-          {"state", e.state}};
+          {"group", e.group ? json(e.group) : json(nullptr)},
+          {"kind", safe(e.kind)},
+          {"state", safe(e.state)}};
+}
+
+void tellReplaced(const SafeText& safe) {
+  if (safe.replaced) std::cerr << "변경 기록의 글자 중 UTF-8이 아닌 부분을 U+FFFD(�)로 바꾸어 보였습니다.\n";
 }
 
 // Writes a stop of the program left unfinished are named on stderr, so every
@@ -51,19 +65,27 @@ int list(const Context& ctx) {
   auto entries = h.entries();
   if (!entries) return fail(entries.error());
   const auto words = changes::allDescribers(ctx.folder());
+  SafeText safe;
   if (ctx.json) {
     json out = json::array();
-    for (const auto& e : *entries) out.push_back(entryJson(e, words));
+    for (const auto& e : *entries) out.push_back(entryJson(e, words, safe));
     printJson(out);
+    tellReplaced(safe);
     return kExitOk;
   }
   if (entries->empty()) std::cout << "변경 기록이 없습니다.\n";
+  std::int64_t shownGroup = 0;
   for (const auto& e : *entries) {
-    std::cout << '#' << e.id << ' ' << e.time << ' ' << e.file << ' ' << e.description;
+    // The entries of one change of several files stand under one line.
+    if (e.group && e.group != shownGroup)
+      std::cout << "묶음 " << safe(e.groupDescription) << " (한 번에 되돌립니다)\n";
+    shownGroup = e.group;
+    std::cout << (e.group ? "  #" : "#") << e.id << ' ' << safe(e.time) << ' ' << e.file << ' ' << safe(e.description);
     if (!e.done()) std::cout << (e.state == history::kTorn ? " (끊긴 쓰기)" : " (끝나지 않음)");
     std::cout << '\n';
-    for (const auto& line : words.describe(e)) std::cout << "    " << line << '\n';
+    for (const auto& line : words.describe(e)) std::cout << (e.group ? "      " : "    ") << safe(line) << '\n';
   }
+  tellReplaced(safe);
   return kExitOk;
 }
 

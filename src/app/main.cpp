@@ -7,6 +7,7 @@
 #include "ui/app_context.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "gamefiles/game_folder.h"
 #include "history/journal.h"
 #include "historyui/history_window.h"
 #include "ui/message_box.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   // Every game-file write of the editor is journaled first ("변경 기록").
   ternolk::history::installProcessJournal();
+  // A save then notices bytes another program changed since the window read them.
+  ternolk::gamefiles::rememberReads(true);
 
   ternolk::ui::AppContext ctx;
   ternolk::app::readGameFolder(ctx);

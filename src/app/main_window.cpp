@@ -487,6 +487,8 @@ void MainWindow::changeGameFolder() {
   showGameFolder();
   emit gameFolderChanged();
   tellLoadProblems(this, ctx_, problems);
+  // Writes a stop left unfinished in this folder are settled before anything is edited in it.
+  historyui::askAboutUnfinishedWrites(ctx_, this);
 }
 
 void MainWindow::discardEditors() {

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace ternolk::gamefiles {
@@ -53,20 +56,114 @@ bool syncDirectory(const fs::path& dir) {
   return ok;
 }
 
-bool writeAreas(std::FILE* f, const std::vector<Area>& areas) {
-  for (const auto& a : areas) {
+// The first area goes out in two halves, so the fault tests can stop the
+// program with a game file written half.
+bool writeAreas(std::FILE* f, const std::vector<Area>& areas, bool stoppable = false) {
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const auto& a = areas[i];
     if (a.bytes.empty()) continue;
-    if (!seekTo(f, a.offset) || std::fwrite(a.bytes.data(), 1, a.bytes.size(), f) != a.bytes.size()) return false;
+    if (!seekTo(f, a.offset)) return false;
+    std::size_t half = stoppable && i == 0 ? a.bytes.size() / 2 : 0;
+    // A one-byte first area cannot be cut: the stop comes after it, when more follow.
+    if (stoppable && i == 0 && half == 0 && areas.size() > 1) half = a.bytes.size();
+    if (half) {
+      if (std::fwrite(a.bytes.data(), 1, half, f) != half || std::fflush(f) != 0) return false;
+      testStopAt("mid-write");
+    }
+    if (std::fwrite(a.bytes.data() + half, 1, a.bytes.size() - half, f) != a.bytes.size() - half) return false;
   }
   return true;
 }
 
 WriteJournal* gInstalledJournal = nullptr;
 
+// ---- What this process read of each game file, per absolute path.
+bool gRemember = false;
+int gOverwrite = 0;
+struct Chunk {
+  std::uint64_t offset;
+  Bytes bytes;
+  std::uint64_t end() const { return offset + bytes.size(); }
+};
+std::map<std::string, std::vector<Chunk>>& memory() {
+  static std::map<std::string, std::vector<Chunk>> m;
+  return m;
+}
+
+std::string pathKey(const fs::path& p) {
+  std::error_code ec;
+  auto a = fs::absolute(p, ec);
+  return (ec ? p : a).lexically_normal().string();
+}
+
+void remember(const fs::path& p, std::uint64_t offset, ByteSpan bytes) {
+  if (!gRemember || bytes.empty()) return;
+  auto& chunks = memory()[pathKey(p)];
+  const std::uint64_t end = offset + bytes.size();
+  std::vector<Chunk> kept;
+  for (auto& c : chunks) {
+    if (c.end() <= offset || c.offset >= end) {
+      kept.push_back(std::move(c));
+      continue;
+    }
+    // Keep the parts of the older read outside the new one.
+    if (c.offset < offset) kept.push_back(Chunk{c.offset, Bytes(c.bytes.begin(), c.bytes.begin() + (offset - c.offset))});
+    if (c.end() > end) kept.push_back(Chunk{end, Bytes(c.bytes.begin() + (end - c.offset), c.bytes.end())});
+  }
+  kept.push_back(Chunk{offset, Bytes(bytes.begin(), bytes.end())});
+  chunks = std::move(kept);
+}
+
+// True when some remembered byte of the area differs from `now` (the area's bytes at present).
+bool differsFromRemembered(const fs::path& p, std::uint64_t offset, ByteSpan now) {
+  if (!gRemember) return false;
+  auto it = memory().find(pathKey(p));
+  if (it == memory().end()) return false;
+  const std::uint64_t end = offset + now.size();
+  for (const auto& c : it->second) {
+    const auto b = std::max(offset, c.offset), e = std::min(end, c.end());
+    for (auto i = b; i < e; ++i)
+      if (c.bytes[i - c.offset] != now[i - offset]) return true;
+  }
+  return false;
+}
+
+// The groups open in this process (at most one per folder in practice).
+std::vector<WriteGroup*>& openGroups() {
+  static std::vector<WriteGroup*> g;
+  return g;
+}
+
+const char* systemReason(int err) {
+  switch (err) {
+    case EIO: return "입출력 오류";
+    case ENOSPC: return "디스크 공간 부족";
+#ifdef EDQUOT
+    case EDQUOT: return "디스크 사용 한도 초과";
+#endif
+    case EROFS: return "읽기 전용 파일 시스템";
+    case EFBIG: return "파일이 너무 큽니다";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 void installWriteJournal(WriteJournal* journal) { gInstalledJournal = journal; }
 WriteJournal* installedWriteJournal() { return gInstalledJournal; }
+
+void testStopAt(std::string_view step) {
+  const char* wanted = std::getenv("TERNOLK_TEST_STOP_AT");
+  if (wanted && step == wanted) std::_Exit(86);
+}
+
+void rememberReads(bool on) {
+  gRemember = on;
+  if (!on) memory().clear();
+}
+
+OverwriteChanged::OverwriteChanged() { ++gOverwrite; }
+OverwriteChanged::~OverwriteChanged() { --gOverwrite; }
 
 std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::size_t gap) {
   std::vector<JournalArea> out;
@@ -88,6 +185,15 @@ std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::si
   return out;
 }
 
+bool isGameFileName(std::string_view name) {
+  static const char* const kNames[] = {"D_sce.s8",   "svd_00.sav", "svd_01.sav", "svd_02.sav", "svd_03.sav",
+                                       "svd_04.sav", "svd_05.sav", "svd_06.sav", "svd_07.sav", "svd_08.sav",
+                                       "svd_sys.sav", "P_main.s8", "G_MAINDY.S8"};
+  for (const char* n : kNames)
+    if (sameNameIgnoringCase(name, n)) return true;
+  return false;
+}
+
 Error missingFile(std::string_view name) {
   return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name)};
 }
@@ -100,6 +206,19 @@ Error unreadableFile(std::string_view name) {
 }
 Error readOnlyFile(std::string_view name) {
   return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (읽기 전용이거나 다른 프로그램이 사용 중): " + std::string(name)};
+}
+Error writeError(std::string_view name, int err) {
+  const char* reason = systemReason(err);
+  if (!reason) return readOnlyFile(name);
+  return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (" + std::string(reason) + "): " + std::string(name)};
+}
+std::string writeFailureReason(int err) {
+  const char* reason = systemReason(err);
+  return reason ? reason : "";
+}
+Error changedFile(std::string_view name) {
+  return Error{ErrorKind::Changed,
+               "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다."};
 }
 
 fs::path GameFolder::dir() const { return root_.empty() ? fs::path(".") : root_; }
@@ -138,6 +257,7 @@ Result<Bytes> GameFolder::read(std::string_view name, std::uint64_t offset, std:
   Bytes out(length);
   if (!seekTo(f.get(), offset)) return unreadableFile(name);
   if (length && std::fread(out.data(), 1, length, f.get()) != length) return unreadableFile(name);
+  remember(*p, offset, out);
   return out;
 }
 
@@ -145,6 +265,12 @@ Result<Bytes> GameFolder::readAll(std::string_view name) const {
   auto n = size(name);
   if (!n) return exists(name) ? Result<Bytes>(unreadableFile(name)) : Result<Bytes>(missingFile(name));
   return read(name, 0, static_cast<std::size_t>(*n));
+}
+
+std::string GameFolder::key() const {
+  std::string k = pathKey(dir());
+  while (k.size() > 1 && k.back() == '/') k.pop_back();
+  return k;
 }
 
 Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const {
@@ -157,45 +283,82 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   for (const auto& a : areas) need = std::max<std::uint64_t>(need, a.offset + a.bytes.size());
   if (have < need) return shortFile(name, have, need);
   if (markedReadOnly(*p)) return readOnlyFile(name);
+
+  // From the read of the bytes to be overwritten until the entry is done, no
+  // other writer of this folder runs.
+  WriteLock lock(*this);
+  if (!lock.status()) return lock.status();
   // "r+b" never creates and never truncates.
   File f = openFile(*p, "r+b");
-  if (!f) return readOnlyFile(name);
+  if (!f) return writeError(name, errno);
 
-  WriteJournal* j = journal();
   std::vector<JournalArea> recorded;
-  bool changes = false;
-  if (j) {
-    for (const auto& a : areas) {
-      JournalArea r{a.offset, Bytes(a.bytes.size()), a.bytes};
-      if (!r.before.empty() && (!seekTo(f.get(), a.offset) ||
-                                std::fread(r.before.data(), 1, r.before.size(), f.get()) != r.before.size()))
-        return unreadableFile(name);
-      changes = changes || r.before != r.after;
-      recorded.push_back(std::move(r));
-    }
+  bool changes = false, changedOutside = false;
+  const bool expectedGiven = !note.expected.empty() && note.expected.size() == areas.size();
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const auto& a = areas[i];
+    JournalArea r{a.offset, Bytes(a.bytes.size()), a.bytes};
+    if (!r.before.empty() && (!seekTo(f.get(), a.offset) ||
+                              std::fread(r.before.data(), 1, r.before.size(), f.get()) != r.before.size()))
+      return unreadableFile(name);
+    changes = changes || r.before != r.after;
+    if (expectedGiven) changedOutside = changedOutside || note.expected[i] != r.before;
+    else changedOutside = changedOutside || differsFromRemembered(*p, a.offset, r.before);
+    recorded.push_back(std::move(r));
   }
+  if (changedOutside && gOverwrite == 0) return changedFile(name);
+
+  WriteGroup* group = nullptr;
+  for (auto* g : openGroups())
+    if (g->open_ && g->key_ == key()) group = g;
+
+  auto rememberWritten = [&] {
+    for (const auto& a : areas) remember(*p, a.offset, a.bytes);
+  };
+  WriteJournal* j = journal();
   // A save that changes no byte leaves nothing worth undoing.
-  if (!j || !changes) {
-    if (!writeAreas(f.get(), areas)) return readOnlyFile(name);
-    if (std::fflush(f.get()) != 0) return readOnlyFile(name);
+  if (!changes) {
+    rememberWritten();
+    return Status::success();
+  }
+  if (!j) {
+    if (!writeAreas(f.get(), areas) || std::fflush(f.get()) != 0) return writeError(name, errno);
+    if (group) {
+      WriteGroup::Written w{p->filename().string(), {}, 0};
+      for (const auto& r : recorded) w.before.push_back(Area{r.offset, r.before});
+      group->written_.push_back(std::move(w));
+    }
+    rememberWritten();
     return Status::success();
   }
 
-  // The journal's entry is on the disk before the first byte here changes. The
-  // game file is flushed to the system as always; a stop of the program after
-  // that loses nothing, and an entry whose "done" mark got lost is settled at
-  // the next start by comparing bytes.
-  auto id = j->begin(*this, p->filename().string(), note, recorded);
+  if (group && !group->written_.empty()) testStopAt("group-between");
+  // The journal's entry is committed to the disk before the first byte here
+  // changes, and the bytes reach the disk before the entry is marked done. A
+  // stop anywhere in between leaves a pending entry that the start-up check
+  // settles by comparing bytes.
+  WriteNote n = note;
+  n.group = group ? group->id_ : 0;
+  auto id = j->begin(*this, p->filename().string(), n, recorded);
   if (!id) return id.error();
-  if (!writeAreas(f.get(), areas) || std::fflush(f.get()) != 0) {
+  testStopAt("committed");
+  if (!writeAreas(f.get(), areas, true) || !syncFile(f.get())) {
+    const int err = errno;
     // Put back what may have been written; only a file known to be as before drops the entry.
     std::vector<Area> back;
     for (const auto& r : recorded) back.push_back(Area{r.offset, r.before});
-    if (writeAreas(f.get(), back) && std::fflush(f.get()) == 0) j->cancel(*this, *id);
-    return readOnlyFile(name);
+    if (writeAreas(f.get(), back) && syncFile(f.get())) j->cancel(*this, *id);
+    return writeError(name, err);
   }
   f.reset();
+  testStopAt("before-done");
   j->done(*this, *id);
+  if (group) {
+    WriteGroup::Written w{p->filename().string(), {}, *id};
+    for (const auto& r : recorded) w.before.push_back(Area{r.offset, r.before});
+    group->written_.push_back(std::move(w));
+  }
+  rememberWritten();
   return Status::success();
 }
 
@@ -207,6 +370,8 @@ Status GameFolder::write(std::string_view name, std::uint64_t offset, ByteSpan b
 Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const WriteNote& note) const {
   auto p = find(name);
   if (!p) return missingFile(name);
+  WriteLock lock(*this);
+  if (!lock.status()) return lock.status();
   auto current = readAll(name);
   if (!current) return current.error();
   if (current->size() != bytes.size())
@@ -232,23 +397,86 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
   }
   // The temporary file lies beside the game file so the rename cannot cross disks.
   const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".ternolk-new");
-  auto failed = [&]() -> Status {
+  auto failed = [&](int err) -> Status {
     std::error_code removeEc;
     fs::remove(temp, removeEc);
     if (j) j->cancel(*this, id);
-    return readOnlyFile(name);
+    return writeError(name, err);
   };
   {
     File out = openFile(temp, "wb");
-    if (!out) return failed();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) return failed();
-    if (!syncFile(out.get())) return failed();
+    if (!out) return failed(errno);
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) return failed(errno);
+    if (!syncFile(out.get())) return failed(errno);
   }
   fs::permissions(temp, perms, ec);
+  if (ec) return failed(ec.value());
   fs::rename(temp, target, ec);
-  if (ec) return failed();
-  syncDirectory(target.parent_path());
+  if (ec) return failed(ec.value());
+  // The new file is in place; until the folder reached the disk the entry
+  // stays pending, and the start-up check settles it by its bytes.
+  if (!syncDirectory(target.parent_path())) return writeError(name, errno);
   if (j) j->done(*this, id);
+  remember(*p, 0, bytes);
+  return Status::success();
+}
+
+WriteLock::WriteLock(const GameFolder& folder) : folder_(folder), journal_(folder.journal()) {
+  if (!journal_) return;
+  status_ = journal_->lock(folder_);
+  if (!status_) journal_ = nullptr;
+}
+
+WriteLock::~WriteLock() {
+  if (journal_) journal_->unlock(folder_);
+}
+
+WriteGroup::WriteGroup(const GameFolder& folder, std::string_view description)
+    : folder_(folder), key_(folder.key()), lock_(folder) {
+  status_ = lock_.status();
+  if (!status_) return;
+  if (auto* j = folder_.journal()) {
+    auto id = j->beginGroup(folder_, description);
+    if (!id) {
+      status_ = id.error();
+      return;
+    }
+    id_ = *id;
+  }
+  open_ = true;
+  openGroups().push_back(this);
+}
+
+WriteGroup::~WriteGroup() {
+  if (open_) (void)rollback();
+  auto& g = openGroups();
+  g.erase(std::remove(g.begin(), g.end(), this), g.end());
+}
+
+Status WriteGroup::commit() {
+  if (!open_) return status_;
+  open_ = false;
+  testStopAt("group-end");
+  if (auto* j = folder_.journal(); j && id_) return j->endGroup(folder_, id_);
+  return Status::success();
+}
+
+Status WriteGroup::rollback() {
+  if (!open_) return status_;
+  open_ = false;
+  WriteJournal* j = folder_.journal();
+  // Newest first, each file put back as it was; an entry goes only once its
+  // file is known to hold the bytes before it again.
+  for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+    auto p = folder_.find(it->file);
+    File f = p ? openFile(*p, "r+b") : File();
+    if (!f || !writeAreas(f.get(), it->before) || !syncFile(f.get()))
+      return Error{ErrorKind::Other, "앞서 쓴 " + it->file + " 파일을 되돌리지 못했습니다. 다음에 시작할 때 변경 기록이 "
+                                     "다시 확인합니다: " + writeError(it->file, errno).message};
+    for (const auto& a : it->before) remember(*p, a.offset, a.bytes);
+    if (j && it->entry) j->cancel(folder_, it->entry);
+  }
+  if (j && id_) j->dropGroup(folder_, id_);
   return Status::success();
 }
 

@@ -46,8 +46,11 @@ public:
 
   // Writes areas of an existing game file in one open. Every area is checked to lie
   // inside the file before anything is written; then all are written or none.
-  // With a journal, the entry (the description, the bytes before and after) is
-  // committed first; when it cannot be, nothing is written and the error says why.
+  // With a journal, the folder's write lock is held from the read of the bytes
+  // to be overwritten until the entry is marked done, and the entry (the
+  // description, the bytes before and after) is committed to the disk first;
+  // when it cannot be, nothing is written and the error says why. Bytes another
+  // program changed since they were read give ErrorKind::Changed (see WriteNote).
   Status write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const;
   Status write(std::string_view name, const std::vector<Area>& areas, std::string_view description = {}) const {
     return write(name, areas, WriteNote{description});
@@ -72,20 +75,102 @@ public:
   // Scratch files (the program's own bitmaps in the folder) may be created or extended.
   Status writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const;
 
+  // The folder as one absolute path: the same text for every copy and spelling.
+  std::string key() const;
+
 private:
   std::filesystem::path dir() const;
   std::filesystem::path root_;
   WriteJournal* journal_ = nullptr;
 };
 
+// Holds the folder's write lock while it lives (nothing without a journal).
+// A command that reads a record, changes a field and writes it back holds one
+// across all three, so no other program's write falls in between.
+class WriteLock {
+public:
+  explicit WriteLock(const GameFolder& folder);
+  ~WriteLock();
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  // Success, or why the lock could not be had (another writer kept it).
+  const Status& status() const { return status_; }
+
+private:
+  GameFolder folder_;
+  WriteJournal* journal_ = nullptr;
+  Status status_;
+};
+
+// Writes of several files that make one change (a picture and the record that
+// names it): one entry each, one group in the history, undone as one. While
+// it lives, every write to the folder belongs to it and the write lock is
+// held. Not committed, it puts back what its writes changed, newest first.
+class WriteGroup {
+public:
+  WriteGroup(const GameFolder& folder, std::string_view description);
+  ~WriteGroup();
+  WriteGroup(const WriteGroup&) = delete;
+  WriteGroup& operator=(const WriteGroup&) = delete;
+
+  // Success, or why nothing may be written.
+  const Status& status() const { return status_; }
+  Status commit();
+  // Puts back the bytes before every write of the group; an error when that
+  // failed too (the history's start-up check then finishes the job).
+  Status rollback();
+
+private:
+  friend class GameFolder;
+  struct Written {
+    std::string file;
+    std::vector<Area> before;
+    std::int64_t entry = 0;
+  };
+  GameFolder folder_;
+  std::string key_;
+  WriteLock lock_;
+  std::int64_t id_ = 0;
+  Status status_;
+  bool open_ = false;
+  std::vector<Written> written_;
+};
+
+// The editor remembers what it read of every game file, so a save can tell
+// that another program changed the bytes in the meantime (ErrorKind::Changed).
+// Off by default; ternolk-cli reads under the write lock and needs none.
+void rememberReads(bool on);
+
+// While one lives, writes go ahead over bytes another program changed (the
+// user was asked and said so).
+class OverwriteChanged {
+public:
+  OverwriteChanged();
+  ~OverwriteChanged();
+  OverwriteChanged(const OverwriteChanged&) = delete;
+  OverwriteChanged& operator=(const OverwriteChanged&) = delete;
+};
+
 // Byte ranges where two equally long files differ; runs closer than `gap`
 // bytes are joined so a changed picture is one area, not hundreds.
 std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::size_t gap = 32);
+
+// True for a bare name (any letter case) of the game's own files that the
+// editor writes: D_sce.s8, svd_00.sav..svd_08.sav, svd_sys.sav, P_main.s8,
+// G_MAINDY.S8. Names read from elsewhere (the history's database) are
+// accepted as game files only when this holds.
+bool isGameFileName(std::string_view name);
 
 // Korean messages shared by every file access.
 Error missingFile(std::string_view name);
 Error shortFile(std::string_view name, std::uint64_t have, std::uint64_t need);
 Error unreadableFile(std::string_view name);
 Error readOnlyFile(std::string_view name);
+// A failed write with the system's reason (입출력 오류, 디스크 공간 부족, …);
+// a refused permission keeps the read-only text.
+Error writeError(std::string_view name, int err);
+// The system's reason for a failed write in words ("입출력 오류"); empty for others.
+std::string writeFailureReason(int err);
+Error changedFile(std::string_view name);
 
 }  // namespace ternolk::gamefiles

@@ -14,6 +14,8 @@ enum class ErrorKind {
   Unreadable,  // the file exists but could not be read
   ReadOnly,    // the file may not be written
   Range,       // a value lies outside its field's stored range
+  Changed,     // another program changed the bytes since they were read; nothing written
+  Busy,        // another program is writing the game folder; nothing written
   Other,
 };
 

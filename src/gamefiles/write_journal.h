@@ -1,10 +1,11 @@
 #pragma once
 // The hook through which every write of a game file is recorded before it
-// happens. GameFolder asks the journal to commit an entry (the bytes before and
-// after each area) and writes only when that succeeded; after the bytes reached
-// the disk it marks the entry done. A process without a journal installed
-// writes exactly as before.
+// happens. GameFolder takes the folder's write lock, asks the journal to commit
+// an entry (the bytes before and after each area) and writes only when that
+// succeeded; after the bytes reached the disk it marks the entry done. A
+// process without a journal installed writes exactly as before.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,14 @@ struct WriteNote {
   std::string_view description;
   std::int64_t reverses = 0;     // entry id an undo or repair puts back; 0 for none
   std::string_view kind = "write";  // "write", "undo", "restore", "repair"
+  // The bytes the writer believes each area holds now, one per area (for
+  // example what an editor loaded minutes ago). When the file holds other
+  // bytes, another program changed them: nothing is written and the error's
+  // kind is ErrorKind::Changed. Empty: the bytes remembered from this
+  // process's own reads are compared instead, when reads are remembered.
+  std::span<const Bytes> expected = {};
+  // The group the entry belongs to; set by GameFolder from the open WriteGroup.
+  std::int64_t group = 0;
 };
 
 struct JournalArea {
@@ -34,19 +43,36 @@ struct JournalArea {
 class WriteJournal {
 public:
   virtual ~WriteJournal() = default;
+  // The folder's write lock, held by one process at a time and counted within
+  // a process. Waits a few seconds for another writer, then fails with a
+  // message that says so.
+  virtual Status lock(const GameFolder& folder) = 0;
+  virtual void unlock(const GameFolder& folder) = 0;
   // Commits an entry for a write of `file` (the name as found in the folder).
   // An error means the write must not happen; its message says why.
   virtual Result<std::int64_t> begin(const GameFolder& folder, std::string_view file, const WriteNote& note,
                                      const std::vector<JournalArea>& areas) = 0;
-  // The file holds the after-bytes and they were flushed to the system.
+  // The file holds the after-bytes and they reached the disk.
   virtual void done(const GameFolder& folder, std::int64_t id) = 0;
-  // The write failed before touching the file; the entry is dropped.
+  // The file is known to hold the bytes before the entry; the entry is dropped.
   virtual void cancel(const GameFolder& folder, std::int64_t id) = 0;
+  // Writes of several files that make one change: committed as unfinished
+  // before the first of them, finished after the last. A group left
+  // unfinished is put back whole by the history's start-up check.
+  virtual Result<std::int64_t> beginGroup(const GameFolder& folder, std::string_view description) = 0;
+  virtual Status endGroup(const GameFolder& folder, std::int64_t group) = 0;
+  // Every entry of the group was put back and dropped.
+  virtual void dropGroup(const GameFolder& folder, std::int64_t group) = 0;
 };
 
 // The journal every GameFolder without one of its own uses; nullptr for none.
 // Installed once at start-up by the editor and ternolk-cli.
 void installWriteJournal(WriteJournal* journal);
 WriteJournal* installedWriteJournal();
+
+// For the fault tests: when the environment names `step` in
+// TERNOLK_TEST_STOP_AT, the process ends on the spot, as a power cut or a
+// kill would end it. Does nothing otherwise.
+void testStopAt(std::string_view step);
 
 }  // namespace ternolk::gamefiles

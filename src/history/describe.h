@@ -58,6 +58,11 @@ private:
 // "바이트 55870: 4a → 63", for runs of changed bytes no describer named.
 std::vector<std::string> unnamedChanges(const AreaChange& change, const ChangeWords& words, std::size_t maxLines = 20);
 
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD;
+// `replaced` is set when there was one. Stored texts are data: a damaged
+// one must not break a listing.
+std::string replaceInvalidUtf8(std::string_view text, bool& replaced);
+
 // Lower-case hex without separators ("4a00").
 std::string toHex(ByteSpan bytes);
 

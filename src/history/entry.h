@@ -15,6 +15,8 @@ using Area = gamefiles::JournalArea;
 // pending: committed, the write not known to have finished;
 // done: written and flushed;
 // torn: a write found unfinished at start-up and then settled (put back or kept as found).
+// A group is pending until its last write is done; done then, torn when a
+// stop left it unfinished and it was put back.
 inline constexpr const char* kPending = "pending";
 inline constexpr const char* kDone = "done";
 inline constexpr const char* kTorn = "torn";
@@ -27,6 +29,10 @@ struct Entry {
   std::string kind;  // write, undo, restore, repair
   std::int64_t undoOf = 0;  // the entry this one reverses; 0 for none
   std::string state;
+  // The change of several files this entry is part of (0 for none) and what
+  // the change was called; its entries are listed, undone and settled as one.
+  std::int64_t group = 0;
+  std::string groupDescription;
   std::vector<Area> areas;
 
   bool done() const { return state == kDone; }

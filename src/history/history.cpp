@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace ternolk::history {
 
@@ -79,34 +80,31 @@ Result<std::vector<Bytes>> History::currentBytes(const Entry& e) const {
   return out;
 }
 
-UndoCheck History::checkUndo(std::int64_t id) const {
-  auto all = entries();
-  if (!all) return {UndoState::FileProblem, {}, all.error().message};
-  auto it = std::find_if(all->begin(), all->end(), [&](const Entry& e) { return e.id == id; });
-  if (it == all->end()) return {UndoState::Unknown, {}, "변경 기록에 없는 번호입니다: " + std::to_string(id)};
-  const Entry& x = *it;
+namespace {
+
+// The check of one entry; `group` holds the ids of the change it is part of,
+// which never count as later changes of each other.
+UndoCheck checkOne(const std::vector<Entry>& all, const std::vector<bool>& effect, std::size_t at,
+                   const std::set<std::int64_t>& group, const Result<std::vector<Bytes>>& current) {
+  const Entry& x = all[at];
+  const std::int64_t id = x.id;
   if (!x.done())
     return {UndoState::NotFinished, {}, "쓰기가 끝나지 않은 변경이라 되돌릴 수 없습니다: #" + std::to_string(id)};
-  const auto effect = inEffect(*all);
-  if (!effect[static_cast<std::size_t>(it - all->begin())])
-    return {UndoState::AlreadyUndone, {}, "이미 되돌린 변경입니다: #" + std::to_string(id)};
-  auto current = currentBytes(x);
+  if (!effect[at]) return {UndoState::AlreadyUndone, {}, "이미 되돌린 변경입니다: #" + std::to_string(id)};
   if (!current) return {UndoState::FileProblem, {}, current.error().message};
   if (holds(*current, x, true)) return {UndoState::Ready, {}, {}};
 
   // Later changes in effect that touch the same bytes, newest first. A reverser
   // whose target is itself later cancels out with it and is left alone.
   UndoCheck check;
-  for (std::size_t i = 0; i < all->size(); ++i) {
-    const Entry& e = (*all)[i];
-    if (e.id <= x.id || !effect[i] || !sameFile(e.file, x.file) || !overlaps(e, x)) continue;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Entry& e = all[i];
+    if (e.id <= x.id || !effect[i] || !sameFile(e.file, x.file) || !overlaps(e, x) || group.count(e.id)) continue;
     if (e.undoOf > x.id) continue;
     check.later.push_back(e.id);
   }
   if (!check.later.empty()) {
     check.state = UndoState::LaterChanges;
-    check.message = "나중의 변경(" + idList(check.later) + ")이 같은 자리를 바꾸었습니다. 그 변경을 먼저 되돌려야 합니다: #" +
-                    std::to_string(id);
   } else if (holds(*current, x, false)) {
     check.state = UndoState::AlreadyUndone;
     check.message = "파일이 이미 변경 전의 내용입니다: #" + std::to_string(id);
@@ -117,7 +115,49 @@ UndoCheck History::checkUndo(std::int64_t id) const {
   return check;
 }
 
+}  // namespace
+
+UndoCheck History::checkUndo(std::int64_t id) const {
+  auto all = entries();
+  if (!all) return {UndoState::FileProblem, {}, all.error().message};
+  auto it = std::find_if(all->begin(), all->end(), [&](const Entry& e) { return e.id == id; });
+  if (it == all->end()) return {UndoState::Unknown, {}, "변경 기록에 없는 번호입니다: " + std::to_string(id)};
+  const auto effect = inEffect(*all);
+  // A change of several files is undone whole: every entry of its group is checked.
+  std::set<std::int64_t> group{id};
+  if (it->group)
+    for (const auto& e : *all)
+      if (e.group == it->group) group.insert(e.id);
+  UndoCheck result;
+  for (std::size_t i = 0; i < all->size(); ++i) {
+    if (!group.count((*all)[i].id)) continue;
+    auto c = checkOne(*all, effect, i, group, currentBytes((*all)[i]));
+    if (c.state == UndoState::Ready) continue;
+    if (c.state != UndoState::LaterChanges) {
+      if (result.state == UndoState::Ready || result.state == UndoState::ChangedOutside) result = std::move(c);
+      if (result.state != UndoState::ChangedOutside) return result;
+      continue;
+    }
+    for (auto l : c.later)
+      if (std::find(result.later.begin(), result.later.end(), l) == result.later.end()) result.later.push_back(l);
+  }
+  if (!result.later.empty()) {
+    std::sort(result.later.rbegin(), result.later.rend());
+    result.state = UndoState::LaterChanges;
+    result.message = "나중의 변경(" + idList(result.later) + ")이 같은 자리를 바꾸었습니다. 그 변경을 먼저 되돌려야 합니다: #" +
+                     std::to_string(id);
+  }
+  return result;
+}
+
 Status History::undo(std::int64_t id, bool overwriteOutside) {
+  // A folder never written has nothing to undo, and reading it creates nothing.
+  auto s = store();
+  if (!s) return s.error();
+  if (!*s) return Error{ErrorKind::Range, checkUndo(id).message};
+  // The check and the writes see the same file: no other writer in between.
+  gamefiles::WriteLock lock(writer());
+  if (!lock.status()) return lock.status();
   const UndoCheck check = checkUndo(id);
   const bool go = check.state == UndoState::Ready || (overwriteOutside && check.state == UndoState::ChangedOutside);
   if (!go) {
@@ -126,14 +166,23 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
                                                                    : ErrorKind::Other;
     return Error{kind, check.message};
   }
-  auto e = store();
-  if (!e) return e.error();
-  if (!*e) return Error{ErrorKind::Range, check.message};
-  auto x = (*e)->entry(id);
-  if (!x) return x.error();
-  const Entry& entry = **x;
-  const std::string description = "되돌리기 #" + std::to_string(id) + " · " + entry.description;
-  return writer().write(entry.file, beforeAreas(entry), gamefiles::WriteNote{description, id, "undo"});
+  auto all = entries();
+  if (!all) return all.error();
+  auto it = std::find_if(all->begin(), all->end(), [&](const Entry& e) { return e.id == id; });
+  if (it == all->end()) return Error{ErrorKind::Range, check.message};
+  if (!it->group) {
+    const std::string description = "되돌리기 #" + std::to_string(id) + " · " + it->description;
+    return writer().write(it->file, beforeAreas(*it), gamefiles::WriteNote{description, id, "undo"});
+  }
+  const std::string groupText = it->groupDescription.empty() ? it->description : it->groupDescription;
+  gamefiles::WriteGroup group(writer(), "되돌리기 · " + groupText);
+  if (!group.status()) return group.status();
+  for (const auto& e : *all) {  // newest first
+    if (e.group != it->group) continue;
+    const std::string description = "되돌리기 #" + std::to_string(e.id) + " · " + e.description;
+    if (auto st = writer().write(e.file, beforeAreas(e), gamefiles::WriteNote{description, e.id, "undo"}); !st) return st;
+  }
+  return group.commit();
 }
 
 Result<std::vector<std::string>> History::originals() const {
@@ -146,8 +195,9 @@ Result<std::vector<std::string>> History::originals() const {
 Status History::restoreOriginal(std::string_view file) {
   auto s = store();
   if (!s) return s.error();
-  auto path = *s ? (*s)->originalPath(file) : std::nullopt;
-  if (!path) return Error{ErrorKind::Missing, "보관된 원본이 없습니다: " + std::string(file)};
+  if (!*s) return Error{ErrorKind::Missing, "보관된 원본이 없습니다: " + std::string(file)};
+  auto path = (*s)->intactOriginal(file);
+  if (!path) return path.error();
   std::ifstream in(*path, std::ios::binary);
   if (!in) return Error{ErrorKind::Unreadable, "보관된 원본을 읽을 수 없습니다: " + path->string()};
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -160,19 +210,66 @@ Result<std::vector<TornWrite>> History::settleUnfinished() {
   auto s = store();
   if (!s) return s.error();
   if (!*s) return std::vector<TornWrite>{};
+  // Nobody else writes while this runs, and what was found is written back in one piece.
+  gamefiles::WriteLock lock(writer());
+  if (!lock.status()) return lock.status().error();
   auto pending = (*s)->pending();
   if (!pending) return pending.error();
   std::vector<TornWrite> torn;
+  std::set<std::int64_t> tornGroups;
   for (auto& e : *pending) {
+    if (e.group && journal_.groupOpen(e.group)) continue;  // being written by this process now
     auto current = currentBytes(e);
-    if (!current) continue;  // asked again at the next start, when the file may be back
+    if (!current) {
+      // asked again at the next start, when the file may be back
+      if (e.group) tornGroups.insert(e.group);
+      continue;
+    }
     if (holds(*current, e, true)) {
       if (auto st = (*s)->setState(e.id, kDone); !st) return st.error();
     } else if (holds(*current, e, false)) {
       if (auto st = (*s)->drop(e.id); !st) return st.error();
     } else {
+      if (e.group) tornGroups.insert(e.group);
       torn.push_back(TornWrite{std::move(e)});
     }
+  }
+  // A group a stop left unfinished is put back whole: the file the stop never
+  // reached cannot be finished, so the others return to their bytes before.
+  auto groups = (*s)->pendingGroups();
+  if (!groups) return groups.error();
+  for (auto g : *groups) {
+    if (journal_.groupOpen(g) || tornGroups.count(g)) continue;
+    auto all = (*s)->entries();
+    if (!all) return all.error();
+    std::vector<const Entry*> members;  // newest first
+    std::string description;
+    for (const auto& e : *all)
+      if (e.group == g && e.done()) {
+        members.push_back(&e);
+        description = e.groupDescription;
+      }
+    if (members.empty()) {
+      // Nothing of it took effect: gone when it has no entries, else marked settled.
+      if (auto st = (*s)->dropGroup(g); !st) return st.error();
+      if (auto st = (*s)->setGroupState(g, kTorn); !st) return st.error();
+      continue;
+    }
+    gamefiles::WriteGroup back(writer(), "끊긴 변경 되돌림 · " + description);
+    if (!back.status()) return back.status().error();
+    bool ok = true;
+    for (const Entry* e : members) {
+      auto current = currentBytes(*e);
+      if (!current || !holds(*current, *e, true)) continue;  // already as before, or changed since: left alone
+      const std::string text = "끊긴 변경 되돌림 #" + std::to_string(e->id) + " · " + e->description;
+      if (auto st = writer().write(e->file, beforeAreas(*e), gamefiles::WriteNote{text, e->id, "repair"}); !st) {
+        ok = false;
+        break;
+      }
+    }
+    if (!ok) continue;  // `back` puts back what it wrote; tried again next time
+    if (auto st = back.commit(); !st) return st.error();
+    if (auto st = (*s)->setGroupState(g, kTorn); !st) return st.error();
   }
   return torn;
 }

@@ -3,8 +3,10 @@
 // store per game folder under the data directory and records every game-file
 // write there before it happens.
 #include <filesystem>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "gamefiles/write_journal.h"
@@ -27,14 +29,36 @@ public:
   // Without `create`, a folder never written has no store: nullptr.
   Result<Store*> store(const gamefiles::GameFolder& folder, bool create = true);
 
+  // An advisory lock on a file in the folder's history directory. Taken
+  // anew (not only counted up), it first settles what a stopped writer left:
+  // writes found finished or never begun quietly, unfinished groups put back.
+  Status lock(const gamefiles::GameFolder& folder) override;
+  void unlock(const gamefiles::GameFolder& folder) override;
+  // Refused while an unfinished write waits for the user (repair or keep).
   Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file, const gamefiles::WriteNote& note,
                              const std::vector<gamefiles::JournalArea>& areas) override;
   void done(const gamefiles::GameFolder& folder, std::int64_t id) override;
   void cancel(const gamefiles::GameFolder& folder, std::int64_t id) override;
+  Result<std::int64_t> beginGroup(const gamefiles::GameFolder& folder, std::string_view description) override;
+  Status endGroup(const gamefiles::GameFolder& folder, std::int64_t group) override;
+  void dropGroup(const gamefiles::GameFolder& folder, std::int64_t group) override;
+
+  // A group this process is writing right now (not one a stop left behind).
+  bool groupOpen(std::int64_t group) const { return openGroups_.count(group) > 0; }
+  // How long a writer waits for another one (a few seconds by default).
+  void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
 private:
+  struct Held {
+    int fd = -1;
+    int count = 0;
+  };
   std::filesystem::path dataDir_;
   std::map<std::string, std::unique_ptr<Store>> stores_;
+  std::map<std::string, Held> locks_;
+  std::set<std::string> cleaned_;
+  std::set<std::int64_t> openGroups_;
+  std::chrono::milliseconds lockWait_{5000};
 };
 
 // Creates the process's journal over dataDirectory() and installs it as the

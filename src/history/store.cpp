@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -34,6 +35,10 @@ CREATE TABLE IF NOT EXISTS areas(
   before BLOB NOT NULL,
   after BLOB NOT NULL,
   PRIMARY KEY(entry, seq));
+CREATE TABLE IF NOT EXISTS groups(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  description TEXT NOT NULL,
+  state TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS originals(
   file TEXT PRIMARY KEY COLLATE NOCASE,
   stored TEXT NOT NULL,
@@ -61,22 +66,37 @@ Error storeError(const std::string& what, const fs::path& where, const std::stri
   return Error{ErrorKind::Other, what + ": " + where.string() + " (" + reason + ")"};
 }
 
-// Writes a whole file so that it appears complete or not at all.
-bool writeFileDurably(const fs::path& path, ByteSpan bytes) {
+bool syncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Writes a whole file so that it appears complete or not at all, and its name
+// is on the disk before the caller commits a row that names it. 0, or the
+// system's error number.
+int writeFileDurably(const fs::path& path, ByteSpan bytes) {
   const fs::path temp = path.parent_path() / (path.filename().string() + ".part");
   std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
+  if (!f) return errno ? errno : EIO;
+  int err = 0;
+  auto check = [&](bool ok) {
+    if (!ok && !err) err = errno ? errno : EIO;
+  };
+  check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+  check(std::fflush(f) == 0);
+  check(::fsync(fileno(f)) == 0);
+  check(std::fclose(f) == 0);
   std::error_code ec;
-  if (ok) fs::rename(temp, path, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
-    return false;
+  if (!err) {
+    fs::rename(temp, path, ec);
+    if (ec) err = ec.value();
   }
-  return true;
+  if (!err && !syncDirectory(path.parent_path())) err = errno ? errno : EIO;
+  if (err) fs::remove(temp, ec);
+  return err;
 }
 
 // Rolls back unless committed; every early return of begin() leaves no trace.
@@ -139,33 +159,61 @@ Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::pa
   auto db = Database::open(dir / "history.sqlite3");
   if (!db) return db.error();
   Database& d = **db;
-  // WAL keeps readers and the one writer apart. NORMAL: a commit survives any stop
-  // of the program; only a power cut within moments of a save can lose the newest
-  // entries, and the kept originals (synced to the disk themselves) never.
-  if (auto st = d.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"); !st)
+  // WAL keeps readers and the one writer apart. FULL: every commit is on the
+  // disk when it returns, so an entry is never lost while the game file's new
+  // bytes survive a power cut.
+  if (auto st = d.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"); !st)
     return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
   if (auto st = d.exec(kSchema); !st)
     return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
+  // Databases made before entries had groups get the column.
+  bool hasGroup = false;
+  for (auto cols = d.prepare("PRAGMA table_info(entries)"); cols.step();) hasGroup = hasGroup || cols.text(1) == "grp";
+  if (!hasGroup)
+    if (auto st = d.exec("ALTER TABLE entries ADD COLUMN grp INTEGER"); !st)
+      return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
   d.prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('game_folder', ?)").bind(1, absoluteFolder(gameRoot).string()).run();
   return std::unique_ptr<Store>(new Store(dir, std::move(*db)));
 }
 
+bool Store::everDone(std::string_view file) const {
+  auto row = db_->prepare("SELECT 1 FROM entries WHERE file = ? COLLATE NOCASE AND state <> 'pending' LIMIT 1");
+  row.bind(1, file);
+  return row.step() || row.failed();  // a failed read counts as done: never remake on a guess
+}
+
 Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view file) {
-  auto known = db_->prepare("SELECT 1 FROM originals WHERE file = ?");
-  known.bind(1, file);
-  if (known.step()) return Status::success();
-  if (known.failed()) return Error{ErrorKind::Other, db_->lastError()};
   const fs::path copy = dir_ / "originals" / std::string(file);
+  std::error_code ec;
+  auto known = db_->prepare("SELECT size FROM originals WHERE file = ?");
+  known.bind(1, file);
+  if (known.step()) {
+    const auto size = fs::file_size(copy, ec);
+    if (!ec && static_cast<std::int64_t>(size) == known.integer(0)) return Status::success();
+    // The row outlived its copy (a power cut before the copy's name reached
+    // the disk). The file is still the original only while no write to it
+    // ever finished; otherwise the original is lost, and restoring says so.
+    if (everDone(file)) return Status::success();
+    if (!db_->prepare("DELETE FROM originals WHERE file = ?").bind(1, file).run())
+      return Error{ErrorKind::Other, db_->lastError()};
+    fs::remove(copy, ec);
+  } else if (known.failed()) {
+    return Error{ErrorKind::Other, db_->lastError()};
+  }
   // A copy without its row was made before a write whose entry was lost: it is
   // still the file as it was before any journaled write, so it is never replaced.
-  std::error_code ec;
   std::uint64_t size = fs::file_size(copy, ec);
   if (ec) {
     auto bytes = folder.readAll(file);
     if (!bytes) return bytes.error();
-    if (!writeFileDurably(copy, *bytes)) return Error{ErrorKind::Other, "원본을 보관할 수 없습니다: " + copy.string()};
+    if (int err = writeFileDurably(copy, *bytes)) {
+      const std::string reason = gamefiles::writeFailureReason(err);
+      return Error{ErrorKind::Other,
+                   "원본을 보관할 수 없습니다: " + copy.string() + (reason.empty() ? "" : " (" + reason + ")")};
+    }
     size = bytes->size();
   }
+  gamefiles::testStopAt("original-copied");
   const std::string stored = fs::path("originals") / std::string(file);
   if (!db_->prepare("INSERT INTO originals(file, stored, size, time) VALUES(?, ?, ?, ?)")
            .bind(1, file)
@@ -185,10 +233,14 @@ Result<std::int64_t> Store::begin(const gamefiles::GameFolder& folder, std::stri
   Transaction tx(*db_);
   if (!tx.started()) return refused(db_->lastError());
   if (auto st = keepOriginal(folder, file); !st) return refused(st.error().message);
-  auto insert = db_->prepare("INSERT INTO entries(time, file, description, kind, undo_of, state) VALUES(?, ?, ?, ?, ?, ?)");
+  if (!gamefiles::isGameFileName(file)) return refused("게임 파일이 아닙니다");
+  auto insert = db_->prepare(
+      "INSERT INTO entries(time, file, description, kind, undo_of, state, grp) VALUES(?, ?, ?, ?, ?, ?, ?)");
   insert.bind(1, localTime()).bind(2, file).bind(3, note.description).bind(4, note.kind).bind(6, std::string_view(kPending));
   if (note.reverses) insert.bind(5, note.reverses);
   else insert.bindNull(5);
+  if (note.group) insert.bind(7, note.group);
+  else insert.bindNull(7);
   if (!insert.run()) return refused(db_->lastError());
   const std::int64_t id = db_->lastInsertId();
   for (std::size_t i = 0; i < areas.size(); ++i) {
@@ -211,6 +263,16 @@ Status Store::setState(std::int64_t id, std::string_view state) {
   return Status::success();
 }
 
+// A "done" mark lost in a power cut is found again by the start-up check,
+// which compares bytes; so this commit need not wait for the disk (the next
+// entry's commit takes it along).
+Status Store::markDone(std::int64_t id) {
+  (void)db_->exec("PRAGMA synchronous=NORMAL");
+  auto st = setState(id, kDone);
+  (void)db_->exec("PRAGMA synchronous=FULL");
+  return st;
+}
+
 Status Store::drop(std::int64_t id) {
   Transaction tx(*db_);
   if (!tx.started() || !db_->prepare("DELETE FROM areas WHERE entry = ?").bind(1, id).run() ||
@@ -221,8 +283,10 @@ Status Store::drop(std::int64_t id) {
 
 Result<std::vector<Entry>> Store::select(std::string_view where, std::int64_t arg) const {
   const std::string cond(where);
-  auto rows = db_->prepare("SELECT id, time, file, description, kind, undo_of, state FROM entries WHERE " + cond +
-                           " ORDER BY id DESC");
+  auto rows = db_->prepare(
+      "SELECT e.id, e.time, e.file, e.description, e.kind, e.undo_of, e.state, e.grp, g.description "
+      "FROM entries e LEFT JOIN groups g ON g.id = e.grp WHERE e.id IN (SELECT id FROM entries WHERE " +
+      cond + ") ORDER BY e.id DESC");
   rows.bind(1, arg);
   std::vector<Entry> out;
   std::map<std::int64_t, std::size_t> at;
@@ -235,6 +299,11 @@ Result<std::vector<Entry>> Store::select(std::string_view where, std::int64_t ar
     e.kind = rows.text(4);
     e.undoOf = rows.isNull(5) ? 0 : rows.integer(5);
     e.state = rows.text(6);
+    e.group = rows.isNull(7) ? 0 : rows.integer(7);
+    e.groupDescription = rows.text(8);
+    // The database is data, not orders: an entry naming anything but a game
+    // file of the folder (a path, "../x") is never used.
+    if (!gamefiles::isGameFileName(e.file)) continue;
     at[e.id] = out.size();
     out.push_back(std::move(e));
   }
@@ -271,16 +340,79 @@ Result<std::vector<Entry>> Store::pending() const {
 Result<std::vector<std::string>> Store::originalFiles() const {
   auto rows = db_->prepare("SELECT file FROM originals ORDER BY file COLLATE NOCASE");
   std::vector<std::string> out;
-  while (rows.step()) out.push_back(rows.text(0));
+  while (rows.step())
+    if (auto f = rows.text(0); gamefiles::isGameFileName(f)) out.push_back(std::move(f));
   if (rows.failed()) return storeError("변경 기록을 읽을 수 없습니다", db_->file(), db_->lastError());
   return out;
 }
 
+// The copy's place follows from the file's name alone; a stored path is not trusted.
 std::optional<fs::path> Store::originalPath(std::string_view file) const {
-  auto row = db_->prepare("SELECT stored FROM originals WHERE file = ?");
+  if (!gamefiles::isGameFileName(file)) return std::nullopt;
+  auto row = db_->prepare("SELECT file FROM originals WHERE file = ?");
   row.bind(1, file);
   if (!row.step()) return std::nullopt;
-  return dir_ / row.text(0);
+  const std::string name = row.text(0);
+  if (!gamefiles::isGameFileName(name)) return std::nullopt;
+  return dir_ / "originals" / name;
+}
+
+Result<fs::path> Store::intactOriginal(std::string_view file) const {
+  auto path = originalPath(file);
+  if (!path) return Error{ErrorKind::Missing, "보관된 원본이 없습니다: " + std::string(file)};
+  auto row = db_->prepare("SELECT size FROM originals WHERE file = ?");
+  row.bind(1, file);
+  std::error_code ec;
+  const auto size = fs::file_size(*path, ec);
+  if (!row.step() || ec || static_cast<std::int64_t>(size) != row.integer(0))
+    return Error{ErrorKind::Unreadable, "보관된 원본을 잃었습니다 (보관 파일이 없거나 크기가 다릅니다): " +
+                                            std::string(file) + " — " + path->string()};
+  return *path;
+}
+
+Result<std::int64_t> Store::beginGroup(std::string_view description) {
+  if (!db_->prepare("INSERT INTO groups(description, state) VALUES(?, ?)")
+           .bind(1, description)
+           .bind(2, std::string_view(kPending))
+           .run())
+    return storeError("변경 기록을 남길 수 없습니다", db_->file(), db_->lastError());
+  return db_->lastInsertId();
+}
+
+Status Store::setGroupState(std::int64_t group, std::string_view state) {
+  if (!db_->prepare("UPDATE groups SET state = ? WHERE id = ?").bind(1, state).bind(2, group).run())
+    return storeError("변경 기록을 고칠 수 없습니다", db_->file(), db_->lastError());
+  return Status::success();
+}
+
+Status Store::dropGroup(std::int64_t group) {
+  if (!db_->prepare("DELETE FROM groups WHERE id = ? AND NOT EXISTS (SELECT 1 FROM entries WHERE grp = ?)")
+           .bind(1, group)
+           .bind(2, group)
+           .run())
+    return storeError("변경 기록을 고칠 수 없습니다", db_->file(), db_->lastError());
+  return Status::success();
+}
+
+Result<std::vector<std::int64_t>> Store::pendingGroups() const {
+  auto rows = db_->prepare("SELECT id FROM groups WHERE state = 'pending' ORDER BY id");
+  std::vector<std::int64_t> out;
+  while (rows.step()) out.push_back(rows.integer(0));
+  if (rows.failed()) return storeError("변경 기록을 읽을 수 없습니다", db_->file(), db_->lastError());
+  return out;
+}
+
+Result<bool> Store::anyPending() const {
+  auto row = db_->prepare("SELECT 1 FROM entries WHERE state = 'pending' LIMIT 1");
+  const bool found = row.step();
+  if (row.failed()) return storeError("변경 기록을 읽을 수 없습니다", db_->file(), db_->lastError());
+  return found;
+}
+
+void Store::removePartialCopies() {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir_ / "originals", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".part") fs::remove(it->path(), ec);
 }
 
 }  // namespace ternolk::history

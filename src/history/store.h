@@ -31,7 +31,20 @@ public:
   Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file, const gamefiles::WriteNote& note,
                              const std::vector<Area>& areas);
   Status setState(std::int64_t id, std::string_view state);
+  Status markDone(std::int64_t id);
   Status drop(std::int64_t id);
+
+  // Groups: begun pending, set done or torn, dropped with no entries left.
+  Result<std::int64_t> beginGroup(std::string_view description);
+  Status setGroupState(std::int64_t group, std::string_view state);
+  Status dropGroup(std::int64_t group);
+  // Groups still pending, oldest first.
+  Result<std::vector<std::int64_t>> pendingGroups() const;
+  // Some entry of the store is pending (a write not known to have finished).
+  Result<bool> anyPending() const;
+
+  // Leftovers of a copy of an original that a stop cut short.
+  void removePartialCopies();
 
   // Newest first.
   Result<std::vector<Entry>> entries() const;
@@ -42,11 +55,15 @@ public:
   Result<std::vector<std::string>> originalFiles() const;
   // The kept copy of `file` (any letter case); nullopt when none is kept.
   std::optional<std::filesystem::path> originalPath(std::string_view file) const;
+  // The kept copy of `file` when it is there whole (the size noted when kept);
+  // an error saying the original is lost otherwise.
+  Result<std::filesystem::path> intactOriginal(std::string_view file) const;
 
 private:
   Store(std::filesystem::path dir, std::unique_ptr<Database> db);
   Status keepOriginal(const gamefiles::GameFolder& folder, std::string_view file);
   Result<std::vector<Entry>> select(std::string_view where, std::int64_t arg) const;
+  bool everDone(std::string_view file) const;
 
   std::filesystem::path dir_;
   std::unique_ptr<Database> db_;

@@ -110,22 +110,48 @@ void HistoryWindow::reload() {
   }
   const auto words = changes::allDescribers(ctx_.folder());
   const auto effect = history::inEffect(*entries);
+  int lines = 0;
   for (std::size_t i = 0; i < entries->size(); ++i) {
     const auto& e = (*entries)[i];
-    QString what = q(e.description);
-    if (e.state == history::kPending) what += QStringLiteral("  (끝나지 않음)");
-    if (e.state == history::kTorn) what += QStringLiteral("  (끊긴 쓰기)");
-    if (e.done() && !effect[i]) what += QStringLiteral("  (되돌려짐)");
-    auto* item = new QTreeWidgetItem({QStringLiteral("#%1").arg(e.id), shortTime(e.time), q(e.file), what});
+    // A change of several files is one line: its entries stand together, newest first.
+    std::vector<std::size_t> members{i};
+    if (e.group) {
+      bool shown = false;
+      for (std::size_t k = 0; k < i; ++k) shown = shown || (*entries)[k].group == e.group;
+      if (shown) continue;
+      for (std::size_t k = i + 1; k < entries->size(); ++k)
+        if ((*entries)[k].group == e.group) members.push_back(k);
+    }
+    QString files, what = q(e.group && !e.groupDescription.empty() ? e.groupDescription : e.description);
+    bool pending = false, torn = false, on = false, done = true;
+    for (auto m : members) {
+      const auto& x = (*entries)[m];
+      if (!files.contains(q(x.file))) files += (files.isEmpty() ? QString() : QStringLiteral(", ")) + q(x.file);
+      pending = pending || x.state == history::kPending;
+      torn = torn || x.state == history::kTorn;
+      done = done && x.done();
+      on = on || effect[m];
+    }
+    if (pending) what += QStringLiteral("  (끝나지 않음)");
+    if (torn) what += QStringLiteral("  (끊긴 쓰기)");
+    if (done && !on) what += QStringLiteral("  (되돌려짐)");
+    auto* item = new QTreeWidgetItem({QStringLiteral("#%1").arg(e.id), shortTime(e.time), files, what});
     item->setData(0, kIdRole, QVariant::fromValue<qlonglong>(e.id));
-    item->setData(0, kFileRole, q(e.file));
-    if (!effect[i])
+    QStringList memberFiles;
+    for (auto m : members) memberFiles << q((*entries)[m].file);
+    item->setData(0, kFileRole, memberFiles);
+    if (!on)
       for (int c = 0; c < 4; ++c) item->setForeground(c, theme::color::stone);
-    for (const auto& line : words.describe(e)) {
-      auto* child = new QTreeWidgetItem(item, {q(line)});
-      child->setFirstColumnSpanned(true);
+    for (auto m : members) {
+      const auto& x = (*entries)[m];
+      const QString prefix = members.size() > 1 ? q(x.file) + QStringLiteral(": ") : QString();
+      for (const auto& line : words.describe(x)) {
+        auto* child = new QTreeWidgetItem(item, {prefix + q(line)});
+        child->setFirstColumnSpanned(true);
+      }
     }
     기록목록->addTopLevelItem(item);
+    ++lines;
   }
   기록목록->expandAll();
   for (int i = 0; i < 기록목록->topLevelItemCount(); ++i)
@@ -133,7 +159,7 @@ void HistoryWindow::reload() {
       기록목록->topLevelItem(i)->child(c)->setFirstColumnSpanned(true);
   if (기록목록->topLevelItemCount() > 0) 기록목록->setCurrentItem(기록목록->topLevelItem(0));
   기록안내->setText(entries->empty() ? QStringLiteral("이 게임 폴더에 쓴 변경이 아직 없습니다.")
-                                     : QStringLiteral("변경 %1개 (최근 것부터)").arg(entries->size()));
+                                     : QStringLiteral("변경 %1개 (최근 것부터)").arg(lines));
 
   if (auto files = h.originals())
     for (const auto& f : *files) 원본파일->addItem(q(f));
@@ -165,9 +191,10 @@ bool HistoryWindow::ask(const QString& text) {
 
 void HistoryWindow::tell(const QString& text) { ui::showMessage(this, kTitle, text, QMessageBox::Warning); }
 
-void HistoryWindow::changed(const std::string& file) {
+void HistoryWindow::changed(QStringList files) {
   reload();
-  ctx_.tellGameFilesChanged(file);
+  files.removeDuplicates();
+  for (const auto& f : files) ctx_.tellGameFilesChanged(f.toStdString());
 }
 
 bool HistoryWindow::undoSelected() {
@@ -178,11 +205,11 @@ bool HistoryWindow::undoSelected() {
   }
   auto h = history();
   QString label = QStringLiteral("#%1").arg(*id);
-  std::string file;
+  QStringList files;
   if (auto* item = 기록목록->currentItem()) {
     QTreeWidgetItem* top = item->parent() ? item->parent() : item;
     label = QStringLiteral("%1 %2 %3").arg(top->text(0), top->text(2), top->text(3));
-    file = top->data(0, kFileRole).toString().toStdString();
+    files = top->data(0, kFileRole).toStringList();
   }
 
   const auto check = h.checkUndo(*id);
@@ -217,13 +244,13 @@ bool HistoryWindow::undoSelected() {
   for (auto step : order) {
     auto st = h.undo(step, overwrite && step == *id);
     if (!st) {
-      if (wrote) changed(file);
+      if (wrote) changed(files);
       tell(q(st.error().message));
       return wrote;
     }
     wrote = true;
   }
-  changed(file);
+  changed(files);
   기록안내->setText(QStringLiteral("#%1을(를) 되돌렸습니다.").arg(*id));
   return true;
 }
@@ -243,7 +270,7 @@ bool HistoryWindow::restoreChosenOriginal() {
     tell(q(st.error().message));
     return false;
   }
-  changed(file.toStdString());
+  changed({file});
   기록안내->setText(QStringLiteral("%1을(를) 원본으로 복원했습니다.").arg(file));
   return true;
 }

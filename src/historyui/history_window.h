@@ -4,6 +4,7 @@
 // put back to its kept original. Both ask first, and both are themselves
 // entries that can be undone. Windows that show game data reload afterwards.
 #include <QDialog>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -40,7 +41,7 @@ private:
   history::History history() const;
   bool ask(const QString& text);
   void tell(const QString& text);
-  void changed(const std::string& file);
+  void changed(QStringList files);
 
   ui::AppContext& ctx_;
   QTreeWidget* 기록목록 = nullptr;

@@ -102,21 +102,21 @@ Status saveDefinition(const gf::GameFolder& folder, pictures::PictureService* se
   const int number = item.picture();
   if (auto s = checkPictureNumber(number); !s) return s;
   if (auto s = pictures::PictureService::checkWritableNumber(pictures::Kind::Item, number); !s) return s;
-  // Read both areas first: a scenario file that is missing or short stops the
-  // save before the picture changes, and the old pixels allow putting it back.
+  // The scenario file is read first: one that is missing or short stops the
+  // save before the picture changes.
   if (auto old = folder.read(gf::scenario::kFile, recordOffset(position), kRecordSize); !old) return old.error();
-  auto oldPixels = folder.read(pictures::kPictureFile, pictures::pictureOffset(pictures::Kind::Item, number),
-                               pictures::kindInfo(pictures::Kind::Item).bytes());
-  if (!oldPixels) return oldPixels.error();
 
+  // The picture and the record are one change: one line in the history, one
+  // undo, and a stop between them is put back whole at the next start. When
+  // the record cannot be written, the picture is put back now.
+  gf::WriteGroup group(folder, itemLabel(item) + " · 그림");
+  if (!group.status()) return group.status();
   if (auto s = service->save(*picture, number); !s) return s;
   if (auto s = writeItem(folder, position, item); !s) {
-    pictures::Picture old = *picture;
-    old.pixels = std::move(*oldPixels);
-    (void)service->save(old, number);
+    if (auto back = group.rollback(); !back) return Error{s.error().kind, s.error().message + "\n" + back.error().message};
     return s;
   }
-  return {};
+  return group.commit();
 }
 
 }  // namespace ternolk::items

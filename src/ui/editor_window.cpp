@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include "gamefiles/game_folder.h"
 #include "ui/message_box.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
@@ -100,8 +101,24 @@ void EditorWindowHelper::reportLoadError() {
 
 void EditorWindowHelper::setSavedNotePlace(const QRect& place) { note_->setGeometry(place); }
 
+// Another program changed the bytes since the window read them: the user
+// decides, as before an undo in the change history.
+bool EditorWindowHelper::askOverwrite(const Error& changed) const {
+  const QString question = QString::fromStdString(changed.message) +
+                           QStringLiteral("\n\n그래도 저장하시겠습니까? 지금의 내용은 변경 기록에 남아 다시 "
+                                          "되돌릴 수 있습니다.");
+  return showMessage(window_, title_, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
 bool EditorWindowHelper::save(const std::function<Status()>& save) {
-  if (Status st = save(); !st) {
+  Status st = save();
+  if (!st && st.error().kind == ErrorKind::Changed) {
+    if (!askOverwrite(st.error())) return false;
+    gamefiles::OverwriteChanged overwrite;
+    st = save();
+  }
+  if (!st) {
     showError(st.error());
     return false;
   }
@@ -119,7 +136,14 @@ bool EditorWindowHelper::confirmLeave() {
   if (!changes_.mustAskBeforeLeaving()) return true;
   QScopedValueRollback guard(busy_, true);
   const auto answer = askLeave(window_);
-  const auto result = changes_.leave(answer);
+  auto result = changes_.leave(answer);
+  // "예" over bytes another program changed: asked as 저장 asks.
+  if (result.error && result.error->kind == ErrorKind::Changed && askOverwrite(*result.error)) {
+    gamefiles::OverwriteChanged overwrite;
+    result = changes_.leave(editing::LeaveAnswer::Save);
+  } else if (result.error && result.error->kind == ErrorKind::Changed) {
+    return false;
+  }
   if (result.error) showError(*result.error);
   askedAndSaved_ = result.left && answer == editing::LeaveAnswer::Save;
   if (askedAndSaved_ && saved_) saved_();

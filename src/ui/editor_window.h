@@ -83,6 +83,7 @@ protected:
 
 private:
   void reportLoadError();
+  bool askOverwrite(const Error& changed) const;
 
   QDialog* window_;
   editing::ChangeTracking& changes_;

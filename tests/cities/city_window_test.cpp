@@ -16,6 +16,7 @@
 #include "cities/city_map_art.h"
 #include "cities/city_map_button.h"
 #include "cities/city_window.h"
+#include "gamefiles/game_folder.h"
 #include "gamefiles/save_map.h"
 #include "support/modal_answerer.h"
 #include "support/test_support.h"
@@ -451,6 +452,35 @@ private slots:
     QVERIFY(answer.messages[0].contains("svd_03.sav"));
     QCOMPARE(w->editor().changed(), true);
     QCOMPARE(testing::readFile(saveFile()), before);
+  }
+
+  // Another program changed the gold while the window showed it: 저장 asks
+  // before overwriting; 아니오 keeps the other program's bytes, 예 saves.
+  void aSaveOverBytesAnotherProgramChangedAsksFirst() {
+    gamefiles::rememberReads(true);
+    auto w = open();
+    setCityRecord(1, CityField::Gold, 4321);  // another program
+    const Bytes theirs = testing::readFile(saveFile());
+    typeInto(field(*w, "금"), "9");
+    {
+      ModalAnswerer answer;  // the question is answered without 예
+      QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
+      QCOMPARE(answer.messages.size(), 1);
+      QVERIFY2(answer.messages[0].contains(QStringLiteral("다른 프로그램이 svd_03.sav")), qPrintable(answer.messages[0]));
+    }
+    QCOMPARE(testing::readFile(saveFile()), theirs);
+    {
+      QTimer yes;
+      connect(&yes, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+          if (auto* b = box->button(QMessageBox::Yes)) b->click();
+      });
+      yes.start(5);
+      QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
+    }
+    gamefiles::rememberReads(false);
+    const auto gold = save::cityOffset(1) + cities::fieldSpec(CityField::Gold).offset;
+    QCOMPARE(getU32(testing::readFile(saveFile()), gold), 9u);
   }
 };
 

@@ -2,6 +2,7 @@
 // that a refused entry leaves the file untouched.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "gamefiles/game_folder.h"
@@ -24,11 +25,33 @@ public:
   explicit RecordingJournal(fs::path gameFile) : gameFile_(std::move(gameFile)) {}
   std::vector<Call> calls;
   bool refuse = false;
+  int locked = 0;    // lock depth now
+  int lockedAtBegin = -1;
+  std::int64_t groupAtBegin = 0;
+
+  Status lock(const GameFolder&) override {
+    ++locked;
+    return Status::success();
+  }
+  void unlock(const GameFolder&) override { --locked; }
+  Result<std::int64_t> beginGroup(const GameFolder&, std::string_view description) override {
+    calls.push_back({"group", {}, std::string(description), {}, 0, {}, testing::readFile(gameFile_)});
+    return std::int64_t{100};
+  }
+  Status endGroup(const GameFolder&, std::int64_t group) override {
+    calls.push_back({"end group " + std::to_string(group), {}, {}, {}, 0, {}, testing::readFile(gameFile_)});
+    return Status::success();
+  }
+  void dropGroup(const GameFolder&, std::int64_t group) override {
+    calls.push_back({"drop group " + std::to_string(group), {}, {}, {}, 0, {}, testing::readFile(gameFile_)});
+  }
 
   Result<std::int64_t> begin(const GameFolder&, std::string_view file, const WriteNote& note,
                              const std::vector<JournalArea>& areas) override {
     calls.push_back({"begin", std::string(file), std::string(note.description), std::string(note.kind), note.reverses,
                      areas, testing::readFile(gameFile_)});
+    lockedAtBegin = locked;
+    groupAtBegin = note.group;
     if (refuse) return Error{ErrorKind::Other, "기록 실패"};
     return static_cast<std::int64_t>(calls.size());
   }
@@ -173,6 +196,120 @@ TEST(WriteJournal, DifferingAreasJoinCloseRunsAndCoverEveryDifference) {
   for (const auto& r : areas) std::copy(r.after.begin(), r.after.end(), rebuilt.begin() + r.offset);
   EXPECT_EQ(rebuilt, b);
   EXPECT_TRUE(differingAreas(a, a).empty());
+}
+
+TEST(WriteJournal, TheLockIsHeldFromTheReadOfTheBytesBeforeUntilDone) {
+  TempDir dir;
+  testing::writeFile(dir / "svd_00.sav", pattern(32));
+  RecordingJournal journal(dir / "svd_00.sav");
+  GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
+  ASSERT_TRUE(folder.write("svd_00.sav", 3, Bytes{9}));
+  EXPECT_EQ(journal.lockedAtBegin, 1);
+  EXPECT_EQ(journal.locked, 0);  // and let go afterwards
+}
+
+// What an editor read minutes ago is compared with the file under the lock:
+// bytes another program changed are not overwritten unless the user said so.
+TEST(WriteJournal, BytesChangedByAnotherProgramSinceTheyWereReadStopTheWrite) {
+  TempDir dir;
+  const Bytes original = pattern(64);
+  testing::writeFile(dir / "svd_00.sav", original);
+  RecordingJournal journal(dir / "svd_00.sav");
+  GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
+  rememberReads(true);
+  ASSERT_TRUE(folder.read("svd_00.sav", 8, 16));
+  ASSERT_TRUE(folder.write("svd_00.sav", 10, Bytes{1, 2}));  // its own write is no outside change
+  testing::patchFile(dir / "svd_00.sav", 20, Bytes{0xEE});  // another program
+  const Bytes theirs = testing::readFile(dir / "svd_00.sav");
+
+  auto st = folder.write("svd_00.sav", 18, Bytes{5, 5, 5, 5});
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().kind, ErrorKind::Changed);
+  EXPECT_NE(st.error().message.find("svd_00.sav"), std::string::npos);
+  EXPECT_EQ(testing::readFile(dir / "svd_00.sav"), theirs);
+  EXPECT_TRUE(folder.write("svd_00.sav", 40, Bytes{7}));  // bytes never read are not in question
+  {
+    OverwriteChanged yes;
+    EXPECT_TRUE(folder.write("svd_00.sav", 18, Bytes{5, 5, 5, 5}));
+  }
+  rememberReads(false);
+
+  // The same through bytes the writer names.
+  const Bytes now = testing::readFile(dir / "svd_00.sav");
+  const std::vector<Bytes> stale{Bytes{0, 0}};
+  WriteNote note{"저장"};
+  note.expected = stale;
+  st = folder.write("svd_00.sav", {Area{0, {1, 1}}}, note);
+  EXPECT_EQ(st.error().kind, ErrorKind::Changed);
+  const std::vector<Bytes> right{Bytes{now[0], now[1]}};
+  note.expected = right;
+  EXPECT_TRUE(folder.write("svd_00.sav", {Area{0, {1, 1}}}, note));
+}
+
+TEST(WriteJournal, AGroupIsOneChangeAndPutsBackWhatItWroteWhenNotCommitted) {
+  TempDir dir;
+  const Bytes a0 = pattern(32), b0(32, 3);
+  testing::writeFile(dir / "svd_00.sav", a0);
+  testing::writeFile(dir / "D_sce.s8", b0);
+  RecordingJournal journal(dir / "svd_00.sav");
+  GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
+  {
+    WriteGroup group(folder, "아이템 정의 · 그림");
+    ASSERT_TRUE(group.status());
+    ASSERT_TRUE(folder.write("svd_00.sav", 1, Bytes{9, 9}));
+    EXPECT_EQ(journal.groupAtBegin, 100);
+    ASSERT_TRUE(GameFolder(dir.path() / ".").withJournal(&journal).write("D_sce.s8", 4, Bytes{8}));  // any spelling
+    EXPECT_EQ(journal.groupAtBegin, 100);
+    // not committed: both files go back, the entries and the group are dropped
+  }
+  EXPECT_EQ(testing::readFile(dir / "svd_00.sav"), a0);
+  EXPECT_EQ(testing::readFile(dir / "D_sce.s8"), b0);
+  std::vector<std::string> what;
+  for (const auto& c : journal.calls) what.push_back(c.what);
+  EXPECT_EQ(what, (std::vector<std::string>{"group", "begin", "done 2", "begin", "done 4", "cancel 4", "cancel 2",
+                                            "drop group 100"}));
+  EXPECT_EQ(journal.locked, 0);
+
+  {
+    WriteGroup group(folder, "두 파일");
+    ASSERT_TRUE(folder.write("svd_00.sav", 1, Bytes{9, 9}));
+    ASSERT_TRUE(group.commit());
+  }
+  EXPECT_EQ(journal.calls.back().what, "end group 100");
+  EXPECT_EQ(testing::readFile(dir / "svd_00.sav")[1], 9);
+  ASSERT_TRUE(folder.write("svd_00.sav", 5, Bytes{4}));
+  EXPECT_EQ(journal.groupAtBegin, 0);  // after the group, writes stand alone again
+
+  // Without a journal a group still puts back what it wrote.
+  GameFolder plain(dir.path());
+  const Bytes a1 = testing::readFile(dir / "svd_00.sav");
+  {
+    WriteGroup group(plain, "두 파일");
+    ASSERT_TRUE(plain.write("svd_00.sav", 0, Bytes{1, 2, 3}));
+    ASSERT_TRUE(group.rollback());
+  }
+  EXPECT_EQ(testing::readFile(dir / "svd_00.sav"), a1);
+}
+
+TEST(WriteJournal, AFailedWriteSaysWhatTheSystemSaid) {
+  const struct {
+    int err;
+    const char* words;
+  } cases[] = {{EIO, "입출력 오류"}, {ENOSPC, "디스크 공간 부족"}, {EROFS, "읽기 전용 파일 시스템"},
+               {EACCES, "읽기 전용이거나 다른 프로그램이 사용 중"}};
+  for (const auto& c : cases) {
+    const auto e = writeError("svd_00.sav", c.err);
+    EXPECT_EQ(e.kind, ErrorKind::ReadOnly);
+    EXPECT_NE(e.message.find(c.words), std::string::npos) << e.message;
+    EXPECT_NE(e.message.find("svd_00.sav"), std::string::npos);
+  }
+}
+
+TEST(WriteJournal, OnlyTheGamesOwnFileNamesCountAsGameFiles) {
+  for (const char* ok : {"svd_00.sav", "SVD_08.SAV", "svd_sys.sav", "d_sce.s8", "G_MAINDY.S8", "P_main.s8"})
+    EXPECT_TRUE(isGameFileName(ok)) << ok;
+  for (const char* bad : {"../svd_00.sav", "/etc/passwd", "svd_09.sav", "sub/D_sce.s8", "", "_pic1_.bmp", "svd_00.sav/"})
+    EXPECT_FALSE(isGameFileName(bad)) << bad;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "gamefiles/save_map.h"
 #include "generals/general_fixture.h"
 #include "history/describe.h"
+#include "history/history.h"
+#include "history/journal.h"
+#include "history/sqlite_db.h"
 
 namespace ternolk::history {
 namespace {
@@ -126,6 +129,108 @@ TEST_F(CliHistory, AnUnwritableDataFolderStopsTheSave) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("변경 기록"), std::string::npos) << r.err;
   EXPECT_EQ(file(), original);
+}
+
+// Two ternolk-cli processes at once, each changing one field of the same
+// general 50 times: each reads the record, changes its field and writes it
+// back, so without one writer at a time one's change would be lost.
+TEST_F(CliHistory, TwoProgramsWritingTheSameRecordLoseNoChangeAndNoEntry) {
+  const std::string cli = testing::shellQuote(TERNOLK_CLI), game = testing::shellQuote(g.fx.path().string());
+  auto loop = [&](const std::string& key, int base) {
+    return "for i in $(seq 1 50); do " + cli + " --game " + game + " general set --slot 3 42 " + key + "=$((i+" +
+           std::to_string(base) + ")) >/dev/null || echo failed; done";
+  };
+  // Each runs through 50 values its field does not hold yet, so every write changes a byte.
+  const auto before = json::parse(run({"general", "show", "--slot", "3", "42", "--json"}).out);
+  const int warBase = before["war"].get<int>() <= 50 ? 50 : 0, loyaltyBase = before["loyalty"].get<int>() <= 50 ? 50 : 0;
+  const std::string script = "(" + loop("war", warBase) + ") & (" + loop("loyalty", loyaltyBase) + ") & wait";
+  FILE* p = ::popen(script.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  ::pclose(p);
+  EXPECT_EQ(out, "");  // no write refused
+
+  const auto now = json::parse(run({"general", "show", "--slot", "3", "42", "--json"}).out);
+  EXPECT_EQ(now["war"], warBase + 50);
+  EXPECT_EQ(now["loyalty"], loyaltyBase + 50);
+
+  // Every write once, and each entry's bytes before are what the one before left.
+  json h = history();
+  ASSERT_EQ(h.size(), 100u);
+  Bytes replay = original;
+  for (auto it = h.rbegin(); it != h.rend(); ++it)
+    for (const auto& a : (*it)["areas"]) {
+      const auto off = a["offset"].get<std::size_t>();
+      const auto n = a["before"].get<std::string>().size() / 2;
+      ASSERT_EQ(toHex(ByteSpan(replay).subspan(off, n)), a["before"]) << "entry #" << (*it)["id"];
+      Bytes after(n);
+      const std::string hex = a["after"];
+      for (std::size_t k = 0; k < n; ++k) after[k] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * k, 2), nullptr, 16));
+      std::copy(after.begin(), after.end(), replay.begin() + static_cast<std::ptrdiff_t>(off));
+    }
+  EXPECT_EQ(replay, file());
+
+  // Undone newest first, the file is the original again.
+  Journal journal(dataDirectory());
+  History undo(journal, g.folder().withJournal(&journal));
+  for (const auto& e : h) ASSERT_TRUE(undo.undo(e["id"].get<std::int64_t>())) << e["id"];
+  EXPECT_EQ(file(), original);
+}
+
+// The database is data: what is stored there never leads a write outside the
+// game folder, and a damaged text never breaks the listing.
+TEST_F(CliHistory, EntriesNamingAPathOrCarryingBrokenTextAreNeverObeyed) {
+  ASSERT_EQ(run({"general", "set", "--slot", "3", "42", "loyalty=99"}).exitCode, 0);
+  const Bytes saved = file();
+  const auto victim = data.path() / "victim.sav";
+  testing::writeFile(victim, Bytes(64, 0x11));
+  testing::writeFile(data.path() / "ternolk" / "originals-victim", Bytes(64, 0x22));
+  {
+    auto db = Database::open(data.path() / "ternolk" / storeKey(g.fx.path()) / "history.sqlite3");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE((*db)->exec(
+        "INSERT INTO entries(id, time, file, description, kind, undo_of, state) "
+        "VALUES(500, '2026-12-14T15:02:11', '../victim.sav', 'x', 'write', NULL, 'done');"
+        "INSERT INTO areas(entry, seq, offset, before, after) VALUES(500, 0, 0, X'33', X'11');"
+        "INSERT INTO originals(file, stored, size, time) VALUES('../victim.sav', '../../originals-victim', 64, 't');"
+        "UPDATE entries SET description = CAST(X'ff41c0' AS TEXT) WHERE id = 1;"));
+  }
+  EXPECT_EQ(run({"history", "undo", "500"}).exitCode, 2);
+  EXPECT_EQ(run({"history", "original", "../victim.sav"}).exitCode, 1);
+  EXPECT_EQ(testing::readFile(victim), Bytes(64, 0x11));
+  EXPECT_EQ(file(), saved);
+
+  auto r = run({"history", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json h = json::parse(r.out);
+  ASSERT_EQ(h.size(), 1u);  // the entry naming a path is not listed
+  EXPECT_EQ(h[0]["description"], "\xEF\xBF\xBD" "A" "\xEF\xBF\xBD");
+  EXPECT_NE(r.err.find("UTF-8"), std::string::npos) << r.err;
+}
+
+// A write a stop left half done is not buried by the next command's write:
+// that one is refused until the user chose repair or keep.
+TEST_F(CliHistory, AWriteOverAnUnfinishedOneIsRefusedUntilTheUserDecides) {
+  setenv("TERNOLK_TEST_STOP_AT", "mid-write", 1);
+  auto r = run({"general", "set", "--slot", "3", "42", "loyalty=99", "city=9"});
+  unsetenv("TERNOLK_TEST_STOP_AT");
+  ASSERT_NE(r.exitCode, 0);
+  const Bytes torn = file();
+  ASSERT_NE(torn, original);
+
+  r = run({"general", "set", "--slot", "3", "42", "charm=7"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("끝나지 않은 쓰기"), std::string::npos) << r.err;
+  EXPECT_EQ(file(), torn);
+
+  const json h = history();
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0]["state"], "pending");
+  ASSERT_EQ(run({"history", "repair", std::to_string(h[0]["id"].get<int>())}).exitCode, 0);
+  EXPECT_EQ(file(), original);
+  EXPECT_EQ(run({"general", "set", "--slot", "3", "42", "charm=7"}).exitCode, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // its own XDG_DATA_HOME under a temp dir.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -322,6 +323,84 @@ TEST_F(HistoryTest, ReadingTheHistoryOfAFolderNeverWrittenCreatesNothing) {
   EXPECT_EQ(history().undo(1).error().kind, ErrorKind::Range);
   EXPECT_EQ(history().restoreOriginal(kSlot).error().kind, ErrorKind::Missing);
   EXPECT_FALSE(fs::exists(journal->dataDir()));
+}
+
+// A row naming a kept copy that a power cut lost: the copy is made again
+// while the file is still the original, and never once a write finished.
+TEST_F(HistoryTest, AKeptCopyThatIsGoneIsMadeAgainOnlyWhileTheFileIsStillTheOriginal) {
+  const fs::path kept = journal->dataDir() / storeKey(game.path()) / "originals" / kSlot;
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{1}, "충성"));
+  const auto first = entries()[0].id;
+  // As if the write had never finished: the file as before, its entry dropped by the start-up check.
+  testing::patchFile(game.file(kSlot), kLoyalty, Bytes{original[kLoyalty]});
+  {
+    auto s = journal->store(folder());
+    ASSERT_TRUE((*s)->setState(first, kPending));
+  }
+  fs::remove(kept);
+  restart();
+  ASSERT_TRUE(history().settleUnfinished()->empty());
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{2}, "충성"));
+  EXPECT_EQ(readFile(kept), original);
+
+  // Now a write is done: a copy that goes missing or is cut short is lost, and
+  // restoring says so instead of putting back something else.
+  testing::writeFile(kept, Bytes(10, 0));
+  restart();
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{3}, "충성"));
+  EXPECT_EQ(readFile(kept), Bytes(10, 0));
+  auto st = history().restoreOriginal(kSlot);
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find("원본을 잃었습니다"), std::string::npos) << st.error().message;
+  fs::remove(kept);
+  EXPECT_FALSE(history().restoreOriginal(kSlot));
+  EXPECT_EQ(readFile(game.file(kSlot))[kLoyalty], 3);
+}
+
+// A second writer of the same folder waits a moment, then is told; nothing is written.
+TEST_F(HistoryTest, ASecondWriterWaitsBrieflyThenIsToldAndWritesNothing) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{1}));
+  Journal other;  // another program: its own lock file descriptor
+  other.setLockWait(std::chrono::milliseconds(200));
+  const Bytes before = readFile(game.file(kSlot));
+  {
+    gamefiles::WriteLock held(folder());  // this process is in the middle of a save
+    ASSERT_TRUE(held.status());
+    auto st = folder().withJournal(&other).write(kSlot, kLoyalty, Bytes{2});
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error().kind, ErrorKind::Busy);
+    EXPECT_NE(st.error().message.find("다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어"), std::string::npos);
+    EXPECT_EQ(readFile(game.file(kSlot)), before);
+  }
+  EXPECT_TRUE(folder().withJournal(&other).write(kSlot, kLoyalty, Bytes{2}));
+}
+
+// Two files written as one change: one undo puts both back, as one group.
+TEST_F(HistoryTest, AGroupOfTwoFilesIsUndoneAsOne) {
+  game.writeScenario();
+  const Bytes scenario = readFile(game.file("D_sce.s8"));
+  {
+    gamefiles::WriteGroup group(folder(), "아이템 정의 · 그림");
+    ASSERT_TRUE(folder().write("D_sce.s8", 500, Bytes{1, 2, 3}, "그림"));
+    ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "아이템 정의"));
+    ASSERT_TRUE(group.commit());
+  }
+  auto all = entries();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].group, all[1].group);
+  EXPECT_NE(all[0].group, 0);
+  EXPECT_EQ(all[0].groupDescription, "아이템 정의 · 그림");
+
+  // Either entry names the change; both files go back.
+  ASSERT_TRUE(history().undo(all[1].id)) << history().checkUndo(all[1].id).message;
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
+  EXPECT_EQ(readFile(game.file("D_sce.s8")), scenario);
+  all = entries();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].group, all[1].group);
+  EXPECT_NE(all[0].group, all[2].group);
+  EXPECT_EQ(all[0].kind, "undo");
+  EXPECT_EQ(history().checkUndo(all[3].id).state, UndoState::AlreadyUndone);
 }
 
 TEST(HistoryDataDirectory, FollowsXdgDataHomeElseHome) {

@@ -145,6 +145,34 @@ private slots:
     QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));
   }
 
+  // A save of two files (an item's picture and record) is one line and one undo.
+  void aChangeOfTwoFilesIsOneLineAndOneUndo() {
+    const Bytes scenario = testing::readFile(fx->file("D_sce.s8"));
+    {
+      gamefiles::WriteGroup group(folder(), "아이템 정의 · 청룡도 · 그림");
+      QVERIFY(folder().write("D_sce.s8", 700, Bytes{1, 2, 3}, "그림"));
+      saveLoyalty(99);
+      QVERIFY(group.commit());
+    }
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    auto* t = tree(w);
+    QCOMPARE(t->topLevelItemCount(), 1);
+    QCOMPARE(t->topLevelItem(0)->text(3), QStringLiteral("아이템 정의 · 청룡도 · 그림"));
+    QCOMPARE(t->topLevelItem(0)->text(2), QStringLiteral("svd_02.sav, D_sce.s8"));
+    {
+      Answerer yes(QMessageBox::Yes);
+      click(button(w, "되돌리기버튼"));
+      QCOMPARE(yes.texts.size(), 1);
+    }
+    QCOMPARE(file(), original);
+    QCOMPARE(testing::readFile(fx->file("D_sce.s8")), scenario);
+    QCOMPARE(tree(w)->topLevelItemCount(), 2);
+    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));
+    changedFiles.sort();
+    QCOMPARE(changedFiles, (QStringList{QStringLiteral("D_sce.s8"), QStringLiteral("svd_02.sav")}));
+  }
+
   void undoUnderLaterChangesOffersToUndoThemFirst() {
     saveLoyalty(90);
     saveLoyalty(91);

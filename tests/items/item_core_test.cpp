@@ -9,6 +9,8 @@
 #include "gamefiles/name_lists.h"
 #include "item_fixture.h"
 #include "items/item_editor.h"
+#include "history/history.h"
+#include "history/journal.h"
 #include "items/item_store.h"
 #include "records/codings.h"
 #include "support/random_bytes.h"
@@ -499,6 +501,34 @@ TEST_F(DefinitionTest, PicturesWithoutPaletteOrBeyondTheFileAreNeverWritten) {
   EXPECT_NE(ed->pictureNote().find("G_MAINDY.S8"), std::string::npos) << ed->pictureNote();
   EXPECT_FALSE(ed->importPicture(source()));
   EXPECT_EQ(fs::file_size(fx.pictureFile()), pictures::pictureOffset(pictures::Kind::Item, 70));
+}
+
+// The picture and the record of one save are one change in the history: one
+// group, and one undo puts both files back.
+TEST_F(DefinitionTest, APictureAndItsRecordAreOneChangeInTheHistory) {
+  testing::TempDir data;
+  history::Journal journal(data.path());
+  gamefiles::installWriteJournal(&journal);
+  const Bytes picture9 = fx.picture(9);
+  const Bytes scenarioBefore = readFile(fx.scenarioFile());
+  auto ed = make();
+  ASSERT_TRUE(ed->ItemLoadRtn(9));
+  ASSERT_TRUE(ed->importPicture(source()));
+  ed->setName("새이름");
+  const auto saved = ed->save();
+  history::History h(journal, folder());
+  auto all = h.entries();
+  gamefiles::installWriteJournal(nullptr);
+  ASSERT_TRUE(saved) << saved.error().message;
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->size(), 2u);
+  EXPECT_NE((*all)[0].group, 0);
+  EXPECT_EQ((*all)[0].group, (*all)[1].group);
+  EXPECT_NE(fx.picture(9), picture9);
+
+  ASSERT_TRUE(h.undo((*all)[0].id));
+  EXPECT_EQ(fx.picture(9), picture9);
+  EXPECT_EQ(readFile(fx.scenarioFile()), scenarioBefore);
 }
 
 TEST_F(DefinitionTest, AScenarioFileThatCannotBeWrittenLeavesThePictureAsItWas) {
