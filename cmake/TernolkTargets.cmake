@@ -90,13 +90,14 @@ function(ternolk_window_program name)
   target_precompile_headers(${name} REUSE_FROM ternolk_pch_widgets)
 endfunction()
 
-# The tests' own code (set-up and checks) compiles in half the time unoptimised,
-# and -g1 still gives file and line in a backtrace; the libraries under test keep
-# the build type's flags. A Debug build keeps its full debug information.
+# The tests' own code (set-up and checks) compiles in about half the time at -O1
+# with -g1, which still gives file and line in a backtrace; the libraries under
+# test keep the build type's flags. Not -O0: the fixtures that fill large picture
+# files run ten times slower unoptimised. A Debug build keeps its own flags.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(TERNOLK_TEST_OPTIONS -O0)
+  set(TERNOLK_TEST_OPTIONS "")
 else()
-  set(TERNOLK_TEST_OPTIONS -O0 -g1)
+  set(TERNOLK_TEST_OPTIONS -O1 -g1)
 endif()
 
 if(TERNOLK_BUILD_TESTS)
