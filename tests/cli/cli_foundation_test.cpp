@@ -253,7 +253,7 @@ TEST_F(CliFoundation, ListIsTheArrayOfTheShowDocuments) {
     EXPECT_EQ(json::parse(show.out), cities[n - 1]) << n;
   }
 
-  for (const std::vector<std::string> slot : {std::vector<std::string>{}, std::vector<std::string>{"--slot", "4"}}) {
+  for (const std::vector<std::string>& slot : {std::vector<std::string>{}, std::vector<std::string>{"--slot", "4"}}) {
     std::vector<std::string> args = {"item", "list", "--json"};
     args.insert(args.end(), slot.begin(), slot.end());
     list = run(args);
