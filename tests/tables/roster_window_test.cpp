@@ -145,7 +145,17 @@ private slots:
     QCOMPARE(warBox->width(), header->sectionSize(war));
     header->resizeSection(number, header->sectionSize(number) + 40);
     QCOMPARE(left(warBox), sectionLeft(war));
-    w->view()->horizontalScrollBar()->setValue(w->view()->horizontalScrollBar()->maximum());
+    // Scrolled to the far right: the last column's box is under it, a column
+    // scrolled out of sight has its box hidden.
+    QScrollBar* bar = w->view()->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const int lastColumn = t.columnCount() - 1;
+    QLineEdit* lastBox = w->columnFilters()->box(lastColumn);
+    QCOMPARE(left(lastBox), sectionLeft(lastColumn));
+    QCOMPARE(lastBox->width(), header->sectionSize(lastColumn));
+    QVERIFY(!w->columnFilters()->box(number)->isVisible());
+    bar->setValue(0);
     QCOMPARE(left(warBox), sectionLeft(war));
 
     auto expected = [&](auto keep) {

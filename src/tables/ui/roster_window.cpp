@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
+#include <QFontMetrics>
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -43,7 +45,9 @@ QVariant RosterModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole: return q(table_->cell(r, c));
     case Qt::ToolTipRole:
-      return table_->changed(r, c) ? QStringLiteral("파일: %1").arg(q(table_->original(r, c))) : QVariant();
+      if (table_->changed(r, c)) return QStringLiteral("파일: %1").arg(q(table_->original(r, c)));
+      // A long text (a skill list) may be cut in its cell.
+      return table_->columns()[c].number ? QVariant() : QVariant(q(table_->cell(r, c)));
     case Qt::BackgroundRole: return table_->changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
     case Qt::TextAlignmentRole:
       return table_->columns()[c].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
@@ -160,13 +164,18 @@ void ColumnFilterRow::place() {
   // Sections are placed in the header's viewport (inside the view's frame,
   // after a row header when one is shown).
   const int origin = header->viewport()->mapTo(window(), QPoint()).x() - mapTo(window(), QPoint()).x();
+  // Boxes stop where the header's viewport does (a scrolled column is cut as
+  // its header is).
+  const int first = origin, last = origin + header->viewport()->width();
   for (int c = 0; c < static_cast<int>(boxes_.size()); ++c) {
     QLineEdit* box = boxes_[c];
-    if (header->isSectionHidden(c)) {
+    const int left = origin + header->sectionViewportPosition(c);
+    const int l = std::max(left, first), r = std::min(left + header->sectionSize(c), last);
+    if (header->isSectionHidden(c) || r - l < 8) {
       box->hide();
       continue;
     }
-    box->setGeometry(origin + header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
+    box->setGeometry(l, 0, r - l, height());
     box->show();
   }
 }
@@ -253,7 +262,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
     top->addWidget(new QLabel(QStringLiteral("세력"), this));
     top->addWidget(force);
   }
-  auto* hint = new QLabel(QStringLiteral("열 제목 아래 칸에 거를 값: 글자, 또는 >=90, <10, 10-20"), this);
+  auto* hint = new QLabel(QStringLiteral("열마다 제목 위 칸에 거를 값: 글자, 또는 >=90, <10, 10-20"), this);
   hint->setObjectName(QStringLiteral("거름안내"));
   top->addWidget(hint, 1);
   layout->addLayout(top);
@@ -289,6 +298,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   view_->horizontalHeader()->setDefaultSectionSize(64);
   layout->setSpacing(4);
   layout->addWidget(view_, 1);
+  fitColumns();
 
   auto* batch = new QHBoxLayout;
   batchText_ = new QLineEdit(this);
@@ -334,6 +344,27 @@ void RosterWindow::showEvent(QShowEvent* e) {
   const QRect b = saveButton_->geometry();
   helper_->setSavedNotePlace(QRect(b.right() - 260, b.top() - 26, 260, 22));
   filterRow_->place();
+}
+
+void RosterWindow::fitColumns() {
+  // Wide enough for the caption with its sort mark and for the widest cell,
+  // measured on the core's texts (faster than the view's own measuring).
+  constexpr int kMaxWidth = 220, kPadding = 14, kSortMark = 16;
+  const QFontMetrics cells(view_->font()), captions(view_->horizontalHeader()->font());
+  for (int c = 0; c < table_->columnCount(); ++c) {
+    int width = captions.horizontalAdvance(q(table_->columns()[c].label)) + kPadding + kSortMark;
+    std::size_t longest = 0;
+    for (int r = 0; r < table_->rowCount() && width < kMaxWidth; ++r) {
+      const std::string& cell = table_->cell(r, c);
+      // Numbers: the longest is the widest; texts are measured.
+      if (table_->columns()[c].number) {
+        if (cell.size() <= longest) continue;
+        longest = cell.size();
+      }
+      width = std::max(width, cells.horizontalAdvance(q(cell)) + kPadding);
+    }
+    view_->horizontalHeader()->resizeSection(c, std::min(width, kMaxWidth));
+  }
 }
 
 bool RosterWindow::mayClose() {

@@ -146,6 +146,7 @@ protected:
 private:
   Result<std::unique_ptr<RecordTable>> openTable() const;
   void openRow(const QModelIndex& index);
+  void fitColumns();
   void showMessage(const QString& text);
   void updateStatus();
 
