@@ -8,11 +8,14 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <cstdlib>
 #include <memory>
 
+#include "app/editor_table.h"
 #include "general_fixture.h"
+#include "generals/general_window.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "support/modal_answerer.h"
@@ -259,6 +262,29 @@ private slots:
     QCOMPARE(over, static_cast<QWidget*>(w.get()));
     t = w->table();
     QCOMPARE(t->cell(t->rowOf(42), t->columnOf("war")), std::string("7"));
+  }
+
+  // The program's own opener (the main window's table): the general editor
+  // shows the general of the row.
+  void doubleClickShowsTheRowsGeneralInTheGeneralEditor() {
+    app::registerEditors(*ctx);
+    auto w = open();
+    tables::RecordTable& t = *w->table();
+    const QModelIndex at = w->filter()->mapFromSource(w->filter()->sourceModel()->index(t.rowOf(43), 1));
+    w->view()->scrollTo(at);
+    int shown = -1;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* editor = qobject_cast<generals::GeneralWindow*>(QApplication::activeModalWidget());
+      if (!editor || !editor->isVisible()) return;
+      shown = editor->editor().shownGeneral();
+      editor->reject();
+    });
+    poll.start(5);
+    const QPoint p = w->view()->visualRect(at).center();
+    QTest::mouseClick(w->view()->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(shown, 43);
   }
 
   void closingWithChangesAsksTheSaveQuestion() {
