@@ -91,6 +91,10 @@ TEST_F(CliTables, ACsvThatCannotBeReadExitsTwoNamingIt) {
   }
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
   EXPECT_EQ(json::parse(run({"history", "--json"}).out), json::array());
+  // So is a CSV that cannot be written.
+  auto r = run({"general", "export", "--slot", "3", csvPath("no-such-folder/t.csv")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("t.csv"), std::string::npos) << r.err;
 }
 
 // Skills and tactics before and after as `show` gives them: arrays.
