@@ -21,8 +21,20 @@ namespace {
 using TableOpener = Result<std::unique_ptr<tables::RecordTable>> (*)(const gamefiles::GameFolder&, int slot);
 enum class SlotUse { Required, Optional, None };
 
-// A cell as `show` would give it in JSON: numbers as numbers, empty as null.
+// A cell as `show` would give it in JSON: numbers as numbers, empty as null,
+// skills as an array of names and tactics as an array of levels.
 json cellJson(const tables::Column& column, const std::string& text) {
+  if (column.key == "skills") return splitCommas(text);
+  if (column.key == "tactics") {
+    json levels = json::array();
+    for (const auto& level : splitCommas(text)) {
+      long long v = 0;
+      auto [end, ec] = std::from_chars(level.data(), level.data() + level.size(), v);
+      if (ec == std::errc() && end == level.data() + level.size()) levels.push_back(v);
+      else levels.push_back(level);
+    }
+    return levels;
+  }
   if (text.empty()) return nullptr;
   if (column.number) {
     long long v = 0;
@@ -32,26 +44,21 @@ json cellJson(const tables::Column& column, const std::string& text) {
   return text;
 }
 
-std::optional<Bytes> readCsvFile(const std::string& path, int& rc) {
+// The user's CSV file. A file that cannot be used is a bad argument (exit 2),
+// not a game file problem.
+Result<Bytes> readCsvFile(const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    rc = fail(Error{ErrorKind::Missing, "CSV 파일을 읽을 수 없습니다: " + path});
-    return std::nullopt;
-  }
+  if (ec) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   // Larger files are refused by the reader's limit without being read whole.
   const tables::CsvLimits limits;
-  if (size > limits.maxBytes) {
-    rc = usage("CSV 파일이 너무 큽니다 (" + std::to_string(size) + "바이트, 최대 " + std::to_string(limits.maxBytes) +
-               "바이트): " + path);
-    return std::nullopt;
-  }
+  if (size > limits.maxBytes)
+    return usageError("CSV 파일이 너무 큽니다 (" + std::to_string(size) + "바이트, 최대 " +
+                      std::to_string(limits.maxBytes) + "바이트): " + path);
   std::ifstream in(path, std::ios::binary);
+  if (!in) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    rc = fail(Error{ErrorKind::Unreadable, "CSV 파일을 읽을 수 없습니다: " + path});
-    return std::nullopt;
-  }
+  if (!in.good() && !in.eof()) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   return bytes;
 }
 
@@ -68,14 +75,13 @@ int exportTable(const Context& ctx, const TableCommands& t, int slot, const std:
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
   out.close();
-  if (!out) return fail(Error{ErrorKind::Unreadable, "CSV 파일을 쓸 수 없습니다: " + file});
+  if (!out) return usage("CSV 파일을 쓸 수 없습니다: " + file);  // the user's file, as picture export
   return kExitOk;
 }
 
 int importTable(const Context& ctx, const TableCommands& t, int slot, const std::string& file, bool dryRun) {
-  int rc = kExitOk;
-  auto bytes = readCsvFile(file, rc);
-  if (!bytes) return rc;
+  auto bytes = readCsvFile(file);
+  if (!bytes) return fail(bytes.error());
   auto table = t.open(ctx.folder(), slot);
   if (!table) return fail(table.error());
   tables::RecordTable& tb = **table;

@@ -12,35 +12,7 @@
 namespace ternolk::app {
 
 QDialog* makeRosterWindow(ui::AppContext& context, tables::Kind kind, QWidget* parent) {
-  auto* w = new tables::RosterWindow(context, kind, parent);
-  ui::AppContext* c = &context;
-  // Each editor shows the record and runs modally; the table reads the files again after it.
-  switch (kind) {
-    case tables::Kind::Generals:
-      w->setOpenRecord([c, w](std::int64_t key) {
-        generals::GeneralWindow editor(*c, w);
-        editor.DataLoadtRtn(static_cast<int>(key));
-        editor.exec();
-      });
-      break;
-    case tables::Kind::Cities:
-      w->setOpenRecord([c, w](std::int64_t key) {
-        cities::CityWindow editor(*c, w);
-        editor.DataLoadtRtn(static_cast<int>(key));
-        editor.exec();
-      });
-      break;
-    case tables::Kind::NewGenerals:
-      w->setOpenRecord([c, w](std::int64_t key) {
-        newgenerals::NewGeneralWindow editor(*c, w);
-        if (key >= newgenerals::kFirstSystemPosition) editor.SinDataLoadtRtn(static_cast<int>(key));
-        else editor.OrgDataLoadtRtn(static_cast<int>(key));
-        editor.exec();
-      });
-      break;
-    case tables::Kind::Items: break;  // item editors are reached from their generals
-  }
-  return w;
+  return new tables::RosterWindow(context, kind, parent);
 }
 
 const std::vector<EditorEntry>& editorTable() {
@@ -63,8 +35,25 @@ const std::vector<EditorEntry>& editorTable() {
 void registerEditors(ui::AppContext& context) {
   context.openEditor = [&context](const ui::AppContext::EditorRequest& request, QWidget* parent) {
     std::unique_ptr<QDialog> window;
-    if (request.window == "아이템대화상자") window = std::make_unique<items::ItemWindow>(context, request.general, parent);
-    else if (request.window == "고칠아이템대화상자") window = std::make_unique<items::ItemDefinitionWindow>(context, parent);
+    if (request.window == "아이템대화상자") {
+      window = std::make_unique<items::ItemWindow>(context, request.general, parent);
+    } else if (request.window == "고칠아이템대화상자") {
+      window = std::make_unique<items::ItemDefinitionWindow>(context, parent);
+    } else if (request.window == "장수대화상자") {
+      // A row of 일람: the editor on that record.
+      auto editor = std::make_unique<generals::GeneralWindow>(context, parent);
+      if (request.general >= 0) editor->DataLoadtRtn(request.general);
+      window = std::move(editor);
+    } else if (request.window == "도시대화상자") {
+      auto editor = std::make_unique<cities::CityWindow>(context, parent);
+      if (request.record >= 0) editor->DataLoadtRtn(request.record);
+      window = std::move(editor);
+    } else if (request.window == "신장수대화상자") {
+      auto editor = std::make_unique<newgenerals::NewGeneralWindow>(context, parent);
+      if (request.record >= newgenerals::kFirstSystemPosition) editor->SinDataLoadtRtn(request.record);
+      else if (request.record >= 0) editor->OrgDataLoadtRtn(request.record);
+      window = std::move(editor);
+    }
     if (window) window->exec();
   };
 }

@@ -21,11 +21,12 @@ struct EditorEntry {
 
 const std::vector<EditorEntry>& editorTable();
 
-// 일람 of a record kind whose rows open their records' editors on a double-click.
+// 일람 of a record kind (its rows open their editors through the context).
 QDialog* makeRosterWindow(ui::AppContext& context, tables::Kind kind, QWidget* parent);
-// Fills in the context's openEditor: the editors one editor window opens from
+// Fills in the context's openEditor: the editors one window opens from
 // another (the item editor from the general editor, the item-definition
-// editor from the new-general editor), each made, run modally and discarded.
+// editor from the new-general editor, a record's editor from a row of 일람),
+// each made, run modally and discarded.
 void registerEditors(ui::AppContext& context);
 
 }  // namespace ternolk::app

@@ -140,6 +140,9 @@ int main(int argc, char** argv) {
   shootOpened([&main] { main.changeGameFolder(); }, "게임 폴더 바꾸기", "folder-window", {});
   shoot(&main, "장수버튼", "general-editor", [](QWidget* w) { shoot(w, "아이템레벨", "item-editor"); });
   shoot(&main, "도시버튼", "city-editor");
+  // 세력: every general of the open slot in one table (before the new-general
+  // editor, which drops the open slot).
+  shoot(&main, "세력버튼", "roster-window");
   shoot(&main, "신장수버튼", "new-general-editor", [](QWidget* w) {
     shoot(w, "아이템편집", "item-definition-editor");
     shoot(w, "얼굴편집", "face-editor");

@@ -45,6 +45,7 @@ struct AppContext {
   struct EditorRequest {
     std::string window;
     int general = -1;
+    int record = -1;  // the record to show where the window edits other records (a city's number)
   };
   std::function<void(const EditorRequest&, QWidget* parent)> openEditor;
   void openEditorWindow(const EditorRequest& request, QWidget* parent) {

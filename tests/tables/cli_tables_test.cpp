@@ -1,6 +1,7 @@
 // ternolk-cli export, import and set --where over a synthetic save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_runner.h"
@@ -72,9 +73,56 @@ TEST_F(CliTables, RefusedCellsExitTwoWithRowAndColumnAndWriteNothing) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("행 4, 열 1 (number)"), std::string::npos) << r.err;
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
-  r = run({"general", "import", "--slot", "3", csvPath("missing.csv")});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("missing.csv"), std::string::npos);
+}
+
+// The CSV is the user's file: one that cannot be read is a bad argument
+// (exit 2) and names the file; nothing is written.
+TEST_F(CliTables, ACsvThatCannotBeReadExitsTwoNamingIt) {
+  std::filesystem::create_directories(g.fx.path() / "folder.csv");
+  const Bytes before = testing::readFile(g.saveFile());
+  for (const char* name : {"missing.csv", "folder.csv"}) {
+    for (bool dryRun : {false, true}) {
+      std::vector<std::string> args = {"general", "import", "--slot", "3", csvPath(name)};
+      if (dryRun) args.push_back("--dry-run");
+      auto r = run(args);
+      EXPECT_EQ(r.exitCode, 2) << name;
+      EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(testing::readFile(g.saveFile()), before);
+  EXPECT_EQ(json::parse(run({"history", "--json"}).out), json::array());
+  // So is a CSV that cannot be written.
+  auto r = run({"general", "export", "--slot", "3", csvPath("no-such-folder/t.csv")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("t.csv"), std::string::npos) << r.err;
+}
+
+// Skills and tactics before and after as `show` gives them: arrays.
+TEST_F(CliTables, DryRunJsonGivesSkillsAndTacticsAsShowDoes) {
+  auto shown = run({"general", "show", "--slot", "3", "42", "--json"});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  const json show = json::parse(shown.out);
+  ASSERT_TRUE(show["skills"].is_array());
+  ASSERT_TRUE(show["tactics"].is_array());
+  const json skills = show["skills"] == json::array({"용맹", "의술"}) ? json::array({"지낭"}) : json::array({"용맹", "의술"});
+  json tactics = show["tactics"];
+  tactics[0] = tactics[0] == 3 ? 2 : 3;
+  tactics[14] = 0;
+  std::string levels;
+  for (const auto& t : tactics) levels += (levels.empty() ? "" : ",") + std::to_string(t.get<int>());
+  std::string names;
+  for (const auto& n : skills) names += (names.empty() ? "" : ",") + n.get<std::string>();
+  writeText("s.csv", "number,skills,tactics\r\n42,\"" + names + "\",\"" + levels + "\"\r\n");
+  auto r = run({"general", "import", "--slot", "3", csvPath("s.csv"), "--dry-run", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json out = json::parse(r.out);
+  ASSERT_EQ(out.size(), 2u) << out.dump();
+  EXPECT_EQ(out[0]["key"], "skills");
+  EXPECT_EQ(out[0]["before"], show["skills"]);
+  EXPECT_EQ(out[0]["after"], skills);
+  EXPECT_EQ(out[1]["key"], "tactics");
+  EXPECT_EQ(out[1]["before"], show["tactics"]);
+  EXPECT_EQ(out[1]["after"], tactics);
 }
 
 TEST_F(CliTables, SetWhereChangesEveryMatchInOneEntry) {

@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <cstdlib>
 #include <memory>
 
+#include "app/editor_table.h"
 #include "general_fixture.h"
+#include "generals/general_window.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "support/modal_answerer.h"
@@ -44,6 +49,7 @@ private:
   static void typeInto(QLineEdit* e, const QString& text) {
     e->setFocus();
     e->selectAll();
+    if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Backspace);
     for (QChar c : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
   static void chooseData(QComboBox* c, const QVariant& data) {
@@ -121,6 +127,86 @@ private slots:
     QCOMPARE(testing::readFile(g->saveFile()), before);
   }
 
+  // Each column has its own box under its header; the boxes and the force
+  // chooser all hold at once.
+  void everyColumnFiltersInItsOwnBoxAndAllCombine() {
+    auto w = open();
+    tables::RecordTable& t = *w->table();
+    const int force = t.columnOf("force"), war = t.columnOf("war"), number = t.columnOf("number");
+    auto* warBox = control<QLineEdit>(*w, "거름_무력");
+    auto* numberBox = control<QLineEdit>(*w, "거름_번호");
+    QVERIFY(warBox && numberBox);
+    QCOMPARE(static_cast<int>(w->columnFilters()->findChildren<QLineEdit*>().size()), t.columnCount());
+
+    // Each box stands under its own column and follows it when it is resized.
+    QHeaderView* header = w->view()->horizontalHeader();
+    auto left = [&](QWidget* box) { return box->mapTo(w.get(), QPoint()).x(); };
+    auto sectionLeft = [&](int c) {
+      return header->viewport()->mapTo(w.get(), QPoint(header->sectionViewportPosition(c), 0)).x();
+    };
+    QCOMPARE(left(warBox), sectionLeft(war));
+    QCOMPARE(warBox->width(), header->sectionSize(war));
+    header->resizeSection(number, header->sectionSize(number) + 40);
+    QCOMPARE(left(warBox), sectionLeft(war));
+    // Scrolled to the far right: the last column's box is under it, a column
+    // scrolled out of sight has its box hidden.
+    QScrollBar* bar = w->view()->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const int lastColumn = t.columnCount() - 1;
+    QLineEdit* lastBox = w->columnFilters()->box(lastColumn);
+    QCOMPARE(left(lastBox), sectionLeft(lastColumn));
+    QCOMPARE(lastBox->width(), header->sectionSize(lastColumn));
+    QVERIFY(!w->columnFilters()->box(number)->isVisible());
+    bar->setValue(0);
+    QCOMPARE(left(warBox), sectionLeft(war));
+
+    auto expected = [&](auto keep) {
+      int n = 0;
+      for (int r = 0; r < t.rowCount(); ++r) n += keep(r) ? 1 : 0;
+      return n;
+    };
+    auto value = [&](int r, int c) { return std::atoi(t.cell(r, c).c_str()); };
+    typeInto(warBox, QStringLiteral(">=20"));
+    const int strong = expected([&](int r) { return value(r, war) >= 20; });
+    QVERIFY(strong > 0 && strong < t.rowCount());
+    QCOMPARE(w->filter()->rowCount(), strong);
+    typeInto(numberBox, QStringLiteral("40-43"));
+    const int both = expected([&](int r) { return value(r, war) >= 20 && value(r, number) >= 40 && value(r, number) <= 43; });
+    QCOMPARE(w->filter()->rowCount(), both);
+    chooseData(control<QComboBox>(*w, "세력거름"), QStringLiteral("=12"));
+    const int all = expected([&](int r) {
+      return value(r, war) >= 20 && value(r, number) >= 40 && value(r, number) <= 43 && t.cell(r, force) == "12";
+    });
+    QVERIFY(all > 0 && all < both);
+    QCOMPARE(w->filter()->rowCount(), all);
+    // The force column's own box and the chooser do not replace each other.
+    typeInto(control<QLineEdit>(*w, "거름_세력"), QStringLiteral("7"));
+    QCOMPARE(w->filter()->rowCount(), 0);
+    typeInto(control<QLineEdit>(*w, "거름_세력"), QString());
+    QCOMPARE(w->filter()->rowCount(), all);
+    // A text column: a part of the text.
+    const int name = t.columnOf("name");
+    const std::string part = t.cell(t.rowOf(42), name).substr(0, 3);
+    if (!part.empty()) {
+      typeInto(control<QLineEdit>(*w, "거름_이름"), QString::fromStdString(part));
+      for (int r = 0; r < w->filter()->rowCount(); ++r)
+        QVERIFY(w->filter()->index(r, name).data().toString().contains(QString::fromStdString(part)));
+    }
+  }
+
+  void saveShowsTheEditorsNoteThatFades() {
+    auto w = open();
+    tables::RecordTable& t = *w->table();
+    QVERIFY(t.apply({{t.rowOf(44), t.columnOf("war"), "3"}}).empty());
+    click(control<QPushButton>(*w, "저장"));
+    auto* note = w->findChild<QLabel*>(QStringLiteral("저장알림_라벨"));
+    QVERIFY(note);
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().startsWith(QStringLiteral("저장했습니다 ")));
+    QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 6000);
+  }
+
   void aRefusedEditShowsWhyAndKeepsTheValue() {
     auto w = open();
     tables::RecordTable& t = *w->table();
@@ -153,24 +239,52 @@ private slots:
              std::vector<std::uint64_t>{save::generalOffset(42) + 2});
   }
 
-  void doubleClickOpensTheRecordThenReadsTheTableAgain() {
+  void doubleClickOpensTheRecordThroughTheContextThenReadsTheTableAgain() {
     auto w = open();
     tables::RecordTable* t = w->table();
-    std::int64_t opened = -1;
-    w->setOpenRecord([&](std::int64_t key) {
-      opened = key;
+    std::vector<ui::AppContext::EditorRequest> requests;
+    QWidget* over = nullptr;
+    ctx->openEditor = [&](const ui::AppContext::EditorRequest& request, QWidget* parent) {
+      requests.push_back(request);
+      over = parent;
       // What the record's editor would save.
-      testing::patchFile(g->saveFile(), save::generalOffset(static_cast<int>(key)) + 2, Bytes{7});
-    });
+      testing::patchFile(g->saveFile(), save::generalOffset(request.general) + 2, Bytes{7});
+    };
     const QModelIndex at = w->filter()->mapFromSource(w->filter()->sourceModel()->index(t->rowOf(42), 1));
     w->view()->scrollTo(at);
     const QRect r = w->view()->visualRect(at);
     // A double-click as the system delivers it: a press first, then the double-click.
     QTest::mouseClick(w->view()->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, r.center());
-    QCOMPARE(opened, std::int64_t{42});
+    QCOMPARE(requests.size(), std::size_t{1});
+    QCOMPARE(requests[0].window, std::string("장수대화상자"));
+    QCOMPARE(requests[0].general, 42);
+    QCOMPARE(over, static_cast<QWidget*>(w.get()));
     t = w->table();
     QCOMPARE(t->cell(t->rowOf(42), t->columnOf("war")), std::string("7"));
+  }
+
+  // The program's own opener (the main window's table): the general editor
+  // shows the general of the row.
+  void doubleClickShowsTheRowsGeneralInTheGeneralEditor() {
+    app::registerEditors(*ctx);
+    auto w = open();
+    tables::RecordTable& t = *w->table();
+    const QModelIndex at = w->filter()->mapFromSource(w->filter()->sourceModel()->index(t.rowOf(43), 1));
+    w->view()->scrollTo(at);
+    int shown = -1;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* editor = qobject_cast<generals::GeneralWindow*>(QApplication::activeModalWidget());
+      if (!editor || !editor->isVisible()) return;
+      shown = editor->editor().shownGeneral();
+      editor->reject();
+    });
+    poll.start(5);
+    const QPoint p = w->view()->visualRect(at).center();
+    QTest::mouseClick(w->view()->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(shown, 43);
   }
 
   void closingWithChangesAsksTheSaveQuestion() {
@@ -178,9 +292,24 @@ private slots:
     auto w = open();
     tables::RecordTable& t = *w->table();
     QVERIFY(t.apply({{t.rowOf(44), t.columnOf("war"), "1"}}).empty());
-    ModalAnswerer answerer("OKButton");
-    w->close();
-    QCOMPARE(answerer.questions, 1);
+    {
+      // 아니오: the window closes, nothing written.
+      ModalAnswerer answerer("CancelButton");
+      click(control<QPushButton>(*w, "닫음"));
+      QCOMPARE(answerer.questions, 1);
+      QVERIFY(!w->isVisible());
+      QCOMPARE(testing::readFile(g->saveFile()), before);
+    }
+    w = open();
+    tables::RecordTable& again = *w->table();
+    QVERIFY(again.apply({{again.rowOf(44), again.columnOf("war"), "1"}}).empty());
+    {
+      // 예 by Escape as by the close box: saved, then closed.
+      ModalAnswerer answerer("OKButton");
+      QTest::keyClick(w.get(), Qt::Key_Escape);
+      QCOMPARE(answerer.questions, 1);
+      QVERIFY(!w->isVisible());
+    }
     QCOMPARE(testing::changedOffsets(before, testing::readFile(g->saveFile())),
              std::vector<std::uint64_t>{save::generalOffset(44) + 2});
   }

@@ -1,8 +1,8 @@
 #include "tables/ui/roster_window.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -12,9 +12,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
+#include <QFontMetrics>
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -42,7 +45,9 @@ QVariant RosterModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole: return q(table_->cell(r, c));
     case Qt::ToolTipRole:
-      return table_->changed(r, c) ? QStringLiteral("파일: %1").arg(q(table_->original(r, c))) : QVariant();
+      if (table_->changed(r, c)) return QStringLiteral("파일: %1").arg(q(table_->original(r, c)));
+      // A long text (a skill list) may be cut in its cell.
+      return table_->columns()[c].number ? QVariant() : QVariant(q(table_->cell(r, c)));
     case Qt::BackgroundRole: return table_->changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
     case Qt::TextAlignmentRole:
       return table_->columns()[c].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
@@ -98,7 +103,16 @@ QString RosterFilter::columnFilter(int column) const {
   return it == filters_.end() ? QString() : q(it->second);
 }
 
+void RosterFilter::setQuickFilter(int column, const QString& filter) {
+  quickColumn_ = filter.trimmed().isEmpty() ? -1 : column;
+  quick_ = s(filter);
+  invalidateFilter();
+}
+
 bool RosterFilter::filterAcceptsRow(int row, const QModelIndex&) const {
+  if (quickColumn_ >= 0 &&
+      !RecordTable::cellMatches(table_->cell(row, quickColumn_), quick_, table_->columns()[quickColumn_].number))
+    return false;
   for (const auto& [c, f] : filters_)
     if (!RecordTable::cellMatches(table_->cell(row, c), f, table_->columns()[c].number)) return false;
   return true;
@@ -118,28 +132,103 @@ bool RosterFilter::lessThan(const QModelIndex& a, const QModelIndex& b) const {
   return x < y;
 }
 
+// ---- Filter boxes
+
+ColumnFilterRow::ColumnFilterRow(QTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
+  QHeaderView* header = view_->horizontalHeader();
+  connect(header, &QHeaderView::sectionResized, this, [this] { place(); });
+  connect(header, &QHeaderView::sectionMoved, this, [this] { place(); });
+  connect(header, &QHeaderView::geometriesChanged, this, [this] { place(); });
+  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+  view_->installEventFilter(this);
+}
+
+void ColumnFilterRow::setColumns(int count, const std::function<QString(int)>& name,
+                                 const std::function<QString(int)>& tip) {
+  qDeleteAll(boxes_);
+  boxes_.clear();
+  for (int c = 0; c < count; ++c) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name(c));
+    box->setToolTip(tip(c));
+    box->setClearButtonEnabled(false);
+    connect(box, &QLineEdit::textChanged, this, [this, c](const QString& t) { emit filterEdited(c, t); });
+    boxes_.push_back(box);
+  }
+  setFixedHeight(boxes_.empty() ? 0 : boxes_.front()->sizeHint().height());
+  place();
+}
+
+void ColumnFilterRow::place() {
+  QHeaderView* header = view_->horizontalHeader();
+  // Sections are placed in the header's viewport (inside the view's frame,
+  // after a row header when one is shown).
+  const int origin = header->viewport()->mapTo(window(), QPoint()).x() - mapTo(window(), QPoint()).x();
+  // Boxes stop where the header's viewport does (a scrolled column is cut as
+  // its header is).
+  const int first = origin, last = origin + header->viewport()->width();
+  for (int c = 0; c < static_cast<int>(boxes_.size()); ++c) {
+    QLineEdit* box = boxes_[c];
+    const int left = origin + header->sectionViewportPosition(c);
+    const int l = std::max(left, first), r = std::min(left + header->sectionSize(c), last);
+    if (header->isSectionHidden(c) || r - l < 8) {
+      box->hide();
+      continue;
+    }
+    box->setGeometry(l, 0, r - l, height());
+    box->show();
+  }
+}
+
+bool ColumnFilterRow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == view_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show))
+    place();
+  return QWidget::eventFilter(watched, e);
+}
+
 // ---- Window
 
+namespace {
+QString kindWord(Kind kind) {
+  switch (kind) {
+    case Kind::Generals: return QStringLiteral("장수");
+    case Kind::Cities: return QStringLiteral("도시");
+    case Kind::Items: return QStringLiteral("아이템");
+    case Kind::NewGenerals: return QStringLiteral("신장수");
+  }
+  return {};
+}
+// The editor a row of `kind` opens in; empty: none (items are edited from their owners).
+const char* editorOf(Kind kind) {
+  switch (kind) {
+    case Kind::Generals: return "장수대화상자";
+    case Kind::Cities: return "도시대화상자";
+    case Kind::NewGenerals: return "신장수대화상자";
+    case Kind::Items: return "";
+  }
+  return "";
+}
+constexpr QSize kWindowSize(1000, 640);
+}  // namespace
+
 RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
-    : QDialog(parent), context_(context), kind_(kind) {
-  setObjectName(QStringLiteral("일람"));
-  const QString what = kind == Kind::Generals ? QStringLiteral("장수")
-                       : kind == Kind::Cities ? QStringLiteral("도시")
-                       : kind == Kind::Items  ? QStringLiteral("아이템")
-                                              : QStringLiteral("신장수");
+    : EditorDialog(context, {"일람", kindWord(kind) + QStringLiteral(" 일람"), kWindowSize}, parent), kind_(kind) {
+  attach(changes_);
   auto opened = openTable();
-  setWindowTitle(what + QStringLiteral(" 일람"));
-  resize(980, 600);
 
   auto* layout = new QVBoxLayout(this);
+  // Below the title plaque, inside the frame.
+  layout->setContentsMargins(22, 50, 22, 18);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("상태"));
   if (!opened) {
+    helper_->setLoadError(opened.error());
     status_->setText(q(opened.error().message));
     layout->addWidget(status_);
     return;
   }
   table_ = std::move(*opened);
+  changes_.setTable(table_.get());
 
   model_ = new RosterModel(*table_, this);
   filter_ = new RosterFilter(*table_, this);
@@ -147,50 +236,55 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   connect(model_, &RosterModel::refused, this, [this](const QString& m) { showMessage(m); });
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateStatus(); });
 
-  // Filter row: a column, its filter (text, or >=90, <10, 10-20 for numbers).
-  auto* filters = new QHBoxLayout;
-  filterColumn_ = new QComboBox(this);
-  filterColumn_->setObjectName(QStringLiteral("거름열"));
   batchColumn_ = new QComboBox(this);
   batchColumn_->setObjectName(QStringLiteral("일괄열"));
-  for (int c = 0; c < table_->columnCount(); ++c) {
-    filterColumn_->addItem(q(table_->columns()[c].label), c);
+  for (int c = 0; c < table_->columnCount(); ++c)
     if (!table_->columns()[c].readOnly) batchColumn_->addItem(q(table_->columns()[c].label), c);
-  }
-  filterText_ = new QLineEdit(this);
-  filterText_->setObjectName(QStringLiteral("거름"));
-  filterText_->setPlaceholderText(QStringLiteral("글자, 또는 >=90, <10, 10-20"));
-  connect(filterColumn_, &QComboBox::currentIndexChanged, this,
-          [this] { filterText_->setText(filter_->columnFilter(filterColumn_->currentData().toInt())); });
-  connect(filterText_, &QLineEdit::textEdited, this, [this](const QString& t) {
-    filter_->setColumnFilter(filterColumn_->currentData().toInt(), t);
-    updateStatus();
-  });
-  filters->addWidget(new QLabel(QStringLiteral("거르기"), this));
-  filters->addWidget(filterColumn_);
-  filters->addWidget(filterText_, 1);
+
+  // The quick filter: one force (its number, as the force column shows it).
+  auto* top = new QHBoxLayout;
   const int forceColumn = table_->columnOf("force");
   if (forceColumn >= 0) {
     auto* force = new QComboBox(this);
     force->setObjectName(QStringLiteral("세력거름"));
     force->addItem(QStringLiteral("모든 세력"), QString());
     std::set<long long> forces;
-    for (int r = 0; r < table_->rowCount(); ++r)
-      if (long long f = 0; std::from_chars(table_->cell(r, forceColumn).data(),
-                                           table_->cell(r, forceColumn).data() + table_->cell(r, forceColumn).size(), f)
-                               .ec == std::errc() && !table_->cell(r, forceColumn).empty())
+    for (int r = 0; r < table_->rowCount(); ++r) {
+      const std::string& cell = table_->cell(r, forceColumn);
+      if (long long f = 0; !cell.empty() && std::from_chars(cell.data(), cell.data() + cell.size(), f).ec == std::errc())
         forces.insert(f);
+    }
     for (long long f : forces) force->addItem(QStringLiteral("세력 %1").arg(f), QStringLiteral("=%1").arg(f));
     connect(force, &QComboBox::currentIndexChanged, this, [this, force, forceColumn] {
-      filter_->setColumnFilter(forceColumn, force->currentData().toString());
+      filter_->setQuickFilter(forceColumn, force->currentData().toString());
       updateStatus();
     });
-    filters->addWidget(force);
+    top->addWidget(new QLabel(QStringLiteral("세력"), this));
+    top->addWidget(force);
   }
-  layout->addLayout(filters);
+  auto* hint = new QLabel(QStringLiteral("열마다 제목 위 칸에 거를 값: 글자, 또는 >=90, <10, 10-20"), this);
+  hint->setObjectName(QStringLiteral("거름안내"));
+  top->addWidget(hint, 1);
+  layout->addLayout(top);
 
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("일람표"));
+  filterRow_ = new ColumnFilterRow(view_, this);
+  filterRow_->setObjectName(QStringLiteral("열거름"));
+  filterRow_->setColumns(
+      table_->columnCount(),
+      [this](int c) { return QStringLiteral("거름_") + q(table_->columns()[c].label); },
+      [this](int c) {
+        return q(table_->columns()[c].label) + (table_->columns()[c].number
+                                                    ? QStringLiteral(": 글자, 또는 >=90, <10, 10-20")
+                                                    : QStringLiteral(": 들어 있는 글자"));
+      });
+  connect(filterRow_, &ColumnFilterRow::filterEdited, this, [this](int c, const QString& t) {
+    filter_->setColumnFilter(c, t);
+    updateStatus();
+  });
+  layout->addWidget(filterRow_);
+
   view_->setModel(filter_);
   view_->setSortingEnabled(true);
   view_->sortByColumn(0, Qt::AscendingOrder);
@@ -202,13 +296,16 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { openRow(i); });
   view_->verticalHeader()->setDefaultSectionSize(22);
   view_->horizontalHeader()->setDefaultSectionSize(64);
+  layout->setSpacing(4);
   layout->addWidget(view_, 1);
+  fitColumns();
 
   auto* batch = new QHBoxLayout;
   batchText_ = new QLineEdit(this);
   batchText_->setObjectName(QStringLiteral("일괄값"));
   auto* batchButton = new QPushButton(QStringLiteral("고른 줄에 적용"), this);
   batchButton->setObjectName(QStringLiteral("일괄적용"));
+  batchButton->setAutoDefault(false);
   connect(batchButton, &QPushButton::clicked, this, [this] { setSelected(); });
   batch->addWidget(new QLabel(QStringLiteral("고른 줄의"), this));
   batch->addWidget(batchColumn_);
@@ -220,6 +317,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   auto button = [&](const QString& name, const QString& text, auto slot) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
+    b->setAutoDefault(false);  // Enter in a filter or value box presses nothing
     connect(b, &QPushButton::clicked, this, slot);
     buttons->addWidget(b);
     return b;
@@ -233,18 +331,50 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("CSV 가져오기"), {}, QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) importFrom(path);
   });
-  button(QStringLiteral("저장"), QStringLiteral("저장"), [this] { saveChanges(); });
-  button(QStringLiteral("닫음"), QStringLiteral("닫음"), [this] { close(); });
+  saveButton_ = button(QStringLiteral("저장"), QStringLiteral("저장"), [this] { saveChanges(); });
+  button(QStringLiteral("닫음"), QStringLiteral("닫음"), [this] { reject(); });
   layout->addLayout(buttons);
-  ui::theme::applyStyle(this);
-  // Captions stand on the lacquer background: parchment text, as the editors' captions.
-  setStyleSheet(styleSheet() + QStringLiteral("QDialog > QLabel { color: %1; }").arg(ui::theme::color::parchment.name()));
   updateStatus();
 }
 
+void RosterWindow::showEvent(QShowEvent* e) {
+  EditorDialog::showEvent(e);
+  if (!saveButton_) return;
+  // The save note stands just above 저장, right-aligned as in the editors.
+  const QRect b = saveButton_->geometry();
+  helper_->setSavedNotePlace(QRect(b.right() - 260, b.top() - 26, 260, 22));
+  filterRow_->place();
+}
+
+void RosterWindow::fitColumns() {
+  // Wide enough for the caption with its sort mark and for the widest cell,
+  // measured on the core's texts (faster than the view's own measuring).
+  constexpr int kMaxWidth = 220, kPadding = 14, kSortMark = 16;
+  const QFontMetrics cells(view_->font()), captions(view_->horizontalHeader()->font());
+  for (int c = 0; c < table_->columnCount(); ++c) {
+    int width = captions.horizontalAdvance(q(table_->columns()[c].label)) + kPadding + kSortMark;
+    std::size_t longest = 0;
+    for (int r = 0; r < table_->rowCount() && width < kMaxWidth; ++r) {
+      const std::string& cell = table_->cell(r, c);
+      // Numbers: the longest is the widest; texts are measured.
+      if (table_->columns()[c].number) {
+        if (cell.size() <= longest) continue;
+        longest = cell.size();
+      }
+      width = std::max(width, cells.horizontalAdvance(q(cell)) + kPadding);
+    }
+    view_->horizontalHeader()->resizeSection(c, std::min(width, kMaxWidth));
+  }
+}
+
+bool RosterWindow::mayClose() {
+  changes_.sync();
+  return EditorDialog::mayClose();
+}
+
 Result<std::unique_ptr<RecordTable>> RosterWindow::openTable() const {
-  const auto folder = context_.folder();
-  const auto slot = context_.openSlot();
+  const auto folder = ctx_.folder();
+  const auto slot = ctx_.openSlot();
   const Error noSlot{ErrorKind::Other, "세이브를 먼저 여십시오"};
   switch (kind_) {
     case Kind::Generals: return slot ? openGenerals(folder, *slot) : Result<std::unique_ptr<RecordTable>>(noSlot);
@@ -264,6 +394,7 @@ bool RosterWindow::reload() {
   }
   std::unique_ptr<RecordTable> old = std::move(table_);
   table_ = std::move(*opened);
+  changes_.setTable(table_.get());
   filter_->setTable(*table_);
   model_->setTable(*table_);
   updateStatus();
@@ -271,19 +402,17 @@ bool RosterWindow::reload() {
 }
 
 void RosterWindow::openRow(const QModelIndex& index) {
-  if (!openRecord_ || !index.isValid()) return;
+  const std::string editor = editorOf(kind_);
+  if (editor.empty() || !index.isValid()) return;
   const std::int64_t key = table_->rowKey(filter_->mapToSource(index).row());
   // The editor reads the file: unsaved cells are saved or dropped first.
-  if (table_->hasChanges()) {
-    switch (ui::askLeave(this)) {
-      case editing::LeaveAnswer::Save:
-        if (!saveChanges()) return;
-        break;
-      case editing::LeaveAnswer::Discard: break;
-      case editing::LeaveAnswer::Stay: return;
-    }
-  }
-  openRecord_(key);
+  changes_.sync();
+  if (!helper_->confirmLeave()) return;
+  ui::AppContext::EditorRequest request{editor};
+  request.record = static_cast<int>(key);
+  if (kind_ == Kind::Generals) request.general = static_cast<int>(key);
+  ctx_.openEditorWindow(request, this);
+  // The editor may have saved.
   reload();
 }
 
@@ -298,6 +427,7 @@ void RosterWindow::showMessage(const QString& text) { ui::showMessage(this, wind
 
 void RosterWindow::updateStatus() {
   if (!table_) return;
+  changes_.sync();
   const auto changes = table_->changes().size();
   status_->setText(QStringLiteral("%1 / %2줄").arg(filter_->rowCount()).arg(table_->rowCount()) +
                    (changes ? QStringLiteral(" · 저장하지 않은 칸 %1개").arg(changes) : QString()));
@@ -404,33 +534,10 @@ bool RosterWindow::setSelected() {
 
 bool RosterWindow::saveChanges() {
   if (!table_ || !table_->hasChanges()) return true;
-  if (auto st = table_->save(); !st) {
-    ui::showMessage(this, windowTitle(), q(st.error().message));
-    return false;
-  }
+  const bool saved = helper_->save([this] { return table_->save(); });
   model_->refresh();
   updateStatus();
-  status_->setText(status_->text() + QStringLiteral(" · 저장했습니다 ") + QTime::currentTime().toString("HH:mm:ss"));
-  return true;
-}
-
-void RosterWindow::closeEvent(QCloseEvent* e) {
-  if (table_ && table_->hasChanges()) {
-    switch (ui::askLeave(this)) {
-      case editing::LeaveAnswer::Save:
-        if (!saveChanges()) {
-          e->ignore();
-          return;
-        }
-        break;
-      case editing::LeaveAnswer::Discard:
-        table_->revert();
-        model_->refresh();
-        break;
-      case editing::LeaveAnswer::Stay: e->ignore(); return;
-    }
-  }
-  QDialog::closeEvent(e);
+  return saved;
 }
 
 }  // namespace ternolk::tables

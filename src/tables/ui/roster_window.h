@@ -1,18 +1,20 @@
 #pragma once
 // 일람: every record of one kind in a table. The window binds a Qt model to
-// the core table (tables::RecordTable): sort by any column, a filter per
-// column, in-place edits checked by the field's rule, one value for many
+// the core table (tables::RecordTable): sort by any column, a filter box under
+// each column, in-place edits checked by the field's rule, one value for many
 // selected rows, changed cells marked until 저장, CSV export and an import
 // whose changes are shown before they are kept.
 #include <QAbstractTableModel>
-#include <QDialog>
 #include <QSortFilterProxyModel>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "editing/change_rule.h"
 #include "tables/record_table.h"
 #include "ui/app_context.h"
+#include "ui/editor_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -45,7 +47,8 @@ private:
   RecordTable* table_;
 };
 
-// Sorts numbers by value and keeps rows that match every column's filter.
+// Sorts numbers by value and keeps rows that match every column's filter
+// and the quick filter (both at once).
 class RosterFilter : public QSortFilterProxyModel {
   Q_OBJECT
 public:
@@ -54,6 +57,9 @@ public:
   void setTable(RecordTable& table) { table_ = &table; }
   void setColumnFilter(int column, const QString& filter);
   QString columnFilter(int column) const;
+  // A filter of its own beside the column's box (the force chooser), so
+  // neither replaces the other. Empty: none.
+  void setQuickFilter(int column, const QString& filter);
 
 protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
@@ -62,9 +68,52 @@ protected:
 private:
   RecordTable* table_;
   std::map<int, std::string> filters_;
+  int quickColumn_ = -1;
+  std::string quick_;
 };
 
-class RosterWindow : public QDialog {
+// The table's unsaved cells as the editor helper sees them: the save
+// question and its 예 go through the table.
+class TableChanges : public editing::ChangeTracking {
+public:
+  void setTable(RecordTable* table) { table_ = table; }
+  // Follows the table (edits reach it through the model, a batch, an import).
+  void sync() {
+    if (table_ && table_->hasChanges()) markChanged();
+    else clearChanged();
+  }
+
+protected:
+  Status saveShown() override { return table_ ? table_->save() : Status{}; }
+
+private:
+  RecordTable* table_ = nullptr;
+};
+
+// A line of filter boxes, one under each column of a table view's header,
+// following the columns as they are resized, moved or scrolled.
+class ColumnFilterRow : public QWidget {
+  Q_OBJECT
+public:
+  ColumnFilterRow(QTableView* view, QWidget* parent);
+  // One box per column; `name(c)` is box c's objectName.
+  void setColumns(int count, const std::function<QString(int)>& name, const std::function<QString(int)>& tip);
+  QLineEdit* box(int column) const { return boxes_[column]; }
+  // Puts every box under its column.
+  void place();
+
+signals:
+  void filterEdited(int column, const QString& text);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+  QTableView* view_;
+  std::vector<QLineEdit*> boxes_;
+};
+
+class RosterWindow : public ui::EditorDialog {
   Q_OBJECT
 public:
   // The table of `kind` over the context's folder (and open slot where the kind needs one).
@@ -86,32 +135,29 @@ public:
   // Writes the changes (one history entry per file).
   bool saveChanges();
 
-  // Opens the record of `key` in its editor and returns when the editor has
-  // closed; set by whoever knows the editors. A double-click on a row runs it,
-  // then the table is read again (the editor may have saved).
-  using OpenRecord = std::function<void(std::int64_t key)>;
-  void setOpenRecord(OpenRecord open) { openRecord_ = std::move(open); }
   // Reads the table again from the files; unsaved cells are dropped.
   bool reload();
+  ColumnFilterRow* columnFilters() const { return filterRow_; }
 
 protected:
-  void closeEvent(QCloseEvent* e) override;
+  bool mayClose() override;
+  void showEvent(QShowEvent* e) override;
 
 private:
   Result<std::unique_ptr<RecordTable>> openTable() const;
   void openRow(const QModelIndex& index);
+  void fitColumns();
   void showMessage(const QString& text);
   void updateStatus();
 
-  ui::AppContext& context_;
   Kind kind_;
-  OpenRecord openRecord_;
+  TableChanges changes_;
   std::unique_ptr<RecordTable> table_;
   RosterModel* model_ = nullptr;
   RosterFilter* filter_ = nullptr;
   QTableView* view_ = nullptr;
-  QComboBox* filterColumn_ = nullptr;
-  QLineEdit* filterText_ = nullptr;
+  ColumnFilterRow* filterRow_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
   QComboBox* batchColumn_ = nullptr;
   QLineEdit* batchText_ = nullptr;
   QLabel* status_ = nullptr;
