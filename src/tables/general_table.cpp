@@ -1,5 +1,6 @@
 // The generals of a save slot: 0..599 and every new general the slot holds.
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "gamefiles/game_terms.h"
@@ -8,6 +9,7 @@
 #include "generals/general_keys.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
+#include "generals/force_rulers.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {
@@ -96,9 +98,24 @@ public:
       if (auto f = lists.generalFace(slot_, static_cast<int>(n))) row.listFace = *f;
       rows_.push_back(std::move(row));
     }
+    // A force is known by its ruler; a save without one still shows the number.
+    rulerNames_.clear();
+    if (auto rulers = readForceRulers(folder_, slot_))
+      for (const auto& [force, general] : *rulers) rulerNames_[force] = lists.generalName(slot_, general);
     setColumns(generalColumns());
+    forceColumn_ = columnOf("force");
     fillRows(std::move(keys));
     return Status::success();
+  }
+
+  std::string displayText(int row, int column) const override {
+    const std::string& text = cell(row, column);
+    int force = 0;
+    if (column != forceColumn_ || text.empty() ||
+        std::from_chars(text.data(), text.data() + text.size(), force).ec != std::errc())
+      return text;
+    const auto ruler = rulerNames_.find(force);
+    return forceText(force, ruler == rulerNames_.end() ? std::string_view() : std::string_view(ruler->second));
   }
 
   std::string recordWord() const override { return "장수"; }
@@ -200,6 +217,8 @@ private:
   gamefiles::GameFolder folder_;
   gamefiles::Slot slot_;
   KeyContext ctx_;
+  std::map<int, std::string> rulerNames_;
+  int forceColumn_ = -1;
   std::vector<Row> rows_;
   std::map<int, GeneralValues> staged_;
 };

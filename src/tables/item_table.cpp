@@ -1,7 +1,9 @@
 // The 255 item definitions in list order, and with a slot their owners.
 #include <algorithm>
 #include <map>
+#include <optional>
 
+#include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
 #include "items/item_keys.h"
@@ -134,6 +136,13 @@ protected:
       putI16(b, 0, static_cast<std::int16_t>(owner));
       owners.push_back({save::itemOwnerOffset(number), std::move(b)});
     }
+    // Definitions and owners changed together are one change in the history:
+    // both files or neither (a group not committed puts its bytes back).
+    std::optional<gamefiles::WriteGroup> group;
+    if (!defs.empty() && !owners.empty()) {
+      group.emplace(folder_, "아이템 일람");
+      if (!group->status()) return group->status();
+    }
     if (!defs.empty())
       if (auto st = folder_.write(scenario::kFile, defs, "아이템 정의 일람 (" + std::to_string(defs.size()) + "개)"); !st)
         return st;
@@ -141,11 +150,14 @@ protected:
       const std::string description = std::to_string(slot_->number()) + "번 세이브 · 아이템 소유 일람 (" +
                                       std::to_string(owners.size()) + "개)";
       if (auto st = folder_.write(slot_->fileName(), owners, description); !st) {
-        // The definitions are written; keep them as the file now holds them.
-        for (auto& [r, rec] : written) stored_[r] = values_[r] = rec;
+        if (group)
+          if (auto back = group->rollback(); !back)
+            return Error{st.error().kind, st.error().message + "\n" + back.error().message};
         return st;
       }
     }
+    if (group)
+      if (auto st = group->commit(); !st) return st;
     for (auto& [r, rec] : written) stored_[r] = values_[r] = rec;
     for (const auto& [number, owner] : ownerWrites) storedOwners_[number] = owner;
     for (int r : rows) values_[r] = stored_[r];

@@ -65,6 +65,10 @@ public:
   int rowOf(std::int64_t key) const;
 
   const std::string& cell(int row, int column) const { return cells_[row][column]; }
+  // The text a window shows for a cell: the cell itself, or with the name its
+  // number stands for (a force with its ruler). Filters, sorting and CSV use
+  // the cell.
+  virtual std::string displayText(int row, int column) const { return cell(row, column); }
   const std::string& original(int row, int column) const { return originals_[row][column]; }
   bool changed(int row, int column) const { return cells_[row][column] != originals_[row][column]; }
   bool rowChanged(int row) const;

@@ -2,6 +2,8 @@
 // changed cell writes exactly its field in the file it belongs to.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "items/item_fixture.h"
 #include "newgenerals/newgeneral_fixture.h"
 #include "newgenerals/newgeneral_record.h"
@@ -52,6 +54,27 @@ TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
   auto defs = openItems(folder, std::nullopt);
   ASSERT_TRUE(defs);
   EXPECT_EQ((*defs)->columnOf("owner"), -1);
+}
+
+// A definition and an owner saved together: when the save file cannot be
+// written, the scenario file's record is put back too.
+TEST(ItemTable, DefinitionsAndOwnersAreWrittenBothOrNeither) {
+  items::testing::ItemFolder fx;
+  fx.writeAll();
+  const gamefiles::GameFolder folder(fx.path());
+  const Bytes scenBefore = testing::readFile(fx.scenarioFile()), saveBefore = testing::readFile(fx.saveFile());
+  auto t = openItems(folder, items::testing::kSlot);
+  ASSERT_TRUE(t) << t.error().message;
+  RecordTable& tb = **t;
+  auto r = importCsv(tb, bytesOf("position,power,owner\r\n5,77,300\r\n"));
+  ASSERT_TRUE(r.faults.empty()) << r.faults[0];
+  std::filesystem::permissions(fx.saveFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const Status st = tb.save();
+  std::filesystem::permissions(fx.saveFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find(fx.saveFile().filename().string()), std::string::npos) << st.error().message;
+  EXPECT_EQ(testing::readFile(fx.scenarioFile()), scenBefore);
+  EXPECT_EQ(testing::readFile(fx.saveFile()), saveBefore);
 }
 
 TEST(NewGeneralTable, ScenarioAndSystemRowsWriteTheirOwnRecords) {

@@ -81,6 +81,25 @@ private slots:
     g.reset();
   }
 
+  // A force reads with its ruler in the window; CSV, filters and sorting keep the number.
+  void forcesShowTheirRulersNames() {
+    g->setGeneral(11, 12, 0, 0, 6);  // the 군주 of force 12: 장11
+    auto w = open();
+    QVERIFY(w->loaded());
+    tables::RecordTable& t = *w->table();
+    const int force = t.columnOf("force"), number = t.columnOf("number");
+    int row = -1;
+    for (int r = 0; r < t.rowCount(); ++r)
+      if (t.cell(r, number) == "42") row = r;
+    QVERIFY(row >= 0);
+    QCOMPARE(t.cell(row, force), std::string("12"));
+    const QModelIndex i = w->filter()->sourceModel()->index(row, force);
+    QCOMPARE(i.data(Qt::DisplayRole).toString(), QStringLiteral("12 · 장11"));
+    QCOMPARE(i.data(Qt::EditRole).toString(), QStringLiteral("12"));
+    auto* chooser = control<QComboBox>(*w, "세력거름");
+    QCOMPARE(chooser->itemText(chooser->findData(QStringLiteral("=12"))), QStringLiteral("세력 12 · 장11"));
+  }
+
   void filterSortSelectSetAndSaveIsOneEntry() {
     const Bytes before = testing::readFile(g->saveFile());
     auto w = open();

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 
 #include "tables/csv.h"
@@ -42,7 +43,7 @@ QVariant RosterModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int r = index.row(), c = index.column();
   switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: return q(table_->displayText(r, c));
     case Qt::EditRole: return q(table_->cell(r, c));
     case Qt::ToolTipRole:
       if (table_->changed(r, c)) return QStringLiteral("파일: %1").arg(q(table_->original(r, c)));
@@ -248,13 +249,14 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
     auto* force = new QComboBox(this);
     force->setObjectName(QStringLiteral("세력거름"));
     force->addItem(QStringLiteral("모든 세력"), QString());
-    std::set<long long> forces;
+    std::map<long long, std::string> forces;  // number -> as the force column shows it
     for (int r = 0; r < table_->rowCount(); ++r) {
       const std::string& cell = table_->cell(r, forceColumn);
       if (long long f = 0; !cell.empty() && std::from_chars(cell.data(), cell.data() + cell.size(), f).ec == std::errc())
-        forces.insert(f);
+        forces.emplace(f, table_->displayText(r, forceColumn));
     }
-    for (long long f : forces) force->addItem(QStringLiteral("세력 %1").arg(f), QStringLiteral("=%1").arg(f));
+    for (const auto& [f, shown] : forces)
+      force->addItem(QStringLiteral("세력 %1").arg(q(shown)), QStringLiteral("=%1").arg(f));
     connect(force, &QComboBox::currentIndexChanged, this, [this, force, forceColumn] {
       filter_->setQuickFilter(forceColumn, force->currentData().toString());
       updateStatus();
