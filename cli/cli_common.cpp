@@ -266,19 +266,9 @@ int usage(const std::string& message) {
   return kExitUsage;
 }
 
-std::vector<std::string> splitCommas(const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  std::stringstream ss(text);
-  std::string item;
-  while (std::getline(ss, item, ',')) out.push_back(item);
-  if (text.back() == ',') out.push_back("");
-  return out;
-}
-
 Result<records::SkillFlags> parseSkillList(const std::string& text) {
   records::SkillFlags flags{};
-  for (const auto& name : splitCommas(text)) {
+  for (const auto& name : records::splitCommas(text)) {
     const int s = gamefiles::skillNumber(name);
     if (s < 0) return usageError("알 수 없는 특기입니다: " + name);
     flags[records::buttonOfSkill(s)] = true;
@@ -287,7 +277,7 @@ Result<records::SkillFlags> parseSkillList(const std::string& text) {
 }
 
 Result<records::TacticLevels> parseTacticList(const std::string& text) {
-  const auto parts = splitCommas(text);
+  const auto parts = records::splitCommas(text);
   if (parts.size() != gamefiles::kTacticCount)
     return usageError("tactics에는 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로 구분해 적습니다: " + text);
   records::TacticLevels levels{};

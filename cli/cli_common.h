@@ -160,8 +160,6 @@ int fail(const Error& error);
 int usage(const std::string& message);
 
 // ---- Values of the set commands shared by the general tables.
-// Comma list; "" is no item, a trailing comma an empty last item.
-std::vector<std::string> splitCommas(const std::string& text);
 // Skill names, comma-separated (empty: none), as button flags.
 Result<records::SkillFlags> parseSkillList(const std::string& text);
 // Fifteen levels 0..kMaxTacticLevel, comma-separated, by the one number rule.

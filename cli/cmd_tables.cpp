@@ -9,6 +9,7 @@
 
 #include "cli_common.h"
 #include "cli_json.h"
+#include "records/field_table.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
 
@@ -24,10 +25,10 @@ enum class SlotUse { Required, Optional, None };
 // A cell as `show` would give it in JSON: numbers as numbers, empty as null,
 // skills as an array of names and tactics as an array of levels.
 json cellJson(const tables::Column& column, const std::string& text) {
-  if (column.key == "skills") return splitCommas(text);
+  if (column.key == "skills") return records::splitCommas(text);
   if (column.key == "tactics") {
     json levels = json::array();
-    for (const auto& level : splitCommas(text)) {
+    for (const auto& level : records::splitCommas(text)) {
       long long v = 0;
       auto [end, ec] = std::from_chars(level.data(), level.data() + level.size(), v);
       if (ec == std::errc() && end == level.data() + level.size()) levels.push_back(v);

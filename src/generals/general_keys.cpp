@@ -9,19 +9,6 @@ namespace ternolk::generals {
 
 namespace {
 
-std::vector<std::string> splitCommas(std::string_view text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', start);
-    out.emplace_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return out;
-}
-
 std::string listed(const auto& names) {
   std::string out;
   for (const auto& n : names) out += (out.empty() ? "" : ", ") + std::string(n);
@@ -89,7 +76,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
     } else if (key == "skills") {
       SkillFlags flags{};
       bool ok = true;
-      for (const auto& name : splitCommas(value)) {
+      for (const auto& name : records::splitCommas(value)) {
         const int s = gamefiles::skillNumber(records::trimSpaces(name));
         if (s < 0) {
           refuse(key, "알 수 없는 특기입니다: " + name);
@@ -102,7 +89,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
       v.skills = flags;
       fields.set(bit(Field::Skills));
     } else if (key == "tactics") {
-      auto parts = splitCommas(value);
+      auto parts = records::splitCommas(value);
       if (parts.size() != gamefiles::kTacticCount) {
         refuse(key, "tactics에는 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로 구분해 적습니다: " + value);
         continue;

@@ -5,23 +5,9 @@
 
 #include "gamefiles/game_terms.h"
 #include "records/codings.h"
+#include "records/field_table.h"
 
 namespace ternolk::newgenerals {
-
-namespace {
-std::vector<std::string> splitCommas(std::string_view text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', start);
-    out.emplace_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return out;
-}
-}  // namespace
 
 Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, std::string_view key,
                           std::string_view value) {
@@ -45,7 +31,7 @@ Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, st
     fields.set(bit(plain));
   } else if (key == "skills") {
     records::SkillFlags flags{};
-    for (const auto& name : splitCommas(value)) {
+    for (const auto& name : records::splitCommas(value)) {
       const int s = gamefiles::skillNumber(records::trimSpaces(name));
       if (s < 0) return rangeError("알 수 없는 특기입니다: " + name);
       flags[records::buttonOfSkill(s)] = true;
@@ -53,7 +39,7 @@ Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, st
     v.skills = flags;
     fields.set(bit(Field::Skills));
   } else if (key == "tactics") {
-    auto parts = splitCommas(value);
+    auto parts = records::splitCommas(value);
     if (parts.size() != gamefiles::kTacticCount)
       return rangeError("tactics에는 레벨 15개를 쉼표로 구분해 적습니다: " + std::string(value));
     records::TacticLevels levels{};

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/result.h"
@@ -64,6 +65,10 @@ int compareDecimal(const Decimal& d, std::int64_t value);
 std::optional<std::int64_t> roundDecimal(const Decimal& d, std::int64_t divisor = 1);
 // parseDecimal then roundDecimal(…, 1): "5.5" is 6, "2.5" is 2, " 5" is 5.
 std::optional<std::int64_t> parseNumber(std::string_view text);
+
+// The parts of a comma list as typed for skills and tactics ("용맹,돌격",
+// "0,1,2,…"): empty text is no part, "a," is "a" and "".
+std::vector<std::string> splitCommas(std::string_view text);
 
 // A typed text for a value in [min, max] named `label`: the rounded number
 // divided by `divisor` (halves to even). Not a number or out of range: a

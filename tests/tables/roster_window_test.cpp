@@ -18,6 +18,7 @@
 #include "generals/general_window.h"
 #include "history/history.h"
 #include "history/journal.h"
+#include "support/window_test.h"
 #include "support/modal_answerer.h"
 #include "tables/ui/roster_window.h"
 #include "ui/app_context.h"
@@ -26,6 +27,9 @@ using namespace ternolk;
 using generals::testfx::GeneralFixture;
 using tables::RosterWindow;
 using ternolk::testing::ModalAnswerer;
+using ternolk::testing::click;
+using ternolk::testing::control;
+using ternolk::testing::typeInto;
 namespace save = gamefiles::save;
 
 class RosterWindowTest : public QObject {
@@ -41,16 +45,11 @@ private:
     w->show();
     return w;
   }
-  template <class T>
-  static T* control(RosterWindow& w, const char* name) {
-    return w.findChild<T*>(QString::fromUtf8(name));
-  }
-  static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
-  static void typeInto(QLineEdit* e, const QString& text) {
+  // Empties a box as a user does: select all, Backspace.
+  static void clear(QLineEdit* e) {
     e->setFocus();
     e->selectAll();
-    if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Backspace);
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(e, Qt::Key_Backspace);
   }
   static void chooseData(QComboBox* c, const QVariant& data) {
     const int i = c->findData(data);
@@ -202,7 +201,7 @@ private slots:
     // The force column's own box and the chooser do not replace each other.
     typeInto(control<QLineEdit>(*w, "거름_세력"), QStringLiteral("7"));
     QCOMPARE(w->filter()->rowCount(), 0);
-    typeInto(control<QLineEdit>(*w, "거름_세력"), QString());
+    clear(control<QLineEdit>(*w, "거름_세력"));
     QCOMPARE(w->filter()->rowCount(), all);
     // A text column: a part of the text.
     const int name = t.columnOf("name");
