@@ -357,7 +357,7 @@ void RosterWindow::fitColumns() {
     int width = captions.horizontalAdvance(q(table_->columns()[c].label)) + kPadding + kSortMark;
     std::size_t longest = 0;
     for (int r = 0; r < table_->rowCount() && width < kMaxWidth; ++r) {
-      const std::string& cell = table_->cell(r, c);
+      const std::string cell = table_->displayText(r, c);
       // Numbers: the longest is the widest; texts are measured.
       if (table_->columns()[c].number) {
         if (cell.size() <= longest) continue;
