@@ -55,8 +55,8 @@ int show(const Context& ctx, const SlotRecord& t) {
   std::cout << "  소유 " << d["owner"].get<int>() << ", 세력 " << (d["force"].is_null() ? std::string("없음") : plainText(d["force"]))
             << '\n';
   for (cities::CityField f : cities::kCityFieldList) {
-    const auto& spec = cities::fieldSpec(f);
-    std::cout << "  " << spec.label << " (" << spec.key << "): " << plainText(d[std::string(spec.key)]) << '\n';
+    const auto& field = cities::fieldSpec(f);
+    std::cout << "  " << field.label << " (" << field.key << "): " << plainText(d[std::string(field.key)]) << '\n';
   }
   return kExitOk;
 }
