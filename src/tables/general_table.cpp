@@ -102,20 +102,26 @@ public:
     rulerNames_.clear();
     if (auto rulers = readForceRulers(folder_, slot_))
       for (const auto& [force, general] : *rulers) rulerNames_[force] = lists.generalName(slot_, general);
+    if (!gamefiles::DosiListRtn(folder_, lists)) gamefiles::fillFallbackCities(lists);
+    cityNames_ = lists.도시이름;
     setColumns(generalColumns());
     forceColumn_ = columnOf("force");
+    cityColumn_ = columnOf("city");
     fillRows(std::move(keys));
     return Status::success();
   }
 
+  // A force with its ruler ("12 · 유비"), a city with its name ("3 · 계").
   std::string displayText(int row, int column) const override {
     const std::string& text = cell(row, column);
-    int force = 0;
-    if (column != forceColumn_ || text.empty() ||
-        std::from_chars(text.data(), text.data() + text.size(), force).ec != std::errc())
+    int n = 0;
+    if ((column != forceColumn_ && column != cityColumn_) || text.empty() ||
+        std::from_chars(text.data(), text.data() + text.size(), n).ec != std::errc())
       return text;
-    const auto ruler = rulerNames_.find(force);
-    return forceText(force, ruler == rulerNames_.end() ? std::string_view() : std::string_view(ruler->second));
+    if (column == cityColumn_)
+      return n >= 1 && n <= static_cast<int>(cityNames_.size()) ? text + " · " + cityNames_[n - 1] : text;
+    const auto ruler = rulerNames_.find(n);
+    return forceText(n, ruler == rulerNames_.end() ? std::string_view() : std::string_view(ruler->second));
   }
 
   std::string recordWord() const override { return "장수"; }
@@ -218,7 +224,8 @@ private:
   gamefiles::Slot slot_;
   KeyContext ctx_;
   std::map<int, std::string> rulerNames_;
-  int forceColumn_ = -1;
+  std::vector<std::string> cityNames_;
+  int forceColumn_ = -1, cityColumn_ = -1;
   std::vector<Row> rows_;
   std::map<int, GeneralValues> staged_;
 };

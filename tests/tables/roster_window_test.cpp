@@ -80,7 +80,8 @@ private slots:
     g.reset();
   }
 
-  // A force reads with its ruler in the window; CSV, filters and sorting keep the number.
+  // A force reads with its ruler and a city with its name in the window; CSV,
+  // filters and sorting keep the numbers.
   void forcesShowTheirRulersNames() {
     g->setGeneral(11, 12, 0, 0, 6);  // the 군주 of force 12: 장11
     auto w = open();
@@ -97,6 +98,10 @@ private slots:
     QCOMPARE(i.data(Qt::EditRole).toString(), QStringLiteral("12"));
     auto* chooser = control<QComboBox>(*w, "세력거름");
     QCOMPARE(chooser->itemText(chooser->findData(QStringLiteral("=12"))), QStringLiteral("세력 12 · 장11"));
+    // A city likewise reads with its name.
+    const int city = t.columnOf("city");
+    QCOMPARE(t.cell(row, city), std::string("19"));
+    QCOMPARE(w->filter()->sourceModel()->index(row, city).data(Qt::DisplayRole).toString(), QStringLiteral("19 · 도시19"));
   }
 
   void filterSortSelectSetAndSaveIsOneEntry() {
