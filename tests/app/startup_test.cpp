@@ -19,6 +19,22 @@ using ternolk::testing::control;
 using ternolk::testing::onModal;
 namespace fs = std::filesystem;
 
+// Runs the start-up's folder reading where message `name` is expected first:
+// closes it, then the folder window it leads to. Returns the message's text.
+static QString readGameFolderAfterMessage(ui::AppContext& ctx, const QString& name, bool& asked) {
+  QString said;
+  onModal(name, [&](QWidget* w) {
+    said = static_cast<QMessageBox*>(w)->text();
+    onModal("삼국지폴더", [&](QWidget* folder) {
+      asked = true;
+      folder->close();
+    });
+    w->close();
+  });
+  app::readGameFolder(ctx);
+  return said;
+}
+
 class StartupTest : public QObject {
   Q_OBJECT
 private slots:
@@ -61,17 +77,8 @@ private slots:
     fs::create_directory(settings);
     qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
     ui::AppContext ctx;
-    QString said;
     bool asked = false;
-    onModal("설정파일오류", [&](QWidget* w) {
-      said = static_cast<QMessageBox*>(w)->text();
-      onModal("삼국지폴더", [&](QWidget* folder) {
-        asked = true;
-        folder->close();
-      });
-      w->close();
-    });
-    app::readGameFolder(ctx);
+    const QString said = readGameFolderAfterMessage(ctx, "설정파일오류", asked);
     QVERIFY2(said.contains(QString::fromStdString(settings.string())), qPrintable(said));
     QVERIFY(said.contains(QStringLiteral("설정 파일")));
     QVERIFY(asked);
@@ -89,17 +96,8 @@ private slots:
     ternolk::testing::writeFile(settings, b);
     qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
     ui::AppContext ctx;
-    QString said;
     bool asked = false;
-    onModal("게임폴더사라짐", [&](QWidget* w) {
-      said = static_cast<QMessageBox*>(w)->text();
-      onModal("삼국지폴더", [&](QWidget* folder) {
-        asked = true;
-        folder->close();
-      });
-      w->close();
-    });
-    app::readGameFolder(ctx);
+    const QString said = readGameFolderAfterMessage(ctx, "게임폴더사라짐", asked);
     QVERIFY2(said.contains(QString::fromStdString(gone)), qPrintable(said));
     QVERIFY(asked);
     QVERIFY(ctx.SamPath.empty());
