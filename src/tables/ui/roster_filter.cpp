@@ -1,40 +1,16 @@
 #include "tables/ui/roster_filter.h"
 
-#include <algorithm>
 #include <charconv>
-#include <string_view>
 
 namespace ternolk::tables {
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
-
-bool isWholeNumber(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// ">=90", "<10", "=7", "10-20", "42": a filter on the stored number. Anything
-// else is a part of the words a cell shows.
-bool numberFilter(std::string_view f) {
-  while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
-  for (std::string_view op : {">=", "<=", ">", "<", "="})
-    if (f.starts_with(op)) return isWholeNumber(f.substr(op.size()));
-  if (auto dash = f.find('-', 1); dash != std::string_view::npos)
-    if (isWholeNumber(f.substr(0, dash)) && isWholeNumber(f.substr(dash + 1))) return true;
-  return isWholeNumber(f);
-}
 }  // namespace
 
 bool RosterFilter::matches(int row, int column, const std::string& filter) const {
-  const bool number = table_->columns()[column].number;
-  if (number && numberFilter(filter)) return RecordTable::cellMatches(table_->cell(row, column), filter, true);
-  // Words match what the cell shows ("배달" finds the force "2 · 배달 공열").
-  return RecordTable::cellMatches(table_->displayText(row, column), filter, false) ||
-         RecordTable::cellMatches(table_->cell(row, column), filter, false);
+  return table_->matches(row, column, filter);
 }
 
 void RosterFilter::setColumnFilter(int column, const QString& filter) {

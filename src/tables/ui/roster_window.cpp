@@ -167,6 +167,8 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   layout->addWidget(filterRow_);
 
   view_->setModel(filter_);
+  delegate_ = new RosterDelegate(*table_, this);
+  view_->setItemDelegate(delegate_);
   view_->setSortingEnabled(true);
   view_->sortByColumn(0, Qt::AscendingOrder);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -396,6 +398,7 @@ void RosterWindow::takeTable(std::unique_ptr<RecordTable> table) {
   table_ = std::move(table);
   changes_.setTable(table_.get());
   filter_->setTable(*table_);
+  delegate_->setTable(*table_);
   model_->setTable(*table_);
 
   QItemSelection selection;

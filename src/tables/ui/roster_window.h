@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tables/record_table.h"
+#include "tables/ui/roster_delegate.h"
 #include "tables/ui/roster_filter.h"
 #include "tables/ui/roster_model.h"
 #include "tables/ui/table_changes.h"
@@ -109,6 +110,7 @@ private:
   std::unique_ptr<RecordTable> table_;
   RosterModel* model_ = nullptr;
   RosterFilter* filter_ = nullptr;
+  RosterDelegate* delegate_ = nullptr;
   QTableView* view_ = nullptr;
   ui::ColumnFilterRow* filterRow_ = nullptr;
   QPushButton* saveButton_ = nullptr;
