@@ -363,6 +363,11 @@ void NewGeneralWindow::faceEditClicked() {
   delete window;
 }
 
-void NewGeneralWindow::itemEditClicked() { ctx_.openEditorWindow({"고칠아이템대화상자"}, this); }
+void NewGeneralWindow::showRecord(int position) {
+  if (position >= kFirstSystemPosition) SinDataLoadtRtn(position);
+  else if (position >= 0) OrgDataLoadtRtn(position);
+}
+
+void NewGeneralWindow::itemEditClicked() { ctx_.openEditorWindow({ui::Editor::ItemDefinition}, this); }
 
 }  // namespace ternolk::newgenerals

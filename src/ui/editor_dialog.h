@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "ui/app_context.h"
-#include "ui/editor_window.h"
+#include "ui/editor_window_helper.h"
 #include "ui/picture_button.h"
 #include "ui/qt_text.h"
 
@@ -46,6 +46,9 @@ public:
   ~EditorDialog() override;
 
   AppContext& context() { return ctx_; }
+  // Shows record `key` of what the window edits (a general's or a city's
+  // number, a list position): the one way another window opens it on a record.
+  virtual void showRecord(int key) { (void)key; }
 
 public slots:
   // 닫기, Escape and the window's close box all ask the same question.
