@@ -24,6 +24,7 @@ constexpr Register kGroups[] = {
     addPictureCommands,
     addItemCommands,
     addNewGeneralCommands,
+    addCardCommands,  // inside newgeneral
     addHistoryCommands,
     addTableCommands,  // after the record groups it adds to
 };

@@ -62,6 +62,7 @@ CLI::App* addCityCommands(CLI::App& app, Context& ctx);
 CLI::App* addPictureCommands(CLI::App& app, Context& ctx);
 CLI::App* addItemCommands(CLI::App& app, Context& ctx);
 CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx);
+CLI::App* addCardCommands(CLI::App& app, Context& ctx);  // newgeneral card …
 CLI::App* addHistoryCommands(CLI::App& app, Context& ctx);
 CLI::App* addTableCommands(CLI::App& app, Context& ctx);  // export/import in the record groups; returns nullptr
 
