@@ -27,6 +27,7 @@ constexpr Register kGroups[] = {
     addCardCommands,  // inside newgeneral
     addHistoryCommands,
     addTableCommands,  // after the record groups it adds to
+    addDiffCommands,
 };
 
 // "ternolk-cli general set": the commands parsed before the error, for the hint.
