@@ -158,7 +158,7 @@ CLI::App* addItemCommands(CLI::App& app, Context& ctx) {
   // --slot K: with --where, the owners of slot K can be matched and set too.
   auto setSlot = std::make_shared<int>(0);
   addSlotOption(setCmd, *setSlot, false);
-  setFooter(setCmd, "키 (KEY=VALUE, 범위):\n" + itemKeyHelp() + "owner (소유) 장수 번호 0~699 (--where와 --slot K로)\n");
+  setFooter(setCmd, "키 (KEY=VALUE, 범위):\n" + itemKeyHelp() + "owner (소유) 장수 번호 0~699, 상인은 -1 (--where와 --slot K로)\n");
   addWhereSetArguments(setCmd, ctx,
                        {.numberName = "I",
                         .what = "아이템 목록 위치",

@@ -11,6 +11,7 @@
 #include "cli_json.h"
 #include "records/field_table.h"
 #include "tables/csv.h"
+#include "tables/csv_file.h"
 #include "tables/record_table.h"
 
 namespace ternolk::cli {
@@ -49,11 +50,10 @@ struct TableCommands {
 int exportTable(const Context& ctx, const TableCommands& t, int slot, const std::string& file) {
   auto table = t.open(ctx.folder(), slot);
   if (!table) return fail(table.error());
+  // The user's file, as picture export: a refusal exits 2.
+  if (auto st = tables::checkExportTarget(ctx.folder(), file); !st) return usage(st.error().message);
   const std::string csv = tables::exportCsv(**table);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-  out.close();
-  if (!out) return usage("CSV 파일을 쓸 수 없습니다: " + file);  // the user's file, as picture export
+  if (auto st = tables::writeFileWhole(file, csv); !st) return usage(st.error().message);
   return kExitOk;
 }
 
@@ -65,7 +65,7 @@ int importTable(const Context& ctx, const TableCommands& t, int slot, const std:
   tables::RecordTable& tb = **table;
   const auto result = tables::importCsv(tb, *bytes);
   if (!result.faults.empty()) {
-    for (const auto& f : result.faults) std::cerr << f << '\n';
+    for (const auto& f : tables::faultLines(result)) std::cerr << f << '\n';
     return kExitUsage;
   }
   if (!dryRun)
@@ -146,7 +146,11 @@ void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
   auto ex = std::make_shared<Args>();
   auto* exportCmd = addCommand(group, "export", "모든 레코드를 CSV 파일로 씁니다 (UTF-8, 엑셀에서 열 수 있음)");
   if (t.slot != SlotUse::None) addSlotOption(exportCmd, ex->slot, t.slot == SlotUse::Required);
-  addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일");
+  // A pipe, device or folder is refused while parsing, before the folder's lock is waited for.
+  addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일", [](const std::string& file) {
+    auto st = tables::checkExportKind(file);
+    return st ? std::string() : st.error().message;
+  });
   setAction(exportCmd, ctx, [&ctx, ex, &t] { return exportTable(ctx, t, ex->slot, ex->file); });
 
   auto im = std::make_shared<Args>();

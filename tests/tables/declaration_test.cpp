@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "changes/describers.h"
 #include "cities/city_record.h"
 #include "gamefiles/save_map.h"
 #include "generals/general_fixture.h"
@@ -204,6 +205,15 @@ TEST_F(DeclaredTables, ARowAddedToADeclarationReachesTheTableSavesAndCsv) {
   const Bytes after = testing::readFile(g.saveFile());
   EXPECT_EQ(testing::changedOffsets(before, after), (std::vector<std::uint64_t>{save::cityOffset(3) + 20, save::cityOffset(3) + 21}));
   EXPECT_EQ(getU16(after, save::cityOffset(3) + 20), 513);
+
+  // The history's words over the same declaration name the new field.
+  const auto at = save::cityOffset(3);
+  const history::AreaChange area{"svd_02.sav", at, ByteSpan(before).subspan(at, save::kCitySize),
+                                 ByteSpan(after).subspan(at, save::kCitySize)};
+  history::ChangeWords words;
+  changes::describeSaveCities({area}, words, extended);
+  EXPECT_EQ(words.lines(), std::vector<std::string>{"도시 3 · 시험 300 → 513"});
+  EXPECT_TRUE(words.isNamed(at + 20) && words.isNamed(at + 21));
 }
 
 }  // namespace
