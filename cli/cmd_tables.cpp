@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "cli_common.h"
 #include "cli_json.h"
@@ -22,29 +23,6 @@ namespace {
 // Slot 0: none given.
 using TableOpener = Result<std::unique_ptr<tables::RecordTable>> (*)(const gamefiles::GameFolder&, int slot);
 enum class SlotUse { Required, Optional, None };
-
-// A cell as `show` would give it in JSON: numbers as numbers, empty as null,
-// skills as an array of names and tactics as an array of levels.
-json cellJson(const tables::Column& column, const std::string& text) {
-  if (column.key == "skills") return records::splitCommas(text);
-  if (column.key == "tactics") {
-    json levels = json::array();
-    for (const auto& level : records::splitCommas(text)) {
-      long long v = 0;
-      auto [end, ec] = std::from_chars(level.data(), level.data() + level.size(), v);
-      if (ec == std::errc() && end == level.data() + level.size()) levels.push_back(v);
-      else levels.push_back(level);
-    }
-    return levels;
-  }
-  if (text.empty()) return nullptr;
-  if (column.number) {
-    long long v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec == std::errc() && end == text.data() + text.size()) return v;
-  }
-  return text;
-}
 
 // The user's CSV file. A file that cannot be used is a bad argument (exit 2),
 // not a game file problem.
@@ -186,6 +164,21 @@ void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
 }
 
 }  // namespace
+
+std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std::int64_t key,
+                            const std::string& heading) {
+  auto table = tables::openTable(kind, ctx.folder(), slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+  if (!table) return fail(table.error());
+  const tables::RecordTable& tb = **table;
+  const int row = tb.rowOf(key);
+  if (row < 0) return std::nullopt;
+  std::cout << heading << '\n';
+  for (int c = 1; c < tb.columnCount(); ++c) {
+    const auto& col = tb.columns()[c];
+    std::cout << "  " << col.label << " (" << col.key << "): " << tb.displayText(row, c) << '\n';
+  }
+  return kExitOk;
+}
 
 int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
   return setWhere(ctx, kGeneral, slot, where, set);

@@ -34,6 +34,7 @@
 #include "history/journal.h"
 #include "newgenerals/newgeneral_table.h"
 #include "records/codings.h"
+#include "records/presenter.h"
 #include "tables/csv.h"
 #include "ui/editor_window.h"
 #include "ui/message_box.h"
@@ -349,7 +350,7 @@ bool listedStatus(bool withForce, const std::string& name) {
 std::optional<bool> RosterWindow::groupAfter(int column, const std::string& text) const {
   const int force = table_->columnOf("force"), status = table_->columnOf("status");
   if (kind_ != Kind::Generals || force < 0 || status < 0) return std::nullopt;
-  if (column == force) return !text.empty();
+  if (column == force) return !(text.empty() || text == records::kNoneWord || text == "none");
   if (column != status || listedStatus(true, text) == listedStatus(false, text)) return std::nullopt;
   return listedStatus(true, text);
 }
@@ -377,7 +378,7 @@ std::optional<bool> RosterWindow::editAffiliation(const std::vector<int>& rows, 
                          : QStringLiteral("세력이 없어지면 신분을 함께 정해야 합니다. 신분:");
   } else if (withForce) {
     for (const auto& c : table_->choices(force))
-      if (!c.stored.empty()) words << q(c.word), stored << q(c.stored);
+      if (groupAfter(force, c.stored).value_or(false)) words << q(c.word), stored << q(c.stored);
     question = QStringLiteral("신분 %1은(는) 세력이 있어야 합니다. 세력:").arg(q(text));
   }
   std::string other;
