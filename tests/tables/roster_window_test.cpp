@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
@@ -261,6 +262,29 @@ private slots:
     QVERIFY(w->saveChanges());
     QCOMPARE(testing::changedOffsets(before, testing::readFile(g->saveFile())),
              std::vector<std::uint64_t>{save::generalOffset(42) + 2});
+  }
+
+  // The preview lists the changes in the order of the file's rows, under a
+  // header drawn dark on the paper.
+  void thePreviewListsChangesInTheFilesOrder() {
+    const std::string csv = "number,war\r\n44,99\r\n42,98\r\n";
+    testing::writeFile(g->fx.path() / "in.csv", Bytes(csv.begin(), csv.end()));
+    auto w = open();
+    QStringList lines;
+    QColor ink, paper;
+    testing::onModal(QStringLiteral("가져오기미리보기"), [&](QWidget* preview) {
+      auto* list = preview->findChild<QListWidget*>(QStringLiteral("바뀔칸"));
+      for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+      auto* header = preview->findChild<QLabel*>(QStringLiteral("바뀔칸안내"));
+      ink = header->palette().color(header->foregroundRole());
+      paper = preview->palette().color(preview->backgroundRole());
+      static_cast<QDialog*>(preview)->reject();
+    });
+    QVERIFY(!w->importFrom(QString::fromStdString((g->fx.path() / "in.csv").string())));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(QStringLiteral("장수 44")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains(QStringLiteral("장수 42")), qPrintable(lines[1]));
+    QVERIFY2(paper.lightness() - ink.lightness() > 120, qPrintable(ink.name() + QStringLiteral(" on ") + paper.name()));
   }
 
   void doubleClickOpensTheRecordThroughTheContextThenReadsTheTableAgain() {

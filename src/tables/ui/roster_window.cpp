@@ -28,6 +28,7 @@
 #include <charconv>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "gamefiles/game_folder.h"
 #include "history/history.h"
@@ -755,11 +756,21 @@ bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
     QDialog preview(this);
     preview.setObjectName(QStringLiteral("가져오기미리보기"));
     preview.setWindowTitle(QStringLiteral("가져올 값"));
+    // Dark ink on the window's paper, whatever the program's dark theme gives a plain dialog.
+    preview.setStyleSheet(QStringLiteral("QDialog { background: %1; } QLabel { color: %2; }")
+                              .arg(ui::theme::color::parchment.name(), ui::theme::color::ink.name()));
     auto* v = new QVBoxLayout(&preview);
-    v->addWidget(new QLabel(QStringLiteral("바뀌는 칸 %1개 (저장을 눌러야 파일에 씁니다)").arg(result.changes.size()), &preview));
+    auto* header = new QLabel(QStringLiteral("바뀌는 칸 %1개 (저장을 눌러야 파일에 씁니다)").arg(result.changes.size()), &preview);
+    header->setObjectName(QStringLiteral("바뀔칸안내"));
+    v->addWidget(header);
     auto* list = new QListWidget(&preview);
     list->setObjectName(QStringLiteral("바뀔칸"));
-    for (const auto& c : result.changes)
+    // In the order of the file's rows, as the user reads the file.
+    auto changes = result.changes;
+    std::stable_sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.fileRow, a.column) < std::tie(b.fileRow, b.column);
+    });
+    for (const auto& c : changes)
       list->addItem(QStringLiteral("행 %1 · %2 %3 · %4: %5 → %6")
                         .arg(c.fileRow)
                         .arg(q(table_->recordWord()))
