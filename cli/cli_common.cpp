@@ -110,6 +110,19 @@ void addSlotOption(CLI::App* cmd, int& slot, bool required) {
   if (required) opt->required();
 }
 
+void addSlotOption(CLI::App* cmd, const std::string& name, int& slot, const std::string& help) {
+  cmd->add_option_function<std::string>(
+         name, [&slot](const std::string& text) { slot = static_cast<int>(*numberIn(text, 1, gamefiles::kSlotCount)); },
+         help)
+      ->type_name("K")
+      ->check(numberRule(1, gamefiles::kSlotCount, "세이브 번호"));
+}
+
+void addTextOption(CLI::App* cmd, const std::string& name, std::string& value, const std::string& help,
+                   const std::string& typeName) {
+  cmd->add_option(name, value, help)->type_name(typeName);
+}
+
 void addNumberArgument(CLI::App* cmd, const std::string& name, long long& value, long long min, long long max,
                        const std::string& what) {
   cmd->add_option_function<std::string>(

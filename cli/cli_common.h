@@ -66,8 +66,10 @@ CLI::App* addCityCommands(CLI::App& app, Context& ctx);
 CLI::App* addPictureCommands(CLI::App& app, Context& ctx);
 CLI::App* addItemCommands(CLI::App& app, Context& ctx);
 CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx);
+CLI::App* addCardCommands(CLI::App& app, Context& ctx);  // newgeneral card …
 CLI::App* addHistoryCommands(CLI::App& app, Context& ctx);
 CLI::App* addTableCommands(CLI::App& app, Context& ctx);  // export/import in the record groups; returns nullptr
+CLI::App* addDiffCommands(CLI::App& app, Context& ctx);   // diff in the record groups; returns nullptr
 
 // ---- Building blocks for commands.
 
@@ -91,6 +93,11 @@ void addFlag(CLI::App* cmd, const std::string& name, bool& value, const std::str
 void addJsonFlag(CLI::App* cmd, Context& ctx);
 // `--slot K`, K in 1..9.
 void addSlotOption(CLI::App* cmd, int& slot, bool required = true);
+// Another optional slot option (`--with-slot B`), 1..9; `slot` keeps 0 when not given.
+void addSlotOption(CLI::App* cmd, const std::string& name, int& slot, const std::string& help);
+// An optional text option (`--with-folder DIR`).
+void addTextOption(CLI::App* cmd, const std::string& name, std::string& value, const std::string& help,
+                   const std::string& typeName);
 // The slot of a number addSlotOption has checked.
 inline gamefiles::Slot slotNumbered(int k) { return gamefiles::Slot::fromNumber(k).value(); }
 // A number positional inside [min, max] by the one number rule of typed

@@ -24,29 +24,6 @@ namespace {
 using TableOpener = Result<std::unique_ptr<tables::RecordTable>> (*)(const gamefiles::GameFolder&, int slot);
 enum class SlotUse { Required, Optional, None };
 
-// A cell as `show` would give it in JSON: numbers as numbers, empty as null,
-// skills as an array of names and tactics as an array of levels.
-json cellJson(const tables::Column& column, const std::string& text) {
-  if (column.key == "skills") return records::splitCommas(text);
-  if (column.key == "tactics") {
-    json levels = json::array();
-    for (const auto& level : records::splitCommas(text)) {
-      long long v = 0;
-      auto [end, ec] = std::from_chars(level.data(), level.data() + level.size(), v);
-      if (ec == std::errc() && end == level.data() + level.size()) levels.push_back(v);
-      else levels.push_back(level);
-    }
-    return levels;
-  }
-  if (text.empty()) return nullptr;
-  if (column.number) {
-    long long v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec == std::errc() && end == text.data() + text.size()) return v;
-  }
-  return text;
-}
-
 // The user's CSV file. A file that cannot be used is a bad argument (exit 2),
 // not a game file problem.
 Result<Bytes> readCsvFile(const std::string& path) {

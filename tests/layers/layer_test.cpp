@@ -43,8 +43,9 @@ struct Layer {
 const std::set<std::string> kEditorFolders = {"generals", "cities", "items", "newgenerals"};
 
 // The order, lowest first: gamefiles; records, pictures, history; editing and
-// demo; the editors' cores; the pictures' Qt part; the UI kit; the editor
-// windows; changes and tables; the table and history windows; cli; app.
+// demo; the editors' cores; cards; the pictures' Qt part; the UI kit; the
+// cards' pictures; the editor windows; changes and tables; compare; the table
+// and history windows; cli; app.
 std::optional<Layer> layerOf(const fs::path& file) {
   const fs::path rel = fs::relative(file, kRoot);
   auto it = rel.begin();
@@ -60,6 +61,10 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "editing" || m == "demo") return Layer{m, 20};
   if (kEditorFolders.count(m)) return window ? Layer{m + " window", 50, false} : Layer{m, 30};
   if (m == "ui") return Layer{m, 40, false};
+  // New-general cards: a core over the new-general records, a picture drawn with the UI kit.
+  if (m == "cards") return window ? Layer{"cards_qt", 45, false} : Layer{m, 32};
+  // The comparison of saves reads both sides through the tables.
+  if (m == "compare") return Layer{m, 65};
   if (m == "changes") return Layer{m, 60};
   if (m == "tables") {
     const bool ui = it != rel.end() && it->string() == "ui";
