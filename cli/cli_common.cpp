@@ -15,9 +15,9 @@
 namespace ternolk::cli {
 
 gamefiles::GameFolder Context::folder() const {
-  if (gameDir) return gamefiles::GameFolder(*gameDir);
-  if (storedDir) return gamefiles::GameFolder(*storedDir);
-  return gamefiles::GameFolder();
+  if (gameDir) return gamefiles::GameFolder(*gameDir, session);
+  if (storedDir) return gamefiles::GameFolder(*storedDir, session);
+  return gamefiles::GameFolder({}, session);
 }
 
 Status Context::readStoredFolder() {
@@ -28,6 +28,15 @@ Status Context::readStoredFolder() {
   return Status::success();
 }
 
+namespace {
+// Commands that read the game folder and never write it.
+bool readsOnly(const std::string& command) {
+  for (const char* name : {"slots", "names", "list", "show", "export", "diff", "history"})
+    if (command == name) return true;
+  return false;
+}
+}  // namespace
+
 CLI::App* addGroup(CLI::App& app, Context& ctx, const std::string& name, const std::string& help,
                    std::function<int()> alone) {
   auto* group = app.add_subcommand(name, help);
@@ -37,8 +46,11 @@ CLI::App* addGroup(CLI::App& app, Context& ctx, const std::string& name, const s
   }
   group->require_subcommand(0, 1);
   // A group's callback runs after its subcommand's: it acts only when none was given.
-  group->callback([group, &ctx, alone = std::move(alone)] {
-    if (group->get_subcommands().empty()) ctx.action = alone;
+  group->callback([group, &ctx, name, alone = std::move(alone)] {
+    if (!group->get_subcommands().empty()) return;
+    ctx.action = alone;
+    ctx.command = name;
+    ctx.readOnly = readsOnly(name);
   });
   return group;
 }
@@ -53,9 +65,11 @@ CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::strin
 void setFooter(CLI::App* cmd, const std::string& text) { cmd->footer(text); }
 
 void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action, bool needsFolder) {
-  cmd->callback([&ctx, action = std::move(action), needsFolder] {
+  cmd->callback([&ctx, cmd, action = std::move(action), needsFolder] {
     ctx.action = action;
     ctx.needsFolder = needsFolder;
+    ctx.command = cmd->get_name();
+    ctx.readOnly = readsOnly(ctx.command);
   });
 }
 

@@ -97,7 +97,11 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
   reload();
 }
 
-history::History HistoryWindow::history() const { return history::History(history::currentJournal(), ctx_.folder()); }
+history::History HistoryWindow::history() const {
+  if (auto* j = history::journalOf(ctx_.folder())) return history::History(*j, ctx_.folder());
+  if (!ownJournal_) ownJournal_ = std::make_unique<history::Journal>();
+  return history::History(*ownJournal_, ctx_.folder());
+}
 
 void HistoryWindow::reload() {
   기록목록->clear();
@@ -160,6 +164,8 @@ void HistoryWindow::reload() {
   if (기록목록->topLevelItemCount() > 0) 기록목록->setCurrentItem(기록목록->topLevelItem(0));
   기록안내->setText(entries->empty() ? QStringLiteral("이 게임 폴더에 쓴 변경이 아직 없습니다.")
                                      : QStringLiteral("변경 %1개 (최근 것부터)").arg(lines));
+  // A database found emptied is never shown as a history that is merely empty.
+  if (const auto lost = h.lostEntries(); !lost.empty()) 기록안내->setText(q(lost));
 
   if (auto files = h.originals())
     for (const auto& f : *files) 원본파일->addItem(q(f));
@@ -282,7 +288,10 @@ void showHistoryWindow(ui::AppContext& ctx, QWidget* parent) {
 
 void askAboutUnfinishedWrites(ui::AppContext& ctx, QWidget* parent) {
   if (ctx.SamPath.empty()) return;
-  history::History h(history::currentJournal(), ctx.folder());
+  // Only a program that records its writes has unfinished ones to settle.
+  auto* journal = history::journalOf(ctx.folder());
+  if (!journal) return;
+  history::History h(*journal, ctx.folder());
   auto torn = h.settleUnfinished();
   if (!torn) return;
   for (const auto& t : *torn) {

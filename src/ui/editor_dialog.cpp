@@ -53,6 +53,10 @@ EditorDialog::~EditorDialog() = default;
 
 void EditorDialog::attach(editing::ChangeTracking& changes) {
   helper_ = new EditorWindowHelper(this, changes, title_);
+  helper_->setWriteSession(ctx_.writeSession);
+  // What the window shows may be half-written: said once it is on screen.
+  if (ctx_.unfinishedWrites)
+    if (auto words = ctx_.unfinishedWrites(); !words.empty()) helper_->reportOnShow(Error{ErrorKind::Other, words});
 }
 
 void EditorDialog::addSaveClose(const QRect& save, const QRect& close, const QRect& notePlace,

@@ -8,10 +8,12 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "editing/change_rule.h"
 #include "gamefiles/result.h"
+#include "gamefiles/write_session.h"
 
 class QDialog;
 class QKeyEvent;
@@ -50,6 +52,10 @@ public:
   // After 예 in the question before switching records, the saved record
   // stays on show instead of the one chosen (kept windows keep their place).
   void setStayOnSavedRecord(bool stay) { stayOnSaved_ = stay; }
+
+  // The write session the window's saves go through: a yes to overwriting
+  // what another program changed is given to it.
+  void setWriteSession(std::shared_ptr<gamefiles::WriteSession> session) { session_ = std::move(session); }
 
   // Runs `save`; on success a short "저장했습니다 HH:mm:ss" note appears in the
   // window and fades; a failure shows its message box. True when it saved.
@@ -94,6 +100,7 @@ private:
   std::function<void()> saved_;
   bool stayOnSaved_ = false;
   bool askedAndSaved_ = false;
+  std::shared_ptr<gamefiles::WriteSession> session_;
   bool busy_ = false;
 
   struct Watched {

@@ -457,7 +457,7 @@ private slots:
   // Another program changed the gold while the window showed it: 저장 asks
   // before overwriting; 아니오 keeps the other program's bytes, 예 saves.
   void aSaveOverBytesAnotherProgramChangedAsksFirst() {
-    gamefiles::rememberReads(true);
+    ctx->writeSession->setRememberReads(true);
     auto w = open();
     setCityRecord(1, CityField::Gold, 4321);  // another program
     const Bytes theirs = testing::readFile(saveFile());
@@ -478,7 +478,6 @@ private slots:
       yes.start(5);
       QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
     }
-    gamefiles::rememberReads(false);
     const auto gold = save::cityOffset(1) + cities::fieldSpec(CityField::Gold).offset;
     QCOMPARE(getU32(testing::readFile(saveFile()), gold), 9u);
   }

@@ -61,12 +61,13 @@ class HistoryWindowTest : public QObject {
 private:
   std::unique_ptr<testing::FixtureFolder> fx;
   std::unique_ptr<ui::AppContext> ctx;
+  std::unique_ptr<history::Journal> programJournal;
   Bytes original;
   QStringList changedFiles;
 
   std::filesystem::path saveFile() const { return fx->file(gamefiles::slotFileName(kDigit)); }
   Bytes file() const { return testing::readFile(saveFile()); }
-  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx->path()); }
+  gamefiles::GameFolder folder() const { return ctx->folder(); }
 
   void saveCityGold(int city, const std::string& gold) {
     cities::CityEditor editor(folder(), *gamefiles::Slot::fromDigit(kDigit));
@@ -83,7 +84,8 @@ private:
   }
 
 private slots:
-  void initTestCase() { history::installProcessJournal(); }
+  // One journal for the run, as the program has.
+  void initTestCase() { programJournal = std::make_unique<history::Journal>(); }
 
   void init() {
     fx = std::make_unique<testing::FixtureFolder>();
@@ -91,6 +93,7 @@ private slots:
     fx->writeSave(kDigit);
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = fx->path().string();
+    ctx->writeSession = std::make_shared<gamefiles::WriteSession>(programJournal.get());
     changedFiles.clear();
     ctx->gameFilesChanged[this] = [this](const std::string& f) { changedFiles << QString::fromStdString(f); };
     original = file();
@@ -212,7 +215,7 @@ private slots:
   }
 
   void anUnfinishedWriteIsOfferedAtStartAndPutBack() {
-    auto& journal = history::currentJournal();
+    auto& journal = *programJournal;
     const Bytes before(original.begin() + kLoyalty, original.begin() + kLoyalty + 2);
     auto id = journal.begin(folder(), "svd_02.sav", gamefiles::WriteNote{"멈춘 쓰기"},
                             {{kLoyalty, before, {0xA1, 0xA2}}});

@@ -70,10 +70,10 @@ private slots:
     data = std::make_unique<testing::TempDir>();
     setenv("XDG_DATA_HOME", (data->path() / "xdg").c_str(), 1);
     journal = std::make_unique<history::Journal>();
-    gamefiles::installWriteJournal(journal.get());
+    ctx->writeSession = std::make_shared<gamefiles::WriteSession>(journal.get(), true);
   }
   void cleanup() {
-    gamefiles::installWriteJournal(nullptr);
+    ctx.reset();
     journal.reset();
     unsetenv("XDG_DATA_HOME");
     ctx.reset();
