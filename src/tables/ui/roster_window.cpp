@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
@@ -33,161 +31,6 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 }  // namespace
-
-// ---- Model
-
-int RosterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_->rowCount(); }
-int RosterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_->columnCount(); }
-
-QVariant RosterModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  const int r = index.row(), c = index.column();
-  switch (role) {
-    case Qt::DisplayRole: return q(table_->displayText(r, c));
-    case Qt::EditRole: return q(table_->cell(r, c));
-    case Qt::ToolTipRole:
-      if (table_->changed(r, c)) return QStringLiteral("파일: %1").arg(q(table_->original(r, c)));
-      // A long text (a skill list) may be cut in its cell.
-      return table_->columns()[c].number ? QVariant() : QVariant(q(table_->cell(r, c)));
-    case Qt::BackgroundRole: return table_->changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
-    case Qt::TextAlignmentRole:
-      return table_->columns()[c].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    default: return {};
-  }
-}
-
-QVariant RosterModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal) return q(table_->columns()[section].label);
-  return {};
-}
-
-Qt::ItemFlags RosterModel::flags(const QModelIndex& index) const {
-  auto f = QAbstractTableModel::flags(index);
-  if (index.isValid() && !table_->columns()[index.column()].readOnly) f |= Qt::ItemIsEditable;
-  return f;
-}
-
-bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !index.isValid()) return false;
-  auto faults = table_->apply({{index.row(), index.column(), s(value.toString())}});
-  if (!faults.empty()) {
-    emit refused(q(faults.front().message));
-    return false;
-  }
-  // A field may change its neighbours (a status drops the office): the whole row.
-  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-  return true;
-}
-
-void RosterModel::setTable(RecordTable& table) {
-  beginResetModel();
-  table_ = &table;
-  endResetModel();
-}
-
-void RosterModel::refresh() {
-  beginResetModel();
-  endResetModel();
-}
-
-// ---- Filter
-
-void RosterFilter::setColumnFilter(int column, const QString& filter) {
-  if (filter.trimmed().isEmpty()) filters_.erase(column);
-  else filters_[column] = s(filter);
-  invalidateFilter();
-}
-
-QString RosterFilter::columnFilter(int column) const {
-  auto it = filters_.find(column);
-  return it == filters_.end() ? QString() : q(it->second);
-}
-
-void RosterFilter::setQuickFilter(int column, const QString& filter) {
-  quickColumn_ = filter.trimmed().isEmpty() ? -1 : column;
-  quick_ = s(filter);
-  invalidateFilter();
-}
-
-bool RosterFilter::filterAcceptsRow(int row, const QModelIndex&) const {
-  if (quickColumn_ >= 0 &&
-      !RecordTable::cellMatches(table_->cell(row, quickColumn_), quick_, table_->columns()[quickColumn_].number))
-    return false;
-  for (const auto& [c, f] : filters_)
-    if (!RecordTable::cellMatches(table_->cell(row, c), f, table_->columns()[c].number)) return false;
-  return true;
-}
-
-bool RosterFilter::lessThan(const QModelIndex& a, const QModelIndex& b) const {
-  const int c = a.column();
-  const std::string &x = table_->cell(a.row(), c), &y = table_->cell(b.row(), c);
-  if (table_->columns()[c].number) {
-    // Empty cells first, then by value.
-    long long vx = 0, vy = 0;
-    const bool hx = std::from_chars(x.data(), x.data() + x.size(), vx).ec == std::errc() && !x.empty();
-    const bool hy = std::from_chars(y.data(), y.data() + y.size(), vy).ec == std::errc() && !y.empty();
-    if (!hx || !hy) return !hx && hy;
-    return vx < vy;
-  }
-  return x < y;
-}
-
-// ---- Filter boxes
-
-ColumnFilterRow::ColumnFilterRow(QTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
-  QHeaderView* header = view_->horizontalHeader();
-  connect(header, &QHeaderView::sectionResized, this, [this] { place(); });
-  connect(header, &QHeaderView::sectionMoved, this, [this] { place(); });
-  connect(header, &QHeaderView::geometriesChanged, this, [this] { place(); });
-  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
-  view_->installEventFilter(this);
-}
-
-void ColumnFilterRow::setColumns(int count, const std::function<QString(int)>& name,
-                                 const std::function<QString(int)>& tip) {
-  qDeleteAll(boxes_);
-  boxes_.clear();
-  for (int c = 0; c < count; ++c) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name(c));
-    box->setToolTip(tip(c));
-    box->setClearButtonEnabled(false);
-    connect(box, &QLineEdit::textChanged, this, [this, c](const QString& t) { emit filterEdited(c, t); });
-    boxes_.push_back(box);
-  }
-  setFixedHeight(boxes_.empty() ? 0 : boxes_.front()->sizeHint().height());
-  place();
-}
-
-void ColumnFilterRow::place() {
-  QHeaderView* header = view_->horizontalHeader();
-  // Sections are placed in the header's viewport (inside the view's frame,
-  // after a row header when one is shown).
-  const int origin = header->viewport()->mapTo(window(), QPoint()).x() - mapTo(window(), QPoint()).x();
-  // Boxes stop where the header's viewport does (a scrolled column is cut as
-  // its header is).
-  const int first = origin, last = origin + header->viewport()->width();
-  for (int c = 0; c < static_cast<int>(boxes_.size()); ++c) {
-    QLineEdit* box = boxes_[c];
-    const int left = origin + header->sectionViewportPosition(c);
-    const int l = std::max(left, first), r = std::min(left + header->sectionSize(c), last);
-    if (header->isSectionHidden(c) || r - l < 8) {
-      box->hide();
-      continue;
-    }
-    box->setGeometry(l, 0, r - l, height());
-    box->show();
-  }
-}
-
-bool ColumnFilterRow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == view_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show))
-    place();
-  return QWidget::eventFilter(watched, e);
-}
-
-// ---- Window
 
 namespace {
 QString kindWord(Kind kind) {
@@ -271,7 +114,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
 
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("일람표"));
-  filterRow_ = new ColumnFilterRow(view_, this);
+  filterRow_ = new ui::ColumnFilterRow(view_, this);
   filterRow_->setObjectName(QStringLiteral("열거름"));
   filterRow_->setColumns(
       table_->columnCount(),
@@ -281,7 +124,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
                                                     ? QStringLiteral(": 글자, 또는 >=90, <10, 10-20")
                                                     : QStringLiteral(": 들어 있는 글자"));
       });
-  connect(filterRow_, &ColumnFilterRow::filterEdited, this, [this](int c, const QString& t) {
+  connect(filterRow_, &ui::ColumnFilterRow::filterEdited, this, [this](int c, const QString& t) {
     filter_->setColumnFilter(c, t);
     updateStatus();
   });

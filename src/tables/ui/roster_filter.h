@@ -1,0 +1,35 @@
+#pragma once
+#include <QSortFilterProxyModel>
+#include <map>
+#include <string>
+
+#include "tables/record_table.h"
+
+namespace ternolk::tables {
+
+// Sorts numbers by value and keeps rows that match every column's filter
+// and the quick filter (both at once).
+class RosterFilter : public QSortFilterProxyModel {
+  Q_OBJECT
+public:
+  explicit RosterFilter(RecordTable& table, QObject* parent = nullptr)
+      : QSortFilterProxyModel(parent), table_(&table) {}
+  void setTable(RecordTable& table) { table_ = &table; }
+  void setColumnFilter(int column, const QString& filter);
+  QString columnFilter(int column) const;
+  // A filter of its own beside the column's box (the force chooser), so
+  // neither replaces the other. Empty: none.
+  void setQuickFilter(int column, const QString& filter);
+
+protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+  bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
+
+private:
+  RecordTable* table_;
+  std::map<int, std::string> filters_;
+  int quickColumn_ = -1;
+  std::string quick_;
+};
+
+}  // namespace ternolk::tables

@@ -1,0 +1,67 @@
+#include "tables/ui/roster_model.h"
+
+#include <QColor>
+
+namespace ternolk::tables {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+}  // namespace
+
+int RosterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_->rowCount(); }
+int RosterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_->columnCount(); }
+
+QVariant RosterModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int r = index.row(), c = index.column();
+  switch (role) {
+    case Qt::DisplayRole: return q(table_->displayText(r, c));
+    case Qt::EditRole: return q(table_->cell(r, c));
+    case Qt::ToolTipRole:
+      if (table_->changed(r, c)) return QStringLiteral("파일: %1").arg(q(table_->original(r, c)));
+      // A long text (a skill list) may be cut in its cell.
+      return table_->columns()[c].number ? QVariant() : QVariant(q(table_->cell(r, c)));
+    case Qt::BackgroundRole: return table_->changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
+    case Qt::TextAlignmentRole:
+      return table_->columns()[c].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default: return {};
+  }
+}
+
+QVariant RosterModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal) return q(table_->columns()[section].label);
+  return {};
+}
+
+Qt::ItemFlags RosterModel::flags(const QModelIndex& index) const {
+  auto f = QAbstractTableModel::flags(index);
+  if (index.isValid() && !table_->columns()[index.column()].readOnly) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid()) return false;
+  auto faults = table_->apply({{index.row(), index.column(), s(value.toString())}});
+  if (!faults.empty()) {
+    emit refused(q(faults.front().message));
+    return false;
+  }
+  // A field may change its neighbours (a status drops the office): the whole row.
+  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+  return true;
+}
+
+void RosterModel::setTable(RecordTable& table) {
+  beginResetModel();
+  table_ = &table;
+  endResetModel();
+}
+
+void RosterModel::refresh() {
+  beginResetModel();
+  endResetModel();
+}
+
+}  // namespace ternolk::tables

@@ -1,0 +1,117 @@
+// Fonts, the application palette and the style sheets of standard controls.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+#include "ui/theme.h"
+
+namespace ternolk::ui::theme {
+
+QFont font(int pixelSize, bool bold) {
+  QFont f(QStringLiteral("NanumGothic"));
+  f.setPixelSize(pixelSize);
+  f.setBold(bold);
+  f.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
+  return f;
+}
+
+QFont titleFont(int pixelSize, bool bold) {
+  QFont f(QStringLiteral("NanumMyeongjo"));
+  f.setPixelSize(pixelSize);
+  f.setBold(bold);
+  f.setStyleHint(QFont::Serif, QFont::PreferAntialias);
+  return f;
+}
+
+qreal deviceRatio() {
+  qreal r = 1.0;
+  if (qGuiApp) {
+    for (QScreen* s : QGuiApplication::screens()) r = qMax(r, s->devicePixelRatio());
+  }
+  return r;
+}
+
+void applyApplicationStyle() {
+  QApplication::setFont(font(12));
+  QPalette pal = QApplication::palette();
+  pal.setColor(QPalette::Window, color::lacquer);
+  pal.setColor(QPalette::WindowText, color::ink);
+  pal.setColor(QPalette::Base, QColor(0xfb, 0xf4, 0xe2));
+  pal.setColor(QPalette::AlternateBase, color::parchment);
+  pal.setColor(QPalette::Text, color::ink);
+  pal.setColor(QPalette::Button, color::parchmentShade);
+  pal.setColor(QPalette::ButtonText, color::ink);
+  pal.setColor(QPalette::Highlight, color::lacquer);
+  pal.setColor(QPalette::HighlightedText, color::goldLight);
+  pal.setColor(QPalette::ToolTipBase, color::parchment);
+  pal.setColor(QPalette::ToolTipText, color::ink);
+  QApplication::setPalette(pal);
+}
+
+QString styleSheet() {
+  return QStringLiteral(R"(
+QListWidget, QListView, QTreeView, QTableView, QPlainTextEdit, QTextEdit {
+  background: #fbf4e2; color: #2a1c12; border: 1px solid #7a5a21; border-radius: 2px;
+  selection-background-color: #6e2416; selection-color: #f6e6b4; outline: 0;
+}
+QListWidget::item, QListView::item { padding: 1px 3px; }
+QListWidget::item:selected, QListView::item:selected { background: #6e2416; color: #f6e6b4; }
+QLineEdit, QSpinBox {
+  background: #fbf4e2; color: #2a1c12; border: 1px solid #7a5a21; border-radius: 2px;
+  padding: 0px 3px; selection-background-color: #6e2416; selection-color: #f6e6b4;
+}
+QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border: 1px solid #c9a24c; }
+QLineEdit:disabled, QComboBox:disabled, QListWidget:disabled { background: #e4dccb; color: #8c8478; }
+QLineEdit[readOnly="true"] { background: #efe5cc; }
+QComboBox {
+  background: #fbf4e2; color: #2a1c12; border: 1px solid #7a5a21; border-radius: 2px; padding: 0px 4px;
+}
+QComboBox QAbstractItemView { background: #fbf4e2; color: #2a1c12; border: 1px solid #7a5a21;
+  selection-background-color: #6e2416; selection-color: #f6e6b4; }
+QCheckBox, QRadioButton { color: #2a1c12; spacing: 4px; background: transparent; }
+QCheckBox::indicator { width: 12px; height: 12px; border: 1px solid #7a5a21; background: #fbf4e2; border-radius: 2px; }
+QCheckBox::indicator:checked { background: #6e2416; border: 1px solid #c9a24c; }
+QCheckBox::indicator:disabled { background: #e4dccb; border-color: #a8a298; }
+QPushButton {
+  color: #f6e6b4; border: 1px solid #c9a24c; border-radius: 4px; padding: 3px 12px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7c2b1b, stop:0.5 #4a1710, stop:1 #1c0d0a);
+}
+QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #180805, stop:1 #4a1710); color: #c9a24c; }
+QPushButton:disabled { color: #c8c2b8; border-color: #a8a298; background: #6f6a63; }
+QScrollBar:vertical { background: #e8dcc0; width: 12px; margin: 0; border-left: 1px solid #c6ae7c; }
+QScrollBar::handle:vertical { background: #8a3a26; min-height: 20px; border-radius: 3px; margin: 2px; }
+QScrollBar:horizontal { background: #e8dcc0; height: 12px; margin: 0; border-top: 1px solid #c6ae7c; }
+QScrollBar::handle:horizontal { background: #8a3a26; min-width: 20px; border-radius: 3px; margin: 2px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+QToolTip { background: #f1e4c4; color: #2a1c12; border: 1px solid #7a5a21; }
+QMessageBox { background: #f1e4c4; }
+QMessageBox QLabel { color: #2a1c12; }
+)");
+}
+
+void applyStyle(QWidget* window) { window->setStyleSheet(styleSheet()); }
+QString labelStyle(const QColor& text) {
+  return QStringLiteral("background: transparent; color: %1;").arg(text.name());
+}
+
+QString pictureWellStyle() { return QStringLiteral("background: %1;").arg(color::ink.name()); }
+
+QString busyNoticeStyle() {
+  return QStringLiteral("color: %1; background: %2; border-radius: 3px;")
+      .arg(color::busyText.name(), color::lacquer.name());
+}
+
+QString darkFieldStyle() {
+  return QStringLiteral(
+             "QLineEdit { background: %1; color: %2; border: none; border-radius: 2px; padding: 0 4px;"
+             " selection-background-color: %3; selection-color: %1; }"
+             "QLineEdit:focus { background: %4; }"
+             "QLineEdit:disabled { background: %5; color: %6; }")
+      .arg(color::lacquerDeep.name(), color::buttonText.name(), color::gold.name(), color::fieldFocus.name(),
+           color::fieldDisabled.name(), color::fieldDisabledText.name());
+}
+
+}  // namespace ternolk::ui::theme
