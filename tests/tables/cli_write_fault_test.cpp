@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "cli/cli_runner.h"
@@ -112,7 +113,9 @@ TEST_F(CliWriteFaults, AStopInABatchOverTwoFilesLeavesNeitherChanged) {
     writeText("i.csv", "position,power,owner\r\n3,77,43\r\n");
     auto dry = run({"item", "import", "--slot", "3", path("i.csv"), "--dry-run", "--json"});
     ASSERT_EQ(dry.exitCode, 0) << dry.err;
-    ASSERT_EQ(json::parse(dry.out).size(), 2u) << dry.out;
+    std::set<std::string> keys;
+    for (const auto& c : json::parse(dry.out)) keys.insert(c["key"].get<std::string>());
+    ASSERT_TRUE(keys.count("power") && keys.count("owner")) << dry.out;  // both files change
     const Bytes save = testing::readFile(g.saveFile()), scenario = testing::readFile(scenarioFile);
     testing::CliRun r;
     {
