@@ -136,4 +136,10 @@ void Journal::cancel(const gamefiles::GameFolder& folder, std::int64_t id) {
 
 Journal* journalOf(const gamefiles::GameFolder& folder) { return dynamic_cast<Journal*>(folder.journal()); }
 
+Journal& journalFor(const gamefiles::GameFolder& folder) {
+  if (auto* j = journalOf(folder)) return *j;
+  static Journal reader;
+  return reader;
+}
+
 }  // namespace ternolk::history

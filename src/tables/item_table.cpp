@@ -62,7 +62,8 @@ protected:
     for (const auto& [col, text] : edit.cells) {
       const std::string& key = columns()[col].key;
       if (key == "owner") {
-        auto v = records::parseValueIn("소유 장수 번호", 0, kMaxGeneral, text);
+        // -1 is 상인, as the table shows an item nobody holds.
+        auto v = records::parseValueIn("소유 장수 번호", kMerchantOwner, kMaxGeneral, text);
         if (!v) faults.push_back({col, v.error().message});
         else owner = static_cast<int>(*v);
       } else if (auto st = applyItemKey(changes, key, text); !st) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <tuple>
 
+#include "records/field_table.h"
+
 namespace ternolk::tables {
 
 namespace {
@@ -218,8 +220,17 @@ Result<std::vector<int>> RecordTable::rowsWhere(
     const int c = columnOf(key);
     if (c < 0) return rangeError("알 수 없는 키입니다: " + key);
     const std::string_view v = trim(value);
-    tests.push_back({c, std::string(v), columns_[c].number ? wholeNumber(v) : std::nullopt,
-                     columns_[c].number && v == "none"});
+    Test t{c, std::string(v), std::nullopt, false};
+    if (columns_[c].number) {
+      // Numbers as every typed number is read ("5.0" is 5); "none" is the empty cell.
+      t.none = v == "none";
+      if (!t.none) {
+        t.number = records::parseNumber(v);
+        if (!t.number)
+          return rangeError(key + " 값이 숫자가 아닙니다: \"" + value + "\" (숫자나 none으로 적습니다)");
+      }
+    }
+    tests.push_back(std::move(t));
   }
   std::vector<int> rows;
   for (int r = 0; r < rowCount(); ++r) {
