@@ -52,7 +52,7 @@ private slots:
 
     const Bytes original = testing::readFile(fx.file("svd_02.sav"));
     const auto loyalty = gamefiles::save::generalOffset(5) + 10;
-    QVERIFY(gamefiles::GameFolder(fx.path()).write("svd_02.sav", loyalty, Bytes{99}, "충성"));
+    QVERIFY(ctx.folder().write("svd_02.sav", loyalty, Bytes{99}, "충성"));
 
     QAction* open = nullptr;
     for (QAction* a : main.buildBackgroundMenu(&main)->actions())
