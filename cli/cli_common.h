@@ -10,6 +10,7 @@
 // CLI11's header alone costs several seconds in every file that includes it,
 // so only cli_common.cpp and cli_app.cpp do. JSON lives in cli_json.h, for the
 // files that build documents.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@
 
 namespace CLI {
 class App;
+}
+namespace ternolk::tables {
+enum class Kind;
 }
 
 namespace ternolk::cli {
@@ -159,6 +163,12 @@ int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const
 // `item set --where` (slot 0: definitions only) and `newgeneral set --where`.
 int setItemsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
 int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assignments& set);
+
+// The text of `show` for record `key` of a kind: the heading, then every
+// column as its label, key and the words it shows (a force with its ruler, a
+// city with its name). nullopt when the kind's table has no such record.
+std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std::int64_t key,
+                            const std::string& heading);
 
 // The error of a command line that cannot run as given (exit 2).
 inline Error usageError(std::string message) { return Error{ErrorKind::Range, std::move(message)}; }

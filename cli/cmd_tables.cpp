@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "cli_common.h"
 #include "cli_json.h"
@@ -163,6 +164,21 @@ void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
 }
 
 }  // namespace
+
+std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std::int64_t key,
+                            const std::string& heading) {
+  auto table = tables::openTable(kind, ctx.folder(), slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+  if (!table) return fail(table.error());
+  const tables::RecordTable& tb = **table;
+  const int row = tb.rowOf(key);
+  if (row < 0) return std::nullopt;
+  std::cout << heading << '\n';
+  for (int c = 1; c < tb.columnCount(); ++c) {
+    const auto& col = tb.columns()[c];
+    std::cout << "  " << col.label << " (" << col.key << "): " << tb.displayText(row, c) << '\n';
+  }
+  return kExitOk;
+}
 
 int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
   return setWhere(ctx, kGeneral, slot, where, set);

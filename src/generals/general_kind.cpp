@@ -34,7 +34,7 @@ std::vector<records::KeyRow> rows(const Texts& t) {
   std::vector<KeyRow> r;
   r.push_back({.key = "number", .label = "번호", .readOnly = true, .number = true});
   r.push_back({.key = "name", .label = "이름", .readOnly = true});
-  r.push_back({.key = "force", .label = "세력", .help = "이 세이브의 세력 번호, 또는 none", .number = true,
+  r.push_back({.key = "force", .label = "세력", .help = "이 세이브의 세력 번호, 또는 none (없음)", .number = true,
                .refers = Refers::Force, .noneAllowed = true, .offset = kForceOffset, .width = 1});
   r.push_back({.key = "years_in_service", .label = "임관", .help = "0~(현재 연도 - 100)", .number = true,
                .offset = kAppointmentOffset, .width = 1});

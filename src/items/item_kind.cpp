@@ -12,7 +12,7 @@ const records::KindDeclaration& itemKind() {
   using records::KeyRow;
   using records::Refers;
   static const std::string nameHelp = std::to_string(kMaxNameChars) + "글자까지";
-  static const std::string ownerHelp = "장수 번호 0~" + std::to_string(kMaxGeneral) + " (--where와 --slot K로)";
+  static const std::string ownerHelp = "장수 번호 0~" + std::to_string(kMaxGeneral) + ", 상인은 -1 (--where와 --slot K로)";
   static const std::vector<KeyRow> rows = [] {
     std::vector<KeyRow> r;
     r.push_back({.key = "position", .label = "위치", .readOnly = true, .number = true});
@@ -25,7 +25,8 @@ const records::KindDeclaration& itemKind() {
     r.push_back({.key = "skill", .label = "특기", .help = "특기 이름 (용맹 … 신산) 또는 없음", .noneAllowed = true,
                  .offset = kSkillOffset, .width = 1});
     // With a slot: the owner entry of the item's number in the save.
-    r.push_back({.key = "owner", .label = "소유", .help = ownerHelp, .number = true, .refers = Refers::General});
+    r.push_back({.key = "owner", .label = "소유", .help = ownerHelp, .number = true, .refers = Refers::General,
+                 .noneAllowed = true});
     r.push_back({.key = "owner_name", .label = "소유장수", .readOnly = true});
     return r;
   }();

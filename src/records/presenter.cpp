@@ -83,7 +83,8 @@ std::vector<Choice> Presenter::choices(const KeyRow& row) const {
   std::vector<Choice> out;
   switch (row.refers) {
     case Refers::Force:
-      if (row.noneAllowed) out.push_back({"", std::string(kNoneWord)});
+      // "없음" is what a set of no force takes as well as what it shows.
+      if (row.noneAllowed) out.push_back({std::string(kNoneWord), std::string(kNoneWord)});
       for (int f : forces_)
         if (f != gamefiles::kNoForce) out.push_back({std::to_string(f), forceText(f)});
       break;

@@ -21,7 +21,7 @@ inline constexpr std::string_view kMerchantWord = "상인";
 // "12 · 유비"; the bare number when the ruler is not known; "없음" for 68.
 std::string forceWord(int force, std::string_view rulerName);
 
-// One entry of a chooser: the cell text it sets and the words it shows.
+// One entry of a chooser: the text it sets (what `set` takes) and the words it shows.
 struct Choice {
   std::string stored;
   std::string word;

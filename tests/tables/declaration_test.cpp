@@ -80,7 +80,8 @@ TEST(Presenter, AFilterMatchesTheNumberOrAnyPartOfTheWords) {
 TEST(Presenter, ChoosersOfferTheShownWordsWithNoneWhereAllowed) {
   const auto p = samplePresenter();
   const KeyRow force{.key = "force", .number = true, .refers = Refers::Force, .noneAllowed = true};
-  EXPECT_EQ(p.choices(force), (std::vector<records::Choice>{{"", "없음"}, {"2", "2 · 배달 공열"}, {"12", "12 · 장11"}, {"5", "5"}}));
+  EXPECT_EQ(p.choices(force),
+            (std::vector<records::Choice>{{"없음", "없음"}, {"2", "2 · 배달 공열"}, {"12", "12 · 장11"}, {"5", "5"}}));
   KeyRow strict = force;
   strict.noneAllowed = false;
   EXPECT_EQ(p.choices(strict).front(), (records::Choice{"2", "2 · 배달 공열"}));
@@ -151,8 +152,17 @@ TEST_F(DeclaredTables, ColumnsAreTheDeclarationsRowsAndCellsReadThroughThePresen
   // The force chooser offers 없음 and the forces by their rulers.
   const auto choices = tb.choices(force);
   ASSERT_FALSE(choices.empty());
-  EXPECT_EQ(choices.front(), (records::Choice{"", "없음"}));
+  EXPECT_EQ(choices.front(), (records::Choice{"없음", "없음"}));
   EXPECT_NE(std::find(choices.begin(), choices.end(), records::Choice{"12", "12 · 장11"}), choices.end());
+  // What a choice sets is what the cell takes: 42 leaves his force (with a status of the no-force group).
+  const auto faults = tb.apply({{r42, force, choices.front().stored}, {r42, tb.columnOf("status"), "재야"}});
+  ASSERT_TRUE(faults.empty()) << faults.front().message;
+  EXPECT_EQ(tb.cell(r42, force), "");
+  EXPECT_EQ(tb.displayText(r42, force), "없음");
+  // Moving out without a status is refused in Korean words, naming no key.
+  const auto refused = tb.apply({{tb.rowOf(11), force, "없음"}});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused.front().message, "세력이 없어지면 신분도 지정해야 합니다");
 
   // The cities' table names owners, forces and cities.
   g.setOwnerForce(4, 12);
