@@ -1,5 +1,7 @@
 #include "app/open_save_window.h"
 
+#include "compare/ui/compare_window.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,14 @@ OpenSaveWindow::OpenSaveWindow(AppContext& context, QWidget* parent) : QDialog(p
     cancelled_ = true;
     hide();
   });
+
+  // Two saves side by side, record by record.
+  auto* compareButton = new ui::PictureButton(this);
+  compareButton->setObjectName("세이브비교");
+  compareButton->setGeometry(396, 14, 92, 28);
+  compareButton->setImages(theme::textButton(QStringLiteral("세이브 비교"), QSize(92, 28)));
+  compareButton->setToolTip(QStringLiteral("두 세이브에서 다른 장수, 도시, 아이템을 보여 줍니다"));
+  connect(compareButton, &ui::PictureButton::clicked, this, [this] { compare::showSlotCompare(ctx_, this); });
 
   load();
 }

@@ -1,5 +1,7 @@
 #include "historyui/history_window.h"
 
+#include "compare/ui/compare_window.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -120,6 +122,20 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
 
   connect(되돌리기버튼, &ui::PictureButton::clicked, this, [this] { undoSelected(); });
   connect(원본복원버튼, &ui::PictureButton::clicked, this, [this] { restoreChosenOriginal(); });
+  // The chosen file beside its original, record by record, in words.
+  auto* compareButton = new ui::PictureButton(this);
+  compareButton->setObjectName(QStringLiteral("원본비교버튼"));
+  compareButton->setFixedSize(112, 32);
+  buttons->insertWidget(buttons->indexOf(원본복원버튼) + 1, compareButton);
+  compareButton->setImages(theme::textButton(QStringLiteral("원본과 비교…"), {112, 32}));
+  compareButton->setToolTip(QStringLiteral("고른 파일을 보관된 원본과 레코드마다 비교합니다"));
+  connect(compareButton, &ui::PictureButton::clicked, this, [this] {
+    if (원본파일->count() == 0) {
+      tell(QStringLiteral("보관된 원본이 없습니다. 원본은 파일을 처음 바꿀 때 보관됩니다."));
+      return;
+    }
+    compare::showOriginalCompare(ctx_, 원본파일->currentText().toStdString(), this);
+  });
   connect(닫기버튼, &ui::PictureButton::clicked, this, &QDialog::accept);
   auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
   connect(closeKey, &QShortcut::activated, this, &QDialog::reject);
