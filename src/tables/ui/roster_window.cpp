@@ -22,6 +22,7 @@
 
 #include "tables/csv.h"
 #include "ui/editor_window.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 
@@ -169,11 +170,11 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   };
   buttons->addWidget(status_, 1);
   button(QStringLiteral("CSV내보내기"), QStringLiteral("CSV 내보내기"), [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV 내보내기"), {}, QStringLiteral("CSV (*.csv)"));
+    const QString path = ui::chooseFileToSave(this, QStringLiteral("CSV 내보내기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) exportTo(path);
   });
   button(QStringLiteral("CSV가져오기"), QStringLiteral("CSV 가져오기"), [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("CSV 가져오기"), {}, QStringLiteral("CSV (*.csv)"));
+    const QString path = ui::chooseFileToOpen(this, QStringLiteral("CSV 가져오기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) importFrom(path);
   });
   saveButton_ = button(QStringLiteral("저장"), QStringLiteral("저장"), [this] { saveChanges(); });
