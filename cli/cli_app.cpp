@@ -24,8 +24,10 @@ constexpr Register kGroups[] = {
     addPictureCommands,
     addItemCommands,
     addNewGeneralCommands,
+    addCardCommands,  // inside newgeneral
     addHistoryCommands,
     addTableCommands,  // after the record groups it adds to
+    addDiffCommands,
 };
 
 // "ternolk-cli general set": the commands parsed before the error, for the hint.

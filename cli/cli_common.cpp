@@ -112,6 +112,19 @@ void addSlotOption(CLI::App* cmd, int& slot, bool required) {
   if (required) opt->required();
 }
 
+void addSlotOption(CLI::App* cmd, const std::string& name, int& slot, const std::string& help) {
+  cmd->add_option_function<std::string>(
+         name, [&slot](const std::string& text) { slot = static_cast<int>(*numberIn(text, 1, gamefiles::kSlotCount)); },
+         help)
+      ->type_name("K")
+      ->check(numberRule(1, gamefiles::kSlotCount, "세이브 번호"));
+}
+
+void addTextOption(CLI::App* cmd, const std::string& name, std::string& value, const std::string& help,
+                   const std::string& typeName) {
+  cmd->add_option(name, value, help)->type_name(typeName);
+}
+
 void addNumberArgument(CLI::App* cmd, const std::string& name, long long& value, long long min, long long max,
                        const std::string& what) {
   cmd->add_option_function<std::string>(
@@ -174,13 +187,14 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
   auto texts = std::make_shared<std::vector<std::string>>();
   auto where = std::make_shared<std::string>();
   auto shared = std::make_shared<WhereSetCommand>(std::move(command));
-  set->add_option("--where", *where, "이 값들이 모두 같은 레코드마다 바꿉니다 (KEY=VALUE, 쉼표로 여럿)")
-      ->type_name("KEY=VALUE[,KEY=VALUE…]");
+  CLI::Option* whereOption =
+      set->add_option("--where", *where, "이 값들이 모두 같은 레코드마다 바꿉니다 (KEY=VALUE, 쉼표로 여럿)")
+          ->type_name("KEY=VALUE[,KEY=VALUE…]");
   set->add_option(shared->numberName + " KEY=VALUE", *texts,
                   shared->what + " (" + rangeText(shared->min, shared->max) + ", --where가 없을 때)와 바꿀 값들 (아래 키 목록)")
       ->type_name("")
       ->required();
-  setAction(set, ctx, [texts, shared, where] {
+  setAction(set, ctx, [texts, shared, where, whereOption] {
     auto checked = [](const std::vector<std::string>& all) -> std::optional<std::string> {
       std::set<std::string> keys;
       for (const auto& t : all) {
@@ -191,7 +205,9 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
       }
       return std::nullopt;
     };
-    if (!where->empty()) {
+    // Given, even empty, --where chooses records: the next argument is never taken as a record number.
+    if (whereOption->count() > 0) {
+      if (where->empty()) return usage("--where에 KEY=VALUE가 필요합니다");
       if (auto bad = checked(*texts)) return usage(*bad);
       // Commas separate pairs; a piece without '=' belongs to the value before (skills=용맹,귀모).
       std::vector<std::string> pairs;

@@ -10,6 +10,7 @@
 // CLI11's header alone costs several seconds in every file that includes it,
 // so only cli_common.cpp and cli_app.cpp do. JSON lives in cli_json.h, for the
 // files that build documents.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@
 
 namespace CLI {
 class App;
+}
+namespace ternolk::tables {
+enum class Kind;
 }
 
 namespace ternolk::cli {
@@ -62,8 +66,10 @@ CLI::App* addCityCommands(CLI::App& app, Context& ctx);
 CLI::App* addPictureCommands(CLI::App& app, Context& ctx);
 CLI::App* addItemCommands(CLI::App& app, Context& ctx);
 CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx);
+CLI::App* addCardCommands(CLI::App& app, Context& ctx);  // newgeneral card …
 CLI::App* addHistoryCommands(CLI::App& app, Context& ctx);
 CLI::App* addTableCommands(CLI::App& app, Context& ctx);  // export/import in the record groups; returns nullptr
+CLI::App* addDiffCommands(CLI::App& app, Context& ctx);   // diff in the record groups; returns nullptr
 
 // ---- Building blocks for commands.
 
@@ -87,6 +93,11 @@ void addFlag(CLI::App* cmd, const std::string& name, bool& value, const std::str
 void addJsonFlag(CLI::App* cmd, Context& ctx);
 // `--slot K`, K in 1..9.
 void addSlotOption(CLI::App* cmd, int& slot, bool required = true);
+// Another optional slot option (`--with-slot B`), 1..9; `slot` keeps 0 when not given.
+void addSlotOption(CLI::App* cmd, const std::string& name, int& slot, const std::string& help);
+// An optional text option (`--with-folder DIR`).
+void addTextOption(CLI::App* cmd, const std::string& name, std::string& value, const std::string& help,
+                   const std::string& typeName);
 // The slot of a number addSlotOption has checked.
 inline gamefiles::Slot slotNumbered(int k) { return gamefiles::Slot::fromNumber(k).value(); }
 // A number positional inside [min, max] by the one number rule of typed
@@ -152,6 +163,12 @@ int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const
 // `item set --where` (slot 0: definitions only) and `newgeneral set --where`.
 int setItemsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
 int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assignments& set);
+
+// The text of `show` for record `key` of a kind: the heading, then every
+// column as its label, key and the words it shows (a force with its ruler, a
+// city with its name). nullopt when the kind's table has no such record.
+std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std::int64_t key,
+                            const std::string& heading);
 
 // The error of a command line that cannot run as given (exit 2).
 inline Error usageError(std::string message) { return Error{ErrorKind::Range, std::move(message)}; }

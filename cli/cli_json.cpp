@@ -2,9 +2,34 @@
 
 #include <iostream>
 
+#include <charconv>
+
 #include "gamefiles/game_terms.h"
+#include "tables/record_table.h"
 
 namespace ternolk::cli {
+
+json cellJson(const tables::Column& column, const std::string& text) {
+  if (column.key == "skills") return records::splitCommas(text);
+  if (column.key == "tactics") {
+    json levels = json::array();
+    for (const auto& level : records::splitCommas(text)) {
+      long long v = 0;
+      auto [end, ec] = std::from_chars(level.data(), level.data() + level.size(), v);
+      if (ec == std::errc() && end == level.data() + level.size()) levels.push_back(v);
+      else levels.push_back(level);
+    }
+    return levels;
+  }
+  if (text.empty()) return nullptr;
+  if (column.number) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc() && end == text.data() + text.size()) return v;
+  }
+  return text;
+}
+
 
 void printJson(const json& doc) { std::cout << doc.dump(-1, ' ', false) << '\n'; }
 

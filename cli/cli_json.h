@@ -8,9 +8,17 @@
 
 #include "records/codings.h"
 
+namespace ternolk::tables {
+struct Column;
+}
+
 namespace ternolk::cli {
 
 using nlohmann::json;
+
+// A table cell as `show` would give it in JSON: numbers as numbers, empty as
+// null, skills as an array of names and tactics as an array of levels.
+json cellJson(const tables::Column& column, const std::string& text);
 
 // Prints one JSON document on stdout.
 void printJson(const json& doc);

@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "cities/city_editor.h"
+#include "cities/city_kind.h"
 #include "cli_common.h"
 #include "cli_json.h"
 #include "gamefiles/name_lists.h"
 #include "records/field_table.h"
+#include "tables/record_table.h"
 
 namespace ternolk::cli {
 
@@ -50,14 +52,9 @@ int show(const Context& ctx, const SlotRecord& t) {
     printJson(*doc);
     return kExitOk;
   }
-  const json& d = *doc;
-  std::cout << t.slot << "번 세이브 " << t.number << "번 도시 " << plainText(d["name"]) << '\n';
-  std::cout << "  소유 " << d["owner"].get<int>() << ", 세력 " << (d["force"].is_null() ? std::string("없음") : plainText(d["force"]))
-            << '\n';
-  for (cities::CityField f : cities::kCityFieldList) {
-    const auto& field = cities::fieldSpec(f);
-    std::cout << "  " << field.label << " (" << field.key << "): " << plainText(d[std::string(field.key)]) << '\n';
-  }
+  const std::string heading = std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 도시 " +
+                              (*doc)["name"].get<std::string>();
+  if (auto shown = showText(ctx, tables::Kind::Cities, t.slot, t.number, heading)) return *shown;
   return kExitOk;
 }
 
@@ -114,7 +111,7 @@ int set(const Context& ctx, const SlotRecord& t) {
 
 // The keys of `city set` with their ranges, for its help.
 std::string cityKeyHelp() {
-  std::string out = records::keyHelp(cities::kCityFields);
+  std::string out = cities::cityKind().keyHelp();
   out += "support (민심) max: 민심 블록 8개를 모두 최고(31)로\n";
   return out;
 }

@@ -10,9 +10,11 @@
 #include "gamefiles/save_map.h"
 #include "generals/general_editor.h"
 #include "generals/general_keys.h"
+#include "generals/general_kind.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "records/field_table.h"
+#include "tables/record_table.h"
 
 namespace ternolk::cli {
 
@@ -77,13 +79,13 @@ int show(const Context& ctx, const SlotRecord& t) {
     printJson(doc);
     return kExitOk;
   }
-  std::cout << t.slot << "번 세이브 " << t.number << "번 장수 " << doc["name"].get<std::string>() << '\n';
-  for (const char* key : {"force", "status", "office", "city", "years_in_service"})
-    std::cout << "  " << key << ": " << plainText(doc[key]) << '\n';
-  for (const auto& f : kPlainFields)
-    std::cout << "  " << f.label << " (" << f.key << "): " << plainText(doc[std::string(f.key)]) << '\n';
-  for (const char* key : {"skills", "tactics", "birth_year", "face"})
-    std::cout << "  " << key << ": " << plainText(doc[key]) << '\n';
+  const std::string heading = std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 장수 " +
+                              doc["name"].get<std::string>();
+  if (auto shown = showText(ctx, tables::Kind::Generals, t.slot, t.number, heading)) return *shown;
+  // An empty new-general block is no row of the table: its values as stored.
+  std::cout << heading << '\n';
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "number" && it.key() != "name") std::cout << "  " << it.key() << ": " << plainText(it.value()) << '\n';
   return kExitOk;
 }
 
@@ -126,6 +128,7 @@ Result<Edit> applyAssignments(const SlotView& view, const SlotRecord& t) {
   if (faults.empty()) return e;
   Error first = faults.front().error;
   if (first.message.starts_with("알 수 없는 키")) first.message += "\n키 목록: ternolk-cli general set --help";
+  if (!faults.front().needs.empty()) first.message += " (" + faults.front().needs + "=…)";
   return first;
 }
 
@@ -153,7 +156,7 @@ CLI::App* addGeneralCommands(CLI::App& app, Context& ctx) {
                          .listHelp = "세이브 K의 장수 0~599와 신장수 모두의 값 (show와 같은 문서의 배열)",
                          .showHelp = "세이브 K의 장수 N의 값",
                          .setHelp = "세이브 K의 장수 N에서 적은 값만 바꿉니다",
-                         .keyHelp = generalKeyHelp(),
+                         .keyHelp = generalKind().keyHelp(),
                          .list = list,
                          .show = show,
                          .set = set,

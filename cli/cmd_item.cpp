@@ -7,6 +7,7 @@
 #include "gamefiles/name_lists.h"
 #include "items/item_editor.h"
 #include "items/item_keys.h"
+#include "items/item_kind.h"
 #include "items/item_store.h"
 #include "records/field_table.h"
 
@@ -133,13 +134,6 @@ int give(const Context& ctx, const GiveArgs& a) {
   return kExitOk;
 }
 
-std::string itemKeyHelp() {
-  std::string out = "name (아이템이름) " + std::to_string(items::kMaxNameChars) + "글자까지\n";
-  out += records::keyHelp(items::kPlainFields);
-  out += "skill (특기) 특기 이름 (용맹 … 신산) 또는 없음\n";
-  return out;
-}
-
 }  // namespace
 
 CLI::App* addItemCommands(CLI::App& app, Context& ctx) {
@@ -162,7 +156,7 @@ CLI::App* addItemCommands(CLI::App& app, Context& ctx) {
   // --slot K: with --where, the owners of slot K can be matched and set too.
   auto setSlot = std::make_shared<int>(0);
   addSlotOption(setCmd, *setSlot, false);
-  setFooter(setCmd, "키 (KEY=VALUE, 범위):\n" + itemKeyHelp() + "owner (소유) 장수 번호 0~699 (--where와 --slot K로)\n");
+  setFooter(setCmd, "키 (KEY=VALUE, 범위):\n" + items::itemKind().keyHelp());
   addWhereSetArguments(setCmd, ctx,
                        {.numberName = "I",
                         .what = "아이템 목록 위치",

@@ -8,9 +8,12 @@
 #include "gamefiles/korean_particles.h"
 #include "gamefiles/name_lists.h"
 #include "newgenerals/newgeneral_keys.h"
+#include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_table.h"
 #include "records/field_table.h"
+#include "records/presenter.h"
+#include "tables/record_table.h"
 
 namespace ternolk::cli {
 
@@ -101,9 +104,12 @@ int list(const Context& ctx) {
     printJson(doc);
     return kExitOk;
   }
+  // The table reads as its word ("시나리오", "신장수"); --json keeps the key.
+  const records::KeyRow& table = *newGeneralKind().row("table");
+  const records::Presenter words;
   for (const auto& e : doc)
-    std::cout << e["position"].get<int>() << '\t' << e["table"].get<std::string>() << ' ' << e["record"].get<int>()
-              << '\t' << e["name"].get<std::string>() << '\n';
+    std::cout << e["position"].get<int>() << '\t' << words.shown(table, e["table"].get<std::string>()) << ' '
+              << e["record"].get<int>() << '\t' << e["name"].get<std::string>() << '\n';
   return kExitOk;
 }
 
@@ -115,12 +121,11 @@ int show(const Context& ctx, int position) {
     printJson(doc);
     return kExitOk;
   }
-  std::cout << "위치 " << position << " (" << (l->entry.table == Table::System ? "신장수 " : "시나리오 장수 ")
-            << l->entry.record << ") " << l->entry.name << '\n';
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() == "position" || it.key() == "table" || it.key() == "record" || it.key() == "name") continue;
-    std::cout << "  " << it.key() << ": " << plainText(it.value()) << '\n';
-  }
+  const std::string heading = "위치 " + std::to_string(position) + " (" +
+                              (l->entry.table == Table::System ? "신장수 " : "시나리오 장수 ") +
+                              std::to_string(l->entry.record) + ") " + l->entry.name;
+  if (auto shown = showText(ctx, tables::Kind::NewGenerals, 0, position, heading)) return *shown;
+  std::cout << heading << '\n';
   return kExitOk;
 }
 
@@ -157,21 +162,6 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
   return kExitOk;
 }
 
-std::string keyHelp() {
-  std::string out = "surname (성), given_name (이름), courtesy_name (자): 4바이트까지\n";
-  for (int i = 0; i < kPlainCount; ++i) {
-    const auto& f = kSystemFields[i];
-    out += std::string(f.key) + " (" + std::string(f.label) + ") ";
-    if (static_cast<Plain>(i) == Plain::Birth)
-      out += "신장수 " + records::rangeText(f) + ", 시나리오 장수 " + records::rangeText(kScenarioFields[i]) + "\n";
-    else out += records::rangeText(f) + (hasField(Table::Scenario, static_cast<Plain>(i)) ? "\n" : " (신장수만)\n");
-  }
-  out += "skills (특기) 특기 이름을 쉼표로 (빈 값은 없음)\n";
-  out += "tactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~" +
-         std::to_string(records::kMaxTacticLevel) + "\n";
-  return out;
-}
-
 }  // namespace
 
 CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx) {
@@ -188,7 +178,7 @@ CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx) {
   setAction(showCmd, ctx, [&ctx, position] { return show(ctx, *position); });
 
   auto* setCmd = addCommand(group, "set", "목록 위치 P의 장수에서 적은 값만 바꿉니다");
-  setFooter(setCmd, "키:\n" + keyHelp());
+  setFooter(setCmd, "키:\n" + newGeneralKind().keyHelp());
   addWhereSetArguments(setCmd, ctx,
                        {.numberName = "P",
                         .what = "목록 위치",

@@ -6,11 +6,13 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "cli_common.h"
 #include "cli_json.h"
 #include "records/field_table.h"
 #include "tables/csv.h"
+#include "tables/csv_file.h"
 #include "tables/record_table.h"
 
 namespace ternolk::cli {
@@ -21,29 +23,6 @@ namespace {
 // Slot 0: none given.
 using TableOpener = Result<std::unique_ptr<tables::RecordTable>> (*)(const gamefiles::GameFolder&, int slot);
 enum class SlotUse { Required, Optional, None };
-
-// A cell as `show` would give it in JSON: numbers as numbers, empty as null,
-// skills as an array of names and tactics as an array of levels.
-json cellJson(const tables::Column& column, const std::string& text) {
-  if (column.key == "skills") return records::splitCommas(text);
-  if (column.key == "tactics") {
-    json levels = json::array();
-    for (const auto& level : records::splitCommas(text)) {
-      long long v = 0;
-      auto [end, ec] = std::from_chars(level.data(), level.data() + level.size(), v);
-      if (ec == std::errc() && end == level.data() + level.size()) levels.push_back(v);
-      else levels.push_back(level);
-    }
-    return levels;
-  }
-  if (text.empty()) return nullptr;
-  if (column.number) {
-    long long v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec == std::errc() && end == text.data() + text.size()) return v;
-  }
-  return text;
-}
 
 // The user's CSV file. A file that cannot be used is a bad argument (exit 2),
 // not a game file problem.
@@ -72,11 +51,10 @@ struct TableCommands {
 int exportTable(const Context& ctx, const TableCommands& t, int slot, const std::string& file) {
   auto table = t.open(ctx.folder(), slot);
   if (!table) return fail(table.error());
+  // The user's file, as picture export: a refusal exits 2.
+  if (auto st = tables::checkExportTarget(ctx.folder(), file); !st) return usage(st.error().message);
   const std::string csv = tables::exportCsv(**table);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-  out.close();
-  if (!out) return usage("CSV 파일을 쓸 수 없습니다: " + file);  // the user's file, as picture export
+  if (auto st = tables::writeFileWhole(file, csv); !st) return usage(st.error().message);
   return kExitOk;
 }
 
@@ -88,7 +66,7 @@ int importTable(const Context& ctx, const TableCommands& t, int slot, const std:
   tables::RecordTable& tb = **table;
   const auto result = tables::importCsv(tb, *bytes);
   if (!result.faults.empty()) {
-    for (const auto& f : result.faults) std::cerr << f << '\n';
+    for (const auto& f : tables::faultLines(result)) std::cerr << f << '\n';
     return kExitUsage;
   }
   if (!dryRun)
@@ -169,7 +147,11 @@ void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
   auto ex = std::make_shared<Args>();
   auto* exportCmd = addCommand(group, "export", "모든 레코드를 CSV 파일로 씁니다 (UTF-8, 엑셀에서 열 수 있음)");
   if (t.slot != SlotUse::None) addSlotOption(exportCmd, ex->slot, t.slot == SlotUse::Required);
-  addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일");
+  // A pipe, device or folder is refused while parsing, before the folder's lock is waited for.
+  addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일", [](const std::string& file) {
+    auto st = tables::checkExportKind(file);
+    return st ? std::string() : st.error().message;
+  });
   setAction(exportCmd, ctx, [&ctx, ex, &t] { return exportTable(ctx, t, ex->slot, ex->file); });
 
   auto im = std::make_shared<Args>();
@@ -182,6 +164,21 @@ void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
 }
 
 }  // namespace
+
+std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std::int64_t key,
+                            const std::string& heading) {
+  auto table = tables::openTable(kind, ctx.folder(), slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+  if (!table) return fail(table.error());
+  const tables::RecordTable& tb = **table;
+  const int row = tb.rowOf(key);
+  if (row < 0) return std::nullopt;
+  std::cout << heading << '\n';
+  for (int c = 1; c < tb.columnCount(); ++c) {
+    const auto& col = tb.columns()[c];
+    std::cout << "  " << col.label << " (" << col.key << "): " << tb.displayText(row, c) << '\n';
+  }
+  return kExitOk;
+}
 
 int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
   return setWhere(ctx, kGeneral, slot, where, set);

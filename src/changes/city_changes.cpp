@@ -4,7 +4,7 @@
 
 #include "changes/describers.h"
 #include "changes/record_words.h"
-#include "cities/city_record.h"
+#include "changes/folder_names.h"
 #include "gamefiles/save_map.h"
 
 namespace ternolk::changes {
@@ -13,22 +13,24 @@ namespace {
 namespace save = gamefiles::save;
 }
 
-void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
+                        const records::KindDeclaration& kind, FolderNames* names) {
+  const RecordName name = [names](std::string_view, const RecordView& v) {
+    return names ? names->cityName(v.index) : std::string();
+  };
+  describeRecords(areas, {kind.word, isSaveFile, kind.base, kind.recordSize, kind.recordCount, 1}, name,
+                  [&](std::string_view, const RecordView& v, const std::string& p) {
+                    describePlainRows(v, kind, p, w);
+                    if (v.has(0, 1)) {
+                      v.name(w, 0, 1);
+                      if (v.changed(0, 1))
+                        w.line(p + "소유 " + std::to_string(v.before()[0]) + " → " + std::to_string(v.after()[0]));
+                    }
+                  });
   // The support blocks are written whole with every city save; one line says how much of them changed.
   int changed = 0, raised = 0;
-  const bool manyCities = changedRecordCount(
-                              areas, [](const history::AreaChange& c) { return isSaveFile(c.file); }, save::kCities,
-                              save::kCitySize, gamefiles::kCityCount) > 1;
   for (const auto& c : areas) {
     if (!isSaveFile(c.file)) continue;
-    forEachChangedRecord(c, save::kCities, save::kCitySize, gamefiles::kCityCount, 1, [&](const RecordView& v, bool many) {
-      const std::string p = many ? "도시 " + std::to_string(v.index) + " · " : "";
-      describeFields(v, cities::kCityFields, p, w);
-      if (v.has(0, 1)) {
-        v.name(w, 0, 1);
-        if (v.changed(0, 1)) w.line(p + "소유 " + std::to_string(v.before()[0]) + " → " + std::to_string(v.after()[0]));
-      }
-    }, manyCities);
     for (int k = 1; k <= static_cast<int>(save::kSupportBlockCount); ++k) {
       const auto begin = save::supportBlockOffset(k), end = begin + save::kSupportBlockSize;
       const auto lo = std::max(begin, c.offset), hi = std::min(end, c.end());

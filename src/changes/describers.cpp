@@ -11,7 +11,7 @@ history::Describers allDescribers(std::optional<gamefiles::GameFolder> folder) {
   if (folder) names = std::make_shared<FolderNames>(std::move(*folder));
   history::Describers d;
   d.add([names](const auto& areas, auto& w) { describeSaveGenerals(areas, w, names.get()); });
-  d.add(describeSaveCities);
+  d.add([names](const auto& areas, auto& w) { describeSaveCities(areas, w, cities::cityKind(), names.get()); });
   d.add(describePictures);
   d.add(describeItemDefinitions);
   d.add([names](const auto& areas, auto& w) { describeItemOwners(areas, w, names.get()); });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gamefiles/game_folder.h"
+#include "cities/city_kind.h"
 #include "history/describe.h"
 
 namespace ternolk::changes {
@@ -18,7 +19,9 @@ history::Describers allDescribers(std::optional<gamefiles::GameFolder> folder = 
 
 void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
                           FolderNames* names = nullptr);
-void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+// Over a city declaration other than the program's own, its plain rows are described as well.
+void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
+                        const records::KindDeclaration& kind = cities::cityKind(), FolderNames* names = nullptr);
 void describePictures(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeItemDefinitions(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,

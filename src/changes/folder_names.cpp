@@ -36,4 +36,13 @@ std::string FolderNames::generalName(std::string_view file, int n) {
   return lists_->generalName(*gamefiles::Slot::fromDigit(file[5] - '0'), n);
 }
 
+std::string FolderNames::cityName(int n) {
+  if (!cities_) {
+    gamefiles::NameLists lists;
+    cities_.emplace();
+    if (gamefiles::DosiListRtn(folder_, lists)) cities_ = std::move(lists.도시이름);
+  }
+  return n >= 1 && n <= static_cast<int>(cities_->size()) ? (*cities_)[n - 1] : std::string();
+}
+
 }  // namespace ternolk::changes

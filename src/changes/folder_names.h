@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
@@ -21,6 +22,8 @@ public:
   std::string forceText(std::string_view file, int force);
   // The shown name of general `n` of the save `file`; empty when not known.
   std::string generalName(std::string_view file, int n);
+  // The name of city n (1..50) in the scenario file; empty when not known.
+  std::string cityName(int n);
 
 private:
   struct SaveNames {
@@ -32,6 +35,7 @@ private:
   gamefiles::GameFolder folder_;
   std::optional<gamefiles::NameLists> lists_;
   std::map<int, SaveNames> saves_;  // by slot digit
+  std::optional<std::vector<std::string>> cities_;
 };
 
 }  // namespace ternolk::changes

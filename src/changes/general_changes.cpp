@@ -1,5 +1,4 @@
 // Words for the generals of a save: record, location entry and new-general block.
-#include <array>
 #include <string>
 
 #include "changes/describers.h"
@@ -7,6 +6,7 @@
 #include "changes/record_words.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_kind.h"
 #include "generals/general_record.h"
 
 namespace ternolk::changes {
@@ -33,9 +33,9 @@ GeneralRecord asRecord(const Bytes& b) {
   return r;
 }
 
-void describeRecord(const RecordView& v, bool many, std::string_view file, FolderNames* names, history::ChangeWords& w) {
-  const std::string p = many ? "장수 " + std::to_string(v.index) + " · " : "";
-  describeFields(v, kPlainFields, p, w);
+void describeRecord(const RecordView& v, const std::string& p, std::string_view file, FolderNames* names,
+                    history::ChangeWords& w) {
+  describePlainRows(v, generalKind(), p, w);
   const GeneralRecord a = asRecord(v.before()), b = asRecord(v.after());
   if (v.has(kForceOffset, 1)) {
     v.name(w, kForceOffset, 1);
@@ -60,21 +60,19 @@ void describeRecord(const RecordView& v, bool many, std::string_view file, Folde
   describeTactics(v, kTacticOffset, records::TacticCoding::Nibbles, p, w);
 }
 
-void describeLocation(const RecordView& v, bool many, history::ChangeWords& w) {
+void describeLocation(const RecordView& v, const std::string& p, history::ChangeWords& w) {
   if (!v.has(0, kLocationSize)) return;
   v.name(w, 0, kLocationSize);
   LocationEntry a{}, b{};
   std::copy(v.before().begin(), v.before().end(), a.begin());
   std::copy(v.after().begin(), v.after().end(), b.begin());
-  const std::string p = many ? "장수 " + std::to_string(v.index) + " · " : "";
   if (locationIndex(a) != locationIndex(b))
     w.line(p + arrow("소재 도시", std::to_string(locationIndex(a) + 1), std::to_string(locationIndex(b) + 1)));
   else
     w.line(p + "소재 바이트 바뀜");
 }
 
-void describeBlock(const RecordView& v, bool many, history::ChangeWords& w) {
-  const std::string p = many ? "신장수 " + std::to_string(v.index) + " · " : "";
+void describeBlock(const RecordView& v, const std::string& p, history::ChangeWords& w) {
   NewGeneralBlock a{}, b{};
   std::copy(v.before().begin(), v.before().end(), a.begin());
   std::copy(v.after().begin(), v.after().end(), b.begin());
@@ -88,28 +86,23 @@ void describeBlock(const RecordView& v, bool many, history::ChangeWords& w) {
   }
 }
 
-void describeArea(const history::AreaChange& c, const std::array<bool, 3>& many, FolderNames* names,
-                  history::ChangeWords& w) {
-  if (!isSaveFile(c.file)) return;
-  forEachChangedRecord(c, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount, 0,
-                       [&](const RecordView& v, bool m) { describeRecord(v, m, c.file, names, w); }, many[0]);
-  forEachChangedRecord(c, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount, 0,
-                       [&](const RecordView& v, bool m) { describeLocation(v, m, w); }, many[1]);
-  forEachChangedRecord(c, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
-                       static_cast<int>(save::kNewGeneralBlockCount), kFirstNewGeneral,
-                       [&](const RecordView& v, bool m) { describeBlock(v, m, w); }, many[2]);
-}
-
 }  // namespace
 
 void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w, FolderNames* names) {
-  auto inSave = [](const history::AreaChange& c) { return isSaveFile(c.file); };
-  const std::array<bool, 3> many = {
-      changedRecordCount(areas, inSave, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount) > 1,
-      changedRecordCount(areas, inSave, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount) > 1,
-      changedRecordCount(areas, inSave, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
-                         static_cast<int>(save::kNewGeneralBlockCount)) > 1};
-  for (const auto& c : areas) describeArea(c, many, names, w);
+  // The record, its location entry and a new general's block all name the general.
+  const RecordName name = [names](std::string_view file, const RecordView& v) {
+    return names ? names->generalName(file, v.index) : std::string();
+  };
+  describeRecords(areas, {"장수", isSaveFile, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount}, name,
+                  [&](std::string_view file, const RecordView& v, const std::string& p) {
+                    describeRecord(v, p, file, names, w);
+                  });
+  describeRecords(areas, {"장수", isSaveFile, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount}, name,
+                  [&](std::string_view, const RecordView& v, const std::string& p) { describeLocation(v, p, w); });
+  describeRecords(areas,
+                  {"장수", isSaveFile, save::kNewGeneralBlocks, save::kNewGeneralBlockSize,
+                   static_cast<int>(save::kNewGeneralBlockCount), kFirstNewGeneral},
+                  name, [&](std::string_view, const RecordView& v, const std::string& p) { describeBlock(v, p, w); });
 }
 
 }  // namespace ternolk::changes

@@ -21,55 +21,51 @@ std::string ownerText(std::int16_t owner, std::string_view file, FolderNames* na
   return text;
 }
 
+bool isScenarioFile(std::string_view file) { return sameName(file, gamefiles::scenario::kFile); }
+
 }  // namespace
 
 void describeItemDefinitions(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
-  const bool many = changedRecordCount(
-                        areas,
-                        [](const history::AreaChange& c) { return sameName(c.file, gamefiles::scenario::kFile); },
-                        gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount) > 1;
-  for (const auto& c : areas) {
-    if (!sameName(c.file, gamefiles::scenario::kFile)) continue;
-    forEachChangedRecord(c, gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount, 0,
-                         [&](const RecordView& v, bool m) {
-                           const std::string p = m ? "아이템 위치 " + std::to_string(v.index) + " · " : "";
-                           if (v.has(items::kNameOffset, items::kNameSize)) {
-                             v.name(w, items::kNameOffset, items::kNameSize);
-                             if (v.changed(items::kNameOffset, items::kNameSize))
-                               w.line(p + "이름 " + items::decodeName(v.before()) + " → " + items::decodeName(v.after()));
-                           }
-                           // The kind reads by its name ("종류 명마 → 무기"), the power as a number.
-                           if (v.has(items::kKindOffset, 1)) {
-                             v.name(w, items::kKindOffset, 1);
-                             if (v.changed(items::kKindOffset, 1))
-                               w.line(p + arrow(std::string(items::kKindField.label),
-                                                items::kindText(v.before()[items::kKindOffset]),
-                                                items::kindText(v.after()[items::kKindOffset])));
-                           }
-                           describeFields(v, records::FieldTable(&items::kPowerField, 1), p, w);
-                           if (v.has(items::kSkillOffset, 1)) {
-                             v.name(w, items::kSkillOffset, 1);
-                             if (v.changed(items::kSkillOffset, 1))
-                               w.line(p + "특기 " + std::string(items::skillText(v.before()[items::kSkillOffset])) +
-                                      " → " + std::string(items::skillText(v.after()[items::kSkillOffset])));
-                           }
-                         },
-                         many);
-  }
+  // A definition is named by its list position and its name as written.
+  const RecordName name = [](std::string_view, const RecordView& v) {
+    return v.has(items::kNameOffset, items::kNameSize) ? items::decodeName(v.after()) : std::string();
+  };
+  describeRecords(areas,
+                  {"아이템 위치", isScenarioFile, gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount},
+                  name, [&](std::string_view, const RecordView& v, const std::string& p) {
+                    if (v.has(items::kNameOffset, items::kNameSize)) {
+                      v.name(w, items::kNameOffset, items::kNameSize);
+                      if (v.changed(items::kNameOffset, items::kNameSize))
+                        w.line(p + "이름 " + items::decodeName(v.before()) + " → " + items::decodeName(v.after()));
+                    }
+                    // The kind reads by its name ("종류 명마 → 무기"), the power as a number.
+                    if (v.has(items::kKindOffset, 1)) {
+                      v.name(w, items::kKindOffset, 1);
+                      if (v.changed(items::kKindOffset, 1))
+                        w.line(p + arrow(std::string(items::kKindField.label),
+                                         items::kindText(v.before()[items::kKindOffset]),
+                                         items::kindText(v.after()[items::kKindOffset])));
+                    }
+                    describeFields(v, records::FieldTable(&items::kPowerField, 1), p, w);
+                    if (v.has(items::kSkillOffset, 1)) {
+                      v.name(w, items::kSkillOffset, 1);
+                      if (v.changed(items::kSkillOffset, 1))
+                        w.line(p + "특기 " + std::string(items::skillText(v.before()[items::kSkillOffset])) + " → " +
+                               std::string(items::skillText(v.after()[items::kSkillOffset])));
+                    }
+                  });
 }
 
 void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w, FolderNames* names) {
   namespace save = gamefiles::save;
-  for (const auto& c : areas) {
-    if (!isSaveFile(c.file)) continue;
-    forEachChangedRecord(c, save::kItemOwners, save::kItemOwnerSize, 256, 0, [&](const RecordView& v, bool) {
-      if (!v.has(0, 2)) return;
-      v.name(w, 0, 2);
-      if (v.changed(0, 2))
-        w.line("아이템 " + std::to_string(v.index) + " 소유 " + ownerText(getI16(v.before(), 0), c.file, names) +
-               " → " + ownerText(getI16(v.after(), 0), c.file, names));
-    });
-  }
+  describeRecords(areas, {"아이템", isSaveFile, save::kItemOwners, save::kItemOwnerSize, 256}, nullptr,
+                  [&](std::string_view file, const RecordView& v, const std::string& p) {
+                    if (!v.has(0, 2)) return;
+                    v.name(w, 0, 2);
+                    if (v.changed(0, 2))
+                      w.line(p + "소유 " + ownerText(getI16(v.before(), 0), file, names) + " → " +
+                             ownerText(getI16(v.after(), 0), file, names));
+                  });
 }
 
 }  // namespace ternolk::changes

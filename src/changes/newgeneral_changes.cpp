@@ -94,16 +94,14 @@ void describeAbilityCopy(const RecordView& v, const std::string& p, history::Cha
   }
 }
 
-void describeScenarioGeneral(const RecordView& v, bool many, history::ChangeWords& w) {
-  const std::string p = many ? "시나리오 장수 " + std::to_string(v.index) + " · " : "";
+void describeScenarioGeneral(const RecordView& v, const std::string& p, history::ChangeWords& w) {
   describeNames(v, Table::Scenario, p, w);
   describePlain(v, Table::Scenario, p, w);
   describeSkills(v, kScenarioSkills, records::SkillCoding::Scenario, p, w);
   describeTactics(v, kScenarioTactics, records::TacticCoding::Bytes, p, w);
 }
 
-void describeSystemRecord(const RecordView& v, bool many, history::ChangeWords& w) {
-  const std::string p = many ? "신장수 " + std::to_string(v.index) + " · " : "";
+void describeSystemRecord(const RecordView& v, const std::string& p, history::ChangeWords& w) {
   const auto partChanged = describeNames(v, Table::System, p, w);
   describeFullName(v, partChanged, p, w);
   describePlain(v, Table::System, p, w);
@@ -112,30 +110,30 @@ void describeSystemRecord(const RecordView& v, bool many, history::ChangeWords& 
   describeTactics(v, kSystemTactics, records::TacticCoding::Nibbles, p, w);
 }
 
+// A general is named by his name parts as written (surname and given name).
+std::string shownName(const RecordView& v, const std::array<std::size_t, 3>& offsets) {
+  if (!v.has(offsets[0], records::kNamePartSize) || !v.has(offsets[1], records::kNamePartSize)) return {};
+  return namePart(v.after(), offsets[0]) + namePart(v.after(), offsets[1]);
+}
+
+bool isScenarioFile(std::string_view file) { return sameName(file, gamefiles::scenario::kFile); }
+bool isSystemFile(std::string_view file) { return sameName(file, gamefiles::sysfile::kFile); }
+
 }  // namespace
 
 void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
   namespace sc = gamefiles::scenario;
-  const bool many = changedRecordCount(
-                        areas, [](const history::AreaChange& c) { return sameName(c.file, sc::kFile); }, sc::kGenerals,
-                        sc::kGeneralSize, static_cast<int>(sc::kGeneralCount)) > 1;
-  for (const auto& c : areas) {
-    if (!sameName(c.file, sc::kFile)) continue;
-    forEachChangedRecord(c, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount), 0,
-                         [&](const RecordView& v, bool m) { describeScenarioGeneral(v, m, w); }, many);
-  }
+  describeRecords(areas,
+                  {"시나리오 장수", isScenarioFile, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount)},
+                  [](std::string_view, const RecordView& v) { return shownName(v, kScenarioNameOffsets); },
+                  [&](std::string_view, const RecordView& v, const std::string& p) { describeScenarioGeneral(v, p, w); });
 }
 
 void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
   namespace sy = gamefiles::sysfile;
-  const bool many = changedRecordCount(
-                        areas, [](const history::AreaChange& c) { return sameName(c.file, sy::kFile); }, sy::kRecords,
-                        sy::kRecordSize, static_cast<int>(sy::kRecordCount)) > 1;
-  for (const auto& c : areas) {
-    if (!sameName(c.file, sy::kFile)) continue;
-    forEachChangedRecord(c, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount), 0,
-                         [&](const RecordView& v, bool m) { describeSystemRecord(v, m, w); }, many);
-  }
+  describeRecords(areas, {"신장수", isSystemFile, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount)},
+                  [](std::string_view, const RecordView& v) { return shownName(v, kSystemNameOffsets); },
+                  [&](std::string_view, const RecordView& v, const std::string& p) { describeSystemRecord(v, p, w); });
 }
 
 }  // namespace ternolk::changes

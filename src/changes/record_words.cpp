@@ -28,28 +28,31 @@ bool RecordView::changed(std::size_t offset, std::size_t width) const {
   return false;
 }
 
-void forEachChangedRecord(const history::AreaChange& c, std::uint64_t base, std::size_t size, int count, int first,
-                          const std::function<void(const RecordView& r, bool many)>& fn, bool many) {
-  const std::uint64_t end = base + size * static_cast<std::uint64_t>(count);
-  if (c.end() <= base || c.offset >= end || c.after.size() != c.before.size()) return;
-  const auto lo = (std::max(c.offset, base) - base) / size;
-  const auto hi = (std::min(c.end(), end) - 1 - base) / size;
-  std::vector<RecordView> touched;
-  for (auto i = lo; i <= hi; ++i) {
-    RecordView r(c, base + i * size, size);
-    r.index = first + static_cast<int>(i);
-    if (r.changed(0, size)) touched.push_back(std::move(r));
+void describeRecords(const std::vector<history::AreaChange>& areas, const RecordTable& table, const RecordName& name,
+                     const std::function<void(std::string_view file, const RecordView& r, const std::string& prefix)>&
+                         describe) {
+  const std::uint64_t end = table.base + table.size * static_cast<std::uint64_t>(table.count);
+  for (const auto& c : areas) {
+    if (!table.inFile(c.file)) continue;
+    if (c.end() <= table.base || c.offset >= end || c.after.size() != c.before.size()) continue;
+    const auto lo = (std::max(c.offset, table.base) - table.base) / table.size;
+    const auto hi = (std::min(c.end(), end) - 1 - table.base) / table.size;
+    for (auto i = lo; i <= hi; ++i) {
+      RecordView r(c, table.base + i * table.size, table.size);
+      r.index = table.first + static_cast<int>(i);
+      if (!r.changed(0, table.size)) continue;
+      std::string prefix = std::string(table.word) + " " + std::to_string(r.index);
+      if (name)
+        if (const std::string n = name(c.file, r); !n.empty()) prefix += " " + n;
+      describe(c.file, r, prefix + " · ");
+    }
   }
-  for (const auto& r : touched) fn(r, many || touched.size() > 1);
 }
 
-int changedRecordCount(const std::vector<history::AreaChange>& areas,
-                       const std::function<bool(const history::AreaChange&)>& take, std::uint64_t base,
-                       std::size_t size, int count) {
-  int n = 0;
-  for (const auto& c : areas)
-    if (take(c)) forEachChangedRecord(c, base, size, count, 0, [&](const RecordView&, bool) { ++n; });
-  return n;
+void describePlainRows(const RecordView& r, const records::KindDeclaration& kind, const std::string& prefix,
+                       history::ChangeWords& w) {
+  for (const auto& row : kind.rows)
+    if (row.plain) describeFields(r, records::FieldTable(row.plain, 1), prefix, w);
 }
 
 void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,

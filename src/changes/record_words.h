@@ -10,6 +10,7 @@
 #include "history/describe.h"
 #include "records/codings.h"
 #include "records/field_table.h"
+#include "records/kind.h"
 
 namespace ternolk::changes {
 
@@ -35,20 +36,28 @@ private:
   Bytes before_, after_;
 };
 
-// Calls `fn` for every record of the table [base, base + size × count) that the
-// area touches and changes, with the record's number (first + index); `many` is
-// true when the area changes more than one of them, or when `many` says the
-// entry as a whole does (lines then name the record).
-void forEachChangedRecord(const history::AreaChange& c, std::uint64_t base, std::size_t size, int count, int first,
-                          const std::function<void(const RecordView& r, bool many)>& fn, bool many = false);
-// How many records of the table the areas that `take` accepts change in all: a
-// batch writes one area per record, and its lines must still name each record.
-int changedRecordCount(const std::vector<history::AreaChange>& areas,
-                       const std::function<bool(const history::AreaChange&)>& take, std::uint64_t base,
-                       std::size_t size, int count);
+// Records of one table in a file: [base, base + size × count), numbered from `first`.
+struct RecordTable {
+  std::string_view word;  // what a record is called in the words: "장수"
+  bool (*inFile)(std::string_view file);
+  std::uint64_t base = 0;
+  std::size_t size = 0;
+  int count = 0;
+  int first = 0;
+};
+// A record's name for its words ("조운"); empty when not known.
+using RecordName = std::function<std::string(std::string_view file, const RecordView& r)>;
+// Calls `describe` for every record of the table that an area changes, with
+// the prefix that names it, one record or many: "장수 42 조운 · ".
+void describeRecords(const std::vector<history::AreaChange>& areas, const RecordTable& table, const RecordName& name,
+                     const std::function<void(std::string_view file, const RecordView& r, const std::string& prefix)>&
+                         describe);
 
-// "충성 74 → 99" for every changed field of the table the view holds whole;
-// each field's bytes are named whether or not they changed.
+// "충성 74 → 99" for every changed plain row of the declaration the view holds
+// whole; each row's bytes are named whether or not they changed.
+void describePlainRows(const RecordView& r, const records::KindDeclaration& kind, const std::string& prefix,
+                       history::ChangeWords& w);
+// The same for the fields of a field table.
 void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,
                     history::ChangeWords& w);
 

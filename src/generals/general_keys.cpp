@@ -5,6 +5,7 @@
 #include "gamefiles/game_terms.h"
 #include "gamefiles/korean_particles.h"
 #include "records/field_table.h"
+#include "records/presenter.h"
 
 namespace ternolk::generals {
 
@@ -45,7 +46,8 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
 
   for (const auto& [key, value] : texts) {
     if (key == "force") {
-      if (value == "none") {
+      // "none" as the command line takes it, "없음" as every window shows it.
+      if (value == "none" || value == records::kNoneWord) {
         v.force = kNoForce;
       } else {
         auto f = records::parseNumber(value);
@@ -53,7 +55,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
           std::vector<std::string> known;
           for (int x : ctx.forces)
             if (x != kNoForce) known.push_back(std::to_string(x));
-          known.emplace_back("none");
+          known.emplace_back(records::kNoneWord);
           refuse(key, "세력 " + withParticle(value, Particle::EunNeun) + " 이 세이브의 세력 목록에 없습니다 (" +
                            listed(known) + ")");
           continue;
@@ -143,7 +145,8 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
       fields.set(bit(Field::Status));
     }
   } else if (v.withForce() != groupBefore) {
-    refuse("force", std::string("세력이 ") + (v.withForce() ? "생기면" : "없어지면") + " status도 지정해야 합니다");
+    refuse("force", std::string("세력이 ") + (v.withForce() ? "생기면" : "없어지면") + " 신분도 지정해야 합니다");
+    faults.back().needs = "status";
   }
   if (officeName) {
     auto it = std::find(kOfficeNames.begin(), kOfficeNames.end(), *officeName);
@@ -172,26 +175,6 @@ FieldSet fieldsOfKey(std::string_view key) {
   else if (key == "birth_year") f.set(bit(Field::Birth));
   else if (key == "face") f.set(bit(Field::Face));
   return f;
-}
-
-std::string generalKeyHelp() {
-  std::string out = "force (세력) 이 세이브의 세력 번호, 또는 none\n"
-                    "status (신분) 세력 구분의 신분 이름 (세력 구분이 바뀌면 꼭 적습니다)\n"
-                    "office (직위) ";
-  for (std::size_t i = 0; i < kOfficeNames.size(); ++i) out += (i ? "," : "") + std::string(kOfficeNames[i]);
-  out += " (직위가 있는 신분만)\n";
-  out += "years_in_service (임관) 0~(현재 연도 - 100)\n";
-  out += records::keyHelp(kPlainFields);
-  out += "city (소재) 1~" + std::to_string(kCityCount) + "\n";
-  out += "skills (특기) 특기 이름을 쉼표로 (빈 값은 없음): ";
-  for (int s = 0; s < gamefiles::kSkillCount; ++s) out += (s ? "," : "") + std::string(gamefiles::kSkillNames[s]);
-  out += "\ntactics (전법) 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~" +
-         std::to_string(records::kMaxTacticLevel) + "\n";
-  out += "birth_year (출생) " + std::to_string(kMinBirthYear) + "~" + std::to_string(kMaxBirthYear) + " (" +
-         std::to_string(kFirstNewGeneral) + "번 이상)\n";
-  out += "face (얼굴) " + std::to_string(gamefiles::kMinFace) + "~" + std::to_string(kMaxFace) + " (" +
-         std::to_string(kFirstNewGeneral) + "번 이상)\n";
-  return out;
 }
 
 }  // namespace ternolk::generals

@@ -23,6 +23,7 @@ struct KeyContext {
 struct KeyFault {
   std::string key;
   Error error;
+  std::string needs{};  // a key that must be given too ("status"); the message names it by its label
 };
 
 // Applies KEY=VALUE texts to the values of general `number`, marking the
@@ -36,8 +37,5 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
 
 // The fields a key writes (empty for keys that write nothing, such as `name`).
 FieldSet fieldsOfKey(std::string_view key);
-
-// Lines "war (무력) 0~100", one per key, for help texts.
-std::string generalKeyHelp();
 
 }  // namespace ternolk::generals

@@ -17,6 +17,8 @@
 namespace ternolk::items {
 
 inline constexpr std::string_view kMerchant = "상인";
+// The owner number of an item no general holds (shown as 상인).
+inline constexpr int kMerchantOwner = -1;
 inline constexpr int kMaxGeneral = 699;
 inline constexpr int kMaxItemNumber = 255;  // the number is one byte
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cities/city_record.h"
+#include "generals/force_rulers.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
 #include "tables/record_table.h"
@@ -17,9 +18,10 @@ namespace save = gamefiles::save;
 // Owner numbers are bytes, so 256 entries cover every owner a record can name.
 constexpr int kOwnerEntries = 256;
 
-class CityTable final : public RecordTable {
+class CityTable final : public StagedTable<CityRecord> {
 public:
-  CityTable(gamefiles::GameFolder folder, gamefiles::Slot slot) : folder_(std::move(folder)), slot_(slot) {}
+  CityTable(gamefiles::GameFolder folder, gamefiles::Slot slot, const records::KindDeclaration& kind)
+      : StagedTable(kind), folder_(std::move(folder)), slot_(slot) {}
 
   Status load() {
     gamefiles::NameLists lists;
@@ -39,44 +41,46 @@ public:
       row.force = (*owners)[save::kOwnerEntrySize * row.owner + 3];
       keys.push_back(n);
     }
-    std::vector<Column> c = {{"number", "번호", true, true}, {"name", "이름", true, false},
-                             {"owner", "소유", true, true},  {"force", "세력", true, true}};
-    for (const auto& f : kCityFields) c.push_back({std::string(f.key), std::string(f.label), false, true});
-    setColumns(std::move(c));
+    std::map<int, int> ownerForces;
+    for (int k = 0; k < kOwnerEntries; ++k) ownerForces[k] = (*owners)[save::kOwnerEntrySize * k + 3];
+    presenter_.setOwnerForces(std::move(ownerForces));
+    presenter_.setCityNames(lists.도시이름);
+    // Forces read with their rulers, as in the generals' table.
+    gamefiles::NameLists generals;
+    if (!gamefiles::JangsuListRtn(folder_, generals)) gamefiles::fillFallbackGenerals(generals);
+    if (gamefiles::Save_SinJangsuListRtn(folder_, generals, slot_)) {
+      std::map<int, std::string> rulerNames;
+      if (auto rulers = generals::readForceRulers(folder_, slot_))
+        for (const auto& [force, general] : *rulers) rulerNames[force] = generals.generalName(slot_, general);
+      presenter_.setRulers(std::move(rulerNames));
+    }
+    setColumns();
     fillRows(std::move(keys));
     return Status::success();
   }
-
-  std::string recordWord() const override { return "도시"; }
 
 protected:
   std::vector<RowFault> stage(const RowEdit& edit) override {
     CityRecord r = rows_[edit.row].values;
     std::vector<RowFault> faults;
     for (const auto& [col, text] : edit.cells) {
-      auto f = fieldByKey(columns()[col].key);
-      if (!f) {
-        faults.push_back({col, "알 수 없는 키입니다: " + columns()[col].key});
-        continue;
-      }
-      auto v = encodeFieldText(*f, text);
+      // Every editable column is a plain number of the record.
+      const records::FieldSpec& f = *columns()[col].row->plain;
+      auto v = records::parseStoredValue(f, text);
       if (!v) faults.push_back({col, v.error().message});
-      else putStoredValue(r, *f, *v);
+      else records::writeStored(r, f, *v);
     }
-    if (faults.empty()) staged_[edit.row] = r;
+    if (faults.empty()) stageRow(edit.row, r);
     return faults;
   }
-  void commitStaged() override {
-    for (auto& [row, r] : staged_) rows_[row].values = r;
-    staged_.clear();
-  }
-  void dropStaged() override { staged_.clear(); }
+  void take(int row, CityRecord& r) override { rows_[row].values = r; }
 
   std::vector<std::string> rowCells(int r) const override {
     const Row& row = rows_[r];
     std::vector<std::string> c = {std::to_string(r + 1), row.name, std::to_string(row.owner),
                                   row.owner == kNoOwner ? std::string() : std::to_string(row.force)};
-    for (CityField f : kCityFieldList) c.push_back(shownText(row.values, f));
+    for (std::size_t i = c.size(); i < columns().size(); ++i)
+      c.push_back(std::to_string(records::readField(row.values, *columns()[i].row->plain)));
     return c;
   }
 
@@ -90,8 +94,10 @@ protected:
       const int r = rows[i];
       CityRecord rec{};
       std::copy_n(now->begin() + kCityRecordSize * r, kCityRecordSize, rec.begin());
-      for (int c : changedColumns[i])
-        if (auto f = fieldByKey(columns()[c].key)) putStoredValue(rec, *f, storedValue(rows_[r].values, *f));
+      for (int c : changedColumns[i]) {
+        const records::FieldSpec& f = *columns()[c].row->plain;
+        records::writeStored(rec, f, records::readStored(rows_[r].values, f));
+      }
       writes.push_back({save::cityOffset(r + 1), Bytes(rec.begin(), rec.end())});
       written.push_back(rec);
     }
@@ -117,13 +123,13 @@ private:
   gamefiles::GameFolder folder_;
   gamefiles::Slot slot_;
   std::vector<Row> rows_;
-  std::map<int, CityRecord> staged_;
 };
 
 }  // namespace
 
-Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
-  auto t = std::make_unique<CityTable>(folder, slot);
+Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
+                                                const records::KindDeclaration& kind) {
+  auto t = std::make_unique<CityTable>(folder, slot, kind);
   if (auto st = t->load(); !st) return st.error();
   return std::unique_ptr<RecordTable>(std::move(t));
 }

@@ -3,12 +3,12 @@
 #include <csv.h>
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <tuple>
 
 #include "gamefiles/cp949.h"
+#include "records/field_table.h"
 
 namespace ternolk::tables {
 
@@ -27,8 +27,9 @@ bool startsLikeFormula(std::string_view t) {
   return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool validUtf8(std::string_view s) {
+// Where well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF) ends: npos when all of it is.
+std::size_t invalidUtf8At(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -38,18 +39,41 @@ bool validUtf8(std::string_view s) {
     if (c >= 0xC2 && c <= 0xDF) { len = 1; cp = c & 0x1F; }
     else if (c >= 0xE0 && c <= 0xEF) { len = 2; cp = c & 0x0F; }
     else if (c >= 0xF0 && c <= 0xF4) { len = 3; cp = c & 0x07; }
-    else return false;
+    else return i;
     for (int k = 1; k <= len; ++k) {
-      if (i + k >= s.size()) return false;
+      if (i + k >= s.size()) return i;
       const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
+      if ((d & 0xC0) != 0x80) return i;
       cp = (cp << 6) | (d & 0x3F);
     }
     if ((len == 2 && cp < 0x800) || (len == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
+      return i;
     i += len + 1;
   }
-  return true;
+  return std::string_view::npos;
+}
+
+// Where the first byte lies that CP949 cannot read; npos when none. A
+// character is one byte below 0x80 or two bytes, so each is tried alone.
+std::size_t invalidCp949At(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) { ++i; continue; }
+    if (i + 1 >= s.size()) return i;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(s.data() + i);
+    if (cp949::decode(ByteSpan(p, 2)).find("\xEF\xBF\xBD") != std::string::npos) return i;
+    i += 2;
+  }
+  return std::string_view::npos;
+}
+
+// "파일의 12번째 바이트 (0x80, 2번째 줄)": a place in the file's bytes.
+std::string bytePlace(std::string_view raw, std::size_t at) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(raw[at]);
+  const auto line = std::count(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+  return "파일의 " + std::to_string(at + 1) + "번째 바이트 (0x" + kHex[b >> 4] + kHex[b & 0xF] + ", " +
+         std::to_string(line) + "번째 줄)";
 }
 
 std::size_t charCount(std::string_view s) {
@@ -90,6 +114,8 @@ void onField(void* s, std::size_t len, void* data) {
                 std::to_string(st->limits->maxCellChars) + "자)";
     return;
   }
+  // Rows are mostly as wide as the header: one allocation per row.
+  if (st->current.empty() && !st->rows.empty()) st->current.reserve(st->rows.front().size());
   st->current.emplace_back(cell);
 }
 
@@ -109,13 +135,16 @@ int noSpace(unsigned char) { return 0; }
 
 }  // namespace
 
+// A text that begins with "'" is guarded too, so that the one "'" import
+// removes is always the guard's: every text comes back as it was written.
 std::string guardCell(std::string_view cell) {
-  if (startsLikeFormula(cell) && !isWholeNumber(cell)) return "'" + std::string(cell);
+  if ((startsLikeFormula(cell) && !isWholeNumber(cell)) || cell.starts_with('\'')) return "'" + std::string(cell);
   return std::string(cell);
 }
 
 std::string unguardCell(std::string_view cell) {
-  if (cell.size() >= 2 && cell.front() == '\'' && startsLikeFormula(cell.substr(1))) return std::string(cell.substr(1));
+  if (cell.size() >= 2 && cell.front() == '\'' && (startsLikeFormula(cell.substr(1)) || cell[1] == '\''))
+    return std::string(cell.substr(1));
   return std::string(cell);
 }
 
@@ -146,16 +175,29 @@ Result<std::string> decodeCsvText(ByteSpan bytes, const CsvLimits& limits) {
     return csvError("CSV 파일이 너무 큽니다 (" + std::to_string(bytes.size()) + "바이트, 최대 " +
                     std::to_string(limits.maxBytes) + "바이트)");
   std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string_view file = raw;
+  if (raw.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || raw.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+    return csvError("UTF-32로 저장된 CSV는 읽지 않습니다. UTF-8이나 CP949로 저장해 주십시오");
   if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
     return csvError("UTF-16으로 저장된 CSV는 읽지 않습니다. UTF-8이나 CP949로 저장해 주십시오");
-  if (raw.find('\0') != std::string_view::npos)
-    return csvError("텍스트 파일이 아닙니다 (0 바이트가 있습니다). UTF-8이나 CP949로 저장한 CSV를 주십시오");
+  if (const auto nul = raw.find('\0'); nul != std::string_view::npos)
+    return csvError("텍스트 파일이 아닙니다: " + bytePlace(file, nul) +
+                    "가 0입니다. UTF-8이나 CP949로 저장한 CSV를 주십시오");
   if (raw.starts_with(kBom)) {
     raw.remove_prefix(kBom.size());
-    if (!validUtf8(raw)) return csvError("UTF-8 표시가 있지만 UTF-8이 아닌 바이트가 있습니다");
+    // A second mark would sit invisibly in the first column's name.
+    if (raw.starts_with(kBom))
+      return csvError("UTF-8 표시(BOM)가 두 번 있습니다: " + bytePlace(file, kBom.size()) +
+                      "부터. 표시를 하나만 두고 저장해 주십시오");
+    if (const auto bad = invalidUtf8At(raw); bad != std::string_view::npos)
+      return csvError("UTF-8 표시가 있지만 UTF-8이 아닌 바이트가 있습니다: " + bytePlace(file, kBom.size() + bad));
     return std::string(raw);
   }
-  if (validUtf8(raw)) return std::string(raw);
+  const auto badUtf8 = invalidUtf8At(raw);
+  if (badUtf8 == std::string_view::npos) return std::string(raw);
+  if (const auto bad = invalidCp949At(raw); bad != std::string_view::npos)
+    return csvError("UTF-8도 CP949도 아닌 파일입니다 (UTF-8로는 " + bytePlace(file, badUtf8) + ", CP949로는 " +
+                    bytePlace(file, bad) + "를 읽을 수 없습니다). UTF-8이나 CP949로 저장해 주십시오");
   std::string text = cp949::decode(bytes);
   if (text.find("\xEF\xBF\xBD") != std::string::npos)
     return csvError("UTF-8도 CP949도 아닌 파일입니다. UTF-8이나 CP949로 저장해 주십시오");
@@ -208,8 +250,20 @@ std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, co
   return writeCsv(out);
 }
 
+std::vector<std::string> faultLines(const ImportResult& result) {
+  std::vector<std::string> lines = result.faults;
+  if (result.moreFaults > 0) lines.push_back("… 외 " + std::to_string(result.moreFaults) + "칸");
+  return lines;
+}
+
 ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limits) {
   ImportResult result;
+  // A flood of refused cells is counted, never collected: memory and time stay bounded.
+  auto listing = [&] {
+    if (result.faults.size() < std::max<std::size_t>(limits.maxListedFaults, 1)) return true;
+    ++result.moreFaults;
+    return false;
+  };
   auto text = decodeCsvText(bytes, limits);
   if (!text) {
     result.faults.push_back(text.error().message);
@@ -238,21 +292,21 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
     const int col = table.columnOf(name);
     const int fileCol = static_cast<int>(c) + 1;
     if (col < 0) {
-      result.faults.push_back(place(1, fileCol) + ": 알 수 없는 열입니다: " + name);
+      if (listing()) result.faults.push_back(place(1, fileCol) + ": 알 수 없는 열입니다: " + name);
       continue;
     }
     if (auto [it, fresh] = seen.try_emplace(col, fileCol); !fresh) {
-      result.faults.push_back(place(1, fileCol, table.columns()[col].key) + ": 같은 열이 두 번 있습니다 (열 " +
+      if (listing()) result.faults.push_back(place(1, fileCol, table.columns()[col].key) + ": 같은 열이 두 번 있습니다 (열 " +
                               std::to_string(it->second) + "과 같습니다)");
       continue;
     }
     columnOf[c] = col;
   }
   if (!seen.contains(0)) {
-    result.faults.push_back(place(1, 0) + ": 열 " + table.columns()[0].key + "(" + table.columns()[0].label +
+    if (listing()) result.faults.push_back(place(1, 0) + ": 열 " + table.columns()[0].key + "(" + table.columns()[0].label +
                             ")이 없습니다. 어느 " + table.recordWord() + "인지 알 수 없습니다");
   }
-  if (!result.faults.empty()) return result;
+  if (!result.faults.empty() || result.moreFaults) return result;
 
   std::vector<CellEdit> edits;
   std::map<int, int> fileRowOf;  // table row -> file row
@@ -264,27 +318,29 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
       if (line[c].empty()) continue;
       if (c >= header.size() || columnOf[c] < 0) {
         if (c < header.size() && !header[c].empty()) continue;  // an unknown column was refused above
-        result.faults.push_back(place(fileRow, static_cast<int>(c) + 1) + ": 머리글이 없는 열에 값이 있습니다");
+        if (listing()) result.faults.push_back(place(fileRow, static_cast<int>(c) + 1) + ": 머리글이 없는 열에 값이 있습니다");
       }
     }
     const std::size_t keyAt = static_cast<std::size_t>(seen[0] - 1);
     const std::string keyText = keyAt < line.size() ? unguardCell(line[keyAt]) : std::string();
     const std::string& keyName = table.columns()[0].key;
-    std::int64_t key = -1;
-    auto [p, ec] = std::from_chars(keyText.data(), keyText.data() + keyText.size(), key);
-    if (keyText.empty() || ec != std::errc() || p != keyText.data() + keyText.size()) {
-      result.faults.push_back(place(fileRow, seen[0], keyName) + ": " + table.recordWord() + " 번호가 아닙니다: \"" +
+    // Read as every number cell is (" 1", "+1", "1.0", "007"), but a fraction
+    // would name no record.
+    const auto decimal = records::parseDecimal(keyText);
+    const auto key = decimal && decimal->fraction.empty() ? records::roundDecimal(*decimal) : std::nullopt;
+    if (!key) {
+      if (listing()) result.faults.push_back(place(fileRow, seen[0], keyName) + ": " + table.recordWord() + " 번호가 아닙니다: \"" +
                               keyText + "\"");
       continue;
     }
-    const int row = table.rowOf(key);
+    const int row = table.rowOf(*key);
     if (row < 0) {
-      result.faults.push_back(place(fileRow, seen[0], keyName) + ": 이 표에 없는 " + table.recordWord() +
+      if (listing()) result.faults.push_back(place(fileRow, seen[0], keyName) + ": 이 표에 없는 " + table.recordWord() +
                               "입니다: " + keyText);
       continue;
     }
     if (auto [it, fresh] = fileRowOf.try_emplace(row, fileRow); !fresh) {
-      result.faults.push_back(place(fileRow, seen[0], keyName) + ": 같은 " + table.recordWord() + "(" + keyText +
+      if (listing()) result.faults.push_back(place(fileRow, seen[0], keyName) + ": 같은 " + table.recordWord() + "(" + keyText +
                               ")이 두 번 있습니다 (행 " + std::to_string(it->second) + ")");
       continue;
     }
@@ -293,7 +349,7 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
       edits.push_back({row, columnOf[c], unguardCell(line[c]), fileRow, static_cast<int>(c) + 1});
     }
   }
-  if (!result.faults.empty()) return result;
+  if (!result.faults.empty() || result.moreFaults) return result;
 
   auto faults = table.apply(edits);
   std::stable_sort(faults.begin(), faults.end(), [](const CellFault& a, const CellFault& b) {
@@ -301,9 +357,9 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
   });
   for (const auto& f : faults) {
     const std::string key = f.key.empty() ? table.columns()[0].key : f.key;
-    result.faults.push_back(place(f.tagRow, f.tagColumn, key) + ": " + f.message);
+    if (listing()) result.faults.push_back(place(f.tagRow, f.tagColumn, key) + ": " + f.message);
   }
-  if (!result.faults.empty()) return result;
+  if (!result.faults.empty() || result.moreFaults) return result;
   for (const auto& ch : table.changes()) {
     auto it = fileRowOf.find(ch.row);
     result.changes.push_back({it == fileRowOf.end() ? 0 : it->second, ch.row, ch.column, ch.before, ch.after});

@@ -21,10 +21,13 @@ struct CsvLimits {
   std::size_t maxRows = 10000;
   std::size_t maxColumns = 256;
   std::size_t maxCellChars = 1000;
+  // Refused cells listed by an import; the rest are only counted.
+  std::size_t maxListedFaults = 100;
 };
 
 // A text cell that a spreadsheet would take for a formula gets one leading
-// "'"; whole numbers (such as -5) never do. unguardCell removes that "'".
+// "'"; whole numbers (such as -5) never do. A text that begins with "'"
+// gets one too, so unguardCell(guardCell(t)) is t for every text.
 std::string guardCell(std::string_view cell);
 std::string unguardCell(std::string_view cell);
 
@@ -52,11 +55,17 @@ struct ImportChange {
 };
 struct ImportResult {
   std::vector<ImportChange> changes;
-  // "행 R, 열 C (key): reason", or a message about the whole file.
+  // "행 R, 열 C (key): reason", or a message about the whole file: the
+  // first refused cells in file order, at most CsvLimits::maxListedFaults.
   std::vector<std::string> faults;
+  // How many more cells were refused than are listed.
+  std::size_t moreFaults = 0;
 };
+// The refusals to show: the listed ones, then "… 외 N칸" when more were refused.
+std::vector<std::string> faultLines(const ImportResult& result);
 // Reads the file into the table's cells, checked whole: on any fault the
-// table is left as it was and every refused cell is listed. Nothing is
+// table is left as it was and the refused cells are listed (the first ones)
+// and counted. Nothing is
 // written; the caller saves the table.
 ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limits = {});
 

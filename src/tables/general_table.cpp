@@ -1,12 +1,12 @@
 // The generals of a save slot: 0..599 and every new general the slot holds.
 #include <algorithm>
-#include <charconv>
 #include <map>
 
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
 #include "generals/general_keys.h"
+#include "generals/general_kind.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "generals/force_rulers.h"
@@ -51,26 +51,10 @@ GeneralAreas areasOf(const SlotAreas& s, int n) {
   return a;
 }
 
-std::vector<Column> generalColumns() {
-  std::vector<Column> c;
-  c.push_back({"number", "번호", true, true});
-  c.push_back({"name", "이름", true, false});
-  c.push_back({"force", "세력", false, true});
-  c.push_back({"years_in_service", "임관", false, true});
-  for (const auto& f : kPlainFields) c.push_back({std::string(f.key), std::string(f.label), false, true});
-  c.push_back({"status", "신분", false, false});
-  c.push_back({"office", "직위", false, false});
-  c.push_back({"skills", "특기", false, false});
-  c.push_back({"tactics", "전법", false, false});
-  c.push_back({"city", "소재", false, true});
-  c.push_back({"birth_year", "출생", false, true});
-  c.push_back({"face", "얼굴", false, true});
-  return c;
-}
-
-class GeneralTable final : public RecordTable {
+class GeneralTable final : public StagedTable<GeneralValues> {
 public:
-  GeneralTable(gamefiles::GameFolder folder, gamefiles::Slot slot) : folder_(std::move(folder)), slot_(slot) {}
+  GeneralTable(gamefiles::GameFolder folder, gamefiles::Slot slot)
+      : StagedTable(generalKind()), folder_(std::move(folder)), slot_(slot) {}
 
   Status load() {
     gamefiles::NameLists lists;
@@ -83,6 +67,7 @@ public:
     if (!forces) return forces.error();
     auto areas = readAreas(folder_, slot_.fileName());
     if (!areas) return areas.error();
+    presenter_.setForces(*forces);
     ctx_ = KeyContext{*year, std::move(*forces)};
 
     std::vector<std::int64_t> keys;
@@ -99,32 +84,16 @@ public:
       rows_.push_back(std::move(row));
     }
     // A force is known by its ruler; a save without one still shows the number.
-    rulerNames_.clear();
+    std::map<int, std::string> rulerNames;
     if (auto rulers = readForceRulers(folder_, slot_))
-      for (const auto& [force, general] : *rulers) rulerNames_[force] = lists.generalName(slot_, general);
+      for (const auto& [force, general] : *rulers) rulerNames[force] = lists.generalName(slot_, general);
+    presenter_.setRulers(std::move(rulerNames));
     if (!gamefiles::DosiListRtn(folder_, lists)) gamefiles::fillFallbackCities(lists);
-    cityNames_ = lists.도시이름;
-    setColumns(generalColumns());
-    forceColumn_ = columnOf("force");
-    cityColumn_ = columnOf("city");
+    presenter_.setCityNames(lists.도시이름);
+    setColumns();
     fillRows(std::move(keys));
     return Status::success();
   }
-
-  // A force with its ruler ("12 · 유비"), a city with its name ("3 · 계").
-  std::string displayText(int row, int column) const override {
-    const std::string& text = cell(row, column);
-    int n = 0;
-    if ((column != forceColumn_ && column != cityColumn_) || text.empty() ||
-        std::from_chars(text.data(), text.data() + text.size(), n).ec != std::errc())
-      return text;
-    if (column == cityColumn_)
-      return n >= 1 && n <= static_cast<int>(cityNames_.size()) ? text + " · " + cityNames_[n - 1] : text;
-    const auto ruler = rulerNames_.find(n);
-    return forceText(n, ruler == rulerNames_.end() ? std::string_view() : std::string_view(ruler->second));
-  }
-
-  std::string recordWord() const override { return "장수"; }
 
 protected:
   std::vector<RowFault> stage(const RowEdit& edit) override {
@@ -138,14 +107,10 @@ protected:
       faults.push_back({columnOf(f.key), std::move(f.error.message)});
     if (faults.empty())
       if (auto st = checkGeneral(v, row.stored, ctx_.curYear, fields); !st) faults.push_back({-1, st.error().message});
-    if (faults.empty()) staged_[edit.row] = v;
+    if (faults.empty()) stageRow(edit.row, v);
     return faults;
   }
-  void commitStaged() override {
-    for (auto& [r, v] : staged_) rows_[r].values = v;
-    staged_.clear();
-  }
-  void dropStaged() override { staged_.clear(); }
+  void take(int row, GeneralValues& v) override { rows_[row].values = v; }
 
   std::vector<std::string> rowCells(int r) const override {
     const Row& row = rows_[r];
@@ -223,11 +188,7 @@ private:
   gamefiles::GameFolder folder_;
   gamefiles::Slot slot_;
   KeyContext ctx_;
-  std::map<int, std::string> rulerNames_;
-  std::vector<std::string> cityNames_;
-  int forceColumn_ = -1, cityColumn_ = -1;
   std::vector<Row> rows_;
-  std::map<int, GeneralValues> staged_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
 #include "items/item_keys.h"
+#include "items/item_kind.h"
 #include "items/item_record.h"
 #include "items/item_store.h"
 #include "tables/record_table.h"
@@ -21,10 +22,15 @@ namespace scenario = gamefiles::scenario;
 
 constexpr int kOwnerEntries = kMaxItemNumber + 1;
 
-class ItemTable final : public RecordTable {
+struct Staged {
+  Item item;
+  std::optional<int> owner;
+};
+
+class ItemTable final : public StagedTable<Staged> {
 public:
   ItemTable(gamefiles::GameFolder folder, std::optional<gamefiles::Slot> slot)
-      : folder_(std::move(folder)), slot_(slot) {}
+      : StagedTable(itemKind()), folder_(std::move(folder)), slot_(slot) {}
 
   Status load() {
     auto all = readItems(folder_);
@@ -35,24 +41,18 @@ public:
       auto owners = readOwners();
       if (!owners) return owners.error();
       owners_ = storedOwners_ = std::move(*owners);
+      std::map<int, std::string> names;
+      for (int g = 0; g <= kMaxGeneral; ++g) names[g] = ownerName(lists_, *slot_, g);
+      presenter_.setGeneralNames(std::move(names));
     }
     stored_ = values_ = std::move(*all);
-    std::vector<Column> c = {{"position", "위치", true, true},  {"number", "번호", true, true},
-                             {"name", "아이템이름", false, false}, {"kind", "종류", false, true},
-                             {"kind_name", "종류이름", true, false}, {"picture", "그림", true, true},
-                             {"power", "능력", false, true},      {"skill", "특기", false, false}};
-    if (slot_) {
-      c.push_back({"owner", "소유", false, true});
-      c.push_back({"owner_name", "소유장수", true, false});
-    }
-    setColumns(std::move(c));
+    if (slot_) setColumns();
+    else setColumns({"owner", "owner_name"});
     std::vector<std::int64_t> keys(values_.size());
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<std::int64_t>(i);
     fillRows(std::move(keys));
     return Status::success();
   }
-
-  std::string recordWord() const override { return "아이템"; }
 
 protected:
   std::vector<RowFault> stage(const RowEdit& edit) override {
@@ -62,7 +62,8 @@ protected:
     for (const auto& [col, text] : edit.cells) {
       const std::string& key = columns()[col].key;
       if (key == "owner") {
-        auto v = records::parseValueIn("소유 장수 번호", 0, kMaxGeneral, text);
+        // -1 is 상인, as the table shows an item nobody holds.
+        auto v = records::parseValueIn("소유 장수 번호", kMerchantOwner, kMaxGeneral, text);
         if (!v) faults.push_back({col, v.error().message});
         else owner = static_cast<int>(*v);
       } else if (auto st = applyItemKey(changes, key, text); !st) {
@@ -72,17 +73,13 @@ protected:
     if (!faults.empty()) return faults;
     auto edited = applyChanges(values_[edit.row], changes);
     if (!edited) return {{-1, edited.error().message}};
-    staged_[edit.row] = {*edited, owner};
+    stageRow(edit.row, {*edited, owner});
     return {};
   }
-  void commitStaged() override {
-    for (auto& [row, s] : staged_) {
-      values_[row] = s.item;
-      if (s.owner) owners_[values_[row].number()] = *s.owner;
-    }
-    staged_.clear();
+  void take(int row, Staged& s) override {
+    values_[row] = s.item;
+    if (s.owner) owners_[values_[row].number()] = *s.owner;
   }
-  void dropStaged() override { staged_.clear(); }
 
   std::vector<std::string> rowCells(int r) const override {
     const Item& it = values_[r];
@@ -178,16 +175,11 @@ private:
     return out;
   }
 
-  struct Staged {
-    Item item;
-    std::optional<int> owner;
-  };
   gamefiles::GameFolder folder_;
   std::optional<gamefiles::Slot> slot_;
   gamefiles::NameLists lists_;
   std::vector<Item> stored_, values_;
   std::vector<int> owners_, storedOwners_;
-  std::map<int, Staged> staged_;
 };
 
 }  // namespace

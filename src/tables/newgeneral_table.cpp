@@ -7,6 +7,7 @@
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
 #include "newgenerals/newgeneral_keys.h"
+#include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_table.h"
 #include "tables/record_table.h"
@@ -31,9 +32,9 @@ FieldSet fieldsOfKey(Table table, std::string_view key) {
   return f;
 }
 
-class NewGeneralTable final : public RecordTable {
+class NewGeneralTable final : public StagedTable<NewGeneralValues> {
 public:
-  explicit NewGeneralTable(gamefiles::GameFolder folder) : folder_(std::move(folder)) {}
+  explicit NewGeneralTable(gamefiles::GameFolder folder) : StagedTable(newGeneralKind()), folder_(std::move(folder)) {}
 
   Status load() {
     gamefiles::NameLists lists;
@@ -68,19 +69,10 @@ public:
       keys.push_back(e.position);
       rows_.push_back(std::move(row));
     }
-    std::vector<Column> c = {{"position", "위치", true, true},      {"table", "표", true, false},
-                             {"record", "레코드", true, true},       {"name", "이름", true, false},
-                             {"surname", "성", false, false},        {"given_name", "명", false, false},
-                             {"courtesy_name", "자", false, false}};
-    for (const auto& f : kSystemFields) c.push_back({std::string(f.key), std::string(f.label), false, true});
-    c.push_back({"skills", "특기", false, false});
-    c.push_back({"tactics", "전법", false, false});
-    setColumns(std::move(c));
+    setColumns();
     fillRows(std::move(keys));
     return Status::success();
   }
-
-  std::string recordWord() const override { return "장수"; }
 
 protected:
   std::vector<RowFault> stage(const RowEdit& edit) override {
@@ -101,14 +93,10 @@ protected:
       fault = e.error();
     }
     if (fault) return {{-1, fault->message}};
-    staged_[edit.row] = v;
+    stageRow(edit.row, v);
     return {};
   }
-  void commitStaged() override {
-    for (auto& [r, v] : staged_) rows_[r].values = v;
-    staged_.clear();
-  }
-  void dropStaged() override { staged_.clear(); }
+  void take(int row, NewGeneralValues& v) override { rows_[row].values = v; }
 
   std::vector<std::string> rowCells(int r) const override {
     const Row& row = rows_[r];
@@ -189,7 +177,6 @@ private:
   };
   gamefiles::GameFolder folder_;
   std::vector<Row> rows_;
-  std::map<int, NewGeneralValues> staged_;
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <optional>
 #include <tuple>
 
+#include "records/field_table.h"
+
 namespace ternolk::tables {
 
 namespace {
@@ -26,6 +28,33 @@ std::string_view trim(std::string_view t) {
 }
 
 }  // namespace
+
+void RecordTable::setColumns(std::initializer_list<std::string_view> without) {
+  columns_.clear();
+  for (const auto& r : kind_->rows) {
+    if (std::find(without.begin(), without.end(), r.key) != without.end()) continue;
+    columns_.push_back({std::string(r.key), std::string(r.label), r.readOnly, r.number, &r});
+  }
+}
+
+std::string RecordTable::recordCaption(int row) const {
+  const int name = columnOf("name");
+  return kind_->recordCaption(rowKey(row), name >= 0 ? std::string_view(cell(row, name)) : std::string_view());
+}
+
+std::string RecordTable::displayText(int row, int column) const {
+  const Column& c = columns_[column];
+  return c.row ? presenter_.shown(*c.row, cell(row, column)) : cell(row, column);
+}
+
+std::vector<records::Choice> RecordTable::choices(int column) const {
+  const Column& c = columns_[column];
+  return c.row && !c.readOnly ? presenter_.choices(*c.row) : std::vector<records::Choice>{};
+}
+
+bool RecordTable::matches(int row, int column, std::string_view filter) const {
+  return records::Presenter::matches(cell(row, column), displayText(row, column), filter, columns_[column].number);
+}
 
 int RecordTable::columnOf(std::string_view keyOrLabel) const {
   for (int c = 0; c < columnCount(); ++c)
@@ -168,31 +197,7 @@ std::vector<int> RecordTable::sortedRows(int column, bool ascending) const {
 }
 
 bool RecordTable::cellMatches(const std::string& cell, std::string_view filter, bool numberColumn) {
-  filter = trim(filter);
-  if (filter.empty()) return true;
-  if (numberColumn) {
-    const auto value = wholeNumber(cell);
-    auto cmp = [&](std::string_view op, std::string_view rest) -> std::optional<bool> {
-      auto bound = wholeNumber(trim(rest));
-      if (!bound) return std::nullopt;
-      if (!value) return false;
-      if (op == ">=") return *value >= *bound;
-      if (op == "<=") return *value <= *bound;
-      if (op == ">") return *value > *bound;
-      if (op == "<") return *value < *bound;
-      return *value == *bound;
-    };
-    for (std::string_view op : {">=", "<=", ">", "<", "="})
-      if (filter.starts_with(op))
-        if (auto m = cmp(op, filter.substr(op.size()))) return *m;
-    if (auto dash = filter.find('-', 1); dash != std::string_view::npos) {
-      auto lo = wholeNumber(trim(filter.substr(0, dash)));
-      auto hi = wholeNumber(trim(filter.substr(dash + 1)));
-      if (lo && hi) return value && *value >= *lo && *value <= *hi;
-    }
-    if (auto exact = wholeNumber(filter)) return value && *value == *exact;
-  }
-  return cell.find(filter) != std::string::npos;
+  return records::Presenter::matches(cell, cell, filter, numberColumn);
 }
 
 Result<std::vector<int>> RecordTable::rowsWhere(
@@ -208,8 +213,17 @@ Result<std::vector<int>> RecordTable::rowsWhere(
     const int c = columnOf(key);
     if (c < 0) return rangeError("알 수 없는 키입니다: " + key);
     const std::string_view v = trim(value);
-    tests.push_back({c, std::string(v), columns_[c].number ? wholeNumber(v) : std::nullopt,
-                     columns_[c].number && v == "none"});
+    Test t{c, std::string(v), std::nullopt, false};
+    if (columns_[c].number) {
+      // Numbers as every typed number is read ("5.0" is 5); "none" is the empty cell.
+      t.none = v == "none";
+      if (!t.none) {
+        t.number = records::parseNumber(v);
+        if (!t.number)
+          return rangeError(key + " 값이 숫자가 아닙니다: \"" + value + "\" (숫자나 none으로 적습니다)");
+      }
+    }
+    tests.push_back(std::move(t));
   }
   std::vector<int> rows;
   for (int r = 0; r < rowCount(); ++r) {
@@ -229,9 +243,8 @@ Result<std::vector<int>> RecordTable::rowsWhere(
 std::vector<int> RecordTable::filterRows(int column, std::string_view filter, const std::vector<int>& rows) const {
   std::vector<int> out;
   if (column < 0 || column >= columnCount()) return rows;
-  const bool number = columns_[column].number;
   for (int r : rows)
-    if (cellMatches(cells_[r][column], filter, number)) out.push_back(r);
+    if (matches(r, column, filter)) out.push_back(r);
   return out;
 }
 

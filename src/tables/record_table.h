@@ -4,7 +4,9 @@
 // labels, cells the texts `show` gives. Edits go through each field's own rule
 // and are checked whole: a batch is applied entirely or not at all. A save
 // writes only the changed records, one write (one history entry) per file.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
+#include "records/kind.h"
+#include "records/presenter.h"
 
 namespace ternolk::tables {
 
@@ -21,6 +25,7 @@ struct Column {
   std::string label;  // Korean caption, e.g. "무력"
   bool readOnly = false;
   bool number = false;  // cells are whole numbers (or empty); sorts and filters by value
+  const records::KeyRow* row = nullptr;  // the declaration's row
 };
 
 // A cell to set. `tag` travels into faults unchanged (the CSV reader puts its
@@ -51,8 +56,12 @@ class RecordTable {
 public:
   virtual ~RecordTable() = default;
 
+  // The kind's declaration the columns come from.
+  const records::KindDeclaration& kind() const { return *kind_; }
   // "장수", "도시", …: what a row is, for messages.
-  virtual std::string recordWord() const = 0;
+  std::string recordWord() const { return std::string(kind_->word); }
+  // "장수 42 조운": the record word, the row's key and its name where the table has one.
+  std::string recordCaption(int row) const;
 
   const std::vector<Column>& columns() const { return columns_; }
   int columnCount() const { return static_cast<int>(columns_.size()); }
@@ -65,10 +74,17 @@ public:
   int rowOf(std::int64_t key) const;
 
   const std::string& cell(int row, int column) const { return cells_[row][column]; }
-  // The text a window shows for a cell: the cell itself, or with the name its
-  // number stands for (a force with its ruler). Filters, sorting and CSV use
-  // the cell.
-  virtual std::string displayText(int row, int column) const { return cell(row, column); }
+  // The text a window shows for a cell: the cell itself, or the words its
+  // value stands for (a force with its ruler, a city with its name, "없음").
+  // Sorting and CSV use the cell; filters match both.
+  std::string displayText(int row, int column) const;
+  // The values a chooser offers for a column (stored text and shown words),
+  // "없음" first where the field allows none; empty for free values.
+  std::vector<records::Choice> choices(int column) const;
+  // Whether a row's cell matches a filter: by number for number columns, else
+  // any part of the shown words or the cell.
+  bool matches(int row, int column, std::string_view filter) const;
+  const records::Presenter& presenter() const { return presenter_; }
   const std::string& original(int row, int column) const { return originals_[row][column]; }
   bool changed(int row, int column) const { return cells_[row][column] != originals_[row][column]; }
   bool rowChanged(int row) const;
@@ -124,23 +140,62 @@ protected:
   // Back to the state as loaded or last saved.
   virtual void revertState() = 0;
 
-  // Called by the subclass once its rows are loaded.
-  void setColumns(std::vector<Column> columns) { columns_ = std::move(columns); }
+  explicit RecordTable(const records::KindDeclaration& kind) : kind_(&kind) {}
+  // Called by the subclass once its rows are loaded: a column for every row of
+  // the declaration but those `without` names.
+  void setColumns(std::initializer_list<std::string_view> without = {});
+  // The words references read with (rulers, city and general names).
+  records::Presenter presenter_;
   // The record keys of the rows, ascending; reads every row's cells.
   void fillRows(std::vector<std::int64_t> keys);
 
 private:
+  const records::KindDeclaration* kind_;
   std::vector<Column> columns_;
   std::vector<std::int64_t> keys_;
   std::vector<std::vector<std::string>> cells_;
   std::vector<std::vector<std::string>> originals_;
 };
 
-// The tables there are. Each reads what it shows in a few reads of whole
-// areas; a failed read gives the file's message and no table.
+// Staging for a table whose rows hold values of type `Values`: a checked
+// row's new values wait here until the whole batch is taken or dropped.
+template <class Values>
+class StagedTable : public RecordTable {
+protected:
+  using RecordTable::RecordTable;
+  void stageRow(int row, Values values) { staged_.insert_or_assign(row, std::move(values)); }
+  // Takes a row's checked values as its current state.
+  virtual void take(int row, Values& values) = 0;
+
+private:
+  void commitStaged() final {
+    for (auto& [row, values] : staged_) take(row, values);
+    staged_.clear();
+  }
+  void dropStaged() final { staged_.clear(); }
+  std::map<int, Values> staged_;
+};
+
+// The record kinds there are, each with its declaration and how its table opens.
 enum class Kind { Generals, Cities, Items, NewGenerals };
+inline constexpr std::array<Kind, 4> kKinds = {Kind::Generals, Kind::Cities, Kind::Items, Kind::NewGenerals};
+enum class SlotUse { Required, Optional, None };  // whether the kind's table reads a save slot
+const records::KindDeclaration& declarationOf(Kind kind);
+SlotUse slotUseOf(Kind kind);
+// The kind whose declaration has that command name ("general"); nullopt when none.
+std::optional<Kind> kindOfCommand(std::string_view command);
+// The table of a kind; a kind that needs a slot refuses to open without one.
+// Each reads what it shows in a few reads of whole areas; a failed read gives
+// the file's message and no table.
+Result<std::unique_ptr<RecordTable>> openTable(Kind kind, const gamefiles::GameFolder& folder,
+                                               std::optional<gamefiles::Slot> slot);
 Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
+// The cities' table over a declaration of the city record other than the
+// program's own (one with a row more, say): its plain rows read and write
+// their own bytes.
+Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
+                                                const records::KindDeclaration& kind);
 // Item definitions in list order; with a slot also their owners there.
 Result<std::unique_ptr<RecordTable>> openItems(const gamefiles::GameFolder& folder,
                                                std::optional<gamefiles::Slot> slot);

@@ -79,11 +79,13 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
     EXPECT_TRUE(std::equal(a.before.begin(), a.before.end(), before.begin() + a.offset));
     EXPECT_TRUE(std::equal(a.after.begin(), a.after.end(), after.begin() + a.offset));
   }
+  // A one-record entry names its record in every line.
   auto lines = words.describe(e);
-  EXPECT_TRUE(hasLine(lines, "충성 " + std::to_string(oldLoyalty) + " → " + std::to_string(v[generals::Plain::Loyalty])))
+  EXPECT_TRUE(hasLine(lines, "장수 42 · 충성 " + std::to_string(oldLoyalty) + " → " +
+                                 std::to_string(v[generals::Plain::Loyalty])))
       << join(lines);
-  EXPECT_TRUE(hasLine(lines, "소지금 " + std::to_string(oldMoney) + " → 1234")) << join(lines);
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("특기", 0) == 0; }))
+  EXPECT_TRUE(hasLine(lines, "장수 42 · 소지금 " + std::to_string(oldMoney) + " → 1234")) << join(lines);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("장수 42 · 특기", 0) == 0; }))
       << join(lines);
   // No line names a record byte by offset when only named fields changed.
   for (const auto& l : lines) EXPECT_EQ(l.find("바이트 "), std::string::npos) << join(lines);
@@ -99,7 +101,7 @@ TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
   auto e = newest();
   EXPECT_EQ(e.description, "3번 세이브 · 도시 5");
   auto lines = words.describe(e);
-  EXPECT_EQ(lines, std::vector<std::string>{"금 " + oldGold + " → " + editor.text(cities::CityField::Gold)});
+  EXPECT_EQ(lines, std::vector<std::string>{"도시 5 · 금 " + oldGold + " → " + editor.text(cities::CityField::Gold)});
 
   editor.setSupportMaximum();
   ASSERT_TRUE(editor.SaveDosiRTN(5));
@@ -133,7 +135,7 @@ TEST_F(ChangesTest, UndoOfACitySaveIsDescribedAsTheReverseChange) {
   ASSERT_TRUE(h.undo(newest().id));
   auto e = newest();
   EXPECT_EQ(e.kind, "undo");
-  EXPECT_EQ(words.describe(e), std::vector<std::string>{"금 777 → " + oldGold});
+  EXPECT_EQ(words.describe(e), std::vector<std::string>{"도시 1 · 금 777 → " + oldGold});
 }
 
 // With the game folder, a force reads with its ruler and an item's owner with
@@ -156,9 +158,10 @@ TEST(Describe, ForcesReadWithTheirRulersAndOwnersWithTheirNames) {
   const std::vector<Area> areas = {Area{save::generalOffset(42) + generals::kForceOffset, Bytes{3}, Bytes{5}},
                                    Area{save::generalOffset(43) + generals::kForceOffset, Bytes{5}, Bytes{9}},
                                    Area{save::itemOwnerOffset(7), before, after}};
-  const std::vector<std::string> named = {"세력 3 · 장10 → 5 · 장20", "세력 5 · 장20 → 9",
-                                          "아이템 7 소유 상인 → 장수 20 장20"};
-  const std::vector<std::string> numbered = {"세력 3 → 5", "세력 5 → 9", "아이템 7 소유 상인 → 장수 20"};
+  const std::vector<std::string> named = {"장수 42 장42 · 세력 3 · 장10 → 5 · 장20", "장수 43 장43 · 세력 5 · 장20 → 9",
+                                          "아이템 7 · 소유 상인 → 장수 20 장20"};
+  const std::vector<std::string> numbered = {"장수 42 · 세력 3 → 5", "장수 43 · 세력 5 → 9",
+                                             "아이템 7 · 소유 상인 → 장수 20"};
   for (std::size_t i = 0; i < areas.size(); ++i) {
     EXPECT_EQ(allDescribers(GameFolder(game.path())).describe("SVD_02.SAV", {areas[i]}),
               std::vector<std::string>{named[i]});

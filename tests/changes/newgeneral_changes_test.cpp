@@ -112,7 +112,12 @@ TEST(NewGeneralWords, EachSavedFieldIsNamedInWords) {
     c.edit(v);
     const Bytes after = encoded(c.table, v);
     const auto lines = words.describe(fileOf(c.table), {Area{recordOffset(c.table, 7), before, after}});
-    EXPECT_EQ(lines, c.lines) << join(lines);
+    // Every line names the record, with the name it has after the change.
+    const std::string prefix =
+        std::string(c.table == Table::System ? "신장수 7 " : "시나리오 장수 7 ") + v.names[0] + v.names[1] + " · ";
+    std::vector<std::string> expected;
+    for (const auto& l : c.lines) expected.push_back(prefix + l);
+    EXPECT_EQ(lines, expected) << join(lines);
   }
 }
 
@@ -126,7 +131,8 @@ TEST(NewGeneralWords, SystemBytesThatDoNotFollowTheirFieldsGetTheirOwnLine) {
   v.abilities[0] = 99;
   const Bytes after = encoded(Table::System, v);
   const auto lines = allDescribers().describe("SVD_SYS.SAV", {Area{recordOffset(Table::System, 0), before, after}});
-  EXPECT_EQ(lines, (std::vector<std::string>{"전체 이름 장비 → 관우", "무력 70 → 99", "지력 사본 5 → 60"}))
+  EXPECT_EQ(lines, (std::vector<std::string>{"신장수 0 관우 · 전체 이름 장비 → 관우", "신장수 0 관우 · 무력 70 → 99",
+                                             "신장수 0 관우 · 지력 사본 5 → 60"}))
       << join(lines);
 }
 
@@ -138,13 +144,15 @@ TEST(NewGeneralWords, AreasOverSeveralRecordsOrPartOfOneNameWhatTheyHold) {
   after[newgenerals::fieldOf(Table::Scenario, newgenerals::Plain::War).offset] = 80;
   after[sc::kGeneralSize + newgenerals::kScenarioTactics + 1] = 2;  // 난격 level 3
   auto lines = allDescribers().describe("D_sce.s8", {Area{sc::generalOffset(596), before, after}});
-  EXPECT_EQ(lines, (std::vector<std::string>{"시나리오 장수 596 · 무력 70 → 80", "시나리오 장수 597 · 전법 난격 0 → 3"}))
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"시나리오 장수 596 관우 · 무력 70 → 80", "시나리오 장수 597 관우 · 전법 난격 0 → 3"}))
       << join(lines);
 
-  // One byte: the field it holds; a partly written name part stays a byte line.
+  // One byte: the field it holds, named by the record's number alone; a
+  // partly written name part stays a byte line.
   const auto war = newgenerals::fieldOf(Table::System, newgenerals::Plain::War).offset;
   lines = allDescribers().describe("svd_sys.sav", {Area{recordOffset(Table::System, 99) + war, Bytes{70}, Bytes{71}}});
-  EXPECT_EQ(lines, std::vector<std::string>{"무력 70 → 71"});
+  EXPECT_EQ(lines, std::vector<std::string>{"신장수 99 · 무력 70 → 71"});
   lines = allDescribers().describe("svd_sys.sav", {Area{recordOffset(Table::System, 99), Bytes{0xb0}, Bytes{0xb1}}});
   EXPECT_EQ(lines, std::vector<std::string>{"바이트 " + std::to_string(recordOffset(Table::System, 99)) + ": b0 → b1"});
   // Past the scenario table: no general record.
@@ -181,7 +189,7 @@ TEST(NewGeneralWords, EditorSavesThroughTheJournalLeaveNoByteUnnamed) {
   ASSERT_TRUE(newgenerals::writeSystemRecord(folder, 4, *again, newgenerals::saveDescription(Table::System, 4, "장우")));
   auto e = newest();
   EXPECT_EQ(e.description, "신장수 4 장우");
-  EXPECT_EQ(words.describe(e), (std::vector<std::string>{"성 관 → 장", "특기 +신산"}));
+  EXPECT_EQ(words.describe(e), (std::vector<std::string>{"신장수 4 장우 · 성 관 → 장", "신장수 4 장우 · 특기 +신산"}));
 
   auto scen = newgenerals::readScenarioRecord(folder, 12);
   ASSERT_TRUE(scen);
@@ -196,10 +204,11 @@ TEST(NewGeneralWords, EditorSavesThroughTheJournalLeaveNoByteUnnamed) {
   ASSERT_TRUE(sbytes) << sbytes.error().message;
   ASSERT_TRUE(newgenerals::writeScenarioRecord(folder, 12, *sbytes, "시나리오 장수 12"));
   const auto lines = words.describe(newest());
-  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  const std::string p = "시나리오 장수 12 " + s.names[0] + s.names[1] + " · ";
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), p + l) != lines.end(); };
   EXPECT_TRUE(has("무력 " + std::to_string(oldWar) + " → " + std::to_string(s.abilities[0]))) << join(lines);
   EXPECT_TRUE(has("전법 교란 " + std::to_string(oldLevel) + " → " + std::to_string(s.tactics[2]))) << join(lines);
-  for (const auto& l : lines) EXPECT_NE(l.rfind("바이트 ", 0), 0u) << join(lines);
+  for (const auto& l : lines) EXPECT_EQ(l.find("바이트 "), std::string::npos) << join(lines);
   gamefiles::installWriteJournal(nullptr);
 }
 

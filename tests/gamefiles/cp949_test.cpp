@@ -45,6 +45,11 @@ TEST(Cp949, EncodeFieldPadsAndNeverSplitsACharacter) {
   EXPECT_FALSE(cut);
   f = cp949::encodeField("갂", 2, &cut);
   EXPECT_EQ(*f, bytes({0x81, 0x41}));
+  // Nothing after the cut, not even a character that would still fit.
+  f = cp949::encodeField("가나다A", 5, &cut);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(*f, bytes({0xB0, 0xA1, 0xB3, 0xAA, 0}));
+  EXPECT_TRUE(cut);
 }
 
 TEST(Cp949, EncodeRefusesCharactersWithoutACode) {

@@ -86,6 +86,17 @@ TEST_F(CliGeneral, ShowGivesTheStoredValues) {
   EXPECT_EQ(d["status"], "태수");
 }
 
+// Grade 8, the last office, is shown by show and by the table alike.
+TEST_F(CliGeneral, TheHighestOfficeGradeIsShown) {
+  g.setGeneral(42, 12, 1, 0, 8, 18);
+  auto r = run({"general", "show", "--slot", "3", "42", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out)["office"], "일품관");
+  r = run({"general", "list", "--slot", "3", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out)[42]["office"], "일품관");
+}
+
 TEST_F(CliGeneral, ShowKeepsUnlistedValuesAsRead) {
   auto rec = g.record(42);
   rec[2] = 120;
@@ -148,6 +159,8 @@ TEST_F(CliGeneral, RefusesBadValuesAndWritesNothing) {
       {{"42", "tactics=0,0,0,0,0,0,0,0,0,0,0,0,0,0,7"}, 2, "공성 레벨 값이 범위(0~6)"},
       {{"42", "skills=용맹,날기"}, 2, "날기"},
       {{"42", "force=99"}, 2, "세력 99는 이 세이브의"},  // particles fit the word: 구 takes 는
+      {{"42", "force=68", "status=재야"}, 2, "세력 68"},  // only none means no force
+      {{"42", "force=68.0", "status=재야"}, 2, "세력 68.0"},
       {{"42", "force=none"}, 2, "status"},           // leaving the force group needs a status
       {{"42", "force=none", "status=군주"}, 2, "신분 군주는 이 세력"},  // not a no-force status
       {{"12", "office=일품관"}, 2, "직위"},            // no office without a force

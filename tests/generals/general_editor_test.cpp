@@ -170,6 +170,37 @@ TEST_F(EditorTest, StoredValuesAboveABoxLimitAreShownAtTheLimit) {
   EXPECT_EQ(getI16(g.record(42), 80), 9998);
 }
 
+// Grade 8 (일품관) is the last office entry, read back as itself.
+TEST_F(EditorTest, TheHighestOfficeGradeReadsBackAsItsEntry) {
+  for (int grade : {0, 7, 8}) {
+    g.setGeneral(42, 12, 1, 0, grade, 18);
+    auto e = opened(42);
+    EXPECT_EQ(e.officeEntry(), grade);
+    EXPECT_TRUE(e.officeEnabled());
+    EXPECT_FALSE(e.changed());
+  }
+}
+
+// "없음", the last force entry, saves force 68 with the no-force status bits.
+TEST_F(EditorTest, ChoosingNoForceSavesForce68AndAFreeStatus) {
+  const Bytes before = testing::readFile(g.saveFile());
+  auto e = opened(42);  // 일반 of force 12
+  const int none = static_cast<int>(e.forceTexts().size()) - 1;
+  ASSERT_EQ(e.forceTexts()[none], "없음");
+  e.clickForce(none);
+  ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
+  const auto r = g.record(42);
+  EXPECT_EQ(r[0], 68);
+  EXPECT_EQ(decodeStatus(r, false), kFreeEntry);  // 재야
+  EXPECT_EQ(r[50] >> 6, 3);
+  EXPECT_EQ(r[51] & 0x03, 1);
+  const std::uint64_t rec = save::generalOffset(42);
+  EXPECT_TRUE(testing::changesOnlyWithin(before, testing::readFile(g.saveFile()), {{rec, rec + 88}}));
+  auto again = opened(42);
+  EXPECT_EQ(again.forceEntry(), none);
+  EXPECT_EQ(again.statusEntry(), kFreeEntry);
+}
+
 TEST_F(EditorTest, NoForceAndRulerOpenWithADisabledOffice) {
   for (int n : {12, 13, 11}) {
     auto e = opened(n);

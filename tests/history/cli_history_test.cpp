@@ -60,7 +60,7 @@ TEST_F(CliHistory, EditsShowNewestFirstInWordsAndBytesAndUndoPutsTheCityBack) {
   const json& city = h[0];
   EXPECT_EQ(city["file"], "svd_02.sav");
   EXPECT_EQ(city["description"], "3번 세이브 · 도시 5");
-  EXPECT_TRUE(hasChange(city, "금 " + std::to_string(oldGold) + " → 12345")) << city["changes"].dump();
+  EXPECT_TRUE(hasChange(city, "도시 5 도시5 · 금 " + std::to_string(oldGold) + " → 12345")) << city["changes"].dump();
   EXPECT_EQ(city["done"], true);
   EXPECT_TRUE(city["undo_of"].is_null());
   EXPECT_EQ(city["time"].get<std::string>().size(), 19u);
@@ -72,7 +72,7 @@ TEST_F(CliHistory, EditsShowNewestFirstInWordsAndBytesAndUndoPutsTheCityBack) {
   }
   const json& general = h[1];
   EXPECT_EQ(general["description"], "3번 세이브 · 장수 42 장42");
-  EXPECT_TRUE(hasChange(general, "충성 50 → 99")) << general["changes"].dump();
+  EXPECT_TRUE(hasChange(general, "장수 42 장42 · 충성 50 → 99")) << general["changes"].dump();
   EXPECT_LT(general["id"].get<int>(), city["id"].get<int>());
 
   const auto cityId = city["id"].get<int>();
@@ -83,7 +83,7 @@ TEST_F(CliHistory, EditsShowNewestFirstInWordsAndBytesAndUndoPutsTheCityBack) {
   ASSERT_EQ(h.size(), 3u);
   EXPECT_EQ(h[0]["undo_of"], cityId);
   EXPECT_EQ(h[0]["kind"], "undo");
-  EXPECT_TRUE(hasChange(h[0], "금 12345 → " + std::to_string(oldGold))) << h[0]["changes"].dump();
+  EXPECT_TRUE(hasChange(h[0], "도시 5 도시5 · 금 12345 → " + std::to_string(oldGold))) << h[0]["changes"].dump();
 }
 
 TEST_F(CliHistory, UndoRefusalsUseTheContractsExitCodesAndWriteNothing) {

@@ -109,11 +109,11 @@ private slots:
     QCOMPARE(city->text(2), QStringLiteral("svd_02.sav"));
     QCOMPARE(city->text(3), QStringLiteral("3번 세이브 · 도시 5"));
     QCOMPARE(city->childCount(), 1);
-    QVERIFY2(city->child(0)->text(0).startsWith(QStringLiteral("금 ")) &&
+    QVERIFY2(city->child(0)->text(0).startsWith(QStringLiteral("도시 5 도시5 · 금 ")) &&
                  city->child(0)->text(0).endsWith(QStringLiteral(" → 12345")),
              qPrintable(city->child(0)->text(0)));
     QCOMPARE(t->topLevelItem(1)->text(3), QStringLiteral("충성"));
-    QCOMPARE(t->topLevelItem(1)->child(0)->text(0), QStringLiteral("충성 %1 → 99").arg(original[kLoyalty]));
+    QCOMPARE(t->topLevelItem(1)->child(0)->text(0), QStringLiteral("장수 42 장42 · 충성 %1 → 99").arg(original[kLoyalty]));
     QCOMPARE(w.findChild<QComboBox*>("원본파일")->currentText(), QStringLiteral("svd_02.sav"));
   }
 

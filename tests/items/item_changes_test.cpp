@@ -19,13 +19,16 @@ TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
   after[kSkillOffset] = 255;
   auto lines = changes::allDescribers().describe(
       "d_sce.s8", {Area{recordOffset(20), Bytes(before.begin(), before.end()), Bytes(after.begin(), after.end())}});
-  EXPECT_EQ(lines, (std::vector<std::string>{"이름 보물20 → 청룡도", "종류 알 수 없음 (13) → 무기", "능력 20 → 7", "특기 수군 → 없음"}));
+  // Every line names the definition by its position and its name as written.
+  EXPECT_EQ(lines, (std::vector<std::string>{"아이템 위치 20 청룡도 · 이름 보물20 → 청룡도",
+                                             "아이템 위치 20 청룡도 · 종류 알 수 없음 (13) → 무기",
+                                             "아이템 위치 20 청룡도 · 능력 20 → 7", "아이템 위치 20 청룡도 · 특기 수군 → 없음"}));
   ItemRecord horse = before, weapon = before;
   horse[kKindOffset] = 0;
   weapon[kKindOffset] = 1;
   lines = changes::allDescribers().describe(
       "D_SCE.S8", {Area{recordOffset(20), Bytes(horse.begin(), horse.end()), Bytes(weapon.begin(), weapon.end())}});
-  EXPECT_EQ(lines, std::vector<std::string>{"종류 명마 → 무기"});
+  EXPECT_EQ(lines, std::vector<std::string>{"아이템 위치 20 보물20 · 종류 명마 → 무기"});
 }
 
 TEST(ItemWords, OwnerEntryNamesTheItemAndBothOwners) {
@@ -34,7 +37,7 @@ TEST(ItemWords, OwnerEntryNamesTheItemAndBothOwners) {
   putI16(after, 0, 650);
   auto lines = changes::allDescribers().describe(
       "SVD_02.SAV", {Area{gamefiles::save::itemOwnerOffset(201), before, after}});
-  EXPECT_EQ(lines, std::vector<std::string>{"아이템 201 소유 상인 → 장수 650"});
+  EXPECT_EQ(lines, std::vector<std::string>{"아이템 201 · 소유 상인 → 장수 650"});
 }
 
 }  // namespace

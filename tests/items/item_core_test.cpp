@@ -194,6 +194,29 @@ TEST_F(ItemFiles, GiveWritesExactlyTheTwoOwnerBytesOfTheItemsNumber) {
   EXPECT_EQ(readFile(fx.saveFile()), after);
 }
 
+// List positions run 0..254: the count itself and beyond are refused before
+// any read or write.
+TEST_F(ItemFiles, PositionsOutsideTheListAreRefusedAndWriteNothing) {
+  const Bytes before = readFile(fx.scenarioFile());
+  auto last = readItem(folder(), 254);
+  ASSERT_TRUE(last) << last.error().message;
+  EXPECT_EQ(last->name(), "보물254");
+  for (int position : {-1, 255, 256}) {
+    SCOPED_TRACE(position);
+    const std::string says = "아이템 위치 값이 범위(0~254)를 벗어났습니다: " + std::to_string(position);
+    auto read = readItem(folder(), position);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().message, says);
+    auto written = writeItem(folder(), position, *last);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().message, says);
+    auto saved = saveDefinition(folder(), nullptr, position, *last, std::nullopt);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind, ErrorKind::Range);
+  }
+  EXPECT_EQ(readFile(fx.scenarioFile()), before);
+}
+
 TEST_F(ItemFiles, MissingShortAndReadOnlyFilesGiveAMessageAndWriteNothing) {
   // Short save: the owner entry of item 255 lies beyond its end.
   const auto full = readFile(fx.saveFile());

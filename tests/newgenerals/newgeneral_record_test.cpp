@@ -233,5 +233,36 @@ TEST(Values, OnlyNamedFieldsAreWritten) {
   EXPECT_EQ(Bytes(r->begin(), r->end()), expected);
 }
 
+// The full name (bytes 26..35) follows a surname or a given name changed
+// alone; a courtesy name leaves it as it was.
+TEST(SystemRecord, EitherNamePartAloneRebuildsTheFullName) {
+  const auto base = namedSystem("가", "나", "다");
+  auto full = [](const std::string& text) {
+    Bytes b = *cp949::encode(text);
+    b.push_back(0);
+    b.resize(10, 0x20);
+    return b;
+  };
+  const struct {
+    Field field;
+    int part;
+    const char* text;
+    Bytes expected;
+  } cases[] = {
+      {Field::Surname, 0, "조", full("조나")},
+      {Field::GivenName, 1, "운", full("가운")},
+      {Field::CourtesyName, 2, "자룡", bytesAt(base, 26, 10)},
+  };
+  for (const auto& c : cases) {
+    auto v = decodeSystem(base);
+    v.names[c.part] = c.text;
+    FieldSet fields;
+    fields.set(bit(c.field));
+    auto r = encodeSystem(v, base, fields);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(bytesAt(*r, 26, 10), c.expected) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace ternolk::newgenerals

@@ -214,6 +214,35 @@ TEST(StatusCoding, EveryListEntryComesBackAndOnlyItsBitsChange) {
   EXPECT_FALSE(hasOffice(false, 0));
 }
 
+// The code is both bits 7-6 of byte 50: a stored bit 6 never survives a code
+// that has it clear, and never reads as anything but its own code.
+TEST(StatusCoding, TheCodeIsBothHighBitsWhateverWasStored) {
+  const struct {
+    bool withForce;
+    int entry, code, cls;
+  } cases[] = {{true, 0, 0, 0},  {true, 2, 2, 0},  {true, 3, 3, 0},
+               {true, 4, 0, 1},  {false, 0, 1, 1}, {false, 1, 2, 1}, {false, 2, 3, 1}};
+  for (std::uint8_t stored : {0x40, 0x7F, 0xBF, 0xC0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "stored " << int(stored) << ", entry " << c.entry);
+      Bytes r(88, 0);
+      r[kStatusOffset] = stored;
+      r[kClassOffset] = 0xFF;
+      encodeStatus(r, c.withForce, c.entry);
+      EXPECT_EQ(r[kStatusOffset], (stored & 0x3F) | (c.code << 6));
+      EXPECT_EQ(r[kClassOffset], 0xFC | c.cls);
+      EXPECT_EQ(statusCode(r), c.code);
+      EXPECT_EQ(decodeStatus(r, c.withForce), c.entry);
+    }
+  }
+  Bytes r(88, 0);
+  r[kStatusOffset] = 0x7F;  // code 1, every lower bit set
+  EXPECT_EQ(statusCode(r), 1);
+  EXPECT_EQ(decodeStatus(r, true), 1);
+  r[kClassOffset] = 1;
+  EXPECT_EQ(decodeStatus(r, false), 0);  // 두령
+}
+
 TEST(OfficeCoding, GradeLivesInBitsFiveToTwo) {
   Bytes r(88, 0);
   r[kStatusOffset] = 0xC3;

@@ -100,6 +100,10 @@ TEST(FieldValues, TextsAreCheckedAsTypedThenRounded) {
       {&money, "10000", 10000},                     {&money, "10000.5", std::nullopt},
       {&gold, "9999999", 9999999},                  {&gold, "99999999999999999999999", std::nullopt},
       {&shift, "-5", -5},                           {&shift, "-5.5", std::nullopt},
+      // Zeros after the point change nothing, at the ends of a range too.
+      {&war, "100.0", 100},     {&war, "100.00", 100},  {&war, "0.0", 0},       {&war, "-0.0", 0},
+      {&war, "100.01", std::nullopt},               {&war, "-0.01", std::nullopt},
+      {&shift, "-5.0", -5},     {&shift, "5.00", 5},    {&money, "10000.000", 10000},
   };
   for (const auto& c : cases) {
     auto v = parseFieldValue(*c.field, c.text);

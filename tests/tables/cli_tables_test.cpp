@@ -6,6 +6,7 @@
 
 #include "cli/cli_runner.h"
 #include "generals/general_fixture.h"
+#include "tables/csv.h"
 
 namespace ternolk::tables {
 namespace {
@@ -147,6 +148,81 @@ TEST_F(CliTables, SetWhereChangesEveryMatchInOneEntry) {
   r = run({"general", "set", "--slot", "3", "44", "war=1"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(testing::readFile(g.saveFile())[save::generalOffset(44) + 2], 1);
+}
+
+}  // namespace
+}  // namespace ternolk::tables
+
+namespace ternolk::tables {
+namespace {
+
+// A cell as export writes the value `list --json` or `show --json` gives.
+std::string cellOf(const json& v) {
+  if (v.is_null()) return "";
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_array()) {
+    std::string out;
+    for (const auto& x : v) out += (out.empty() ? "" : ",") + cellOf(x);
+    return out;
+  }
+  return v.dump();
+}
+
+// For every kind, over the demo folder, `list --json` (or `show --json` where
+// the list gives only the entries) and `export` agree in every cell.
+TEST(CliKinds, ListJsonAndExportGiveTheSameValueInEveryCell) {
+  testing::TempDir dir;
+  const std::string game = (dir.path() / "game").string();
+  ASSERT_EQ(testing::runCli({"demo", game}).exitCode, 0);
+  struct Kind {
+    const char* command;
+    bool slot;
+    const char* key;
+  };
+  for (const Kind k : {Kind{"general", true, "number"}, Kind{"city", true, "number"}, Kind{"item", true, "position"},
+                       Kind{"item", false, "position"}, Kind{"newgeneral", false, "position"}}) {
+    SCOPED_TRACE(std::string(k.command) + (k.slot ? " --slot 1" : ""));
+    std::vector<std::string> slot = k.slot ? std::vector<std::string>{"--slot", "1"} : std::vector<std::string>{};
+    auto args = [&](std::vector<std::string> a) {
+      a.insert(a.begin(), {"--game", game, k.command});
+      a.insert(a.begin() + 4, slot.begin(), slot.end());
+      return a;
+    };
+    const std::string csvFile = (dir.path() / "t.csv").string();
+    auto ex = testing::runCli(args({"export", csvFile}));
+    ASSERT_EQ(ex.exitCode, 0) << ex.err;
+    const Bytes bytes = testing::readFile(csvFile);
+    auto rows = parseCsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()).substr(3));
+    ASSERT_TRUE(rows) << rows.error().message;
+    auto list = testing::runCli(args({"list", "--json"}));
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    const json docs = json::parse(list.out);
+    const auto& header = rows->front();
+    ASSERT_EQ(docs.size() + 1, rows->size());
+    ASSERT_EQ(header.front(), k.key);
+    int compared = 0;
+    for (std::size_t r = 0; r < docs.size(); ++r) {
+      json doc = docs[r];
+      // The new-general list names its entries; their values are what `show` gives.
+      const bool shown = std::string(k.command) == "newgeneral" && (r % 97 == 0 || r + 1 == docs.size());
+      if (shown) {
+        auto s = testing::runCli(args({"show", std::to_string(doc[k.key].get<int>()), "--json"}));
+        ASSERT_EQ(s.exitCode, 0) << s.err;
+        doc = json::parse(s.out);
+      }
+      const auto& cells = (*rows)[r + 1];
+      ASSERT_EQ(cells.size(), header.size());
+      for (std::size_t c = 0; c < header.size(); ++c) {
+        if (!doc.contains(header[c])) {
+          EXPECT_EQ(std::string(k.command), "newgeneral") << header[c];
+          continue;
+        }
+        EXPECT_EQ(unguardCell(cells[c]), cellOf(doc[header[c]])) << "row " << r + 1 << " " << header[c];
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 0);
+  }
 }
 
 }  // namespace

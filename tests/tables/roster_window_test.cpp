@@ -310,6 +310,29 @@ private slots:
     QCOMPARE(shown, 43);
   }
 
+  // A reference cell is edited with a chooser of the words the cells show,
+  // by keys: F2 opens it on the cell, Down moves, Enter takes the choice.
+  void aCityCellIsChosenByItsName() {
+    auto w = open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    tables::RecordTable& t = *w->table();
+    const int city = t.columnOf("city"), row = t.rowOf(42);
+    QCOMPARE(t.cell(row, city), std::string("19"));
+    w->view()->setFocus();
+    w->view()->setCurrentIndex(w->filter()->mapFromSource(w->filter()->sourceModel()->index(row, city)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto* chooser = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(chooser);
+    QCOMPARE(chooser->currentText(), QStringLiteral("19 · 도시19"));
+    QCOMPARE(chooser->itemText(chooser->currentIndex() + 1), QStringLiteral("20 · 도시20"));
+    QTest::keyClick(chooser, Qt::Key_Down);
+    QTest::keyClick(chooser, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->view()));
+    QCOMPARE(t.cell(row, city), std::string("20"));
+    QVERIFY(t.changed(row, city));
+  }
+
   void closingWithChangesAsksTheSaveQuestion() {
     const Bytes before = testing::readFile(g->saveFile());
     auto w = open();

@@ -157,7 +157,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
   ASSERT_EQ(entries->size(), 1u);
   // One area per record, yet the words name each record of the batch.
   const auto words = changes::allDescribers().describe(entries->front());
-  for (const char* line : {"장수 42 · 충성", "장수 43 · 충성", "장수 605 · 충성", "얼굴 300 → 301"})
+  for (const char* line : {"장수 42 · 충성", "장수 43 · 충성", "장수 605 · 충성", "장수 605 · 얼굴 300 → 301"})
     EXPECT_NE(std::find_if(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(line); }),
               words.end())
         << line;

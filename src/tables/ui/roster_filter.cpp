@@ -9,6 +9,10 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 }  // namespace
 
+bool RosterFilter::matches(int row, int column, const std::string& filter) const {
+  return table_->matches(row, column, filter);
+}
+
 void RosterFilter::setColumnFilter(int column, const QString& filter) {
   if (filter.trimmed().isEmpty()) filters_.erase(column);
   else filters_[column] = s(filter);
@@ -27,11 +31,9 @@ void RosterFilter::setQuickFilter(int column, const QString& filter) {
 }
 
 bool RosterFilter::filterAcceptsRow(int row, const QModelIndex&) const {
-  if (quickColumn_ >= 0 &&
-      !RecordTable::cellMatches(table_->cell(row, quickColumn_), quick_, table_->columns()[quickColumn_].number))
-    return false;
+  if (quickColumn_ >= 0 && !matches(row, quickColumn_, quick_)) return false;
   for (const auto& [c, f] : filters_)
-    if (!RecordTable::cellMatches(table_->cell(row, c), f, table_->columns()[c].number)) return false;
+    if (!matches(row, c, f)) return false;
   return true;
 }
 

@@ -21,6 +21,10 @@ public:
   // neither replaces the other. Empty: none.
   void setQuickFilter(int column, const QString& filter);
 
+  // A number filter (">=90", "10-20", "7") tests the stored number; other
+  // text is a part of what the cell shows.
+  bool matches(int row, int column, const std::string& filter) const;
+
 protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
   bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;

@@ -19,10 +19,15 @@ QVariant RosterModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return q(table_->displayText(r, c));
     case Qt::EditRole: return q(table_->cell(r, c));
     case Qt::ToolTipRole:
+      if (conflict(r, c))
+        return QStringLiteral("파일: %1 (불러온 뒤에 다른 프로그램이 바꾸었습니다; 저장할 때 묻습니다)")
+            .arg(q(table_->original(r, c)));
       if (table_->changed(r, c)) return QStringLiteral("파일: %1").arg(q(table_->original(r, c)));
       // A long text (a skill list) may be cut in its cell.
       return table_->columns()[c].number ? QVariant() : QVariant(q(table_->cell(r, c)));
-    case Qt::BackgroundRole: return table_->changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
+    case Qt::BackgroundRole:
+      if (conflict(r, c)) return QColor(240, 150, 130);
+      return table_->changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();
     case Qt::TextAlignmentRole:
       return table_->columns()[c].number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     default: return {};
@@ -50,6 +55,7 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
   }
   // A field may change its neighbours (a status drops the office): the whole row.
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+  emit edited();
   return true;
 }
 
@@ -57,6 +63,10 @@ void RosterModel::setTable(RecordTable& table) {
   beginResetModel();
   table_ = &table;
   endResetModel();
+}
+
+void RosterModel::cellsChanged() {
+  if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void RosterModel::refresh() {

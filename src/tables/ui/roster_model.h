@@ -1,7 +1,9 @@
 #pragma once
 // The Qt model over a core table: a cell's shown text, its stored text for
-// editing, and the changed-cell mark.
+// editing, the changed-cell mark and the conflict mark (a cell whose file
+// value another program changed under an unsaved edit).
 #include <QAbstractTableModel>
+#include <functional>
 
 #include "tables/record_table.h"
 
@@ -19,15 +21,23 @@ public:
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   // The table changed underneath (a batch, an import, a save, a revert).
   void refresh();
+  // Cell texts changed, rows stayed (an undo, edits laid over fresh rows).
+  void cellsChanged();
   // Another table of the same kind (read again from the files).
   void setTable(RecordTable& table);
+  // Whether a cell is marked as a conflict (the window keeps the marks).
+  void setConflictTest(std::function<bool(int row, int column)> test) { conflict_ = std::move(test); }
+  bool conflict(int row, int column) const { return conflict_ && table_->changed(row, column) && conflict_(row, column); }
 
 signals:
   // A refused edit: why, for the window to show.
   void refused(const QString& message);
+  // A cell edit was taken (the window keeps its steps for undo).
+  void edited();
 
 private:
   RecordTable* table_;
+  std::function<bool(int, int)> conflict_;
 };
 
 }  // namespace ternolk::tables

@@ -1,8 +1,14 @@
 #include "tables/ui/roster_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QKeySequence>
+#include <QScopedValueRollback>
+#include <QShortcut>
+#include <QTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTime>
@@ -20,11 +29,16 @@
 #include <map>
 #include <set>
 
+#include "gamefiles/game_folder.h"
+#include "history/history.h"
+#include "history/journal.h"
+#include "newgenerals/newgeneral_table.h"
 #include "tables/csv.h"
 #include "ui/editor_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
+#include "ui/window_memory.h"
 
 namespace ternolk::tables {
 
@@ -54,6 +68,14 @@ const char* editorOf(Kind kind) {
   return "";
 }
 constexpr QSize kWindowSize(1000, 640);
+constexpr QSize kSmallestSize(720, 420);
+// The files a kind's rows come from (the scenario file also names them).
+std::vector<std::string> filesOf(Kind kind, std::optional<gamefiles::Slot> slot) {
+  std::vector<std::string> files{"D_sce.s8"};
+  if (kind == Kind::NewGenerals) files.push_back("svd_sys.sav");
+  else if (slot) files.push_back(slot->fileName());
+  return files;
+}
 }  // namespace
 
 RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
@@ -80,6 +102,20 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   filter_->setSourceModel(model_);
   connect(model_, &RosterModel::refused, this, [this](const QString& m) { showMessage(m); });
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateStatus(); });
+  connect(model_, &RosterModel::edited, this, [this] { noteEdit(); });
+  model_->setConflictTest([this](int row, int column) { return conflicts_.count({table_->rowKey(row), column}) > 0; });
+  changes_.setSave([this] { return writeTable(); });
+  helper_->setSavedHook([this] {
+    // Whatever saved (저장, the question's 예): the edits are now the file's.
+    steps_.assign(1, Edits{});
+    step_ = 0;
+    conflicts_.clear();
+    history::History h(history::currentJournal(), ctx_.folder());
+    lastSave_ = h.newestId();
+    model_->refresh();
+    updateStatus();
+    for (const auto& f : filesOf(kind_, ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
+  });
 
   batchColumn_ = new QComboBox(this);
   batchColumn_->setObjectName(QStringLiteral("일괄열"));
@@ -132,6 +168,8 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   layout->addWidget(filterRow_);
 
   view_->setModel(filter_);
+  delegate_ = new RosterDelegate(*table_, this);
+  view_->setItemDelegate(delegate_);
   view_->setSortingEnabled(true);
   view_->sortByColumn(0, Qt::AscendingOrder);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -181,6 +219,284 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   button(QStringLiteral("닫음"), QStringLiteral("닫음"), [this] { reject(); });
   layout->addLayout(buttons);
   updateStatus();
+
+  // A table to work in: it resizes and maximises, and keeps its size and
+  // column widths between runs.
+  setMinimumSize(kSmallestSize);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+  setSizeGripEnabled(true);
+  restoreWindowShape(this, memoryKey());
+  ui::restoreColumns(view_->horizontalHeader(), memoryKey());
+
+  auto key = [this](const QKeySequence& keys, const char* name, auto act) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setObjectName(QString::fromUtf8(name));
+    connect(shortcut, &QShortcut::activated, this, act);
+  };
+  key(QKeySequence::Save, "저장키", [this] { saveChanges(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_F), "거름키", [this] {
+    // The first filter box the view shows.
+    for (int c = 0; c < table_->columnCount(); ++c) {
+      QLineEdit* box = filterRow_->box(view_->horizontalHeader()->logicalIndex(c));
+      if (!box->isVisible()) continue;
+      box->setFocus(Qt::ShortcutFocusReason);
+      box->selectAll();
+      return;
+    }
+  });
+  key(QKeySequence(Qt::CTRL | Qt::Key_W), "닫기키", [this] { reject(); });
+  key(QKeySequence::Undo, "되돌리기키", [this] { undoEdit(); });
+  key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "다시하기키", [this] { redoEdit(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Y), "다시하기키2", [this] { redoEdit(); });
+
+  // What the files hold: read again when a shown file changes, after a save
+  // or undo anywhere in the program, and when the window is active again.
+  watcher_ = new QFileSystemWatcher(this);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+    // A writer may still be busy: read once it is done.
+    QTimer::singleShot(150, this, [this] { refreshFromFiles(); });
+  });
+  watchFiles();
+  ctx_.gameFilesChanged[this] = [this](const std::string&) { refreshFromFiles(); };
+}
+
+QString RosterWindow::memoryKey() const {
+  switch (kind_) {
+    case Kind::Generals: return QStringLiteral("roster-generals");
+    case Kind::Cities: return QStringLiteral("roster-cities");
+    case Kind::Items: return QStringLiteral("roster-items");
+    case Kind::NewGenerals: return QStringLiteral("roster-newgenerals");
+  }
+  return QStringLiteral("roster");
+}
+
+void RosterWindow::done(int result) {
+  if (view_) {
+    ui::keepWindowShape(this, memoryKey());
+    ui::keepColumns(view_->horizontalHeader(), memoryKey());
+  }
+  EditorDialog::done(result);
+}
+
+void RosterWindow::changeEvent(QEvent* e) {
+  EditorDialog::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && table_)
+    // Another window (or program) may have written while this one was behind.
+    QTimer::singleShot(0, this, [this] { refreshFromFiles(); });
+}
+
+void RosterWindow::watchFiles() {
+  if (!watcher_) return;
+  // A file replaced by a rename loses its watch: the names are watched anew.
+  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+  const auto folder = ctx_.folder();
+  for (const auto& name : filesOf(kind_, ctx_.openSlot()))
+    if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
+}
+
+RosterWindow::Edits RosterWindow::currentEdits() const {
+  Edits edits;
+  for (const auto& c : table_->changes())
+    if (!table_->columns()[c.column].readOnly) edits[table_->rowKey(c.row)][c.column] = c.after;
+  return edits;
+}
+
+int RosterWindow::layEdits(const Edits& edits) {
+  table_->revert();
+  std::map<int, std::vector<CellEdit>> rows;
+  int dropped = 0;
+  for (const auto& [key, cells] : edits) {
+    const int row = table_->rowOf(key);
+    for (const auto& [column, text] : cells) {
+      if (row < 0) ++dropped;
+      else rows[row].push_back({row, column, text});
+    }
+  }
+  std::vector<CellEdit> all;
+  for (const auto& [row, cells] : rows) all.insert(all.end(), cells.begin(), cells.end());
+  if (all.empty() || table_->apply(all).empty()) return dropped;
+  // Some row no longer takes its edit (the file changed under it): the others stay.
+  for (const auto& [row, cells] : rows)
+    if (!table_->apply(cells).empty()) dropped += static_cast<int>(cells.size());
+  return dropped;
+}
+
+void RosterWindow::noteEdit() {
+  Edits now = currentEdits();
+  if (now != steps_[step_]) {
+    steps_.resize(step_ + 1);
+    steps_.push_back(std::move(now));
+    ++step_;
+    lastSave_ = 0;
+  }
+  updateStatus();
+}
+
+bool RosterWindow::undoEdit() {
+  if (!table_) return false;
+  if (step_ == 0) return !table_->hasChanges() && lastSave_ ? undoLastSave() : false;
+  --step_;
+  layEdits(steps_[step_]);
+  model_->cellsChanged();
+  updateStatus();
+  return true;
+}
+
+bool RosterWindow::redoEdit() {
+  if (!table_ || step_ + 1 >= steps_.size()) return false;
+  ++step_;
+  layEdits(steps_[step_]);
+  model_->cellsChanged();
+  updateStatus();
+  return true;
+}
+
+bool RosterWindow::undoLastSave() {
+  history::History h(history::currentJournal(), ctx_.folder());
+  QString label = QStringLiteral("#%1").arg(lastSave_);
+  if (auto entries = h.entries())
+    for (const auto& e : *entries)
+      if (e.id == lastSave_) label += QStringLiteral(" %1 %2").arg(q(e.file), q(e.description));
+  const auto check = h.checkUndo(lastSave_);
+  if (check.state != history::UndoState::Ready) {
+    showMessage(q(check.message));
+    return false;
+  }
+  if (ui::showMessage(this, windowTitle(),
+                      label + QStringLiteral("\n\n방금 저장한 이 변경을 되돌리시겠습니까? (변경 기록에서 되돌리는 것과 같습니다)"),
+                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return false;
+  if (auto st = h.undo(lastSave_); !st) {
+    showMessage(q(st.error().message));
+    return false;
+  }
+  lastSave_ = 0;
+  refreshFromFiles();
+  for (const auto& f : filesOf(kind_, ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
+  return true;
+}
+
+std::set<std::pair<std::int64_t, int>> RosterWindow::conflicts() const {
+  std::set<std::pair<std::int64_t, int>> marked;
+  if (!table_) return marked;
+  for (const auto& [key, column] : conflicts_)
+    if (const int row = table_->rowOf(key); row >= 0 && table_->changed(row, column)) marked.insert({key, column});
+  return marked;
+}
+
+void RosterWindow::takeTable(std::unique_ptr<RecordTable> table) {
+  // The view keeps its place: the current cell, the selected rows, the scroll.
+  std::set<std::int64_t> selected;
+  for (const auto& index : view_->selectionModel()->selectedRows())
+    selected.insert(table_->rowKey(filter_->mapToSource(index).row()));
+  const QModelIndex current = filter_->mapToSource(view_->currentIndex());
+  const std::int64_t currentKey = current.isValid() ? table_->rowKey(current.row()) : -1;
+  const int currentColumn = current.isValid() ? current.column() : 0;
+  const int scroll = view_->verticalScrollBar()->value();
+
+  std::unique_ptr<RecordTable> old = std::move(table_);
+  table_ = std::move(table);
+  changes_.setTable(table_.get());
+  filter_->setTable(*table_);
+  delegate_->setTable(*table_);
+  model_->setTable(*table_);
+
+  QItemSelection selection;
+  for (auto key : selected)
+    if (const int row = table_->rowOf(key); row >= 0) {
+      const QModelIndex at = filter_->mapFromSource(model_->index(row, 0));
+      if (at.isValid()) selection.select(at, at);
+    }
+  view_->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  if (const int row = currentKey >= 0 ? table_->rowOf(currentKey) : -1; row >= 0)
+    view_->selectionModel()->setCurrentIndex(filter_->mapFromSource(model_->index(row, currentColumn)),
+                                             QItemSelectionModel::NoUpdate);
+  view_->verticalScrollBar()->setValue(scroll);
+}
+
+bool RosterWindow::refreshFromFiles() {
+  if (!table_ || refreshing_) return false;
+  // Not under an open cell editor or a question: once they are done.
+  QWidget* modal = QApplication::activeModalWidget();
+  // A cell editor is a child of the view's viewport.
+  QWidget* focus = QApplication::focusWidget();
+  const bool editing = focus && view_->viewport()->isAncestorOf(focus);
+  if (editing || helper_->busy() || (modal && modal != this)) {
+    QTimer::singleShot(300, this, [this] { refreshFromFiles(); });
+    return false;
+  }
+  QScopedValueRollback guard(refreshing_, true);
+  watchFiles();
+  auto opened = openTable();
+  if (!opened) {
+    status_->setText(q(opened.error().message));
+    return false;
+  }
+  RecordTable& fresh = **opened;
+  bool same = fresh.rowCount() == table_->rowCount() && fresh.columnCount() == table_->columnCount();
+  for (int r = 0; same && r < fresh.rowCount(); ++r) {
+    same = fresh.rowKey(r) == table_->rowKey(r);
+    for (int c = 0; same && c < fresh.columnCount(); ++c) same = fresh.cell(r, c) == table_->original(r, c);
+  }
+  if (same) {
+    updateStatus();
+    return true;
+  }
+  const Edits edits = currentEdits();
+  std::set<std::pair<std::int64_t, int>> conflicts;
+  for (const auto& [key, cells] : edits) {
+    const int now = fresh.rowOf(key), before = table_->rowOf(key);
+    if (now < 0) continue;
+    for (const auto& [column, text] : cells) {
+      const std::string& stored = fresh.cell(now, column);
+      if (stored == text) continue;  // the other program wrote the same value
+      if (stored != table_->original(before, column) || conflicts_.count({key, column}))
+        conflicts.insert({key, column});
+    }
+  }
+  takeTable(std::move(*opened));
+  conflicts_ = std::move(conflicts);
+  const int dropped = layEdits(edits);
+  model_->cellsChanged();
+  updateStatus();
+  if (dropped > 0)
+    showMessage(QStringLiteral("파일이 바뀌어 저장하지 않은 칸 %1개를 지금의 값에 둘 수 없었습니다. 그 칸은 파일의 값으로 "
+                               "돌아갔습니다.")
+                    .arg(dropped));
+  return true;
+}
+
+Status RosterWindow::writeTable() {
+  if (!conflictAsked_) {
+    // A cell another program changed under an unsaved edit: the editors' question.
+    const auto marked = conflicts();
+    if (!marked.empty()) {
+      conflictAsked_ = true;
+      std::set<std::string> files;
+      QStringList cells;
+      const auto slot = ctx_.openSlot();
+      for (const auto& [key, column] : marked) {
+        const int row = table_->rowOf(key);
+        const std::string& columnKey = table_->columns()[column].key;
+        if (kind_ == Kind::NewGenerals)
+          files.insert(key >= newgenerals::kFirstSystemPosition ? "svd_sys.sav" : "D_sce.s8");
+        else if (kind_ == Kind::Items && columnKey != "owner")
+          files.insert("D_sce.s8");
+        else if (slot)
+          files.insert(slot->fileName());
+        cells << QStringLiteral("%1 %2 %3: 파일 %4, 고친 값 %5")
+                     .arg(q(table_->recordWord()))
+                     .arg(key)
+                     .arg(q(table_->columns()[column].label), q(table_->original(row, column)),
+                          q(table_->cell(row, column)));
+      }
+      std::string message;
+      for (const auto& f : files) message += gamefiles::changedFile(f).message + "\n";
+      return Error{ErrorKind::Changed, message + s(cells.join('\n'))};
+    }
+  }
+  return table_->save();
 }
 
 void RosterWindow::showEvent(QShowEvent* e) {
@@ -214,6 +530,7 @@ void RosterWindow::fitColumns() {
 }
 
 bool RosterWindow::mayClose() {
+  conflictAsked_ = false;
   changes_.sync();
   return EditorDialog::mayClose();
 }
@@ -238,11 +555,10 @@ bool RosterWindow::reload() {
     showMessage(q(opened.error().message));
     return false;
   }
-  std::unique_ptr<RecordTable> old = std::move(table_);
-  table_ = std::move(*opened);
-  changes_.setTable(table_.get());
-  filter_->setTable(*table_);
-  model_->setTable(*table_);
+  takeTable(std::move(*opened));
+  steps_.assign(1, Edits{});
+  step_ = 0;
+  conflicts_.clear();
   updateStatus();
   return true;
 }
@@ -253,16 +569,20 @@ void RosterWindow::openRow(const QModelIndex& index) {
   const std::int64_t key = table_->rowKey(filter_->mapToSource(index).row());
   // The editor reads the file: unsaved cells are saved or dropped first.
   changes_.sync();
+  conflictAsked_ = false;
   if (!helper_->confirmLeave()) return;
+  // 아니오: the unsaved cells are dropped.
+  if (table_->hasChanges()) reload();
   ui::AppContext::EditorRequest request{editor};
   request.record = static_cast<int>(key);
   if (kind_ == Kind::Generals) request.general = static_cast<int>(key);
   ctx_.openEditorWindow(request, this);
   // The editor may have saved.
-  reload();
+  refreshFromFiles();
 }
 
 RosterWindow::~RosterWindow() {
+  ctx_.gameFilesChanged.erase(this);
   // The view and models read the table until they go, so they go first.
   delete view_;
   delete filter_;
@@ -281,6 +601,8 @@ void RosterWindow::updateStatus() {
 
 bool RosterWindow::exportTo(const QString& path) {
   if (!table_) return false;
+  // What the files hold now, with the unsaved cells.
+  refreshFromFiles();
   std::vector<int> rows;
   for (int r = 0; r < filter_->rowCount(); ++r) rows.push_back(filter_->mapToSource(filter_->index(r, 0)).row());
   std::vector<int> columns;
@@ -355,6 +677,7 @@ bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
   }
   if (!keep) table_->revert();
   model_->refresh();
+  if (keep) noteEdit();
   updateStatus();
   return keep;
 }
@@ -373,15 +696,18 @@ bool RosterWindow::setSelected() {
     showMessage(QStringLiteral("%1 %2: %3").arg(q(table_->recordWord())).arg(table_->rowKey(faults.front().row)).arg(q(faults.front().message)));
     return false;
   }
-  model_->refresh();
-  updateStatus();
+  model_->cellsChanged();
+  noteEdit();
   return true;
 }
 
 bool RosterWindow::saveChanges() {
   if (!table_ || !table_->hasChanges()) return true;
-  const bool saved = helper_->save([this] { return table_->save(); });
-  model_->refresh();
+  // The rows as the files hold them now, so a changed cell under an edit is known.
+  refreshFromFiles();
+  conflictAsked_ = false;
+  const bool saved = helper_->save([this] { return writeTable(); });
+  model_->cellsChanged();
   updateStatus();
   return saved;
 }

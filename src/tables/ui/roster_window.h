@@ -3,11 +3,20 @@
 // the core table (tables::RecordTable): sort by any column, a filter box under
 // each column, in-place edits checked by the field's rule, one value for many
 // selected rows, changed cells marked until 저장, CSV export and an import
-// whose changes are shown before they are kept.
+// whose changes are shown before they are kept. What it shows is what the
+// files hold: it reads them again when they change, laying unsaved cells over
+// the fresh rows.
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tables/record_table.h"
+#include "tables/ui/roster_delegate.h"
 #include "tables/ui/roster_filter.h"
 #include "tables/ui/roster_model.h"
 #include "tables/ui/table_changes.h"
@@ -16,6 +25,7 @@
 #include "ui/editor_dialog.h"
 
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,24 +57,60 @@ public:
 
   // Reads the table again from the files; unsaved cells are dropped.
   bool reload();
+  // Reads the files again when they differ from the rows shown: unsaved cells
+  // stay and are laid over the fresh rows; a cell whose file value changed
+  // under an unsaved edit is marked as a conflict, asked about at 저장.
+  bool refreshFromFiles();
+  // Cells marked as conflicts: (record key, column).
+  std::set<std::pair<std::int64_t, int>> conflicts() const;
+
+  // Takes back the last unsaved edit (a cell, a batch, an import) / puts it
+  // back. With nothing unsaved after a save, offers the history's undo of it.
+  bool undoEdit();
+  bool redoEdit();
+
   ui::ColumnFilterRow* columnFilters() const { return filterRow_; }
 
 protected:
   bool mayClose() override;
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void done(int result) override;
 
 private:
+  // The unsaved cells: record key -> column -> text.
+  using Edits = std::map<std::int64_t, std::map<int, std::string>>;
+  Edits currentEdits() const;
+  // Drops every unsaved cell and takes `edits` instead; cells refused on the
+  // rows as they are now are dropped and counted.
+  int layEdits(const Edits& edits);
+  void noteEdit();
   Result<std::unique_ptr<RecordTable>> openTable() const;
+  void takeTable(std::unique_ptr<RecordTable> table);
+  void watchFiles();
+  Status writeTable();
+  bool undoLastSave();
   void openRow(const QModelIndex& index);
   void fitColumns();
   void showMessage(const QString& text);
   void updateStatus();
+  QString memoryKey() const;
 
   Kind kind_;
   TableChanges changes_;
+  std::set<std::pair<std::int64_t, int>> conflicts_;
+  // The unsaved states, oldest first; `step_` is the one shown.
+  std::vector<Edits> steps_{Edits{}};
+  std::size_t step_ = 0;
+  // The history entry of the last save, while nothing was edited since.
+  std::int64_t lastSave_ = 0;
+  bool conflictAsked_ = false;
+  bool refreshing_ = false;
+  QFileSystemWatcher* watcher_ = nullptr;
   std::unique_ptr<RecordTable> table_;
   RosterModel* model_ = nullptr;
   RosterFilter* filter_ = nullptr;
+  RosterDelegate* delegate_ = nullptr;
   QTableView* view_ = nullptr;
   ui::ColumnFilterRow* filterRow_ = nullptr;
   QPushButton* saveButton_ = nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "editing/change_rule.h"
 #include "tables/record_table.h"
 
@@ -9,6 +11,8 @@ namespace ternolk::tables {
 class TableChanges : public editing::ChangeTracking {
 public:
   void setTable(RecordTable* table) { table_ = table; }
+  // The window's own save (it asks about conflicts first); default: the table's.
+  void setSave(std::function<Status()> save) { save_ = std::move(save); }
   // Follows the table (edits reach it through the model, a batch, an import).
   void sync() {
     if (table_ && table_->hasChanges()) markChanged();
@@ -16,10 +20,14 @@ public:
   }
 
 protected:
-  Status saveShown() override { return table_ ? table_->save() : Status{}; }
+  Status saveShown() override {
+    if (save_) return save_();
+    return table_ ? table_->save() : Status{};
+  }
 
 private:
   RecordTable* table_ = nullptr;
+  std::function<Status()> save_;
 };
 
 }  // namespace ternolk::tables

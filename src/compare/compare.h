@@ -1,0 +1,101 @@
+#pragma once
+// Two sources of the same records side by side: every record of a kind, field
+// by field, in the words people read (the history's words). A source is read,
+// never written or recorded. Built on the kinds' tables, so every kind and
+// every key compares alike.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/result.h"
+#include "tables/record_table.h"
+
+namespace ternolk::compare {
+
+using tables::Kind;
+
+// One field whose shown value differs. `before` is the other side, `after`
+// this side; both as the table's cells (what `show` gives, as text).
+struct FieldDiff {
+  int column = 0;
+  std::string key;    // "war"
+  std::string label;  // "무력"
+  std::string before, after;
+  std::string beforeShown, afterShown;  // as a person reads them ("12 · 유비")
+};
+
+enum class Presence { Both, OnlyHere, OnlyThere };
+
+struct RecordDiff {
+  Kind kind = Kind::Generals;
+  std::int64_t key = 0;  // number or list position (this side's, else the other's)
+  std::string caption;   // "장수 42 조운"
+  std::string name;      // the record's name as its table gives it (empty when it has none)
+  Presence presence = Presence::Both;
+  std::vector<FieldDiff> fields;  // empty when on one side only
+  // "장수 42 조운: 무력 74 → 99, 충성 80 → 100"; "신장수 601 전뢰: 이쪽에만 있음".
+  std::string words() const;
+};
+
+// Every record of `here` and `there` (tables of the same kind) that differs,
+// in list order; inside a record its fields in the order of `show`. Records
+// are matched by their key, or where the table says which record a row reads
+// (the `table` and `record` keys of the new generals) by that.
+std::vector<RecordDiff> compareTables(Kind kind, const tables::RecordTable& here, const tables::RecordTable& there);
+
+// "무력 74 → 99"; skills as "특기 +신산 −용맹", tactics as "전법 돌격 1 → 3".
+std::string fieldWords(const FieldDiff& field);
+
+// A source: a game folder and the save slot its save records come from.
+struct Source {
+  gamefiles::GameFolder folder;
+  std::optional<gamefiles::Slot> slot;
+};
+
+// Opens the kind's table on both sides and compares them. A kind that needs
+// a slot is skipped (no differences) when a side has none.
+Result<std::vector<RecordDiff>> compareKind(Kind kind, const Source& here, const Source& there);
+
+// The game files a kind's records are read from with `slot` (the save file,
+// the scenario file, the system file).
+std::vector<std::string> filesOf(Kind kind, std::optional<gamefiles::Slot> slot);
+
+// The game folder as the change history kept it: a folder of links, in a
+// temporary place, to the game folder's files, where each of `files` that has
+// a kept original links to that original instead. Removed with the object.
+class OriginalFolder {
+public:
+  // `originalOf` gives the kept copy of a file (as the folder names it), or
+  // nullopt when none is kept. Fails (Missing, naming the file) when none of
+  // `files` has an original.
+  using OriginalOf = std::function<std::optional<std::filesystem::path>(const std::string& file)>;
+  static Result<std::unique_ptr<OriginalFolder>> make(const gamefiles::GameFolder& folder,
+                                                       const std::vector<std::string>& files,
+                                                       const OriginalOf& originalOf);
+  ~OriginalFolder();
+  OriginalFolder(const OriginalFolder&) = delete;
+  OriginalFolder& operator=(const OriginalFolder&) = delete;
+  const gamefiles::GameFolder& folder() const { return folder_; }
+  // The files that read as their originals.
+  const std::vector<std::string>& replaced() const { return replaced_; }
+
+private:
+  OriginalFolder() = default;
+  std::filesystem::path dir_;
+  gamefiles::GameFolder folder_;
+  std::vector<std::string> replaced_;
+};
+
+// The kept original of a file in the history of `folder`, read without
+// creating a history where there is none.
+std::optional<std::filesystem::path> keptOriginal(const gamefiles::GameFolder& folder, const std::string& file);
+
+// Words for a kind's records in one line ("장수", "도시", ...).
+std::string kindWord(Kind kind);
+
+}  // namespace ternolk::compare

@@ -1,0 +1,83 @@
+#pragma once
+// A record kind declared once, as data: where its records lie, what a record
+// is called ("장수"), and a row per key with its Korean label, its range or the
+// words it takes, the bytes it owns and what its value refers to. The command
+// line's keys and help, the table's columns, CSV, the history's words and the
+// roster's choices all read this declaration, so a key means the same
+// everywhere and a new field is one row.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "records/field_table.h"
+
+namespace ternolk::records {
+
+// What a key's value stands for; the presenter turns it into words.
+enum class Refers {
+  Nothing,  // a number or a text that reads as it is
+  Force,    // a force number ("12 · 유비"; empty or 68: "없음")
+  Owner,    // an owner-table entry, read as its force ("3 · 유비"; 68: "없음")
+  City,     // a city number 1..50 ("19 · 낙양")
+  General,  // a general number ("42 · 조운"; -1: "상인")
+  Named,    // a stored text with a word of its own (KeyRow::words)
+};
+
+// A stored cell text and the word a person reads for it.
+struct NamedValue {
+  std::string_view stored;
+  std::string_view word;
+};
+
+struct KeyRow {
+  std::string_view key{};    // command-line key and CSV header: "war"
+  std::string_view label{};  // Korean label: "무력"
+  // A plain number of the record (offset, width, range); null for a value the
+  // kind codes itself (skills, status, a name).
+  const FieldSpec* plain = nullptr;
+  // For coded rows: what the value takes, for help texts. Plain rows give their range.
+  std::string_view help{};
+  bool readOnly = false;
+  bool number = false;  // cells are whole numbers (or empty)
+  Refers refers = Refers::Nothing;
+  std::span<const NamedValue> words{};  // Refers::Named
+  bool noneAllowed = false;           // a chooser offers "없음" (an empty cell or its none value)
+  // The bytes of the record the row owns; width 0 when it owns none there (a
+  // value read from another area, or derived).
+  std::size_t offset = 0;
+  std::size_t width = 0;
+};
+
+// A plain row of a field-table entry: its key, label, range and bytes.
+constexpr KeyRow plainRow(const FieldSpec& f) {
+  KeyRow r{};
+  r.key = f.key;
+  r.label = f.label;
+  r.plain = &f;
+  r.number = true;
+  r.offset = f.offset;
+  r.width = static_cast<std::size_t>(f.width);
+  return r;
+}
+
+struct KindDeclaration {
+  std::string_view command{};  // command-line group: "general"
+  std::string_view word{};     // what a record is called: "장수"
+  std::string_view file{};     // the file its records live in, as a person reads it
+  std::uint64_t base = 0;    // first record's offset in that file
+  std::size_t recordSize = 0;
+  int recordCount = 0;
+  std::span<const KeyRow> rows{};  // in the order of `show`; the key column first
+
+  // The row of a key or a Korean label; null when none.
+  const KeyRow* row(std::string_view keyOrLabel) const;
+  // Lines "war (무력) 0~100", one per row that `set` takes, for help texts.
+  std::string keyHelp() const;
+  // "장수 42 조운": the record word, the record's key and, when known, its name.
+  std::string recordCaption(std::int64_t key, std::string_view name = {}) const;
+};
+
+}  // namespace ternolk::records

@@ -1,0 +1,45 @@
+#include "ui/window_memory.h"
+
+#include <QHeaderView>
+#include <QSettings>
+#include <QWidget>
+
+#include "gamefiles/settings.h"
+
+namespace ternolk::ui {
+
+namespace {
+QString file() { return QString::fromStdString(windowMemoryPath().string()); }
+}  // namespace
+
+std::filesystem::path windowMemoryPath() {
+  const auto settings = gamefiles::settingsFilePath();
+  // A file of its own, so the game-folder setting stays one line.
+  return settings.parent_path() / (settings.stem().string() + "_windows.ini");
+}
+
+bool restoreWindowShape(QWidget* window, const QString& key) {
+  QSettings s(file(), QSettings::IniFormat);
+  const QByteArray shape = s.value(key + QStringLiteral("/shape")).toByteArray();
+  return !shape.isEmpty() && window->restoreGeometry(shape);
+}
+
+void keepWindowShape(const QWidget* window, const QString& key) {
+  QSettings s(file(), QSettings::IniFormat);
+  s.setValue(key + QStringLiteral("/shape"), window->saveGeometry());
+}
+
+bool restoreColumns(QHeaderView* header, const QString& key) {
+  QSettings s(file(), QSettings::IniFormat);
+  if (s.value(key + QStringLiteral("/columnCount")).toInt() != header->count()) return false;
+  const QByteArray state = s.value(key + QStringLiteral("/columns")).toByteArray();
+  return !state.isEmpty() && header->restoreState(state);
+}
+
+void keepColumns(const QHeaderView* header, const QString& key) {
+  QSettings s(file(), QSettings::IniFormat);
+  s.setValue(key + QStringLiteral("/columnCount"), header->count());
+  s.setValue(key + QStringLiteral("/columns"), header->saveState());
+}
+
+}  // namespace ternolk::ui

@@ -1,0 +1,160 @@
+// ternolk-cli KIND diff on demo folders.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_runner.h"
+#include "support/test_support.h"
+
+namespace ternolk {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::map<std::string, Bytes> snapshot(const fs::path& dir) {
+  std::map<std::string, Bytes> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = testing::readFile(e.path());
+  return files;
+}
+
+class CliDiff : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(testing::runCli({"demo", game.path().string()}).exitCode, 0); }
+  testing::CliRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", game.path().string()});
+    return testing::runCli(args);
+  }
+  json runJson(const std::vector<std::string>& args) {
+    auto r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return json::parse(r.out);
+  }
+  // What the history keeps, so a test can say no command left a trace there.
+  std::map<std::string, Bytes> dataHome() const { return snapshot(std::getenv("XDG_DATA_HOME")); }
+  testing::TempDir game;
+};
+
+// The diff an independent reader expects from two `list --json` documents.
+json expectedDiff(const json& here, const json& there, const std::string& keyName) {
+  std::map<long long, json> other;
+  for (const auto& r : there) other[r[keyName].get<long long>()] = r;
+  json out = json::array();
+  for (const auto& r : here) {
+    const auto it = other.find(r[keyName].get<long long>());
+    if (it == other.end()) {
+      out.push_back({{keyName, r[keyName]}, {"name", r["name"]}, {"key", nullptr}, {"before", false}, {"after", true}});
+      continue;
+    }
+    for (auto f = r.begin(); f != r.end(); ++f) {
+      if (f.key() == keyName || f.value() == it->second[f.key()]) continue;
+      out.push_back({{keyName, r[keyName]}, {"name", r["name"]}, {"key", f.key()}, {"before", it->second[f.key()]},
+                     {"after", f.value()}});
+    }
+    other.erase(it);
+  }
+  for (const auto& [k, r] : other)
+    out.push_back({{keyName, k}, {"name", r["name"]}, {"key", nullptr}, {"before", true}, {"after", false}});
+  return out;
+}
+
+TEST_F(CliDiff, TwoSavesGiveExactlyTheirDifferingFieldsAndNothingIsWritten) {
+  const auto files = snapshot(game.path());
+  const auto data = dataHome();
+  // Diffs first: no other command has touched the history's folder yet.
+  std::map<std::string, json> diffs;
+  for (const std::string kind : {"general", "city"})
+    diffs[kind] = runJson({kind, "diff", "--slot", "1", "--with-slot", "2", "--json"});
+  auto r = run({"general", "diff", "--slot", "1", "--with-slot", "2"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(snapshot(game.path()), files);
+  EXPECT_EQ(dataHome(), data);
+
+  for (const std::string kind : {"general", "city"}) {
+    const json one = runJson({kind, "list", "--slot", "1", "--json"});
+    const json two = runJson({kind, "list", "--slot", "2", "--json"});
+    const json& diff = diffs[kind];
+    json want = expectedDiff(one, two, "number");
+    // Order: list order, then show's keys; the independent reader keeps list
+    // order but not key order, so compare as sets per record.
+    auto key = [](const json& e) { return e.dump(); };
+    std::set<std::string> got, expected;
+    for (const auto& e : diff) got.insert(key(e));
+    for (const auto& e : want) expected.insert(key(e));
+    EXPECT_EQ(got, expected) << kind;
+    EXPECT_FALSE(diff.empty()) << kind;
+    for (std::size_t i = 1; i < diff.size(); ++i) EXPECT_LE(diff[i - 1]["number"], diff[i]["number"]) << kind;
+  }
+  // The words: one line per record.
+  EXPECT_EQ(r.out.rfind("장수 ", 0), 0u) << r.out.substr(0, 200);
+  EXPECT_NE(r.out.find(" → "), std::string::npos);
+}
+
+TEST_F(CliDiff, WithOriginalListsExactlyTheSetsMade) {
+  auto r = run({"general", "diff", "--slot", "1", "--with-original"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;  // nothing changed yet: no original kept
+  EXPECT_NE(r.err.find("svd_00.sav"), std::string::npos) << r.err;
+
+  const json before = runJson({"general", "show", "--slot", "1", "42", "--json"});
+  const int war = before["war"] == 99 ? 98 : 99;
+  ASSERT_EQ(run({"general", "set", "--slot", "1", "42", "war=" + std::to_string(war)}).exitCode, 0);
+  ASSERT_EQ(run({"general", "set", "--slot", "1", "7", "loyalty=3", "money=-5"}).exitCode, 0);
+  ASSERT_EQ(run({"newgeneral", "set", "600", "charm=1"}).exitCode, 0);
+  const auto files = snapshot(game.path());
+  const auto data = dataHome();
+
+  const json diff = runJson({"general", "diff", "--slot", "1", "--with-original", "--json"});
+  std::set<std::string> got;
+  for (const auto& e : diff) got.insert(std::to_string(e["number"].get<int>()) + " " + e["key"].get<std::string>());
+  EXPECT_EQ(got, (std::set<std::string>{"7 loyalty", "7 money", "42 war"}));
+  for (const auto& e : diff) {
+    if (e["number"] != 42) continue;
+    EXPECT_EQ(e["after"], war);
+    EXPECT_EQ(e["before"], before["war"]);
+  }
+  const json ng = runJson({"newgeneral", "diff", "--with-original", "--json"});
+  ASSERT_EQ(ng.size(), 1u) << ng.dump();
+  EXPECT_EQ(ng[0]["position"], 600);
+  EXPECT_EQ(ng[0]["key"], "charm");
+  EXPECT_EQ(ng[0]["after"], 1);
+  // The cities of that save are in the same file: they did not change.
+  EXPECT_EQ(runJson({"city", "diff", "--slot", "1", "--with-original", "--json"}), json::array());
+  EXPECT_EQ(snapshot(game.path()), files);
+  EXPECT_EQ(dataHome(), data);
+}
+
+TEST_F(CliDiff, AnotherFolderAndRefusals) {
+  testing::TempDir other;
+  ASSERT_EQ(testing::runCli({"demo", other.path().string()}).exitCode, 0);
+  EXPECT_EQ(runJson({"item", "diff", "--slot", "1", "--with-folder", other.path().string(), "--json"}), json::array());
+  ASSERT_EQ(testing::runCli({"--game", other.path().string(), "item", "set", "3", "power=1"}).exitCode, 0);
+  const json items = runJson({"item", "diff", "--with-folder", other.path().string(), "--json"});
+  ASSERT_EQ(items.size(), 1u) << items.dump();
+  EXPECT_EQ(items[0]["position"], 3);
+  EXPECT_EQ(items[0]["before"], 1);
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+  };
+  const Case cases[] = {
+      {{"general", "diff", "--with-slot", "2"}, 2},                            // no --slot
+      {{"general", "diff", "--slot", "1"}, 2},                                  // nothing to compare with
+      {{"general", "diff", "--slot", "1", "--with-slot", "2", "--with-original"}, 2},
+      {{"general", "diff", "--slot", "1", "--with-slot", "10"}, 2},
+      {{"newgeneral", "diff", "--with-slot", "2"}, 2},
+      {{"general", "diff", "--slot", "1", "--with-folder", (other.path() / "nowhere").string()}, 1},
+      {{"city", "diff", "--slot", "9", "--with-slot", "1"}, 1},  // slot 9 has no file in the demo
+  };
+  for (const auto& c : cases) {
+    auto r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.exit) << c.args[1] << " " << r.err;
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace ternolk

@@ -1,0 +1,151 @@
+// Comparing two sources of the same records: exactly the fields that differ,
+// in words, whatever the kind.
+#include <gtest/gtest.h>
+
+#include "compare/compare.h"
+#include "demo/demo_game.h"
+#include "support/test_support.h"
+
+namespace ternolk::compare {
+namespace {
+
+namespace fs = std::filesystem;
+using gamefiles::Slot;
+
+void copyFolder(const fs::path& from, const fs::path& to) {
+  for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+}
+
+class Compare : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    demo_ = new testing::TempDir;
+    ASSERT_TRUE(demo::writeDemoFolder(demo_->path()));
+  }
+  static void TearDownTestSuite() {
+    delete demo_;
+    demo_ = nullptr;
+  }
+  void SetUp() override { copyFolder(demo_->path(), other.path()); }
+
+  // Sets cells of one record in the other folder through its table, as a user would.
+  void set(Kind kind, std::optional<Slot> slot, std::int64_t key, const std::vector<std::pair<std::string, std::string>>& cells) {
+    auto t = tables::openTable(kind, gamefiles::GameFolder(other.path()), slot);
+    ASSERT_TRUE(t) << t.error().message;
+    const int row = (*t)->rowOf(key);
+    ASSERT_GE(row, 0);
+    std::vector<tables::CellEdit> edits;
+    for (const auto& [k, v] : cells) edits.push_back({row, (*t)->columnOf(k), v});
+    ASSERT_TRUE((*t)->apply(edits).empty());
+    ASSERT_TRUE((*t)->save());
+  }
+  std::string cell(Kind kind, const fs::path& dir, std::optional<Slot> slot, std::int64_t key, const std::string& k) {
+    auto t = tables::openTable(kind, gamefiles::GameFolder(dir), slot);
+    return (*t)->cell((*t)->rowOf(key), (*t)->columnOf(k));
+  }
+
+  static testing::TempDir* demo_;
+  testing::TempDir other;
+  Source here() const { return {gamefiles::GameFolder(demo_->path()), Slot::fromNumber(1)}; }
+  Source there() const { return {gamefiles::GameFolder(other.path()), Slot::fromNumber(1)}; }
+};
+testing::TempDir* Compare::demo_ = nullptr;
+
+TEST_F(Compare, EqualSourcesDifferInNothing) {
+  for (Kind kind : tables::kKinds) {
+    auto d = compareKind(kind, here(), there());
+    ASSERT_TRUE(d) << d.error().message;
+    EXPECT_TRUE(d->empty()) << kindWord(kind) << ": " << (d->empty() ? "" : d->front().words());
+  }
+}
+
+TEST_F(Compare, GivesExactlyTheChangedFieldsInWords) {
+  const auto slot = Slot::fromNumber(1);
+  const std::string war = cell(Kind::Generals, demo_->path(), slot, 42, "war");
+  const std::string loyalty = cell(Kind::Generals, demo_->path(), slot, 42, "loyalty");
+  const std::string newWar = war == "99" ? "98" : "99";
+  set(Kind::Generals, slot, 42, {{"war", newWar}, {"loyalty", loyalty == "100" ? "1" : "100"}});
+  set(Kind::Cities, slot, 3, {{"gold", "12345"}});
+
+  auto d = compareKind(Kind::Generals, there(), here());  // the changed folder is this side
+  ASSERT_TRUE(d) << d.error().message;
+  ASSERT_EQ(d->size(), 1u);
+  const RecordDiff& g = d->front();
+  EXPECT_EQ(g.key, 42);
+  EXPECT_EQ(g.presence, Presence::Both);
+  ASSERT_EQ(g.fields.size(), 2u);
+  EXPECT_EQ(g.fields[0].key, "war");  // in the order of show's keys
+  EXPECT_EQ(g.fields[0].before, war);
+  EXPECT_EQ(g.fields[0].after, newWar);
+  EXPECT_EQ(g.fields[1].key, "loyalty");
+  EXPECT_EQ(g.words(), "장수 42 " + g.name + ": 무력 " + war + " → " + newWar + ", 충성 " + g.fields[1].before +
+                           " → " + g.fields[1].after);
+
+  auto c = compareKind(Kind::Cities, there(), here());
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->size(), 1u);
+  EXPECT_EQ(c->front().key, 3);
+  ASSERT_EQ(c->front().fields.size(), 1u);
+  EXPECT_EQ(c->front().fields[0].after, "12345");
+  // Another save of the same folder: the slot changes, nothing else.
+  auto slots = compareKind(Kind::Cities, here(), {here().folder, Slot::fromNumber(2)});
+  ASSERT_TRUE(slots);
+  EXPECT_FALSE(slots->empty());
+}
+
+TEST_F(Compare, ANewGeneralOnOneSideIsOneEntryAndTheOthersStayMatched) {
+  // Empty the first system record's names in the other folder: it leaves the
+  // list, and every later entry moves up a position.
+  for (std::uint64_t part : {0, 5, 10}) testing::patchFile(other.path() / "svd_sys.sav", 24 + part, Bytes(4, 0));
+  auto d = compareKind(Kind::NewGenerals, here(), there());
+  ASSERT_TRUE(d) << d.error().message;
+  ASSERT_EQ(d->size(), 1u) << d->back().words();
+  EXPECT_EQ(d->front().presence, Presence::OnlyHere);
+  EXPECT_EQ(d->front().key, 600);
+  EXPECT_NE(d->front().words().find("이쪽에만"), std::string::npos);
+}
+
+TEST_F(Compare, SkillsAndTacticsReadAsTheHistoryWritesThem) {
+  EXPECT_EQ(fieldWords({0, "skills", "특기", "용맹,신산", "신산,의술", "", ""}), "특기 +의술 −용맹");
+  const std::string before = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", after = "3,0,0,0,0,0,0,0,0,0,0,0,0,0,6";
+  const std::string words = fieldWords({0, "tactics", "전법", before, after, "", ""});
+  EXPECT_EQ(words.rfind("전법 ", 0), 0u) << words;
+  EXPECT_NE(words.find(" 0 → 3"), std::string::npos) << words;
+  EXPECT_NE(words.find(" 0 → 6"), std::string::npos) << words;
+}
+
+TEST_F(Compare, OriginalFolderReadsKeptOriginalsAndLeavesEveryFileAlone) {
+  const auto slot = Slot::fromNumber(1);
+  const Bytes saved = testing::readFile(other.path() / "svd_00.sav");
+  testing::TempDir kept;
+  fs::copy_file(demo_->path() / "svd_00.sav", kept.path() / "svd_00.sav");
+  set(Kind::Generals, slot, 7, {{"charm", "1"}});
+  const Bytes changed = testing::readFile(other.path() / "svd_00.sav");
+  ASSERT_NE(changed, saved);
+  fs::path dir;
+  {
+    const gamefiles::GameFolder folder(other.path());
+    auto o = OriginalFolder::make(folder, filesOf(Kind::Generals, slot), [&](const std::string& file) {
+      return file == "svd_00.sav" ? std::optional(kept.path() / file) : std::nullopt;
+    });
+    ASSERT_TRUE(o) << o.error().message;
+    dir = (*o)->folder().root();
+    EXPECT_EQ((*o)->replaced(), std::vector<std::string>{"svd_00.sav"});
+    auto d = compareKind(Kind::Generals, {folder, slot}, {(*o)->folder(), slot});
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->size(), 1u);
+    EXPECT_EQ(d->front().key, 7);
+  }
+  EXPECT_FALSE(fs::exists(dir));
+  EXPECT_EQ(testing::readFile(other.path() / "svd_00.sav"), changed);
+  EXPECT_EQ(testing::readFile(kept.path() / "svd_00.sav"), saved);
+
+  auto none = OriginalFolder::make(gamefiles::GameFolder(other.path()), filesOf(Kind::Generals, slot),
+                                   [](const std::string&) { return std::optional<fs::path>(); });
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().kind, ErrorKind::Missing);
+  EXPECT_NE(none.error().message.find("svd_00.sav"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ternolk::compare

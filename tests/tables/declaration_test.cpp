@@ -1,0 +1,230 @@
+// The kind declarations and the one presenter: every table's columns are its
+// declaration's rows, references read as people read them and filters match
+// what a cell shows; a row added to a declaration reaches the table, its
+// saves and CSV with no other edit.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "changes/describers.h"
+#include "cities/city_record.h"
+#include "gamefiles/save_map.h"
+#include "generals/general_fixture.h"
+#include "records/presenter.h"
+#include "tables/csv.h"
+#include "tables/record_table.h"
+
+namespace ternolk::tables {
+namespace {
+
+using generals::testfx::GeneralFixture;
+using generals::testfx::kSlot;
+using records::KeyRow;
+using records::Refers;
+namespace save = gamefiles::save;
+
+Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+records::Presenter samplePresenter() {
+  records::Presenter p;
+  p.setRulers({{12, "장11"}, {2, "배달 공열"}});
+  p.setForces({2, 12, 5, 68});
+  p.setCityNames({"낙양", "계", "허창"});
+  p.setGeneralNames({{42, "조운"}});
+  p.setOwnerForces({{3, 12}, {4, 68}});
+  return p;
+}
+
+TEST(Presenter, ReferencesReadAsPeopleReadThem) {
+  constexpr std::array<records::NamedValue, 2> words = {{{"scenario", "시나리오"}, {"system", "신장수"}}};
+  const KeyRow force{.key = "force", .number = true, .refers = Refers::Force, .noneAllowed = true};
+  const KeyRow city{.key = "city", .number = true, .refers = Refers::City};
+  const KeyRow owner{.key = "owner", .number = true, .refers = Refers::Owner};
+  const KeyRow general{.key = "owner", .number = true, .refers = Refers::General};
+  const KeyRow table{.key = "table", .refers = Refers::Named, .words = words};
+  const KeyRow plain{.key = "war", .number = true};
+  const auto p = samplePresenter();
+  const struct {
+    const KeyRow& row;
+    const char* cell;
+    const char* shown;
+  } cases[] = {
+      {force, "12", "12 · 장11"}, {force, "5", "5"},          {force, "", "없음"},          {force, "68", "없음"},
+      {city, "2", "2 · 계"},      {city, "19", "19"},         {owner, "3", "3 · 장11"},     {owner, "68", "없음"},
+      {owner, "4", "4"},          {general, "42", "42 · 조운"}, {general, "-1", "상인"},    {general, "7", "7"},
+      {table, "scenario", "시나리오"}, {table, "system", "신장수"}, {table, "other", "other"}, {plain, "68", "68"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(p.shown(c.row, c.cell), c.shown) << c.row.key << "=" << c.cell;
+}
+
+TEST(Presenter, AFilterMatchesTheNumberOrAnyPartOfTheWords) {
+  const struct {
+    const char* cell;
+    const char* shown;
+    const char* filter;
+    bool number;
+    bool match;
+  } cases[] = {
+      {"2", "2 · 배달 공열", "배달", true, true},  {"2", "2 · 배달 공열", "2", true, true},
+      {"12", "12 · 장11", "2", true, false},       {"12", "12 · 장11", "장1", true, true},
+      {"12", "12 · 장11", ">=10", true, true},     {"12", "12 · 장11", "10-11", true, false},
+      {"", "없음", "없음", true, true},             {"", "없음", ">=0", true, false},
+      {"19", "19 · 낙양", "낙양", true, true},      {"scenario", "시나리오", "시나리오", false, true},
+      {"scenario", "시나리오", "scen", false, true}, {"50", "50", "40-60", true, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(records::Presenter::matches(c.cell, c.shown, c.filter, c.number), c.match)
+        << c.cell << " / " << c.shown << " ~ " << c.filter;
+}
+
+TEST(Presenter, ChoosersOfferTheShownWordsWithNoneWhereAllowed) {
+  const auto p = samplePresenter();
+  const KeyRow force{.key = "force", .number = true, .refers = Refers::Force, .noneAllowed = true};
+  EXPECT_EQ(p.choices(force),
+            (std::vector<records::Choice>{{"없음", "없음"}, {"2", "2 · 배달 공열"}, {"12", "12 · 장11"}, {"5", "5"}}));
+  KeyRow strict = force;
+  strict.noneAllowed = false;
+  EXPECT_EQ(p.choices(strict).front(), (records::Choice{"2", "2 · 배달 공열"}));
+  const KeyRow city{.key = "city", .number = true, .refers = Refers::City};
+  EXPECT_EQ(p.choices(city).back(), (records::Choice{"3", "3 · 허창"}));
+  EXPECT_TRUE(p.choices(KeyRow{.key = "war", .number = true}).empty());
+}
+
+// Keys and labels name one row each; a row's bytes lie inside the record; a
+// plain row's range fits its bytes; help names every key `set` takes.
+TEST(KindDeclaration, EveryKindIsConsistent) {
+  for (Kind k : kKinds) {
+    const auto& d = declarationOf(k);
+    SCOPED_TRACE(std::string(d.command));
+    EXPECT_EQ(kindOfCommand(d.command), k);
+    std::set<std::string_view> keys, labels;
+    for (const auto& r : d.rows) {
+      EXPECT_TRUE(keys.insert(r.key).second) << r.key;
+      EXPECT_TRUE(labels.insert(r.label).second) << r.label;
+      EXPECT_LE(r.offset + r.width, d.recordSize) << r.key;
+      if (r.plain) {
+        EXPECT_EQ(r.offset, r.plain->offset) << r.key;
+        EXPECT_TRUE(records::storedFits(*r.plain, records::storedOf(*r.plain, r.plain->min))) << r.key;
+        EXPECT_TRUE(records::storedFits(*r.plain, records::storedOf(*r.plain, r.plain->max))) << r.key;
+      }
+      if (r.refers == Refers::Named) {
+        EXPECT_FALSE(r.words.empty()) << r.key;
+      }
+      const std::string help = d.keyHelp();
+      EXPECT_EQ(help.find(std::string(r.key) + " (" + std::string(r.label) + ") ") != std::string::npos, !r.readOnly)
+          << r.key;
+    }
+  }
+}
+
+class DeclaredTables : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g.setGeneral(11, 12, 0, 0, 6);  // the 군주 of force 12: 장11
+    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.setGeneral(12, 68, 1, 3, 0);
+  }
+  GeneralFixture g;
+};
+
+TEST_F(DeclaredTables, ColumnsAreTheDeclarationsRowsAndCellsReadThroughThePresenter) {
+  auto t = openTable(Kind::Generals, g.folder(), kSlot);
+  ASSERT_TRUE(t) << t.error().message;
+  RecordTable& tb = **t;
+  const auto& d = declarationOf(Kind::Generals);
+  ASSERT_EQ(tb.columnCount(), static_cast<int>(d.rows.size()));
+  for (int c = 0; c < tb.columnCount(); ++c) {
+    EXPECT_EQ(tb.columns()[c].key, d.rows[c].key);
+    EXPECT_EQ(tb.columns()[c].label, d.rows[c].label);
+  }
+  const int force = tb.columnOf("force"), city = tb.columnOf("city");
+  const int r42 = tb.rowOf(42), r12 = tb.rowOf(12);
+  EXPECT_EQ(tb.displayText(r42, force), "12 · 장11");
+  EXPECT_EQ(tb.displayText(r12, force), "없음");
+  EXPECT_EQ(tb.displayText(r42, city), "19 · 도시19");
+  EXPECT_EQ(tb.recordCaption(r42), "장수 42 장42");
+  // Typing the ruler's name finds the same rows as the number.
+  std::vector<int> all(tb.rowCount());
+  for (int r = 0; r < tb.rowCount(); ++r) all[r] = r;
+  EXPECT_EQ(tb.filterRows(force, "장11", all), tb.filterRows(force, "12", all));
+  EXPECT_EQ(tb.filterRows(city, "도시19", all), tb.filterRows(city, "19", all));
+  EXPECT_FALSE(tb.filterRows(force, "없음", all).empty());
+  // The force chooser offers 없음 and the forces by their rulers.
+  const auto choices = tb.choices(force);
+  ASSERT_FALSE(choices.empty());
+  EXPECT_EQ(choices.front(), (records::Choice{"없음", "없음"}));
+  EXPECT_NE(std::find(choices.begin(), choices.end(), records::Choice{"12", "12 · 장11"}), choices.end());
+  // What a choice sets is what the cell takes: 42 leaves his force (with a status of the no-force group).
+  const auto faults = tb.apply({{r42, force, choices.front().stored}, {r42, tb.columnOf("status"), "재야"}});
+  ASSERT_TRUE(faults.empty()) << faults.front().message;
+  EXPECT_EQ(tb.cell(r42, force), "");
+  EXPECT_EQ(tb.displayText(r42, force), "없음");
+  // Moving out without a status is refused in Korean words, naming no key.
+  const auto refused = tb.apply({{tb.rowOf(11), force, "없음"}});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused.front().message, "세력이 없어지면 신분도 지정해야 합니다");
+
+  // The cities' table names owners, forces and cities.
+  g.setOwnerForce(4, 12);
+  auto c = openTable(Kind::Cities, g.folder(), kSlot);
+  ASSERT_TRUE(c) << c.error().message;
+  EXPECT_EQ((**c).recordWord(), "도시");
+  testing::patchFile(g.saveFile(), save::cityOffset(3), Bytes{4});
+  c = openTable(Kind::Cities, g.folder(), kSlot);
+  ASSERT_TRUE(c);
+  RecordTable& ct2 = **c;
+  EXPECT_EQ(ct2.displayText(2, ct2.columnOf("owner")), "4 · 장11");
+  EXPECT_EQ(ct2.displayText(2, ct2.columnOf("force")), "12 · 장11");
+  EXPECT_EQ(ct2.displayText(2, ct2.columnOf("number")), "3 · 도시3");
+  // Without a slot, a kind that needs one does not open.
+  EXPECT_FALSE(openTable(Kind::Generals, g.folder(), std::nullopt));
+}
+
+// A field is one row of its declaration: a city declaration with one row more
+// (an uninterpreted word at record offset 20) gives a column, its cells, a
+// checked set that writes exactly its bytes, and CSV in both directions.
+TEST_F(DeclaredTables, ARowAddedToADeclarationReachesTheTableSavesAndCsv) {
+  static constexpr records::FieldSpec kTrial{"trial", "시험", 20, 2, false, 1, 0, 1000};
+  const auto& city = declarationOf(Kind::Cities);
+  std::vector<KeyRow> rows(city.rows.begin(), city.rows.end());
+  rows.push_back(records::plainRow(kTrial));
+  records::KindDeclaration extended = city;
+  extended.rows = rows;
+
+  testing::patchFile(g.saveFile(), save::cityOffset(3) + 20, Bytes{0x2C, 0x01});  // 300
+  const Bytes before = testing::readFile(g.saveFile());
+  auto t = openCities(g.folder(), kSlot, extended);
+  ASSERT_TRUE(t) << t.error().message;
+  RecordTable& tb = **t;
+  const int trial = tb.columnOf("시험");
+  ASSERT_GE(trial, 0);
+  EXPECT_EQ(tb.columns()[trial].key, "trial");
+  EXPECT_EQ(tb.cell(2, trial), "300");
+  EXPECT_NE(extended.keyHelp().find("trial (시험) 0~1000"), std::string::npos);
+
+  const std::string csv = exportCsv(tb);
+  EXPECT_NE(csv.find(",trial\r\n"), std::string::npos);
+  // Out of its range: refused with the field's label and range.
+  auto refused = tb.apply({{2, trial, "1001"}});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].message.find("시험"), std::string::npos) << refused[0].message;
+  EXPECT_NE(refused[0].message.find("0~1000"), std::string::npos) << refused[0].message;
+  auto r = importCsv(tb, bytesOf("number,시험\r\n3,513\r\n"));
+  ASSERT_TRUE(r.faults.empty()) << r.faults.front();
+  ASSERT_TRUE(tb.save());
+  const Bytes after = testing::readFile(g.saveFile());
+  EXPECT_EQ(testing::changedOffsets(before, after), (std::vector<std::uint64_t>{save::cityOffset(3) + 20, save::cityOffset(3) + 21}));
+  EXPECT_EQ(getU16(after, save::cityOffset(3) + 20), 513);
+
+  // The history's words over the same declaration name the new field.
+  const auto at = save::cityOffset(3);
+  const history::AreaChange area{"svd_02.sav", at, ByteSpan(before).subspan(at, save::kCitySize),
+                                 ByteSpan(after).subspan(at, save::kCitySize)};
+  history::ChangeWords words;
+  changes::describeSaveCities({area}, words, extended);
+  EXPECT_EQ(words.lines(), std::vector<std::string>{"도시 3 · 시험 300 → 513"});
+  EXPECT_TRUE(words.isNamed(at + 20) && words.isNamed(at + 21));
+}
+
+}  // namespace
+}  // namespace ternolk::tables
