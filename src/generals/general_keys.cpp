@@ -145,7 +145,8 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
       fields.set(bit(Field::Status));
     }
   } else if (v.withForce() != groupBefore) {
-    refuse("force", std::string("세력이 ") + (v.withForce() ? "생기면" : "없어지면") + " 신분도 지정해야 합니다");
+    refuse("force", std::string("세력이 ") + (v.withForce() ? "생기면" : "없어지면") + " 신분을 함께 정해야 합니다 (" +
+                        listed(statusList(v.withForce())) + ")");
     faults.back().needs = "status";
   }
   if (officeName) {

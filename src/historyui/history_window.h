@@ -12,6 +12,7 @@
 #include "ui/app_context.h"
 
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QTreeWidget;
 
@@ -37,7 +38,13 @@ public:
   bool undoSelected();
   bool restoreChosenOriginal();
 
+protected:
+  void done(int result) override;
+  void changeEvent(QEvent* e) override;
+
 private:
+  void reloadKeepingPlace();
+  void watchFiles();
   history::History history() const;
   bool ask(const QString& text);
   void tell(const QString& text);
@@ -50,6 +57,7 @@ private:
   ui::PictureButton* 되돌리기버튼 = nullptr;
   ui::PictureButton* 원본복원버튼 = nullptr;
   ui::PictureButton* 닫기버튼 = nullptr;
+  QFileSystemWatcher* watcher_ = nullptr;
 };
 
 // Opens the window modally over `parent`.

@@ -161,7 +161,7 @@ TEST_F(CliGeneral, RefusesBadValuesAndWritesNothing) {
       {{"42", "force=99"}, 2, "세력 99는 이 세이브의"},  // particles fit the word: 구 takes 는
       {{"42", "force=68", "status=재야"}, 2, "세력 68"},  // only none means no force
       {{"42", "force=68.0", "status=재야"}, 2, "세력 68.0"},
-      {{"42", "force=none"}, 2, "status"},           // leaving the force group needs a status
+      {{"42", "force=none"}, 2, "신분을 함께 정해야"},  // leaving the force group needs a status
       {{"42", "force=none", "status=군주"}, 2, "신분 군주는 이 세력"},  // not a no-force status
       {{"12", "office=일품관"}, 2, "직위"},            // no office without a force
       {{"42", "birth_year=150"}, 2, "birth_year는 600번 이상의 신장수"},

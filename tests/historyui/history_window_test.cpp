@@ -160,7 +160,11 @@ private slots:
     auto* t = tree(w);
     QCOMPARE(t->topLevelItemCount(), 1);
     QCOMPARE(t->topLevelItem(0)->text(3), QStringLiteral("아이템 정의 · 청룡도 · 그림"));
-    QCOMPARE(t->topLevelItem(0)->text(2), QStringLiteral("svd_02.sav, D_sce.s8"));
+    // Every file of the group in full: one to a line, and all of them in the tip.
+    QCOMPARE(t->topLevelItem(0)->text(2), QStringLiteral("svd_02.sav\nD_sce.s8"));
+    QCOMPARE(t->topLevelItem(0)->toolTip(2), QStringLiteral("svd_02.sav, D_sce.s8"));
+    const QRect cell = t->visualItemRect(t->topLevelItem(0));
+    QVERIFY(cell.height() >= 2 * t->fontMetrics().height());  // both lines shown
     {
       Answerer yes(QMessageBox::Yes);
       click(button(w, "되돌리기버튼"));
@@ -186,8 +190,28 @@ private slots:
     QCOMPARE(yes.texts.size(), 1);
     QVERIFY2(yes.texts[0].contains(QStringLiteral("#3")) && yes.texts[0].contains(QStringLiteral("#2")),
              qPrintable(yes.texts[0]));
+    // The question names what must be undone first, not the entry chosen.
+    QVERIFY2(yes.texts[0].contains(QStringLiteral("먼저 되돌려야 할 변경: #3, #2")), qPrintable(yes.texts[0]));
     QCOMPARE(file(), original);
     QCOMPARE(tree(w)->topLevelItemCount(), 6);  // three writes, three undos
+  }
+
+  // A window like every other: a frame with a title and a close box, it
+  // resizes, and it reads the history again when another program (the command
+  // line) writes while it is open, keeping the chosen entry.
+  void aFramedResizableWindowThatFollowsOutsideWrites() {
+    saveLoyalty(90);
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    QVERIFY(!(w.windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(w.minimumSize() != w.maximumSize());
+    w.resize(1000, 700);
+    QTRY_VERIFY(tree(w)->width() > 900);
+    QVERIFY(w.selectEntry(1));
+    saveLoyalty(91);  // another writer's entry, through the same history
+    QTRY_COMPARE(tree(w)->topLevelItemCount(), 2);
+    QCOMPARE(w.selectedEntry(), std::optional<std::int64_t>(1));
   }
 
   void restoringTheOriginalGivesTheExactFile() {
