@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "cards/card_picture.h"
+#include "gamefiles/korean_particles.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "ui/editor_dialog.h"
 #include "ui/message_box.h"
@@ -126,8 +127,8 @@ void CardImportWindow::faceChosen() {
   if (auto users = generalsWithFace(folder, face, position_); users && !users->empty()) {
     QStringList names;
     for (const auto& n : *users) names << q(n);
-    warning = QStringLiteral("얼굴 %1은(는) 다른 장수도 씁니다: %2. 그 장수들의 얼굴도 카드의 그림으로 바뀝니다.")
-                  .arg(face)
+    warning = QStringLiteral("얼굴 %1 다른 장수도 씁니다: %2. 그 장수들의 얼굴도 카드의 그림으로 바뀝니다.")
+                  .arg(q(gamefiles::withParticle(std::to_string(face), gamefiles::Particle::EunNeun)))
                   .arg(names.join(QStringLiteral(", ")));
   }
   if (plan_->changesNothing()) warning = QStringLiteral("카드의 값과 그림이 이미 이 장수와 같습니다.");
