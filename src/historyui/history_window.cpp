@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "changes/describers.h"
+#include "gamefiles/korean_particles.h"
 #include "history/journal.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
@@ -344,7 +345,7 @@ bool HistoryWindow::undoSelected() {
     wrote = true;
   }
   changed(files);
-  기록안내->setText(QStringLiteral("#%1을(를) 되돌렸습니다.").arg(*id));
+  기록안내->setText(QStringLiteral("%1 되돌렸습니다.").arg(q(gamefiles::withParticle("#" + std::to_string(*id), gamefiles::Particle::EulReul))));
   return true;
 }
 
@@ -364,7 +365,7 @@ bool HistoryWindow::restoreChosenOriginal() {
     return false;
   }
   changed({file});
-  기록안내->setText(QStringLiteral("%1을(를) 원본으로 복원했습니다.").arg(file));
+  기록안내->setText(QStringLiteral("%1 원본으로 복원했습니다.").arg(q(gamefiles::withParticle(file.toStdString(), gamefiles::Particle::EulReul))));
   return true;
 }
 

@@ -348,6 +348,17 @@ void NewGeneralWindow::SaveOrgJangsuRTN(int position) {
   장수리스트_콤보->setFocus();
 }
 
+Status NewGeneralWindow::reloadShown() {
+  if (editor_->shownPosition() < 0) return Status::success();
+  Status st = editor_->select(editor_->shownPosition());
+  showState();
+  return st;
+}
+
+QStringList NewGeneralWindow::shownFiles() const {
+  return {QStringLiteral("svd_sys.sav"), QStringLiteral("D_sce.s8")};
+}
+
 void NewGeneralWindow::listActivated(int entry) {
   if (helper_->busy()) return;
   // After 예 the saved entry stays the one on show; after 취소 or a failed

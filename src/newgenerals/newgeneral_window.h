@@ -56,6 +56,9 @@ public:
 protected:
   // Closing only hides the window: what the answer left is shown next time.
   void closeAnswered() override { showState(); }
+  Status reloadShown() override;
+  QStringList shownFiles() const override;
+
 
 private:
   void buildControls();
