@@ -50,7 +50,12 @@ CardImportWindow::CardImportWindow(ui::AppContext& ctx, int position, Card card,
   값비교->setGeometry(676, 50, 304, 380);
   값비교->setRootIsDecorated(false);
   값비교->setHeaderLabels({QStringLiteral("항목"), QStringLiteral("지금"), QStringLiteral("카드")});
-  값비교->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Long values (tactics, skills) are cut with "…"; their tooltip holds them whole.
+  값비교->header()->setStretchLastSection(false);
+  값비교->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  값비교->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  값비교->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+  값비교->setTextElideMode(Qt::ElideRight);
 
   auto* faceCaption = new QLabel(QStringLiteral("그림을 쓸 얼굴 번호"), this);
   faceCaption->setGeometry(20, 446, 140, 28);
@@ -111,6 +116,7 @@ void CardImportWindow::faceChosen() {
     const bool changes = std::find(plan_->changedKeys.begin(), plan_->changedKeys.end(), key) != plan_->changedKeys.end();
     auto* item = new QTreeWidgetItem(
         값비교, {label(key), q(keyText(plan_->before, key)), q(keyText(plan_->after, key))});
+    for (int c = 1; c < 3; ++c) item->setToolTip(c, item->text(c));
     if (changes) {
       QFont f = item->font(2);
       f.setBold(true);
