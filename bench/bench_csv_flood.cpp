@@ -1,7 +1,9 @@
 // Importing a CSV that is refused everywhere: 9,999 rows of 256 cells, 255 of
 // them in columns without a header, into the generals' table of the demo
 // folder's slot 1. The target is an answer in under a second with a bounded
-// list of refusals; the whole file is still read and checked.
+// list of refusals; the whole file is still read and checked, row by row.
+// Measured on the shared 2-core machine (RelWithDebInfo): about 28 ms of CPU
+// for the import against about 310 ms for ParseFlood, which keeps every cell.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

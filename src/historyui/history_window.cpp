@@ -1,18 +1,30 @@
 #include "historyui/history_window.h"
 
+#include "compare/ui/compare_window.h"
+
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QTreeWidget>
 
 #include "changes/describers.h"
+#include "gamefiles/korean_particles.h"
 #include "history/journal.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
 #include "ui/theme.h"
 #include "ui/window_drag.h"
+#include "ui/window_memory.h"
 
 namespace ternolk::historyui {
 namespace theme = ui::theme;
@@ -22,6 +34,7 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kFileRole = Qt::UserRole + 1;
 const QString kTitle = QStringLiteral("변경 기록");
+const QString kMemoryKey = QStringLiteral("history");
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -37,64 +50,140 @@ QString entryLabel(const history::Entry& e) { return QStringLiteral("#%1 %2 %3")
 }  // namespace
 
 HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ctx_(ctx) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      ctx_(ctx) {
   setObjectName(QStringLiteral("변경기록"));
   setWindowTitle(kTitle);
   setModal(true);
-  setFixedSize(720, 520);
-  theme::installBackground(this, kTitle, [](QPainter& p) {
-    theme::drawInset(p, QRect(18, 54, 684, 352));
-    theme::drawText(p, QRect(270, 444, 40, 28), QStringLiteral("원본"), 13, true);
-  });
+  // A list to read: the window resizes and maximises and keeps its size.
+  setMinimumSize(560, 400);
+  setSizeGripEnabled(true);
+  theme::installBackground(this, kTitle, {});
   theme::applyStyle(this);
   ui::enableBackgroundDrag(this);
 
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(22, 54, 22, 18);
+  layout->setSpacing(8);
+
   기록목록 = new QTreeWidget(this);
   기록목록->setObjectName(QStringLiteral("기록목록"));
-  기록목록->setGeometry(22, 58, 676, 344);
   기록목록->setColumnCount(4);
   기록목록->setHeaderLabels({QStringLiteral("번호"), QStringLiteral("시각"), QStringLiteral("파일"), QStringLiteral("설명")});
   기록목록->setFont(theme::font(12));
   기록목록->setRootIsDecorated(true);
-  기록목록->setUniformRowHeights(true);
+  // A group's files wrap onto lines of their own instead of being cut.
+  기록목록->setUniformRowHeights(false);
+  기록목록->setWordWrap(true);
   기록목록->setSelectionMode(QAbstractItemView::SingleSelection);
   기록목록->header()->setStretchLastSection(true);
   기록목록->setColumnWidth(0, 70);
   기록목록->setColumnWidth(1, 112);
-  기록목록->setColumnWidth(2, 104);
+  기록목록->setColumnWidth(2, 150);
+  layout->addWidget(기록목록, 1);
 
   기록안내 = new QLabel(this);
   기록안내->setObjectName(QStringLiteral("기록안내"));
-  기록안내->setGeometry(22, 410, 676, 22);
   기록안내->setFont(theme::font(12));
   기록안내->setStyleSheet(theme::labelStyle(theme::color::inkSoft));
+  layout->addWidget(기록안내);
 
+  auto* buttons = new QHBoxLayout;
   되돌리기버튼 = new ui::PictureButton(this);
   되돌리기버튼->setObjectName(QStringLiteral("되돌리기버튼"));
-  되돌리기버튼->setGeometry(22, 442, 120, 32);
+  되돌리기버튼->setFixedSize(120, 32);
   되돌리기버튼->setImages(theme::textButton(QStringLiteral("되돌리기"), {120, 32}));
   되돌리기버튼->setToolTip(QStringLiteral("고른 변경 전의 내용을 다시 씁니다 (이것도 기록에 남습니다)"));
+  buttons->addWidget(되돌리기버튼);
+  buttons->addStretch(1);
 
+  auto* originalCaption = new QLabel(QStringLiteral("원본"), this);
+  originalCaption->setFont(theme::font(13, true));
+  buttons->addWidget(originalCaption);
   원본파일 = new QComboBox(this);
   원본파일->setObjectName(QStringLiteral("원본파일"));
-  원본파일->setGeometry(310, 443, 150, 30);
+  원본파일->setFixedSize(150, 30);
   원본파일->setFont(theme::font(12));
   원본파일->setToolTip(QStringLiteral("처음 바꾸기 전의 원본이 보관된 파일"));
+  buttons->addWidget(원본파일);
 
   원본복원버튼 = new ui::PictureButton(this);
   원본복원버튼->setObjectName(QStringLiteral("원본복원버튼"));
-  원본복원버튼->setGeometry(468, 442, 136, 32);
+  원본복원버튼->setFixedSize(136, 32);
   원본복원버튼->setImages(theme::textButton(QStringLiteral("원본으로 복원…"), {136, 32}));
+  buttons->addWidget(원본복원버튼);
 
   닫기버튼 = new ui::PictureButton(this);
   닫기버튼->setObjectName(QStringLiteral("닫기버튼"));
-  닫기버튼->setGeometry(614, 442, 84, 32);
+  닫기버튼->setFixedSize(84, 32);
   닫기버튼->setImages(theme::iconButton(theme::Icon::Close, {84, 32}, QStringLiteral("닫기")));
+  buttons->addWidget(닫기버튼);
+  layout->addLayout(buttons);
 
   connect(되돌리기버튼, &ui::PictureButton::clicked, this, [this] { undoSelected(); });
   connect(원본복원버튼, &ui::PictureButton::clicked, this, [this] { restoreChosenOriginal(); });
+  // The chosen file beside its original, record by record, in words.
+  auto* compareButton = new ui::PictureButton(this);
+  compareButton->setObjectName(QStringLiteral("원본비교버튼"));
+  compareButton->setFixedSize(112, 32);
+  buttons->insertWidget(buttons->indexOf(원본복원버튼) + 1, compareButton);
+  compareButton->setImages(theme::textButton(QStringLiteral("원본과 비교…"), {112, 32}));
+  compareButton->setToolTip(QStringLiteral("고른 파일을 보관된 원본과 레코드마다 비교합니다"));
+  connect(compareButton, &ui::PictureButton::clicked, this, [this] {
+    if (원본파일->count() == 0) {
+      tell(QStringLiteral("보관된 원본이 없습니다. 원본은 파일을 처음 바꿀 때 보관됩니다."));
+      return;
+    }
+    compare::showOriginalCompare(ctx_, 원본파일->currentText().toStdString(), this);
+  });
   connect(닫기버튼, &ui::PictureButton::clicked, this, &QDialog::accept);
+  auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+  connect(closeKey, &QShortcut::activated, this, &QDialog::reject);
+
+  resize(720, 520);
+  ui::restoreWindowShape(this, kMemoryKey);
+
+  // Another program (the command line's undo, the game) may write while the
+  // window is open: the list is read again when a game file changes.
+  watcher_ = new QFileSystemWatcher(this);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+    QTimer::singleShot(150, this, [this] { reloadKeepingPlace(); });
+  });
   reload();
+  ui::restoreColumns(기록목록->header(), kMemoryKey);
+}
+
+void HistoryWindow::done(int result) {
+  ui::keepWindowShape(this, kMemoryKey);
+  ui::keepColumns(기록목록->header(), kMemoryKey);
+  QDialog::done(result);
+}
+
+void HistoryWindow::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    QTimer::singleShot(0, this, [this] { reloadKeepingPlace(); });
+}
+
+void HistoryWindow::reloadKeepingPlace() {
+  // Not under a question of its own.
+  if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) return;
+  const auto selected = selectedEntry();
+  const int scroll = 기록목록->verticalScrollBar()->value();
+  reload();
+  if (selected) selectEntry(*selected);
+  기록목록->verticalScrollBar()->setValue(scroll);
+}
+
+void HistoryWindow::watchFiles() {
+  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+  const auto folder = ctx_.folder();
+  std::vector<std::string> names{"D_sce.s8", "svd_sys.sav", "P_main.s8", "G_MAINDY.S8"};
+  for (int d = 0; d <= 8; ++d)
+    if (auto slot = gamefiles::Slot::fromDigit(d)) names.push_back(slot->fileName());
+  for (const auto& name : names)
+    if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
 }
 
 history::History HistoryWindow::history() const {
@@ -104,6 +193,7 @@ history::History HistoryWindow::history() const {
 }
 
 void HistoryWindow::reload() {
+  watchFiles();
   기록목록->clear();
   원본파일->clear();
   auto h = history();
@@ -139,7 +229,11 @@ void HistoryWindow::reload() {
     if (pending) what += QStringLiteral("  (끝나지 않음)");
     if (torn) what += QStringLiteral("  (끊긴 쓰기)");
     if (done && !on) what += QStringLiteral("  (되돌려짐)");
-    auto* item = new QTreeWidgetItem({QStringLiteral("#%1").arg(e.id), shortTime(e.time), files, what});
+    // A group's files one to a line, so none is cut.
+    auto* item = new QTreeWidgetItem({QStringLiteral("#%1").arg(e.id), shortTime(e.time),
+                                      QString(files).replace(QStringLiteral(", "), QStringLiteral("\n")), what});
+    item->setToolTip(2, files);
+    item->setToolTip(3, what);
     item->setData(0, kIdRole, QVariant::fromValue<qlonglong>(e.id));
     QStringList memberFiles;
     for (auto m : members) memberFiles << q((*entries)[m].file);
@@ -257,7 +351,7 @@ bool HistoryWindow::undoSelected() {
     wrote = true;
   }
   changed(files);
-  기록안내->setText(QStringLiteral("#%1을(를) 되돌렸습니다.").arg(*id));
+  기록안내->setText(QStringLiteral("%1 되돌렸습니다.").arg(q(gamefiles::withParticle("#" + std::to_string(*id), gamefiles::Particle::EulReul))));
   return true;
 }
 
@@ -277,7 +371,7 @@ bool HistoryWindow::restoreChosenOriginal() {
     return false;
   }
   changed({file});
-  기록안내->setText(QStringLiteral("%1을(를) 원본으로 복원했습니다.").arg(file));
+  기록안내->setText(QStringLiteral("%1 원본으로 복원했습니다.").arg(q(gamefiles::withParticle(file.toStdString(), gamefiles::Particle::EulReul))));
   return true;
 }
 

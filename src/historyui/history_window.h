@@ -13,6 +13,7 @@
 #include "ui/app_context.h"
 
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QTreeWidget;
 
@@ -38,7 +39,13 @@ public:
   bool undoSelected();
   bool restoreChosenOriginal();
 
+protected:
+  void done(int result) override;
+  void changeEvent(QEvent* e) override;
+
 private:
+  void reloadKeepingPlace();
+  void watchFiles();
   history::History history() const;
   // Without the program's journal (a window under test) the history is read
   // through one of the window's own.
@@ -54,6 +61,7 @@ private:
   ui::PictureButton* 되돌리기버튼 = nullptr;
   ui::PictureButton* 원본복원버튼 = nullptr;
   ui::PictureButton* 닫기버튼 = nullptr;
+  QFileSystemWatcher* watcher_ = nullptr;
 };
 
 // Opens the window modally over `parent`.

@@ -94,7 +94,9 @@ Error csvError(std::string message) { return Error{ErrorKind::Other, std::move(m
 
 struct ParseState {
   const CsvLimits* limits = nullptr;
-  CsvRows rows;
+  const CsvRowSink* sink = nullptr;
+  std::size_t rows = 0;   // rows handed to the sink
+  std::size_t width = 0;  // cells of the first row
   std::vector<std::string> current;
   std::optional<std::string> fault;
 };
@@ -103,7 +105,7 @@ void onField(void* s, std::size_t len, void* data) {
   auto* st = static_cast<ParseState*>(data);
   if (st->fault) return;
   std::string_view cell(s ? static_cast<const char*>(s) : "", s ? len : 0);
-  const int row = static_cast<int>(st->rows.size()) + 1;
+  const int row = static_cast<int>(st->rows) + 1;
   const int col = static_cast<int>(st->current.size()) + 1;
   if (st->current.size() >= st->limits->maxColumns) {
     st->fault = place(row, col) + ": 열이 너무 많습니다 (최대 " + std::to_string(st->limits->maxColumns) + "열)";
@@ -114,19 +116,21 @@ void onField(void* s, std::size_t len, void* data) {
                 std::to_string(st->limits->maxCellChars) + "자)";
     return;
   }
-  // Rows are mostly as wide as the header: one allocation per row.
-  if (st->current.empty() && !st->rows.empty()) st->current.reserve(st->rows.front().size());
+  // Rows are mostly as wide as the header: one allocation per row at most.
+  if (st->current.empty()) st->current.reserve(st->width);
   st->current.emplace_back(cell);
 }
 
 void onRow(int, void* data) {
   auto* st = static_cast<ParseState*>(data);
   if (st->fault) return;
-  if (st->rows.size() >= st->limits->maxRows) {
+  if (st->rows >= st->limits->maxRows) {
     st->fault = "행이 너무 많습니다 (최대 " + std::to_string(st->limits->maxRows) + "행)";
     return;
   }
-  st->rows.push_back(std::move(st->current));
+  if (st->rows == 0) st->width = st->current.size();
+  ++st->rows;
+  (*st->sink)(st->current);
   st->current.clear();
 }
 
@@ -204,29 +208,38 @@ Result<std::string> decodeCsvText(ByteSpan bytes, const CsvLimits& limits) {
   return text;
 }
 
-Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits) {
+Status forEachCsvRow(std::string_view text, const CsvRowSink& sink, const CsvLimits& limits) {
   csv_parser p;
   if (csv_init(&p, CSV_STRICT | CSV_STRICT_FINI | CSV_EMPTY_IS_NULL) != 0) return csvError("CSV를 읽을 수 없습니다");
   csv_set_space_func(&p, noSpace);
   ParseState st;
   st.limits = &limits;
+  st.sink = &sink;
   // Fed in pieces so that a fault stops the work early.
   constexpr std::size_t kPiece = 64 * 1024;
   std::optional<std::string> parseFault;
   for (std::size_t at = 0; at < text.size() && !st.fault; at += kPiece) {
     const std::size_t n = std::min(kPiece, text.size() - at);
     if (csv_parse(&p, text.data() + at, n, onField, onRow, &st) != n) {
-      parseFault = place(static_cast<int>(st.rows.size()) + 1, static_cast<int>(st.current.size()) + 1) +
+      parseFault = place(static_cast<int>(st.rows) + 1, static_cast<int>(st.current.size()) + 1) +
                    ": CSV 형식이 아닙니다 (따옴표가 맞지 않습니다)";
       break;
     }
   }
   if (!st.fault && !parseFault && csv_fini(&p, onField, onRow, &st) != 0)
-    parseFault = place(static_cast<int>(st.rows.size()) + 1, 0) + ": CSV 형식이 아닙니다 (따옴표가 닫히지 않았습니다)";
+    parseFault = place(static_cast<int>(st.rows) + 1, 0) + ": CSV 형식이 아닙니다 (따옴표가 닫히지 않았습니다)";
   csv_free(&p);
   if (st.fault) return csvError(*st.fault);
   if (parseFault) return csvError(*parseFault);
-  return std::move(st.rows);
+  return Status::success();
+}
+
+Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits) {
+  CsvRows rows;
+  if (auto st = forEachCsvRow(text, [&](std::vector<std::string>& cells) { rows.push_back(std::move(cells)); }, limits);
+      !st)
+    return st.error();
+  return rows;
 }
 
 std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, const std::vector<int>& columns) {
@@ -269,51 +282,48 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
     result.faults.push_back(text.error().message);
     return result;
   }
-  auto parsed = parseCsv(*text, limits);
-  if (!parsed) {
-    result.faults.push_back(parsed.error().message);
-    return result;
-  }
-  const CsvRows& rows = *parsed;
-  if (rows.empty()) {
-    result.faults.push_back("CSV가 비어 있습니다 (머리글 행이 없습니다)");
-    return result;
-  }
 
-  // Header: keys or Korean labels, each once; empty header cells only over empty columns.
-  const auto& header = rows.front();
-  std::vector<int> columnOf(header.size(), -1);
+  // Rows are checked as they are read: a large file is never held as cells.
+  std::vector<std::string> header;
+  std::vector<int> columnOf;
   std::map<int, int> seen;  // table column -> file column
-  for (std::size_t c = 0; c < header.size(); ++c) {
-    std::string name = unguardCell(header[c]);
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (name.empty()) continue;
-    const int col = table.columnOf(name);
-    const int fileCol = static_cast<int>(c) + 1;
-    if (col < 0) {
-      if (listing()) result.faults.push_back(place(1, fileCol) + ": 알 수 없는 열입니다: " + name);
-      continue;
-    }
-    if (auto [it, fresh] = seen.try_emplace(col, fileCol); !fresh) {
-      if (listing()) result.faults.push_back(place(1, fileCol, table.columns()[col].key) + ": 같은 열이 두 번 있습니다 (열 " +
-                              std::to_string(it->second) + "과 같습니다)");
-      continue;
-    }
-    columnOf[c] = col;
-  }
-  if (!seen.contains(0)) {
-    if (listing()) result.faults.push_back(place(1, 0) + ": 열 " + table.columns()[0].key + "(" + table.columns()[0].label +
-                            ")이 없습니다. 어느 " + table.recordWord() + "인지 알 수 없습니다");
-  }
-  if (!result.faults.empty() || result.moreFaults) return result;
-
+  bool headerRefused = false;
   std::vector<CellEdit> edits;
   std::map<int, int> fileRowOf;  // table row -> file row
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const auto& line = rows[r];
-    const int fileRow = static_cast<int>(r) + 1;
-    if (std::all_of(line.begin(), line.end(), [](const std::string& s) { return s.empty(); })) continue;
+  int fileRow = 0;
+
+  // Header: keys or Korean labels, each once; empty header cells only over empty columns.
+  auto readHeader = [&] {
+    columnOf.assign(header.size(), -1);
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      std::string name = unguardCell(header[c]);
+      while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      if (name.empty()) continue;
+      const int col = table.columnOf(name);
+      const int fileCol = static_cast<int>(c) + 1;
+      if (col < 0) {
+        if (listing()) result.faults.push_back(place(1, fileCol) + ": 알 수 없는 열입니다: " + name);
+        continue;
+      }
+      if (auto [it, fresh] = seen.try_emplace(col, fileCol); !fresh) {
+        if (listing())
+          result.faults.push_back(place(1, fileCol, table.columns()[col].key) + ": 같은 열이 두 번 있습니다 (열 " +
+                                  std::to_string(it->second) + "과 같습니다)");
+        continue;
+      }
+      columnOf[c] = col;
+    }
+    if (!seen.contains(0)) {
+      if (listing())
+        result.faults.push_back(place(1, 0) + ": 열 " + table.columns()[0].key + "(" + table.columns()[0].label +
+                                ")이 없습니다. 어느 " + table.recordWord() + "인지 알 수 없습니다");
+    }
+    headerRefused = !result.faults.empty() || result.moreFaults;
+  };
+
+  auto readRow = [&](const std::vector<std::string>& line) {
+    if (std::all_of(line.begin(), line.end(), [](const std::string& s) { return s.empty(); })) return;
     for (std::size_t c = 0; c < line.size(); ++c) {
       if (line[c].empty()) continue;
       if (c >= header.size() || columnOf[c] < 0) {
@@ -329,25 +339,55 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
     const auto decimal = records::parseDecimal(keyText);
     const auto key = decimal && decimal->fraction.empty() ? records::roundDecimal(*decimal) : std::nullopt;
     if (!key) {
-      if (listing()) result.faults.push_back(place(fileRow, seen[0], keyName) + ": " + table.recordWord() + " 번호가 아닙니다: \"" +
-                              keyText + "\"");
-      continue;
+      if (listing())
+        result.faults.push_back(place(fileRow, seen[0], keyName) + ": " + table.recordWord() + " 번호가 아닙니다: \"" +
+                                keyText + "\"");
+      return;
     }
     const int row = table.rowOf(*key);
     if (row < 0) {
-      if (listing()) result.faults.push_back(place(fileRow, seen[0], keyName) + ": 이 표에 없는 " + table.recordWord() +
-                              "입니다: " + keyText);
-      continue;
+      if (listing())
+        result.faults.push_back(place(fileRow, seen[0], keyName) + ": 이 표에 없는 " + table.recordWord() + "입니다: " +
+                                keyText);
+      return;
     }
     if (auto [it, fresh] = fileRowOf.try_emplace(row, fileRow); !fresh) {
-      if (listing()) result.faults.push_back(place(fileRow, seen[0], keyName) + ": 같은 " + table.recordWord() + "(" + keyText +
-                              ")이 두 번 있습니다 (행 " + std::to_string(it->second) + ")");
-      continue;
+      if (listing())
+        result.faults.push_back(place(fileRow, seen[0], keyName) + ": 같은 " + table.recordWord() + "(" + keyText +
+                                ")이 두 번 있습니다 (행 " + std::to_string(it->second) + ")");
+      return;
+    }
+    // Once a cell is refused nothing will be applied: the edits are no longer kept.
+    if (!result.faults.empty()) {
+      if (!edits.empty()) std::vector<CellEdit>().swap(edits);
+      return;
     }
     for (std::size_t c = 0; c < line.size() && c < header.size(); ++c) {
       if (line[c].empty() || columnOf[c] < 0 || columnOf[c] == 0) continue;
       edits.push_back({row, columnOf[c], unguardCell(line[c]), fileRow, static_cast<int>(c) + 1});
     }
+  };
+
+  const Status read = forEachCsvRow(
+      *text,
+      [&](std::vector<std::string>& cells) {
+        if (++fileRow == 1) {
+          header = std::move(cells);
+          readHeader();
+        } else if (!headerRefused) {
+          readRow(cells);
+        }
+      },
+      limits);
+  // A file that is no CSV is refused for that alone.
+  if (!read) {
+    result.faults.assign(1, read.error().message);
+    result.moreFaults = 0;
+    return result;
+  }
+  if (fileRow == 0) {
+    result.faults.push_back("CSV가 비어 있습니다 (머리글 행이 없습니다)");
+    return result;
   }
   if (!result.faults.empty() || result.moreFaults) return result;
 

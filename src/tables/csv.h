@@ -4,6 +4,7 @@
 // mark or CP949, CRLF or LF, parsed by libcsv, with limits on size, rows and
 // cell length so that any file is refused in bounded memory.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,11 @@ std::string writeCsv(const CsvRows& rows);
 Result<std::string> decodeCsvText(ByteSpan bytes, const CsvLimits& limits = {});
 // Rows of cells, as written (guards still on).
 Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits = {});
+// The same rows handed one by one to `sink` as they are read, so a large file
+// is never held as cells whole; the sink may take the cells. A fault of the
+// file comes back after the rows before it were handed on.
+using CsvRowSink = std::function<void(std::vector<std::string>& cells)>;
+Status forEachCsvRow(std::string_view text, const CsvRowSink& sink, const CsvLimits& limits = {});
 
 // The table as CSV: the given rows (all when empty) and columns (all when
 // empty), a header of the column keys.

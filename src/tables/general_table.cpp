@@ -101,7 +101,9 @@ protected:
     GeneralValues v = row.values;
     FieldSet fields;
     std::vector<std::pair<std::string, std::string>> texts;
-    for (const auto& [col, text] : edit.cells) texts.emplace_back(columns()[col].key, text);
+    // An empty force cell is no force, as the cell of a general without one reads.
+    for (const auto& [col, text] : edit.cells)
+      texts.emplace_back(columns()[col].key, columns()[col].key == "force" && text.empty() ? "none" : text);
     std::vector<RowFault> faults;
     for (auto& f : applyGeneralKeys(row.stored.number, ctx_, texts, v, fields))
       faults.push_back({columnOf(f.key), std::move(f.error.message)});

@@ -222,8 +222,9 @@ Result<std::vector<int>> RecordTable::rowsWhere(
     const std::string_view v = trim(value);
     Test t{c, std::string(v), std::nullopt, false};
     if (columns_[c].number) {
-      // Numbers as every typed number is read ("5.0" is 5); "none" is the empty cell.
-      t.none = v == "none";
+      // Numbers as every typed number is read ("5.0" is 5); "none" (or "없음",
+      // as set takes it) is the empty cell.
+      t.none = v == "none" || v == records::kNoneWord;
       if (!t.none) {
         t.number = records::parseNumber(v);
         if (!t.number)

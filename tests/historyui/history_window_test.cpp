@@ -145,7 +145,8 @@ private slots:
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
     QCOMPARE(tree(w)->topLevelItemCount(), 3);
     QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("되돌리기 #2")));
-    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));
+    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));    // The particle fits the number as it is read: #2 (이) takes 를.
+    QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("#2를 되돌렸습니다."));
   }
 
   // A save of two files (an item's picture and record) is one line and one undo.
@@ -162,7 +163,11 @@ private slots:
     auto* t = tree(w);
     QCOMPARE(t->topLevelItemCount(), 1);
     QCOMPARE(t->topLevelItem(0)->text(3), QStringLiteral("아이템 정의 · 청룡도 · 그림"));
-    QCOMPARE(t->topLevelItem(0)->text(2), QStringLiteral("svd_02.sav, D_sce.s8"));
+    // Every file of the group in full: one to a line, and all of them in the tip.
+    QCOMPARE(t->topLevelItem(0)->text(2), QStringLiteral("svd_02.sav\nD_sce.s8"));
+    QCOMPARE(t->topLevelItem(0)->toolTip(2), QStringLiteral("svd_02.sav, D_sce.s8"));
+    const QRect cell = t->visualItemRect(t->topLevelItem(0));
+    QVERIFY(cell.height() >= 2 * t->fontMetrics().height());  // both lines shown
     {
       Answerer yes(QMessageBox::Yes);
       click(button(w, "되돌리기버튼"));
@@ -188,8 +193,28 @@ private slots:
     QCOMPARE(yes.texts.size(), 1);
     QVERIFY2(yes.texts[0].contains(QStringLiteral("#3")) && yes.texts[0].contains(QStringLiteral("#2")),
              qPrintable(yes.texts[0]));
+    // The question names what must be undone first, not the entry chosen.
+    QVERIFY2(yes.texts[0].contains(QStringLiteral("먼저 되돌려야 할 변경: #3, #2")), qPrintable(yes.texts[0]));
     QCOMPARE(file(), original);
     QCOMPARE(tree(w)->topLevelItemCount(), 6);  // three writes, three undos
+  }
+
+  // A window like every other: a frame with a title and a close box, it
+  // resizes, and it reads the history again when another program (the command
+  // line) writes while it is open, keeping the chosen entry.
+  void aFramedResizableWindowThatFollowsOutsideWrites() {
+    saveLoyalty(90);
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    QVERIFY(!(w.windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(w.minimumSize() != w.maximumSize());
+    w.resize(1000, 700);
+    QTRY_VERIFY(tree(w)->width() > 900);
+    QVERIFY(w.selectEntry(1));
+    saveLoyalty(91);  // another writer's entry, through the same history
+    QTRY_COMPARE(tree(w)->topLevelItemCount(), 2);
+    QCOMPARE(w.selectedEntry(), std::optional<std::int64_t>(1));
   }
 
   void restoringTheOriginalGivesTheExactFile() {
@@ -203,7 +228,7 @@ private slots:
     QVERIFY(yes.texts[0].contains(QStringLiteral("svd_02.sav")));
     QCOMPARE(file(), original);
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
-    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));
+    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));    QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("svd_02.sav를 원본으로 복원했습니다."));
   }
 
   void aFolderWithoutHistorySaysSo() {

@@ -238,9 +238,11 @@ TEST_F(CsvRules, WhereReadsNumbersByTheOneRule) {
     ASSERT_FALSE(rows) << bad;
     EXPECT_NE(rows.error().message.find("war 값이 숫자가 아닙니다"), std::string::npos) << rows.error().message;
   }
-  auto noForce = t->rowsWhere({{"force", "none"}, {"number", "12"}});
-  ASSERT_TRUE(noForce);
-  EXPECT_EQ(*noForce, std::vector<int>{12});
+  for (const char* none : {"none", "없음"}) {
+    auto noForce = t->rowsWhere({{"force", none}, {"number", "12"}});
+    ASSERT_TRUE(noForce) << none;
+    EXPECT_EQ(*noForce, std::vector<int>{12}) << none;
+  }
   auto unknown = t->rowsWhere({{"wat", "1"}});
   EXPECT_FALSE(unknown);
 }

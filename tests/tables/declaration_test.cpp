@@ -162,7 +162,7 @@ TEST_F(DeclaredTables, ColumnsAreTheDeclarationsRowsAndCellsReadThroughThePresen
   // Moving out without a status is refused in Korean words, naming no key.
   const auto refused = tb.apply({{tb.rowOf(11), force, "없음"}});
   ASSERT_EQ(refused.size(), 1u);
-  EXPECT_EQ(refused.front().message, "세력이 없어지면 신분도 지정해야 합니다");
+  EXPECT_EQ(refused.front().message, "세력이 없어지면 신분을 함께 정해야 합니다 (두령, 동지, 재야, 사망, 미발견)");
 
   // The cities' table names owners, forces and cities.
   g.setOwnerForce(4, 12);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
@@ -15,6 +16,7 @@
 
 #include "app/editor_table.h"
 #include "general_fixture.h"
+#include "generals/general_editor.h"
 #include "generals/general_window.h"
 #include "history/history.h"
 #include "history/journal.h"
@@ -262,6 +264,29 @@ private slots:
              std::vector<std::uint64_t>{save::generalOffset(42) + 2});
   }
 
+  // The preview lists the changes in the order of the file's rows, under a
+  // header drawn dark on the paper.
+  void thePreviewListsChangesInTheFilesOrder() {
+    const std::string csv = "number,war\r\n44,99\r\n42,98\r\n";
+    testing::writeFile(g->fx.path() / "in.csv", Bytes(csv.begin(), csv.end()));
+    auto w = open();
+    QStringList lines;
+    QColor ink, paper;
+    testing::onModal(QStringLiteral("가져오기미리보기"), [&](QWidget* preview) {
+      auto* list = preview->findChild<QListWidget*>(QStringLiteral("바뀔칸"));
+      for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+      auto* header = preview->findChild<QLabel*>(QStringLiteral("바뀔칸안내"));
+      ink = header->palette().color(header->foregroundRole());
+      paper = preview->palette().color(preview->backgroundRole());
+      static_cast<QDialog*>(preview)->reject();
+    });
+    QVERIFY(!w->importFrom(QString::fromStdString((g->fx.path() / "in.csv").string())));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(QStringLiteral("장수 44")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains(QStringLiteral("장수 42")), qPrintable(lines[1]));
+    QVERIFY2(paper.lightness() - ink.lightness() > 120, qPrintable(ink.name() + QStringLiteral(" on ") + paper.name()));
+  }
+
   void doubleClickOpensTheRecordThroughTheContextThenReadsTheTableAgain() {
     auto w = open();
     tables::RecordTable* t = w->table();
@@ -331,6 +356,98 @@ private slots:
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->view()));
     QCOMPARE(t.cell(row, city), std::string("20"));
     QVERIFY(t.changed(row, city));
+  }
+
+  // 없음 chosen in a 세력 cell asks for a status that fits a general without a
+  // force and makes force and status one edit (one Ctrl+Z); the saved bytes
+  // are the general editor's for the same change. The batch row does the
+  // same for many rows; a CSV row without the status is refused in words.
+  void aGeneralLeavesHisForceInOneEditAsTheGeneralEditorWritesIt() {
+    GeneralFixture other;
+    other.setGeneral(42, 12, 1, 0, 5, 18);
+    other.setGeneral(43, 12, 1, 0, 5, 18);
+    other.setGeneral(44, 7, 1, 0, 5, 18);
+    QCOMPARE(testing::readFile(other.saveFile()), testing::readFile(g->saveFile()));
+    auto w = open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    tables::RecordTable& t = *w->table();
+    const int force = t.columnOf("force"), status = t.columnOf("status"), row = t.rowOf(44);
+    const std::string statusBefore = t.cell(row, status);
+    w->view()->setFocus();
+    w->view()->setCurrentIndex(w->filter()->mapFromSource(w->filter()->sourceModel()->index(row, force)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto* chooser = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(chooser);
+    QCOMPARE(chooser->itemText(0), QStringLiteral("없음"));
+    QStringList offered;
+    testing::onModal(QStringLiteral("신분고르기"), [&](QWidget* dialog) {
+      auto* statuses = dialog->findChild<QComboBox*>();
+      for (int i = 0; i < statuses->count(); ++i) offered << statuses->itemText(i);
+      dialog->activateWindow();  // the window manager's part, which the offscreen platform leaves out
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(statuses));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // 동지
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // 재야
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(chooser, Qt::Key_Home);
+    QTest::keyClick(chooser, Qt::Key_Return);
+    QTRY_COMPARE(t.cell(row, status), std::string("재야"));
+    QCOMPARE(offered, (QStringList{"두령", "동지", "재야", "사망", "미발견"}));
+    QCOMPARE(t.cell(row, force), std::string());
+    QVERIFY(t.changed(row, force) && t.changed(row, status));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);  // both cells back at once
+    QCOMPARE(t.cell(row, force), std::string("7"));
+    QCOMPARE(t.cell(row, status), statusBefore);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(t.cell(row, status), std::string("재야"));
+    QVERIFY(w->saveChanges());
+
+    auto lists = other.lists();
+    generals::GeneralEditor e({other.folder(), &lists, generals::testfx::kSlot, generals::testfx::kCurYear});
+    QVERIFY(e.open(44).ok());
+    e.clickForce(static_cast<int>(e.forceTexts().size()) - 1);  // 없음, the last entry
+    QVERIFY(!e.withForce());
+    e.clickStatus(2);  // 재야
+    QVERIFY(e.SaveJangsuRTN(44).ok());
+    const Bytes viaRoster = testing::readFile(g->saveFile()), viaEditor = testing::readFile(other.saveFile());
+    for (auto off : testing::changedOffsets(viaRoster, viaEditor))
+      qWarning() << "offset" << off << "roster" << viaRoster[off] << "editor" << viaEditor[off];
+    QVERIFY(viaRoster == viaEditor);
+
+    // The batch row: 세력 없음 for 42 and 43 asks once for the status.
+    w->view()->selectionModel()->clearSelection();
+    for (int general : {42, 43})
+      w->view()->selectionModel()->select(
+          w->filter()->mapFromSource(w->filter()->sourceModel()->index(t.rowOf(general), 0)),
+          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    chooseData(control<QComboBox>(*w, "일괄열"), force);
+    typeInto(control<QLineEdit>(*w, "일괄값"), QStringLiteral("없음"));
+    int asked = 0;
+    testing::onModal(QStringLiteral("신분고르기"), [&](QWidget* dialog) {
+      ++asked;
+      dialog->activateWindow();
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->findChild<QComboBox*>()));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // 두령
+    });
+    click(control<QPushButton>(*w, "일괄적용"));
+    QCOMPARE(asked, 1);
+    for (int general : {42, 43}) {
+      QCOMPARE(t.cell(t.rowOf(general), force), std::string());
+      QCOMPARE(t.cell(t.rowOf(general), status), std::string("두령"));
+    }
+    w->saveChanges();
+
+    // A CSV row that moves a general into a force without his status: refused in words.
+    const std::string csv = "number,force\r\n44,12\r\n";
+    testing::writeFile(g->fx.path() / "in.csv", Bytes(csv.begin(), csv.end()));
+    ModalAnswerer answerer;
+    QVERIFY(!w->importFrom(QString::fromStdString((g->fx.path() / "in.csv").string()), true));
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    QVERIFY2(answerer.messages[0].contains(QStringLiteral("신분을 함께 정해야 합니다")), qPrintable(answerer.messages[0]));
+    QVERIFY(!answerer.messages[0].contains(QStringLiteral("status")));
   }
 
   void closingWithChangesAsksTheSaveQuestion() {

@@ -11,11 +11,6 @@ QWidget* RosterDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
   auto* chooser = new QComboBox(parent);
   chooser->setObjectName(QStringLiteral("칸고르기"));
   for (const auto& c : choices) chooser->addItem(QString::fromStdString(c.word), QString::fromStdString(c.stored));
-  // A choice made is the edit: no second Enter needed.
-  connect(chooser, &QComboBox::activated, this, [this, chooser] {
-    emit const_cast<RosterDelegate*>(this)->commitData(chooser);
-    emit const_cast<RosterDelegate*>(this)->closeEditor(chooser);
-  });
   return chooser;
 }
 

@@ -48,6 +48,7 @@ Qt::ItemFlags RosterModel::flags(const QModelIndex& index) const {
 
 bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid()) return false;
+  if (hook_ && hook_(index.row(), index.column(), s(value.toString()))) return true;
   auto faults = table_->apply({{index.row(), index.column(), s(value.toString())}});
   if (!faults.empty()) {
     emit refused(q(faults.front().message));

@@ -27,6 +27,9 @@ public:
   void setTable(RecordTable& table);
   // Whether a cell is marked as a conflict (the window keeps the marks).
   void setConflictTest(std::function<bool(int row, int column)> test) { conflict_ = std::move(test); }
+  // An edit the window makes itself (a change of force group asks for the
+  // other half of the pair); true when it took the edit over.
+  void setEditHook(std::function<bool(int row, int column, const std::string& text)> hook) { hook_ = std::move(hook); }
   bool conflict(int row, int column) const { return conflict_ && table_->changed(row, column) && conflict_(row, column); }
 
 signals:
@@ -38,6 +41,7 @@ signals:
 private:
   RecordTable* table_;
   std::function<bool(int, int)> conflict_;
+  std::function<bool(int, int, const std::string&)> hook_;
 };
 
 }  // namespace ternolk::tables

@@ -28,13 +28,18 @@
 #include <charconv>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "gamefiles/game_folder.h"
+#include "gamefiles/korean_particles.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "newgenerals/newgeneral_table.h"
+#include "records/codings.h"
+#include "records/presenter.h"
 #include "tables/csv.h"
 #include "ui/editor_window.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_memory.h"
@@ -102,6 +107,15 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   connect(model_, &RosterModel::refused, this, [this](const QString& m) { showMessage(m); });
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { updateStatus(); });
   connect(model_, &RosterModel::edited, this, [this] { noteEdit(); });
+  model_->setEditHook([this](int row, int column, const std::string& text) {
+    if (!movesGroup({row}, column, text)) return false;
+    // Asked once the cell's editor has closed.
+    const std::int64_t key = table_->rowKey(row);
+    QTimer::singleShot(0, this, [this, key, column, text] {
+      if (const int r = table_->rowOf(key); r >= 0) editAffiliation({r}, column, text);
+    });
+    return true;
+  });
   model_->setConflictTest([this](int row, int column) { return conflicts_.count({table_->rowKey(row), column}) > 0; });
   changes_.setSave([this] { return writeTable(); });
   helper_->setSavedHook([this] {
@@ -207,11 +221,11 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   };
   buttons->addWidget(status_, 1);
   button(QStringLiteral("CSV내보내기"), QStringLiteral("CSV 내보내기"), [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV 내보내기"), {}, QStringLiteral("CSV (*.csv)"));
+    const QString path = ui::chooseFileToSave(this, QStringLiteral("CSV 내보내기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) exportTo(path);
   });
   button(QStringLiteral("CSV가져오기"), QStringLiteral("CSV 가져오기"), [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("CSV 가져오기"), {}, QStringLiteral("CSV (*.csv)"));
+    const QString path = ui::chooseFileToOpen(this, QStringLiteral("CSV 가져오기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) importFrom(path);
   });
   saveButton_ = button(QStringLiteral("저장"), QStringLiteral("저장"), [this] { saveChanges(); });
@@ -312,13 +326,102 @@ int RosterWindow::layEdits(const Edits& edits) {
       else rows[row].push_back({row, column, text});
     }
   }
-  std::vector<CellEdit> all;
-  for (const auto& [row, cells] : rows) all.insert(all.end(), cells.begin(), cells.end());
-  if (all.empty() || table_->apply(all).empty()) return dropped;
-  // Some row no longer takes its edit (the file changed under it): the others stay.
-  for (const auto& [row, cells] : rows)
-    if (!table_->apply(cells).empty()) dropped += static_cast<int>(cells.size());
+  for (const auto& [row, cells] : rows) {
+    // A cell that followed from another (the office a status cleared) may be
+    // refused as an edit of its own: the rule sets it again from the others.
+    std::vector<CellEdit> wanted = cells;
+    for (int tries = 0; tries < 2 && !wanted.empty(); ++tries) {
+      const auto faults = table_->apply(wanted);
+      if (faults.empty()) break;
+      std::set<int> refused;
+      for (const auto& f : faults) refused.insert(f.column);
+      if (refused.count(-1)) break;
+      std::erase_if(wanted, [&](const CellEdit& e) { return refused.count(e.column) > 0; });
+    }
+    for (const auto& e : cells) dropped += table_->cell(row, e.column) == e.text ? 0 : 1;
+  }
   return dropped;
+}
+
+namespace {
+bool listedStatus(bool withForce, const std::string& name) {
+  const auto& names = records::statusList(withForce);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+}  // namespace
+
+std::optional<bool> RosterWindow::groupAfter(int column, const std::string& text) const {
+  const int force = table_->columnOf("force"), status = table_->columnOf("status");
+  if (kind_ != Kind::Generals || force < 0 || status < 0) return std::nullopt;
+  if (column == force) return !(text.empty() || text == records::kNoneWord || text == "none");
+  if (column != status || listedStatus(true, text) == listedStatus(false, text)) return std::nullopt;
+  return listedStatus(true, text);
+}
+
+bool RosterWindow::movesGroup(const std::vector<int>& rows, int column, const std::string& text) const {
+  const auto withForce = groupAfter(column, text);
+  const int force = table_->columnOf("force");
+  return withForce && std::any_of(rows.begin(), rows.end(),
+                                  [&](int row) { return table_->cell(row, force).empty() == *withForce; });
+}
+
+std::optional<bool> RosterWindow::editAffiliation(const std::vector<int>& rows, int column, const std::string& text) {
+  if (!movesGroup(rows, column, text)) return std::nullopt;
+  const int force = table_->columnOf("force"), status = table_->columnOf("status");
+  const bool withForce = *groupAfter(column, text);
+  std::vector<int> moved, stay;
+  for (int row : rows) (table_->cell(row, force).empty() == withForce ? moved : stay).push_back(row);
+
+  // The other half, chosen by the user among what fits the new group.
+  QStringList words, stored;
+  QString question;
+  if (column == force) {
+    for (const auto& name : records::statusList(withForce)) words << q(std::string(name)), stored << q(std::string(name));
+    question = withForce ? QStringLiteral("세력이 생기면 신분을 함께 정해야 합니다. 신분:")
+                         : QStringLiteral("세력이 없어지면 신분을 함께 정해야 합니다. 신분:");
+  } else if (withForce) {
+    for (const auto& c : table_->choices(force))
+      if (groupAfter(force, c.stored).value_or(false)) words << q(c.word), stored << q(c.stored);
+    question = QStringLiteral("신분 %1 세력이 있어야 합니다. 세력:")
+                   .arg(q(gamefiles::withParticle(text, gamefiles::Particle::EunNeun)));
+  }
+  std::string other;
+  if (!words.isEmpty()) {
+    QDialog chooser(this);
+    chooser.setObjectName(column == force ? QStringLiteral("신분고르기") : QStringLiteral("세력고르기"));
+    chooser.setWindowTitle(windowTitle());
+    auto* layout = new QVBoxLayout(&chooser);
+    layout->addWidget(new QLabel(question, &chooser));
+    auto* list = new QComboBox(&chooser);
+    list->setObjectName(QStringLiteral("고를값"));
+    list->addItems(words);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &chooser);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
+    connect(buttons, &QDialogButtonBox::accepted, &chooser, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &chooser, &QDialog::reject);
+    layout->addWidget(buttons);
+    // The keys go to the list: arrows choose, Enter takes, Esc leaves the cell as it was.
+    chooser.setFocusProxy(list);
+    list->setFocus();
+    if (chooser.exec() != QDialog::Accepted) return false;
+    other = s(stored.value(list->currentIndex()));
+  }
+  std::vector<CellEdit> edits;
+  for (int row : moved) {
+    edits.push_back({row, column, text});
+    edits.push_back({row, column == force ? status : force, other});
+  }
+  for (int row : stay) edits.push_back({row, column, text});
+  const auto faults = table_->apply(edits);
+  if (!faults.empty()) {
+    showMessage(q(table_->recordCaption(faults.front().row) + ": " + faults.front().message));
+    return false;
+  }
+  model_->cellsChanged();
+  noteEdit();
+  return true;
 }
 
 void RosterWindow::noteEdit() {
@@ -656,11 +759,21 @@ bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
     QDialog preview(this);
     preview.setObjectName(QStringLiteral("가져오기미리보기"));
     preview.setWindowTitle(QStringLiteral("가져올 값"));
+    // Dark ink on the window's paper, whatever the program's dark theme gives a plain dialog.
+    preview.setStyleSheet(QStringLiteral("QDialog { background: %1; } QLabel { color: %2; }")
+                              .arg(ui::theme::color::parchment.name(), ui::theme::color::ink.name()));
     auto* v = new QVBoxLayout(&preview);
-    v->addWidget(new QLabel(QStringLiteral("바뀌는 칸 %1개 (저장을 눌러야 파일에 씁니다)").arg(result.changes.size()), &preview));
+    auto* header = new QLabel(QStringLiteral("바뀌는 칸 %1개 (저장을 눌러야 파일에 씁니다)").arg(result.changes.size()), &preview);
+    header->setObjectName(QStringLiteral("바뀔칸안내"));
+    v->addWidget(header);
     auto* list = new QListWidget(&preview);
     list->setObjectName(QStringLiteral("바뀔칸"));
-    for (const auto& c : result.changes)
+    // In the order of the file's rows, as the user reads the file.
+    auto changes = result.changes;
+    std::stable_sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.fileRow, a.column) < std::tie(b.fileRow, b.column);
+    });
+    for (const auto& c : changes)
       list->addItem(QStringLiteral("행 %1 · %2 %3 · %4: %5 → %6")
                         .arg(c.fileRow)
                         .arg(q(table_->recordWord()))
@@ -690,7 +803,12 @@ bool RosterWindow::setSelected() {
     return false;
   }
   const int column = batchColumn_->currentData().toInt();
-  auto faults = table_->setColumn(rows, column, s(batchText_->text()));
+  // The words a chooser shows stand for their stored value ("없음": no force).
+  std::string text = s(batchText_->text().trimmed());
+  for (const auto& c : table_->choices(column))
+    if (c.word == text) text = c.stored;
+  if (auto pair = editAffiliation(rows, column, text)) return *pair;
+  auto faults = table_->setColumn(rows, column, text);
   if (!faults.empty()) {
     showMessage(QStringLiteral("%1 %2: %3").arg(q(table_->recordWord())).arg(table_->rowKey(faults.front().row)).arg(q(faults.front().message)));
     return false;

@@ -85,6 +85,14 @@ private:
   // rows as they are now are dropped and counted.
   int layEdits(const Edits& edits);
   void noteEdit();
+  // A change of force group on `rows` is one edit of force and status (the
+  // office follows the affiliation rule): the user picks the other half.
+  // nullopt when the edit changes no row's group; else whether it was applied.
+  std::optional<bool> editAffiliation(const std::vector<int>& rows, int column, const std::string& text);
+  // The force group (true: with a force) an edit of `column` puts a general
+  // in; nullopt when the edit says nothing of the group.
+  std::optional<bool> groupAfter(int column, const std::string& text) const;
+  bool movesGroup(const std::vector<int>& rows, int column, const std::string& text) const;
   Result<std::unique_ptr<RecordTable>> openTable() const;
   void takeTable(std::unique_ptr<RecordTable> table);
   void watchFiles();
