@@ -24,6 +24,7 @@ class CompareWindowTest : public QObject {
   Q_OBJECT
 
 private:
+  std::unique_ptr<history::Journal> programJournal;
   std::unique_ptr<TempDir> game;
   std::unique_ptr<ui::AppContext> ctx;
   std::vector<ui::AppContext::EditorRequest> opened;
@@ -44,13 +45,14 @@ private:
 
 private slots:
   void initTestCase() {
-    history::installProcessJournal();  // sets through the table are recorded, originals kept
+    programJournal = std::make_unique<history::Journal>();  // sets through the table are recorded, originals kept
     game = std::make_unique<TempDir>();
     QVERIFY(demo::writeDemoFolder(game->path()));
   }
   void init() {
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = game->path().string();
+    ctx->writeSession = std::make_shared<gamefiles::WriteSession>(programJournal.get());
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     opened.clear();
     ctx->openEditor = [this](const ui::AppContext::EditorRequest& r, QWidget*) { opened.push_back(r); };
