@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "gamefiles/game_terms.h"
+#include "gamefiles/korean_particles.h"
 #include "gamefiles/save_map.h"
 #include "gamefiles/settings.h"
 #include "records/field_table.h"
@@ -94,8 +95,9 @@ CLI::Validator numberRule(long long min, long long max, const std::string& what)
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         if (numberIn(text, min, max)) return {};
-        if (unbounded(max)) return what + "는 " + std::to_string(min) + " 이상입니다: " + text;
-        return what + "는 " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
+        const std::string whatIs = gamefiles::withParticle(what, gamefiles::Particle::EunNeun);
+        if (unbounded(max)) return whatIs + " " + std::to_string(min) + " 이상입니다: " + text;
+        return whatIs + " " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
       },
       rangeText(min, max));
 }
@@ -156,7 +158,8 @@ void addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts) {
         std::set<std::string> keys;
         for (const auto& t : given) {
           const std::string key = t.substr(0, t.find('='));
-          if (!keys.insert(key).second) throw CLI::ValidationError("KEY=VALUE", "키 " + key + "을(를) 두 번 적었습니다");
+          if (!keys.insert(key).second) throw CLI::ValidationError(
+                "KEY=VALUE", "키 " + gamefiles::withParticle(key, gamefiles::Particle::EulReul) + " 두 번 적었습니다");
         }
         texts = given;
       },
@@ -196,7 +199,9 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
       std::set<std::string> keys;
       for (const auto& t : all) {
         if (t.find('=') == std::string::npos || t.front() == '=') return "KEY=VALUE 형식이 아닙니다: " + t;
-        if (!keys.insert(t.substr(0, t.find('='))).second) return "키 " + t.substr(0, t.find('=')) + "을(를) 두 번 적었습니다";
+        const std::string key = t.substr(0, t.find('='));
+        if (!keys.insert(key).second)
+          return "키 " + gamefiles::withParticle(key, gamefiles::Particle::EulReul) + " 두 번 적었습니다";
       }
       return std::nullopt;
     };
@@ -220,7 +225,7 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
     const std::string& n = texts->front();
     auto v = numberIn(n, shared->min, shared->max);
     if (!v)
-      return usage(shared->what + "는 " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
+      return usage(gamefiles::withParticle(shared->what, gamefiles::Particle::EunNeun) + " " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
                    "까지입니다: " + n);
     std::vector<std::string> rest(texts->begin() + 1, texts->end());
     if (rest.empty()) return usage("KEY=VALUE가 필요합니다");

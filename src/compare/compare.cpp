@@ -1,6 +1,7 @@
 #include "compare/compare.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <random>
 #include <set>
@@ -162,6 +163,12 @@ std::vector<std::string> filesOf(Kind kind, std::optional<gf::Slot> slot) {
     case Kind::NewGenerals: break;
   }
   return {gf::sysfile::kFile, gf::scenario::kFile};
+}
+
+bool sameFileName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 std::string kindWord(Kind kind) { return std::string(tables::declarationOf(kind).word); }

@@ -35,6 +35,7 @@ public:
   EditorWindowHelper(QDialog* window, editing::ChangeTracking& changes, QString title);
 
   void showError(const Error& error) const;
+  editing::ChangeTracking& changes() { return changes_; }
 
   // A load that failed when the window was made: reported once the window is
   // shown, after which the window closes without a question.

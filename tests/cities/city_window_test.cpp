@@ -384,10 +384,16 @@ private slots:
     QCOMPARE(field(*w, "병사")->text(), QString("4321"));
     QCOMPARE(mapButton(*w, 7)->marker(), CityMapButton::Marker::Selection);
 
+    // No city holds it: said so, and the box names the city on show again.
     edit->selectAll();
     typeText(edit, "낙");
-    QTest::keyClick(edit, Qt::Key_Return);
+    {
+      ModalAnswerer answers;
+      QTest::keyClick(edit, Qt::Key_Return);
+      QCOMPARE(answers.messages, QStringList{QStringLiteral("‘낙’을 찾지 못했습니다.")});
+    }
     QCOMPARE(w->currentCity(), 7);
+    QCOMPARE(list->currentText(), list->itemText(6));
   }
 
   void storedValuesBeyondTheFieldLimitAreShownAndKept() {

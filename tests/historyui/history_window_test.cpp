@@ -142,7 +142,8 @@ private slots:
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
     QCOMPARE(tree(w)->topLevelItemCount(), 3);
     QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("되돌리기 #2")));
-    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));
+    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));    // The particle fits the number as it is read: #2 (이) takes 를.
+    QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("#2를 되돌렸습니다."));
   }
 
   // A save of two files (an item's picture and record) is one line and one undo.
@@ -224,7 +225,7 @@ private slots:
     QVERIFY(yes.texts[0].contains(QStringLiteral("svd_02.sav")));
     QCOMPARE(file(), original);
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
-    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));
+    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));    QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("svd_02.sav를 원본으로 복원했습니다."));
   }
 
   void aFolderWithoutHistorySaysSo() {

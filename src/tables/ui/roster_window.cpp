@@ -32,6 +32,7 @@
 #include <tuple>
 
 #include "gamefiles/game_folder.h"
+#include "gamefiles/korean_particles.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "newgenerals/newgeneral_table.h"
@@ -40,6 +41,7 @@
 #include "tables/csv.h"
 #include "tables/csv_file.h"
 #include "ui/editor_window.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_memory.h"
@@ -221,11 +223,11 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   };
   buttons->addWidget(status_, 1);
   button(QStringLiteral("CSV내보내기"), QStringLiteral("CSV 내보내기"), [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV 내보내기"), {}, QStringLiteral("CSV (*.csv)"));
+    const QString path = ui::chooseFileToSave(this, QStringLiteral("CSV 내보내기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) exportTo(path);
   });
   button(QStringLiteral("CSV가져오기"), QStringLiteral("CSV 가져오기"), [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("CSV 가져오기"), {}, QStringLiteral("CSV (*.csv)"));
+    const QString path = ui::chooseFileToOpen(this, QStringLiteral("CSV 가져오기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) importFrom(path);
   });
   saveButton_ = button(QStringLiteral("저장"), QStringLiteral("저장"), [this] { saveChanges(); });
@@ -382,7 +384,8 @@ std::optional<bool> RosterWindow::editAffiliation(const std::vector<int>& rows, 
   } else if (withForce) {
     for (const auto& c : table_->choices(force))
       if (groupAfter(force, c.stored).value_or(false)) words << q(c.word), stored << q(c.stored);
-    question = QStringLiteral("신분 %1은(는) 세력이 있어야 합니다. 세력:").arg(q(text));
+    question = QStringLiteral("신분 %1 세력이 있어야 합니다. 세력:")
+                   .arg(q(gamefiles::withParticle(text, gamefiles::Particle::EunNeun)));
   }
   std::string other;
   if (!words.isEmpty()) {
