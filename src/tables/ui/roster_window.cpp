@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
@@ -38,6 +39,7 @@
 #include "records/codings.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
+#include "tables/csv_file.h"
 #include "ui/editor_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box.h"
@@ -714,11 +716,15 @@ bool RosterWindow::exportTo(const QString& path) {
     showMessage(QStringLiteral("보이는 줄이 없습니다"));
     return false;
   }
+  // Never onto a file of the game folder, and the old file is replaced whole or kept.
+  const std::filesystem::path file(path.toStdString());
+  if (auto st = checkExportTarget(ctx_.folder(), file); !st) {
+    showMessage(q(st.error().message));
+    return false;
+  }
   const std::string csv = exportCsv(*table_, rows, columns);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      f.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size())) {
-    showMessage(QStringLiteral("CSV 파일을 쓸 수 없습니다: ") + path);
+  if (auto st = writeFileWhole(file, csv); !st) {
+    showMessage(q(st.error().message));
     return false;
   }
   return true;
@@ -746,7 +752,7 @@ bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
   model_->refresh();
   if (!result.faults.empty()) {
     QStringList lines;
-    for (const auto& fault : result.faults) lines << q(fault);
+    for (const auto& line : faultLines(result)) lines << q(line);
     showMessage(QStringLiteral("가져오지 않았습니다.\n") + lines.join('\n'));
     return false;
   }
