@@ -7,6 +7,8 @@
 #include <CLI/CLI.hpp>
 
 #include "cli_common.h"
+#include "history/history.h"
+#include "history/journal.h"
 #include "ternolk_version.h"
 
 namespace ternolk::cli {
@@ -45,8 +47,28 @@ std::string commandPath(const CLI::App& app) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args) {
+namespace {
+
+// What a read showed may be half-written when a stop left a write of its file
+// unfinished: said on stderr, with the two ways to settle it.
+void warnUnfinished(const Context& ctx) {
+  auto* journal = history::journalOf(ctx.folder());
+  if (!journal) return;
+  auto open = history::History(*journal, ctx.folder()).unfinished();
+  if (!open) return;
+  for (const auto& e : *open) {
+    if (!ctx.folder().wasRead(e.file)) continue;
+    std::cerr << "주의: " << e.file << " 파일에 끝나지 않은 쓰기가 있어 보인 내용이 반쯤 쓰인 것일 수 있습니다: #" << e.id
+              << ' ' << e.description << " (되돌리려면: history repair " << e.id << ", 그대로 두려면: history keep "
+              << e.id << ")\n";
+  }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, gamefiles::WriteJournal* journal) {
   Context ctx;
+  ctx.session = std::make_shared<gamefiles::WriteSession>(journal, true);
   CLI::App app("삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.\n"
                 "끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
                 "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (1, 2이면 아무것도 쓰지 않습니다)",
@@ -85,9 +107,20 @@ int run(const std::vector<std::string>& args) {
     std::optional<gamefiles::WriteLock> lock;
     if (ctx.needsFolder) {
       lock.emplace(ctx.folder());
-      if (!lock->status()) return fail(lock->status().error());
+      if (!lock->status()) {
+        const Error& e = lock->status().error();
+        if (!ctx.readOnly) return fail(e);
+        // A read waits for another writer to finish, but needs no lock file of its own.
+        if (e.kind == ErrorKind::Busy)
+          return fail(Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
+                                             "다시 하십시오: " + ctx.folder().root().string()});
+        lock.reset();
+      }
     }
-    return ctx.action();
+    const int code = ctx.action();
+    // The history listing names unfinished writes itself.
+    if (ctx.needsFolder && ctx.readOnly && ctx.command != "history") warnUnfinished(ctx);
+    return code;
   } catch (const std::exception& e) {
     // Nothing below throws on purpose: a failure of the C++ library is this
     // program's fault, not a problem of the user's files.

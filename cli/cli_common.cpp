@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "gamefiles/game_terms.h"
+#include "gamefiles/korean_particles.h"
 #include "gamefiles/save_map.h"
 #include "gamefiles/settings.h"
 #include "records/field_table.h"
@@ -15,9 +16,9 @@
 namespace ternolk::cli {
 
 gamefiles::GameFolder Context::folder() const {
-  if (gameDir) return gamefiles::GameFolder(*gameDir);
-  if (storedDir) return gamefiles::GameFolder(*storedDir);
-  return gamefiles::GameFolder();
+  if (gameDir) return gamefiles::GameFolder(*gameDir, session);
+  if (storedDir) return gamefiles::GameFolder(*storedDir, session);
+  return gamefiles::GameFolder({}, session);
 }
 
 Status Context::readStoredFolder() {
@@ -28,6 +29,15 @@ Status Context::readStoredFolder() {
   return Status::success();
 }
 
+namespace {
+// Commands that read the game folder and never write it.
+bool readsOnly(const std::string& command) {
+  for (const char* name : {"slots", "names", "list", "show", "export", "diff", "history"})
+    if (command == name) return true;
+  return false;
+}
+}  // namespace
+
 CLI::App* addGroup(CLI::App& app, Context& ctx, const std::string& name, const std::string& help,
                    std::function<int()> alone) {
   auto* group = app.add_subcommand(name, help);
@@ -37,8 +47,11 @@ CLI::App* addGroup(CLI::App& app, Context& ctx, const std::string& name, const s
   }
   group->require_subcommand(0, 1);
   // A group's callback runs after its subcommand's: it acts only when none was given.
-  group->callback([group, &ctx, alone = std::move(alone)] {
-    if (group->get_subcommands().empty()) ctx.action = alone;
+  group->callback([group, &ctx, name, alone = std::move(alone)] {
+    if (!group->get_subcommands().empty()) return;
+    ctx.action = alone;
+    ctx.command = name;
+    ctx.readOnly = readsOnly(name);
   });
   return group;
 }
@@ -53,9 +66,11 @@ CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::strin
 void setFooter(CLI::App* cmd, const std::string& text) { cmd->footer(text); }
 
 void setAction(CLI::App* cmd, Context& ctx, std::function<int()> action, bool needsFolder) {
-  cmd->callback([&ctx, action = std::move(action), needsFolder] {
+  cmd->callback([&ctx, cmd, action = std::move(action), needsFolder] {
     ctx.action = action;
     ctx.needsFolder = needsFolder;
+    ctx.command = cmd->get_name();
+    ctx.readOnly = readsOnly(ctx.command);
   });
 }
 
@@ -94,8 +109,9 @@ CLI::Validator numberRule(long long min, long long max, const std::string& what)
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         if (numberIn(text, min, max)) return {};
-        if (unbounded(max)) return what + "는 " + std::to_string(min) + " 이상입니다: " + text;
-        return what + "는 " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
+        const std::string whatIs = gamefiles::withParticle(what, gamefiles::Particle::EunNeun);
+        if (unbounded(max)) return whatIs + " " + std::to_string(min) + " 이상입니다: " + text;
+        return whatIs + " " + std::to_string(min) + "부터 " + std::to_string(max) + "까지입니다: " + text;
       },
       rangeText(min, max));
 }
@@ -156,7 +172,8 @@ void addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts) {
         std::set<std::string> keys;
         for (const auto& t : given) {
           const std::string key = t.substr(0, t.find('='));
-          if (!keys.insert(key).second) throw CLI::ValidationError("KEY=VALUE", "키 " + key + "을(를) 두 번 적었습니다");
+          if (!keys.insert(key).second) throw CLI::ValidationError(
+                "KEY=VALUE", "키 " + gamefiles::withParticle(key, gamefiles::Particle::EulReul) + " 두 번 적었습니다");
         }
         texts = given;
       },
@@ -196,7 +213,9 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
       std::set<std::string> keys;
       for (const auto& t : all) {
         if (t.find('=') == std::string::npos || t.front() == '=') return "KEY=VALUE 형식이 아닙니다: " + t;
-        if (!keys.insert(t.substr(0, t.find('='))).second) return "키 " + t.substr(0, t.find('=')) + "을(를) 두 번 적었습니다";
+        const std::string key = t.substr(0, t.find('='));
+        if (!keys.insert(key).second)
+          return "키 " + gamefiles::withParticle(key, gamefiles::Particle::EulReul) + " 두 번 적었습니다";
       }
       return std::nullopt;
     };
@@ -220,7 +239,7 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
     const std::string& n = texts->front();
     auto v = numberIn(n, shared->min, shared->max);
     if (!v)
-      return usage(shared->what + "는 " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
+      return usage(gamefiles::withParticle(shared->what, gamefiles::Particle::EunNeun) + " " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
                    "까지입니다: " + n);
     std::vector<std::string> rest(texts->begin() + 1, texts->end());
     if (rest.empty()) return usage("KEY=VALUE가 필요합니다");

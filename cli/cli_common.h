@@ -12,6 +12,7 @@
 // files that build documents.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,7 +46,12 @@ struct Context {
   bool json = false;                   // --json
   std::function<int()> action;
   bool needsFolder = true;             // false for a command that never opens the game folder
+  bool readOnly = false;               // the command only reads (list, show, export, …)
+  std::string command;                 // the chosen command's own name ("show", "history", …)
   std::optional<std::string> storedDir;  // the settings file's folder, read before the action runs
+  // The command's write session: its journal, and the bytes it read under the
+  // lock, so a write over bytes another program changed since is refused.
+  std::shared_ptr<gamefiles::WriteSession> session = std::make_shared<gamefiles::WriteSession>();
 
   // --game, else the folder stored in the settings file, else the current directory.
   gamefiles::GameFolder folder() const;
@@ -55,8 +61,8 @@ struct Context {
 };
 
 // Parses the command line and runs the chosen command; returns the exit code.
-// `args` excludes the program name.
-int run(const std::vector<std::string>& args);
+// `args` excludes the program name; every write goes through `journal`.
+int run(const std::vector<std::string>& args, gamefiles::WriteJournal* journal);
 
 // ---- Registration of the command groups (one file each).
 // Each returns its group (nullptr for the top-level commands of foundation).

@@ -6,6 +6,7 @@
 #include "cli_common.h"
 #include "cli_json.h"
 #include "compare/compare.h"
+#include "gamefiles/korean_particles.h"
 #include "tables/record_table.h"
 
 namespace ternolk::cli {
@@ -60,7 +61,8 @@ int diff(Context& ctx, Kind kind, const DiffArgs& a) {
   const auto use = tables::slotUseOf(kind);
   if (use == tables::SlotUse::Required && !a.slot) return usage("--slot이 필요합니다");
   if (a.withSlot && use == tables::SlotUse::None)
-    return usage(std::string(tables::declarationOf(kind).word) + "은(는) 세이브에 있지 않아 --with-slot으로 비교할 수 없습니다");
+    return usage(gamefiles::withParticle(tables::declarationOf(kind).word, gamefiles::Particle::EunNeun) +
+                 " 세이브에 있지 않아 --with-slot으로 비교할 수 없습니다");
   if (a.withSlot && !a.slot) return usage("--with-slot에는 --slot이 필요합니다");
 
   const std::optional<gamefiles::Slot> slot =

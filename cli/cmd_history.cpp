@@ -16,7 +16,8 @@ using nlohmann::json;
 
 namespace {
 
-history::Journal& journal() { return history::currentJournal(); }
+// ternolk-cli always writes through the history's journal.
+history::Journal& journal(const Context& ctx) { return *history::journalOf(ctx.folder()); }
 
 // Texts come from the database: one that is not UTF-8 is shown with U+FFFD
 // in its place (and said so once), never left to break the document.
@@ -51,6 +52,7 @@ void tellReplaced(const SafeText& safe) {
 // Writes a stop of the program left unfinished are named on stderr, so every
 // history command shows them; entries that turn out finished are settled quietly.
 void reportUnfinished(history::History& h) {
+  if (const auto lost = h.lostEntries(); !lost.empty()) std::cerr << lost << '\n';
   auto torn = h.settleUnfinished();
   if (!torn) return;
   for (const auto& t : *torn)
@@ -60,7 +62,7 @@ void reportUnfinished(history::History& h) {
 }
 
 int list(const Context& ctx) {
-  history::History h(journal(), ctx.folder());
+  history::History h(journal(ctx), ctx.folder());
   reportUnfinished(h);
   auto entries = h.entries();
   if (!entries) return fail(entries.error());
@@ -90,7 +92,7 @@ int list(const Context& ctx) {
 }
 
 int undo(const Context& ctx, std::int64_t id) {
-  history::History h(journal(), ctx.folder());
+  history::History h(journal(ctx), ctx.folder());
   reportUnfinished(h);
   const auto check = h.checkUndo(id);
   if (check.state == history::UndoState::Unknown) return usage(check.message);
@@ -109,7 +111,7 @@ int undo(const Context& ctx, std::int64_t id) {
 }
 
 int original(const Context& ctx, const std::string& file) {
-  history::History h(journal(), ctx.folder());
+  history::History h(journal(ctx), ctx.folder());
   reportUnfinished(h);
   if (auto st = h.restoreOriginal(file); !st) {
     std::cerr << st.error().message << '\n';
@@ -120,7 +122,7 @@ int original(const Context& ctx, const std::string& file) {
 }
 
 int settle(const Context& ctx, std::int64_t id, bool repair) {
-  history::History h(journal(), ctx.folder());
+  history::History h(journal(ctx), ctx.folder());
   auto torn = h.settleUnfinished();
   if (!torn) return fail(torn.error());
   bool known = false;

@@ -3,6 +3,7 @@
 
 #include "cli_common.h"
 #include "cli_json.h"
+#include "gamefiles/korean_particles.h"
 #include "gamefiles/name_lists.h"
 #include "items/item_editor.h"
 #include "items/item_keys.h"
@@ -84,7 +85,10 @@ int list(const Context& ctx, const ListArgs& a) {
 int show(const Context& ctx, const ListArgs& a) {
   auto doc = entries(ctx, a.slot, a.position, a.position);
   if (!doc) return fail(doc.error());
-  if (doc->empty()) return fail(Error{ErrorKind::Short, "아이템 목록에 위치 " + std::to_string(a.position) + "이(가) 없습니다"});
+  if (doc->empty())
+    return fail(Error{ErrorKind::Short, "아이템 목록에 위치 " +
+                                            gamefiles::withParticle(std::to_string(a.position), gamefiles::Particle::IGa) +
+                                            " 없습니다"});
   if (ctx.json) {
     printJson(doc->front());
     return kExitOk;

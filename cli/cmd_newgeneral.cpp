@@ -5,6 +5,7 @@
 #include "cli_common.h"
 #include "cli_json.h"
 #include "gamefiles/game_terms.h"
+#include "gamefiles/korean_particles.h"
 #include "gamefiles/name_lists.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
@@ -33,7 +34,8 @@ const char* tableName(Table t) { return t == Table::System ? "system" : "scenari
 Result<ListEntry> entryAt(const gamefiles::GameFolder& folder, const std::vector<ListEntry>& list, int position) {
   if (position >= 0 && position < static_cast<int>(list.size())) {
     if (!list[position].isSeparator()) return list[position];
-    return usageError("위치 " + std::to_string(position) + "은(는) 구분선(=========)이라 장수가 아닙니다");
+    return usageError("위치 " + gamefiles::withParticle(std::to_string(position), gamefiles::Particle::EunNeun) +
+                      " 구분선(=========)이라 장수가 아닙니다");
   }
   // The list holds no system record when svd_sys.sav is missing or cannot be
   // read: that is a file problem, not a position past the list.

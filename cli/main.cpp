@@ -7,6 +7,6 @@
 
 int main(int argc, char** argv) {
   // Every game-file write of this process is journaled first.
-  ternolk::history::installProcessJournal();
-  return ternolk::cli::run(std::vector<std::string>(argv + 1, argv + argc));
+  ternolk::history::Journal journal;
+  return ternolk::cli::run(std::vector<std::string>(argv + 1, argv + argc), &journal);
 }

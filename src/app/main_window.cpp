@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -111,11 +112,14 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   for (const auto& entry : tables::kindRegistry()) {
     const tables::Kind kind = entry.kind;
     const QString word = tables::kindWord(kind);
-    addBackgroundEntry(word + QStringLiteral(" 일람…"), word + QStringLiteral("일람"), [this, kind] {
-      auto* w = makeRosterWindow(ctx_, kind, this);
-      w->setAttribute(Qt::WA_DeleteOnClose);
-      w->show();
-    });
+    addBackgroundEntry(
+        word + QStringLiteral(" 일람…"), word + QStringLiteral("일람"),
+        [this, kind] {
+          auto* w = makeRosterWindow(ctx_, kind, this);
+          w->setAttribute(Qt::WA_DeleteOnClose);
+          w->show();
+        },
+        tables::slotUseOf(kind) != tables::SlotUse::None);
   }
 
   connect(열기버튼, &ui::PictureButton::clicked, this, &MainWindow::openClicked);
@@ -142,6 +146,58 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   };
   showOpenSlot();
   showGameFolder();
+  addShortcuts();
+}
+
+// The buttons take the keyboard in the order they stand, left to right (세력
+// and 군단 do nothing and are passed over); the shortcuts work wherever the
+// focus is in this window.
+void MainWindow::addShortcuts() {
+  for (QWidget* w : std::initializer_list<QWidget*>{도시버튼, 장수버튼, 게임폴더안내, 열기버튼, 신장수버튼, 종료버튼, Image1,
+                                                   findChild<QWidget*>(QStringLiteral("변경기록버튼"))})
+    w->setFocusPolicy(Qt::StrongFocus);
+  setTabOrder(도시버튼, 장수버튼);
+  setTabOrder(장수버튼, 게임폴더안내);
+  setTabOrder(게임폴더안내, 열기버튼);
+  setTabOrder(열기버튼, 신장수버튼);
+  setTabOrder(신장수버튼, 종료버튼);
+  setTabOrder(종료버튼, Image1);
+  setTabOrder(Image1, findChild<QWidget*>(QStringLiteral("변경기록버튼")));
+  열기버튼->setFocus();
+
+  auto shortcut = [this](const char* name, const QKeySequence& keys, auto act) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromUtf8(name));
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, act);
+    addAction(a);
+  };
+  shortcut("열기단축키", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openClicked(); });
+  shortcut("종료단축키", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quitClicked(); });
+  shortcut("변경기록단축키", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { historyui::showHistoryWindow(ctx_, this); });
+  shortcut("도움말단축키", QKeySequence(Qt::Key_F1), [this] { showHelp(); });
+}
+
+void MainWindow::showHelp() {
+  ui::MessageBox box(QMessageBox::Information, QStringLiteral("도움말"),
+                     QStringLiteral("주화면\n"
+                                    "  Tab, Shift+Tab: 단추 사이를 옮겨 갑니다.  Enter, Space: 누릅니다.\n"
+                                    "  Ctrl+O: 세이브 열기   Ctrl+H: 변경 기록   Ctrl+Q: 종료   F1: 이 도움말\n"
+                                    "  바탕을 오른쪽 클릭: 일람, 변경 기록, 게임 폴더 바꾸기\n\n"
+                                    "세이브 열기\n"
+                                    "  1~9: 그 슬롯을 고릅니다.  화살표: 슬롯 사이를 옮겨 갑니다.\n"
+                                    "  Enter: 고른 슬롯을 엽니다.  Esc: 취소\n\n"
+                                    "편집 창 (장수, 도시, 아이템, 신장수, 얼굴)\n"
+                                    "  Ctrl+S: 저장   Ctrl+F: 목록에서 찾기 (이름 일부를 입력하고 Enter)\n"
+                                    "  Ctrl+R, F5: 파일에서 다시 불러오기   Esc, Ctrl+W: 닫기\n"
+                                    "  저장하지 않은 값이 있으면 닫거나 다른 항목으로 옮기기 전에 묻습니다.\n\n"
+                                    "장수: 열린 세이브의 장수   도시: 열린 세이브의 도시\n"
+                                    "신장수: 신장수와 시나리오 장수, 얼굴과 아이템 정의\n"
+                                    "변경 기록: 게임 파일에 쓴 변경을 되돌리거나 원본으로 복원합니다."),
+                     QMessageBox::Ok, this);
+  box.setObjectName("도움말");
+  box.exec();
 }
 
 MainWindow::~MainWindow() {
@@ -185,16 +241,22 @@ void MainWindow::showGameFolder() {
   게임폴더안내->setVisible(!chosen);
 }
 
-void MainWindow::addBackgroundEntry(const QString& text, const QString& name, std::function<void()> act) {
-  backgroundEntries_.push_back({text, name, std::move(act)});
+void MainWindow::addBackgroundEntry(const QString& text, const QString& name, std::function<void()> act,
+                                    bool needsOpenSlot) {
+  backgroundEntries_.push_back({text, name, std::move(act), needsOpenSlot});
 }
 
 QMenu* MainWindow::buildBackgroundMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setObjectName("바탕메뉴");
+  menu->setToolTipsVisible(true);  // says why an entry is off
   for (const BackgroundEntry& e : backgroundEntries_) {
     QAction* a = menu->addAction(e.text);
     a->setObjectName(e.name);
+    if (e.needsOpenSlot && !ctx_.openSlotDigit()) {
+      a->setEnabled(false);
+      a->setToolTip(QStringLiteral("세이브를 먼저 여십시오"));
+    }
     connect(a, &QAction::triggered, this, e.act);
   }
   return menu;

@@ -42,12 +42,17 @@ public:
 
   // The right-click menu of the window's background, built from its entries in
   // the order they were added. `name` becomes the action's objectName.
-  void addBackgroundEntry(const QString& text, const QString& name, std::function<void()> act);
+  // An entry that needs an open save is disabled while none is open.
+  void addBackgroundEntry(const QString& text, const QString& name, std::function<void()> act,
+                          bool needsOpenSlot = false);
   QMenu* buildBackgroundMenu(QWidget* parent);
 
   // "게임 폴더 바꾸기…": the folder window; a confirmed folder is stored, the
   // name lists are read again and the open slot is dropped.
   void changeGameFolder();
+
+  // F1: the keys of the program and what each window does.
+  void showHelp();
 
 signals:
   void gameFolderChanged();
@@ -67,9 +72,12 @@ private:
   void showGameFolder();
   void discardEditors();
 
+  void addShortcuts();
+
   struct BackgroundEntry {
     QString text, name;
     std::function<void()> act;
+    bool needsOpenSlot = false;  // disabled while no save is open
   };
   std::vector<BackgroundEntry> backgroundEntries_;
 

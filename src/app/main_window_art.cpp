@@ -216,8 +216,13 @@ void paintMainBackground(QPainter& p, QSize size) {
   constexpr int nr = sizeof(kRightSpots) / sizeof(kRightSpots[0]);
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  paintPlate(p, plate(kLeftSpots, nl), QRectF(0, 0, 190, 140));
-  paintPlate(p, plate(kRightSpots, nr), QRectF(500, 0, 124, 140));
+  // The plates stop inside the frame's outer gold line, which runs on unbroken:
+  // cut off by the window's edge they looked clipped.
+  QPainterPath inside;
+  inside.addRect(QRectF(3, 3, size.width() - 6, size.height() - 6));
+  paintPlate(p, plate(kLeftSpots, nl).intersected(inside), QRectF(0, 0, 190, 140));
+  paintPlate(p, plate(kRightSpots, nr).intersected(inside), QRectF(500, 0, 124, 140));
+  p.setClipPath(inside);  // the buttons' seats too
   paintSpots(p, kLeftSpots, nl);
   paintSpots(p, kRightSpots, nr);
   p.restore();

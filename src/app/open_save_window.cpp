@@ -1,5 +1,7 @@
 #include "app/open_save_window.h"
 
+#include "compare/ui/compare_window.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +106,14 @@ OpenSaveWindow::OpenSaveWindow(AppContext& context, QWidget* parent) : QDialog(p
     hide();
   });
 
+  // Two saves side by side, record by record.
+  auto* compareButton = new ui::PictureButton(this);
+  compareButton->setObjectName("세이브비교");
+  compareButton->setGeometry(396, 14, 92, 28);
+  compareButton->setImages(theme::textButton(QStringLiteral("세이브 비교"), QSize(92, 28)));
+  compareButton->setToolTip(QStringLiteral("두 세이브에서 다른 장수, 도시, 아이템을 보여 줍니다"));
+  connect(compareButton, &ui::PictureButton::clicked, this, [this] { compare::showSlotCompare(ctx_, this); });
+
   load();
 }
 
@@ -114,6 +124,7 @@ void OpenSaveWindow::buildPanel(int k) {
   pn.오픈->setObjectName("오픈");
   pn.오픈->setProperty("index", k);
   pn.오픈->setGeometry(QRect(at, kPanel));
+  pn.오픈->setFocusPolicy(Qt::StrongFocus);  // Enter or Space on the focused panel opens it
   connect(pn.오픈, &ui::PictureButton::clicked, this, [this, k] { openSlot(k); });
 
   QWidget* w = pn.오픈;
@@ -198,10 +209,45 @@ void OpenSaveWindow::openSlot(int k) {
   accept();
 }
 
+bool OpenSaveWindow::focusPanel(int k) {
+  if (k < 1 || k > gamefiles::kSlotCount || !panels_[k - 1].오픈->isEnabled()) return false;
+  panels_[k - 1].오픈->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+int OpenSaveWindow::panelTowards(int k, int dx, int dy) const {
+  int column = (k - 1) % 3, row = (k - 1) / 3;
+  for (;;) {
+    column += dx;
+    row += dy;
+    if (column < 0 || column > 2 || row < 0 || row > 2) return 0;
+    const int next = row * 3 + column + 1;
+    if (panels_[next - 1].오픈->isEnabled()) return next;
+  }
+}
+
 void OpenSaveWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
+  const int key = e->key();
+  if (key == Qt::Key_Escape) {
     cancelled_ = true;
     hide();
+    return;
+  }
+  // A digit chooses its slot; Enter then opens it.
+  if (key >= Qt::Key_1 && key <= Qt::Key_9 && !(e->modifiers() & ~Qt::KeypadModifier)) {
+    focusPanel(key - Qt::Key_0);
+    return;
+  }
+  int focused = 0;
+  for (int k = 1; k <= gamefiles::kSlotCount; ++k)
+    if (panels_[k - 1].오픈 == focusWidget()) focused = k;
+  const struct {
+    int key, dx, dy;
+  } moves[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+  for (const auto& m : moves) {
+    if (key != m.key) continue;
+    if (focused) focusPanel(panelTowards(focused, m.dx, m.dy));
+    else for (int k = 1; k <= gamefiles::kSlotCount && !focusPanel(k); ++k) {}
     return;
   }
   QDialog::keyPressEvent(e);
@@ -210,6 +256,10 @@ void OpenSaveWindow::keyPressEvent(QKeyEvent* e) {
 void OpenSaveWindow::showEvent(QShowEvent* e) {
   cancelled_ = false;
   QDialog::showEvent(e);
+  // The keyboard starts on the open slot's panel, or on the first that opens.
+  const auto open = ctx_.openSlotDigit();
+  if (!open || !focusPanel(*open + 1))
+    for (int k = 1; k <= gamefiles::kSlotCount && !focusPanel(k); ++k) {}
 }
 
 }  // namespace ternolk::app

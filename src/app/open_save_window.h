@@ -53,6 +53,10 @@ private:
   void buildPanel(int k);
   void showSummaryTexts(int k, bool shown);
   void openSlot(int k);
+  // The keyboard: focus on panel k when it can be opened.
+  bool focusPanel(int k);
+  // The next panel that can be opened from `k` in the grid, `dx`, `dy` steps at a time; 0 for none.
+  int panelTowards(int k, int dx, int dy) const;
 
   AppContext& ctx_;
   std::array<Panel, gamefiles::kSlotCount> panels_;

@@ -16,6 +16,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "newgenerals/newgeneral_window.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
 
   // The open-save window, then slot 1 is opened from it as a user would.
   shoot(&main, "열기버튼", "open-save", [](QWidget* w) {
+    shoot(w, "세이브비교", "compare-window");
     for (QWidget* panel : w->findChildren<QWidget*>("오픈"))
       if (panel->isEnabled()) {
         press(panel);
@@ -146,6 +148,15 @@ int main(int argc, char** argv) {
   shoot(&main, "신장수버튼", "new-general-editor", [](QWidget* w) {
     shoot(w, "아이템편집", "item-definition-editor");
     shoot(w, "얼굴편집", "face-editor");
+    // A card of the first new general, brought into the second one.
+    if (auto* editor = qobject_cast<ternolk::newgenerals::NewGeneralWindow*>(w)) {
+      const QString card = QDir(outDir).filePath("card.png");
+      editor->SinDataLoadtRtn(600);
+      if (editor->exportCard(card)) {
+        editor->SinDataLoadtRtn(601);
+        shootOpened([editor, card] { editor->importCard(card); }, "카드 가져오기", "card-import", {});
+      }
+    }
   });
   std::fprintf(stderr, "%d pictures\n", shots);
   return shots > 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 
 #include "cards/png_chunks.h"
 #include "gamefiles/game_terms.h"
+#include "gamefiles/korean_particles.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "pictures/picture_format.h"
 #include "records/codings.h"
@@ -181,7 +182,7 @@ Result<Card> parseCard(std::string_view text, std::string_view fileName) {
   newgenerals::FieldSet fields;
   for (auto key : keys) {
     const std::string k(key);
-    if (!g.contains(k)) return bad(fileName, "general에 " + k + "이(가) 없습니다");
+    if (!g.contains(k)) return bad(fileName, "general에 " + gamefiles::withParticle(k, gamefiles::Particle::IGa) + " 없습니다");
     const json& value = g[k];
     std::string valueText;
     if (key == "skills") {
@@ -200,11 +201,11 @@ Result<Card> parseCard(std::string_view text, std::string_view fileName) {
         valueText += (valueText.empty() ? "" : ",") + std::to_string(level.get<long long>());
       }
     } else if (key == "surname" || key == "given_name" || key == "courtesy_name") {
-      if (!value.is_string()) return bad(fileName, k + "은(는) 글이어야 합니다");
+      if (!value.is_string()) return bad(fileName, gamefiles::withParticle(k, gamefiles::Particle::EunNeun) + " 글이어야 합니다");
       valueText = value.get<std::string>();
       if (valueText.find('\0') != std::string::npos) return bad(fileName, k + "에 0 문자가 있습니다");
     } else {
-      if (!value.is_number_integer()) return bad(fileName, k + "은(는) 정수여야 합니다");
+      if (!value.is_number_integer()) return bad(fileName, gamefiles::withParticle(k, gamefiles::Particle::EunNeun) + " 정수여야 합니다");
       valueText = std::to_string(value.get<long long>());
     }
     if (auto st = newgenerals::applyNewGeneralKey(table, card.values, fields, key, valueText); !st)

@@ -1,5 +1,6 @@
 #include "cards/card_store.h"
 
+#include "gamefiles/korean_particles.h"
 #include "gamefiles/name_lists.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "pictures/picture_service.h"
@@ -27,7 +28,8 @@ Result<ListEntry> listEntry(const gf::GameFolder& folder, int position) {
   if (!list) return list.error();
   if (position >= 0 && position < static_cast<int>(list->size())) {
     if (!(*list)[position].isSeparator()) return (*list)[position];
-    return rangeError("위치 " + std::to_string(position) + "은(는) 구분선(=========)이라 장수가 아닙니다");
+    return rangeError("위치 " + gamefiles::withParticle(std::to_string(position), gamefiles::Particle::EunNeun) +
+                      " 구분선(=========)이라 장수가 아닙니다");
   }
   if (position >= newgenerals::kFirstSystemPosition)
     if (auto first = newgenerals::readSystemRecord(folder, 0); !first) return first.error();

@@ -33,7 +33,8 @@ void describeSaveCities(const std::vector<history::AreaChange>& areas, history::
     if (!isSaveFile(c.file)) continue;
     for (int k = 1; k <= static_cast<int>(save::kSupportBlockCount); ++k) {
       const auto begin = save::supportBlockOffset(k), end = begin + save::kSupportBlockSize;
-      const auto lo = std::max(begin, c.offset), hi = std::min(end, c.end());
+      // Never past either side's bytes, whatever the database holds.
+      const auto lo = std::max(begin, c.offset), hi = std::min({end, c.end(), c.offset + c.before.size()});
       if (lo >= hi) continue;
       w.named(lo, hi);
       for (auto p = lo; p < hi; ++p) {

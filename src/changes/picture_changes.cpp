@@ -17,7 +17,8 @@ void describeArea(const history::AreaChange& c, history::ChangeWords& w) {
     const auto& k = pictures::kindInfo(kind);
     const std::uint64_t bank = k.bank, size = k.bytes();
     const std::uint64_t bankEnd = pictures::bankEnd(kind).value_or(c.end());
-    const std::uint64_t lo = std::max(c.offset, bank), hi = std::min(c.end(), bankEnd);
+    // Never past either side's bytes, whatever the database holds.
+    const std::uint64_t lo = std::max(c.offset, bank), hi = std::min({c.end(), bankEnd, c.offset + c.before.size()});
     if (lo >= hi) continue;
     w.named(lo, hi);
     const std::string label = kind == Kind::Item ? "아이템 그림 " : std::string(pictures::kindName(kind)) + " 그림 ";

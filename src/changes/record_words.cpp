@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "gamefiles/durable_file.h"
 #include "gamefiles/game_terms.h"
 
 namespace ternolk::changes {
@@ -101,11 +102,7 @@ void describeTactics(const RecordView& r, std::size_t offset, records::TacticCod
   if (!any && r.changed(offset, width)) w.line(prefix + "전법 바이트 바뀜");
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
+bool sameName(std::string_view a, std::string_view b) { return gamefiles::sameFileName(a, b); }
 
 bool isSaveFile(std::string_view file) {
   if (file.size() != 10) return false;

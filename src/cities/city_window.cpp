@@ -175,6 +175,17 @@ void CityWindow::DataLoadtRtn(int n) {
   showFields();
 }
 
+Status CityWindow::reloadShown() {
+  Status st = editor_.DataLoadtRtn(도시번호);
+  showFields();
+  return st;
+}
+
+QStringList CityWindow::shownFiles() const {
+  const auto slot = ctx_.openSlot();
+  return slot ? QStringList{QString::fromStdString(slot->fileName())} : QStringList{};
+}
+
 void CityWindow::SaveDosiRTN(int n) {
   helper_->save([&] { return editor_.SaveDosiRTN(n); });
 }

@@ -43,6 +43,9 @@ public:
 protected:
   // No closing while a city switch runs.
   bool mayClose() override { return !busy_ && EditorDialog::mayClose(); }
+  Status reloadShown() override;
+  QStringList shownFiles() const override;
+
 
 private:
   void buildControls();

@@ -1,6 +1,7 @@
 #include "compare/compare.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <random>
 #include <set>
@@ -164,10 +165,16 @@ std::vector<std::string> filesOf(Kind kind, std::optional<gf::Slot> slot) {
   return {gf::sysfile::kFile, gf::scenario::kFile};
 }
 
+bool sameFileName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 std::string kindWord(Kind kind) { return std::string(tables::declarationOf(kind).word); }
 
 std::optional<fs::path> keptOriginal(const gf::GameFolder& folder, const std::string& file) {
-  auto store = history::currentJournal().store(folder, /*create=*/false);
+  auto store = history::journalFor(folder).store(folder, /*create=*/false);
   if (!store || !*store) return std::nullopt;
   auto path = (*store)->intactOriginal(file);
   if (!path) return std::nullopt;

@@ -95,6 +95,9 @@ private:
 // creating a history where there is none.
 std::optional<std::filesystem::path> keptOriginal(const gamefiles::GameFolder& folder, const std::string& file);
 
+// Two game file names alike but for letter case.
+bool sameFileName(std::string_view a, std::string_view b);
+
 // Words for a kind's records in one line ("장수", "도시", ...).
 std::string kindWord(Kind kind);
 

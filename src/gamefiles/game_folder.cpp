@@ -1,5 +1,7 @@
 #include "gamefiles/game_folder.h"
 
+#include "gamefiles/durable_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,14 +18,6 @@ namespace ternolk::gamefiles {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 struct FileCloser {
   void operator()(std::FILE* f) const {
@@ -45,17 +39,6 @@ bool markedReadOnly(const fs::path& p) {
   return (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
 }
 
-// Data reaches the disk, not only the system's cache, before a rename makes it the game file.
-bool syncFile(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(fileno(f)) == 0; }
-
-bool syncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // The first area goes out in two halves, so the fault tests can stop the
 // program with a game file written half.
 bool writeAreas(std::FILE* f, const std::vector<Area>& areas, bool stoppable = false) {
@@ -75,63 +58,25 @@ bool writeAreas(std::FILE* f, const std::vector<Area>& areas, bool stoppable = f
   return true;
 }
 
-WriteJournal* gInstalledJournal = nullptr;
+// For the fault tests: when TERNOLK_TEST_RUN_AT names `step`, the command in
+// TERNOLK_TEST_RUN runs there (another program writing between a read and a write).
+void testRunAt(std::string_view step) {
+  const char* wanted = std::getenv("TERNOLK_TEST_RUN_AT");
+  const char* command = std::getenv("TERNOLK_TEST_RUN");
+  if (wanted && command && step == wanted) (void)std::system(command);
+}
 
-// ---- What this process read of each game file, per absolute path.
-bool gRemember = false;
-int gOverwrite = 0;
-struct Chunk {
-  std::uint64_t offset;
-  Bytes bytes;
-  std::uint64_t end() const { return offset + bytes.size(); }
-};
-std::map<std::string, std::vector<Chunk>>& memory() {
-  static std::map<std::string, std::vector<Chunk>> m;
-  return m;
+// A lock that could not be had: the message says which file was not written
+// (another writer's is about the whole folder and says so already).
+Error lockRefused(const Error& e, std::string_view name) {
+  if (e.kind == ErrorKind::Busy) return e;
+  return Error{e.kind, e.message + "\n" + std::string(name) + " 파일을 쓰지 않았습니다."};
 }
 
 std::string pathKey(const fs::path& p) {
   std::error_code ec;
   auto a = fs::absolute(p, ec);
   return (ec ? p : a).lexically_normal().string();
-}
-
-void remember(const fs::path& p, std::uint64_t offset, ByteSpan bytes) {
-  if (!gRemember || bytes.empty()) return;
-  auto& chunks = memory()[pathKey(p)];
-  const std::uint64_t end = offset + bytes.size();
-  std::vector<Chunk> kept;
-  for (auto& c : chunks) {
-    if (c.end() <= offset || c.offset >= end) {
-      kept.push_back(std::move(c));
-      continue;
-    }
-    // Keep the parts of the older read outside the new one.
-    if (c.offset < offset) kept.push_back(Chunk{c.offset, Bytes(c.bytes.begin(), c.bytes.begin() + (offset - c.offset))});
-    if (c.end() > end) kept.push_back(Chunk{end, Bytes(c.bytes.begin() + (end - c.offset), c.bytes.end())});
-  }
-  kept.push_back(Chunk{offset, Bytes(bytes.begin(), bytes.end())});
-  chunks = std::move(kept);
-}
-
-// True when some remembered byte of the area differs from `now` (the area's bytes at present).
-bool differsFromRemembered(const fs::path& p, std::uint64_t offset, ByteSpan now) {
-  if (!gRemember) return false;
-  auto it = memory().find(pathKey(p));
-  if (it == memory().end()) return false;
-  const std::uint64_t end = offset + now.size();
-  for (const auto& c : it->second) {
-    const auto b = std::max(offset, c.offset), e = std::min(end, c.end());
-    for (auto i = b; i < e; ++i)
-      if (c.bytes[i - c.offset] != now[i - offset]) return true;
-  }
-  return false;
-}
-
-// The groups open in this process (at most one per folder in practice).
-std::vector<WriteGroup*>& openGroups() {
-  static std::vector<WriteGroup*> g;
-  return g;
 }
 
 const char* systemReason(int err) {
@@ -149,21 +94,67 @@ const char* systemReason(int err) {
 
 }  // namespace
 
-void installWriteJournal(WriteJournal* journal) { gInstalledJournal = journal; }
-WriteJournal* installedWriteJournal() { return gInstalledJournal; }
-
 void testStopAt(std::string_view step) {
   const char* wanted = std::getenv("TERNOLK_TEST_STOP_AT");
   if (wanted && step == wanted) std::_Exit(86);
 }
 
-void rememberReads(bool on) {
-  gRemember = on;
-  if (!on) memory().clear();
+bool testFailAt(std::string_view step) {
+  const char* wanted = std::getenv("TERNOLK_TEST_FAIL_AT");
+  return wanted && step == wanted;
 }
 
-OverwriteChanged::OverwriteChanged() { ++gOverwrite; }
-OverwriteChanged::~OverwriteChanged() { --gOverwrite; }
+bool changedUnderWrite(ByteSpan expected, ByteSpan now, ByteSpan written) {
+  if (expected.size() != now.size() || written.size() != now.size()) return true;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (written[i] != now[i] && expected[i] != now[i]) return true;
+  return false;
+}
+
+void WriteSession::setRememberReads(bool on) {
+  remember_ = on;
+  if (!on) read_.clear();
+}
+
+void WriteSession::remember(const std::string& file, std::uint64_t offset, ByteSpan bytes) {
+  if (!remember_ || bytes.empty()) return;
+  auto& chunks = read_[file];
+  const std::uint64_t end = offset + bytes.size();
+  std::vector<Chunk> kept;
+  for (auto& c : chunks) {
+    if (c.end() <= offset || c.offset >= end) {
+      kept.push_back(std::move(c));
+      continue;
+    }
+    // Keep the parts of the older read outside the new one.
+    if (c.offset < offset) kept.push_back(Chunk{c.offset, Bytes(c.bytes.begin(), c.bytes.begin() + (offset - c.offset))});
+    if (c.end() > end) kept.push_back(Chunk{end, Bytes(c.bytes.begin() + (end - c.offset), c.bytes.end())});
+  }
+  kept.push_back(Chunk{offset, Bytes(bytes.begin(), bytes.end())});
+  chunks = std::move(kept);
+}
+
+bool WriteSession::changedSinceRead(const std::string& file, std::uint64_t offset, ByteSpan now,
+                                    ByteSpan written) const {
+  if (!remember_) return false;
+  auto it = read_.find(file);
+  if (it == read_.end()) return false;
+  const std::uint64_t end = offset + now.size();
+  for (const auto& c : it->second) {
+    const auto b = std::max(offset, c.offset), e = std::min(end, c.end());
+    for (auto i = b; i < e; ++i) {
+      const auto at = i - offset;
+      if (written[at] != now[at] && c.bytes[i - c.offset] != now[at]) return true;
+    }
+  }
+  return false;
+}
+
+WriteGroup* WriteSession::openGroup(const std::string& folderKey) const {
+  for (auto* g : groups_)
+    if (g->takes(folderKey)) return g;
+  return nullptr;
+}
 
 std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::size_t gap) {
   std::vector<JournalArea> out;
@@ -190,7 +181,7 @@ bool isGameFileName(std::string_view name) {
                                        "svd_04.sav", "svd_05.sav", "svd_06.sav", "svd_07.sav", "svd_08.sav",
                                        "svd_sys.sav", "P_main.s8", "G_MAINDY.S8"};
   for (const char* n : kNames)
-    if (sameNameIgnoringCase(name, n)) return true;
+    if (sameFileName(name, n)) return true;
   return false;
 }
 
@@ -229,7 +220,7 @@ std::optional<fs::path> GameFolder::find(std::string_view name) const {
   if (fs::is_regular_file(exact, ec)) return exact;
   for (fs::directory_iterator it(dir(), ec), end; !ec && it != end; it.increment(ec)) {
     const auto fname = it->path().filename().string();
-    if (sameNameIgnoringCase(fname, name) && it->is_regular_file(ec)) return it->path();
+    if (sameFileName(fname, name) && it->is_regular_file(ec)) return it->path();
   }
   return std::nullopt;
 }
@@ -257,8 +248,13 @@ Result<Bytes> GameFolder::read(std::string_view name, std::uint64_t offset, std:
   Bytes out(length);
   if (!seekTo(f.get(), offset)) return unreadableFile(name);
   if (length && std::fread(out.data(), 1, length, f.get()) != length) return unreadableFile(name);
-  remember(*p, offset, out);
+  session_->remember(pathKey(*p), offset, out);
   return out;
+}
+
+bool GameFolder::wasRead(std::string_view name) const {
+  auto p = find(name);
+  return p && session_->hasRead(pathKey(*p));
 }
 
 Result<Bytes> GameFolder::readAll(std::string_view name) const {
@@ -274,6 +270,7 @@ std::string GameFolder::key() const {
 }
 
 Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const {
+  testRunAt("write");
   auto p = find(name);
   if (!p) return missingFile(name);
   std::error_code ec;
@@ -287,13 +284,14 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   // From the read of the bytes to be overwritten until the entry is done, no
   // other writer of this folder runs.
   WriteLock lock(*this);
-  if (!lock.status()) return lock.status();
+  if (!lock.status()) return lockRefused(lock.status().error(), name);
   // "r+b" never creates and never truncates.
   File f = openFile(*p, "r+b");
   if (!f) return writeError(name, errno);
 
   std::vector<JournalArea> recorded;
   bool changes = false, changedOutside = false;
+  const std::string file = pathKey(*p);
   const bool expectedGiven = !note.expected.empty() && note.expected.size() == areas.size();
   for (std::size_t i = 0; i < areas.size(); ++i) {
     const auto& a = areas[i];
@@ -302,18 +300,16 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
                               std::fread(r.before.data(), 1, r.before.size(), f.get()) != r.before.size()))
       return unreadableFile(name);
     changes = changes || r.before != r.after;
-    if (expectedGiven) changedOutside = changedOutside || note.expected[i] != r.before;
-    else changedOutside = changedOutside || differsFromRemembered(*p, a.offset, r.before);
+    if (expectedGiven) changedOutside = changedOutside || changedUnderWrite(note.expected[i], r.before, a.bytes);
+    else changedOutside = changedOutside || session_->changedSinceRead(file, a.offset, r.before, a.bytes);
     recorded.push_back(std::move(r));
   }
-  if (changedOutside && gOverwrite == 0) return changedFile(name);
+  if (changedOutside && !session_->overwriteAllowed()) return changedFile(name);
 
-  WriteGroup* group = nullptr;
-  for (auto* g : openGroups())
-    if (g->open_ && g->key_ == key()) group = g;
+  WriteGroup* group = session_->openGroup(key());
 
   auto rememberWritten = [&] {
-    for (const auto& a : areas) remember(*p, a.offset, a.bytes);
+    for (const auto& a : areas) session_->remember(file, a.offset, a.bytes);
   };
   WriteJournal* j = journal();
   // A save that changes no byte leaves nothing worth undoing.
@@ -342,8 +338,9 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   auto id = j->begin(*this, p->filename().string(), n, recorded);
   if (!id) return id.error();
   testStopAt("committed");
-  if (!writeAreas(f.get(), areas, true) || !syncFile(f.get())) {
-    const int err = errno;
+  const bool failHere = testFailAt("write");
+  if (failHere || !writeAreas(f.get(), areas, true) || !syncFile(f.get())) {
+    const int err = failHere ? EIO : errno;
     // Put back what may have been written; only a file known to be as before drops the entry.
     std::vector<Area> back;
     for (const auto& r : recorded) back.push_back(Area{r.offset, r.before});
@@ -371,7 +368,7 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
   auto p = find(name);
   if (!p) return missingFile(name);
   WriteLock lock(*this);
-  if (!lock.status()) return lock.status();
+  if (!lock.status()) return lockRefused(lock.status().error(), name);
   auto current = readAll(name);
   if (!current) return current.error();
   if (current->size() != bytes.size())
@@ -397,27 +394,16 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
   }
   // The temporary file lies beside the game file so the rename cannot cross disks.
   const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".ternolk-new");
-  auto failed = [&](int err) -> Status {
-    std::error_code removeEc;
-    fs::remove(temp, removeEc);
+  const auto done = replaceFileDurably(target, temp, bytes, perms);
+  if (!done.replaced) {
     if (j) j->cancel(*this, id);
-    return writeError(name, err);
-  };
-  {
-    File out = openFile(temp, "wb");
-    if (!out) return failed(errno);
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) return failed(errno);
-    if (!syncFile(out.get())) return failed(errno);
+    return writeError(name, done.error);
   }
-  fs::permissions(temp, perms, ec);
-  if (ec) return failed(ec.value());
-  fs::rename(temp, target, ec);
-  if (ec) return failed(ec.value());
   // The new file is in place; until the folder reached the disk the entry
   // stays pending, and the start-up check settles it by its bytes.
-  if (!syncDirectory(target.parent_path())) return writeError(name, errno);
+  if (done.error) return writeError(name, done.error);
   if (j) j->done(*this, id);
-  remember(*p, 0, bytes);
+  session_->remember(pathKey(*p), 0, bytes);
   return Status::success();
 }
 
@@ -444,12 +430,12 @@ WriteGroup::WriteGroup(const GameFolder& folder, std::string_view description)
     id_ = *id;
   }
   open_ = true;
-  openGroups().push_back(this);
+  folder_.session()->groups_.push_back(this);
 }
 
 WriteGroup::~WriteGroup() {
   if (open_) (void)rollback();
-  auto& g = openGroups();
+  auto& g = folder_.session()->groups_;
   g.erase(std::remove(g.begin(), g.end(), this), g.end());
 }
 
@@ -473,7 +459,7 @@ Status WriteGroup::rollback() {
     if (!f || !writeAreas(f.get(), it->before) || !syncFile(f.get()))
       return Error{ErrorKind::Other, "앞서 쓴 " + it->file + " 파일을 되돌리지 못했습니다. 다음에 시작할 때 변경 기록이 "
                                      "다시 확인합니다: " + writeError(it->file, errno).message};
-    for (const auto& a : it->before) remember(*p, a.offset, a.bytes);
+    for (const auto& a : it->before) folder_.session()->remember(pathKey(*p), a.offset, a.bytes);
     if (j && it->entry) j->cancel(folder_, it->entry);
   }
   if (j && id_) j->dropGroup(folder_, id_);

@@ -5,6 +5,7 @@
 // files are never created, extended or truncated; only scratch files may be.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "gamefiles/result.h"
 #include "gamefiles/save_map.h"
 #include "gamefiles/write_journal.h"
+#include "gamefiles/write_session.h"
 
 namespace ternolk::gamefiles {
 
@@ -23,11 +25,14 @@ struct Area {
   Bytes bytes;
 };
 
+// Copies share the write session they were made with; a folder made without
+// one gets a session of its own (no journal, reads not remembered).
 class GameFolder {
 public:
-  GameFolder() = default;
+  GameFolder() : GameFolder(std::filesystem::path()) {}
   // An empty root means the process's current directory.
-  explicit GameFolder(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit GameFolder(std::filesystem::path root, std::shared_ptr<WriteSession> session = nullptr)
+      : root_(std::move(root)), session_(session ? std::move(session) : std::make_shared<WriteSession>()) {}
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -62,14 +67,17 @@ public:
   // wholly old or wholly new. The journal records the ranges that differ.
   Status replaceWhole(std::string_view name, ByteSpan bytes, const WriteNote& note) const;
 
-  // The journal this folder's writes go through: its own when one was given,
-  // else the one installed for the process (possibly none).
-  WriteJournal* journal() const { return journal_ ? journal_ : installedWriteJournal(); }
-  // A copy whose writes go through `journal` whatever is installed.
+  // The session read some bytes of the file (when it remembers its reads).
+  bool wasRead(std::string_view name) const;
+  // The session this folder's reads and writes belong to (never null).
+  const std::shared_ptr<WriteSession>& session() const { return session_; }
+  // The journal this folder's writes go through (possibly none).
+  WriteJournal* journal() const { return session_->journal(); }
+  // A copy in `session`.
+  GameFolder withSession(std::shared_ptr<WriteSession> session) const { return GameFolder(root_, std::move(session)); }
+  // A copy in a new session of its own whose writes go through `journal`.
   GameFolder withJournal(WriteJournal* journal) const {
-    GameFolder f = *this;
-    f.journal_ = journal;
-    return f;
+    return GameFolder(root_, std::make_shared<WriteSession>(journal));
   }
 
   // Scratch files (the program's own bitmaps in the folder) may be created or extended.
@@ -81,7 +89,7 @@ public:
 private:
   std::filesystem::path dir() const;
   std::filesystem::path root_;
-  WriteJournal* journal_ = nullptr;
+  std::shared_ptr<WriteSession> session_;
 };
 
 // Holds the folder's write lock while it lives (nothing without a journal).
@@ -104,8 +112,8 @@ private:
 
 // Writes of several files that make one change (a picture and the record that
 // names it): one entry each, one group in the history, undone as one. While
-// it lives, every write to the folder belongs to it and the write lock is
-// held. Not committed, it puts back what its writes changed, newest first.
+// it lives and is not committed, every write of its session to the folder
+// belongs to it; the write lock is held while it lives. Not committed, it puts back what its writes changed, newest first.
 class WriteGroup {
 public:
   WriteGroup(const GameFolder& folder, std::string_view description);
@@ -119,6 +127,8 @@ public:
   // Puts back the bytes before every write of the group; an error when that
   // failed too (the history's start-up check then finishes the job).
   Status rollback();
+  // Writes of the session to `folderKey` join it now.
+  bool takes(const std::string& folderKey) const { return open_ && key_ == folderKey; }
 
 private:
   friend class GameFolder;
@@ -134,21 +144,6 @@ private:
   Status status_;
   bool open_ = false;
   std::vector<Written> written_;
-};
-
-// The editor remembers what it read of every game file, so a save can tell
-// that another program changed the bytes in the meantime (ErrorKind::Changed).
-// Off by default; ternolk-cli reads under the write lock and needs none.
-void rememberReads(bool on);
-
-// While one lives, writes go ahead over bytes another program changed (the
-// user was asked and said so).
-class OverwriteChanged {
-public:
-  OverwriteChanged();
-  ~OverwriteChanged();
-  OverwriteChanged(const OverwriteChanged&) = delete;
-  OverwriteChanged& operator=(const OverwriteChanged&) = delete;
 };
 
 // Byte ranges where two equally long files differ; runs closer than `gap`

@@ -1,9 +1,9 @@
 #pragma once
 // The hook through which every write of a game file is recorded before it
-// happens. GameFolder takes the folder's write lock, asks the journal to commit
-// an entry (the bytes before and after each area) and writes only when that
-// succeeded; after the bytes reached the disk it marks the entry done. A
-// process without a journal installed writes exactly as before.
+// happens. GameFolder takes the folder's write lock, asks the journal of its
+// write session to commit an entry (the bytes before and after each area) and
+// writes only when that succeeded; after the bytes reached the disk it marks
+// the entry done. A session without a journal writes exactly as before.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,10 +27,11 @@ struct WriteNote {
   // The bytes the writer believes each area holds now, one per area (for
   // example what an editor loaded minutes ago). When the file holds other
   // bytes, another program changed them: nothing is written and the error's
-  // kind is ErrorKind::Changed. Empty: the bytes remembered from this
-  // process's own reads are compared instead, when reads are remembered.
+  // kind is ErrorKind::Changed. Only bytes the write changes count. Empty:
+  // the bytes the write session read are compared instead, when it
+  // remembers its reads.
   std::span<const Bytes> expected = {};
-  // The group the entry belongs to; set by GameFolder from the open WriteGroup.
+  // The group the entry belongs to; set by GameFolder from the session's open WriteGroup.
   std::int64_t group = 0;
 };
 
@@ -65,14 +66,12 @@ public:
   virtual void dropGroup(const GameFolder& folder, std::int64_t group) = 0;
 };
 
-// The journal every GameFolder without one of its own uses; nullptr for none.
-// Installed once at start-up by the editor and ternolk-cli.
-void installWriteJournal(WriteJournal* journal);
-WriteJournal* installedWriteJournal();
-
 // For the fault tests: when the environment names `step` in
 // TERNOLK_TEST_STOP_AT, the process ends on the spot, as a power cut or a
 // kill would end it. Does nothing otherwise.
 void testStopAt(std::string_view step);
+// For the fault tests: true when the environment names `step` in
+// TERNOLK_TEST_FAIL_AT; the caller then fails there as a full disk would.
+bool testFailAt(std::string_view step);
 
 }  // namespace ternolk::gamefiles

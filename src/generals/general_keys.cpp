@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "gamefiles/game_terms.h"
+#include "gamefiles/korean_particles.h"
 #include "records/field_table.h"
 #include "records/presenter.h"
 
 namespace ternolk::generals {
+
+using gamefiles::Particle;
+using gamefiles::withParticle;
 
 namespace {
 
@@ -52,7 +56,8 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
           for (int x : ctx.forces)
             if (x != kNoForce) known.push_back(std::to_string(x));
           known.emplace_back(records::kNoneWord);
-          refuse(key, "세력 " + value + "은(는) 이 세이브의 세력 목록에 없습니다 (" + listed(known) + ")");
+          refuse(key, "세력 " + withParticle(value, Particle::EunNeun) + " 이 세이브의 세력 목록에 없습니다 (" +
+                           listed(known) + ")");
           continue;
         }
         v.force = static_cast<int>(*f);
@@ -122,7 +127,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
       v.face = *f;
       fields.set(bit(Field::Face));
     } else if (key == "birth_year" || key == "face") {
-      refuse(key, key + "는 600번 이상의 신장수만 바꿀 수 있습니다");
+      refuse(key, withParticle(key, Particle::EunNeun) + " 600번 이상의 신장수만 바꿀 수 있습니다");
     } else {
       refuse(key, "알 수 없는 키입니다: " + key);
     }
@@ -133,7 +138,8 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
     const auto& names = statusList(v.withForce());
     auto it = std::find(names.begin(), names.end(), *statusName);
     if (it == names.end()) {
-      refuse("status", "신분 " + *statusName + "은(는) 이 세력 구분에 없습니다 (" + listed(names) + ")");
+      refuse("status", "신분 " + withParticle(*statusName, Particle::EunNeun) + " 이 세력 구분에 없습니다 (" +
+                            listed(names) + ")");
     } else {
       v.status = static_cast<int>(it - names.begin());
       fields.set(bit(Field::Status));

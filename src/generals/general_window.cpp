@@ -440,13 +440,29 @@ void GeneralWindow::boxTextChanged(Box b, QLineEdit* edit, const QString& text) 
 }
 
 void GeneralWindow::saveClicked() {
+  // The general on show, whatever the list's box holds.
   if (editor_->shownGeneral() < 0) return;
-  const int entry = 장수리스트_콤보->currentIndex();
-  const int n = entry >= 0 ? 장수리스트_콤보->itemData(entry).toInt() : editor_->shownGeneral();
-  SaveJangsuRTN(n);
+  SaveJangsuRTN(editor_->shownGeneral());
   장수리스트_콤보->setFocus();
 }
 
 void GeneralWindow::showError(const Error& error) { helper_->showError(error); }
+
+Status GeneralWindow::reloadShown() {
+  if (editor_->shownGeneral() < 0) return Status::success();
+  Status st = editor_->DataLoadtRtn(editor_->shownGeneral());
+  showState();
+  return st;
+}
+
+QList<QRect> GeneralWindow::tabGroups() const {
+  QList<QRect> groups;
+  for (const auto& g : kGroups) groups << g.rect;
+  return groups;
+}
+
+QStringList GeneralWindow::shownFiles() const {
+  return {QString::fromStdString(editor_->slot().fileName())};
+}
 
 }  // namespace ternolk::generals

@@ -38,6 +38,11 @@ public:
   int Ch_FaceNo() const { return editor_->Ch_FaceNo(); }
   GeneralEditor& editor() { return *editor_; }
 
+protected:
+  Status reloadShown() override;
+  QStringList shownFiles() const override;
+  QList<QRect> tabGroups() const override;
+
 private:
   void buildControls();
   void openWindow();

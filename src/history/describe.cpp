@@ -92,9 +92,17 @@ std::vector<std::string> unnamedChanges(const AreaChange& c, const ChangeWords& 
   return out;
 }
 
+std::vector<std::string> Describers::describe(const Entry& e) const {
+  if (!e.damage.empty()) return {"손상된 기록 (" + e.damage + ")"};
+  return describe(e.file, e.areas);
+}
+
 std::vector<std::string> Describers::describe(std::string_view file, const std::vector<Area>& areas) const {
+  // Describers read the before- and after-bytes side by side: an area whose
+  // two sides differ in length (a damaged database) is never given to them.
   std::vector<AreaChange> changes;
-  for (const auto& a : areas) changes.push_back(AreaChange{file, a.offset, a.before, a.after});
+  for (const auto& a : areas)
+    if (a.before.size() == a.after.size()) changes.push_back(AreaChange{file, a.offset, a.before, a.after});
   ChangeWords words;
   for (const auto& d : list_) d(changes, words);
   std::vector<std::string> out = words.lines();

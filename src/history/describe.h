@@ -49,7 +49,8 @@ class Describers {
 public:
   void add(Describer d) { list_.push_back(std::move(d)); }
   std::vector<std::string> describe(std::string_view file, const std::vector<Area>& areas) const;
-  std::vector<std::string> describe(const Entry& e) const { return describe(e.file, e.areas); }
+  // A damaged entry is one line saying so.
+  std::vector<std::string> describe(const Entry& e) const;
 
 private:
   std::vector<Describer> list_;

@@ -34,6 +34,10 @@ struct Entry {
   std::int64_t group = 0;
   std::string groupDescription;
   std::vector<Area> areas;
+  // Why the stored areas do not fit together (a damaged database: before- and
+  // after-bytes of different lengths, an offset no file has); empty when they
+  // do. Such an entry is listed with this note and never undone or put back.
+  std::string damage;
 
   bool done() const { return state == kDone; }
 };

@@ -1,5 +1,7 @@
 #include "history/history.h"
 
+#include "gamefiles/durable_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -10,12 +12,6 @@
 namespace ternolk::history {
 
 namespace {
-
-bool sameFile(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 std::string idList(const std::vector<std::int64_t>& ids) {
   std::string out;
@@ -53,7 +49,8 @@ std::vector<bool> inEffect(const std::vector<Entry>& entries) {
   return out;
 }
 
-History::History(Journal& journal, gamefiles::GameFolder folder) : journal_(journal), folder_(std::move(folder)) {}
+History::History(Journal& journal, gamefiles::GameFolder folder)
+    : journal_(journal), folder_(std::move(folder)), writer_(folder_.withJournal(&journal)) {}
 
 // Reading never creates a store: a folder that was never written has no history.
 Result<Store*> History::store() const { return journal_.store(folder_, false); }
@@ -73,7 +70,7 @@ std::int64_t History::newestId() const {
 Result<std::vector<Bytes>> History::currentBytes(const Entry& e) const {
   std::vector<Bytes> out;
   for (const auto& a : e.areas) {
-    auto b = folder_.read(e.file, a.offset, a.after.size());
+    auto b = writer_.read(e.file, a.offset, a.after.size());
     if (!b) return b.error();
     out.push_back(std::move(*b));
   }
@@ -88,6 +85,8 @@ UndoCheck checkOne(const std::vector<Entry>& all, const std::vector<bool>& effec
                    const std::set<std::int64_t>& group, const Result<std::vector<Bytes>>& current) {
   const Entry& x = all[at];
   const std::int64_t id = x.id;
+  if (!x.damage.empty())
+    return {UndoState::Damaged, {}, "손상된 변경 기록이라 되돌릴 수 없습니다: #" + std::to_string(id) + " (" + x.damage + ")"};
   if (!x.done())
     return {UndoState::NotFinished, {}, "쓰기가 끝나지 않은 변경이라 되돌릴 수 없습니다: #" + std::to_string(id)};
   if (!effect[at]) return {UndoState::AlreadyUndone, {}, "이미 되돌린 변경입니다: #" + std::to_string(id)};
@@ -99,7 +98,7 @@ UndoCheck checkOne(const std::vector<Entry>& all, const std::vector<bool>& effec
   UndoCheck check;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Entry& e = all[i];
-    if (e.id <= x.id || !effect[i] || !sameFile(e.file, x.file) || !overlaps(e, x) || group.count(e.id)) continue;
+    if (e.id <= x.id || !effect[i] || !gamefiles::sameFileName(e.file, x.file) || !overlaps(e, x) || group.count(e.id)) continue;
     if (e.undoOf > x.id) continue;
     check.later.push_back(e.id);
   }
@@ -131,7 +130,13 @@ UndoCheck History::checkUndo(std::int64_t id) const {
   UndoCheck result;
   for (std::size_t i = 0; i < all->size(); ++i) {
     if (!group.count((*all)[i].id)) continue;
-    auto c = checkOne(*all, effect, i, group, currentBytes((*all)[i]));
+    const Entry& member = (*all)[i];
+    auto c = checkOne(*all, effect, i, group,
+                      member.damage.empty() ? currentBytes(member) : Result<std::vector<Bytes>>(std::vector<Bytes>{}));
+    if (c.state == UndoState::Damaged) {
+      if (auto s = store(); s && *s) c.message += " — " + (*s)->databaseFile().string();
+      return c;
+    }
     if (c.state == UndoState::Ready) continue;
     if (c.state != UndoState::LaterChanges) {
       if (result.state == UndoState::Ready || result.state == UndoState::ChangedOutside) result = std::move(c);
@@ -220,6 +225,11 @@ Result<std::vector<TornWrite>> History::settleUnfinished() {
   std::set<std::int64_t> tornGroups;
   for (auto& e : *pending) {
     if (e.group && journal_.groupOpen(e.group)) continue;  // being written by this process now
+    if (!e.damage.empty()) {  // nothing can be compared or put back: the user keeps it as it is
+      if (e.group) tornGroups.insert(e.group);
+      torn.push_back(TornWrite{std::move(e)});
+      continue;
+    }
     auto current = currentBytes(e);
     if (!current) {
       // asked again at the next start, when the file may be back
@@ -245,6 +255,9 @@ Result<std::vector<TornWrite>> History::settleUnfinished() {
     if (!all) return all.error();
     std::vector<const Entry*> members;  // newest first
     std::string description;
+    bool damaged = false;
+    for (const auto& e : *all) damaged = damaged || (e.group == g && !e.damage.empty());
+    if (damaged) continue;  // never put back from bytes that do not fit together
     for (const auto& e : *all)
       if (e.group == g && e.done()) {
         members.push_back(&e);
@@ -284,6 +297,10 @@ Status History::repairTorn(std::int64_t id) {
   if (!*x || (*x)->state != kPending)
     return Error{ErrorKind::Range, "끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id)};
   const Entry& entry = **x;
+  if (!entry.damage.empty())
+    return Error{ErrorKind::Other, "손상된 변경 기록이라 되돌릴 수 없습니다 (그대로 두려면: history keep " +
+                                       std::to_string(id) + "): #" + std::to_string(id) + " (" + entry.damage + ") — " +
+                                       (*s)->databaseFile().string()};
   const std::string description = "끊긴 쓰기 되돌림 #" + std::to_string(id) + " · " + entry.description;
   if (auto st = writer().write(entry.file, beforeAreas(entry), gamefiles::WriteNote{description, id, "repair"}); !st)
     return st;
@@ -295,6 +312,23 @@ Status History::keepTorn(std::int64_t id) {
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Range, "끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id)};
   return (*s)->setState(id, kTorn);
+}
+
+Result<std::vector<Entry>> History::unfinished() const {
+  auto s = store();
+  if (!s) return s.error();
+  if (!*s) return std::vector<Entry>{};
+  auto pending = (*s)->pending();
+  if (!pending) return pending.error();
+  std::vector<Entry> out;
+  for (auto& e : *pending)
+    if (!e.group || !journal_.groupOpen(e.group)) out.push_back(std::move(e));
+  return out;
+}
+
+std::string History::lostEntries() const {
+  auto s = store();
+  return s && *s ? (*s)->lostEntries() : std::string();
 }
 
 }  // namespace ternolk::history

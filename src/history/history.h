@@ -22,6 +22,7 @@ enum class UndoState {
   LaterChanges,    // later entries changed the same bytes; undo them first
   ChangedOutside,  // the bytes differ and no entry explains it
   FileProblem,     // the file cannot be read
+  Damaged,         // the entry's stored bytes do not fit together
 };
 
 struct UndoCheck {
@@ -64,16 +65,27 @@ public:
   // Leaves the file as it is and stops asking.
   Status keepTorn(std::int64_t id);
 
+  // Writes left unfinished (a stop of some program in the middle of a write)
+  // that nobody settled yet, oldest first, never one this process is writing
+  // now. Reads nothing of the game files and writes nothing.
+  Result<std::vector<Entry>> unfinished() const;
+  // A note for the user when the database was found emptied while kept
+  // originals show it held entries; empty otherwise.
+  std::string lostEntries() const;
+
   // The id of the newest entry, 0 when none (for callers that show what they just did).
   std::int64_t newestId() const;
 
 private:
   Result<Store*> store() const;
-  gamefiles::GameFolder writer() const { return folder_.withJournal(&journal_); }
+  // The history's own writes go through a session of their own over the
+  // journal: never part of a caller's group, never its remembered reads.
+  const gamefiles::GameFolder& writer() const { return writer_; }
   Result<std::vector<Bytes>> currentBytes(const Entry& e) const;
 
   Journal& journal_;
   gamefiles::GameFolder folder_;
+  gamefiles::GameFolder writer_;
 };
 
 // Entries whose change is in effect: not reversed by an undo or repair that is

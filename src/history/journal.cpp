@@ -45,16 +45,19 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
   fs::create_directories(dataDir_ / key, ec);
   const fs::path file = dataDir_ / key / "write.lock";
   held.fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  // Without a history directory no write can be journaled either; begin() says why.
+  // Writing without the lock could interleave with another writer: refused.
   if (held.fd < 0) {
-    held.count = 1;
-    return Status::success();
+    const int err = errno;
+    locks_.erase(key);
+    const std::string reason = gamefiles::writeFailureReason(err);
+    return Error{ErrorKind::ReadOnly, "변경 기록의 잠금 파일을 열 수 없어 쓰지 않았습니다: " + file.string() +
+                                          (reason.empty() ? std::string() : " (" + reason + ")")};
   }
   const auto until = std::chrono::steady_clock::now() + lockWait_;
   while (::flock(held.fd, LOCK_EX | LOCK_NB) != 0) {
     if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
       ::close(held.fd);
-      held.fd = -1;
+      locks_.erase(key);
       return Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 쓰지 않았습니다. 잠시 뒤에 다시 "
                                     "하십시오: " + folder.root().string()};
     }
@@ -131,16 +134,12 @@ void Journal::cancel(const gamefiles::GameFolder& folder, std::int64_t id) {
   if (auto s = store(folder)) (void)(*s)->drop(id);
 }
 
-Journal& installProcessJournal() {
-  static Journal journal;
-  gamefiles::installWriteJournal(&journal);
-  return journal;
-}
+Journal* journalOf(const gamefiles::GameFolder& folder) { return dynamic_cast<Journal*>(folder.journal()); }
 
-Journal& currentJournal() {
-  if (auto* j = dynamic_cast<Journal*>(gamefiles::installedWriteJournal())) return *j;
-  static Journal own;
-  return own;
+Journal& journalFor(const gamefiles::GameFolder& folder) {
+  if (auto* j = journalOf(folder)) return *j;
+  static Journal reader;
+  return reader;
 }
 
 }  // namespace ternolk::history

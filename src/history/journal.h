@@ -1,7 +1,8 @@
 #pragma once
-// The journal the editor and ternolk-cli install for the process: it keeps one
+// The journal of the editor's and ternolk-cli's write sessions: it keeps one
 // store per game folder under the data directory and records every game-file
-// write there before it happens.
+// write there before it happens. One per process (it holds the folders'
+// write locks): the program makes it at start and hands it to its session.
 #include <filesystem>
 #include <chrono>
 #include <map>
@@ -32,6 +33,8 @@ public:
   // An advisory lock on a file in the folder's history directory. Taken
   // anew (not only counted up), it first settles what a stopped writer left:
   // writes found finished or never begun quietly, unfinished groups put back.
+  // A lock file that cannot be opened is refused (ErrorKind::ReadOnly) naming
+  // it; one another writer keeps is ErrorKind::Busy.
   Status lock(const gamefiles::GameFolder& folder) override;
   void unlock(const gamefiles::GameFolder& folder) override;
   // Refused while an unfinished write waits for the user (repair or keep).
@@ -61,11 +64,11 @@ private:
   std::chrono::milliseconds lockWait_{5000};
 };
 
-// Creates the process's journal over dataDirectory() and installs it as the
-// one every GameFolder writes through. Called once at start-up.
-Journal& installProcessJournal();
-// The installed journal; without one (a test of a window), one over
-// dataDirectory() that is not installed, so the history can still be read.
-Journal& currentJournal();
+// The journal the folder's write session records into; nullptr when it has
+// none (a window under test), and the caller reads the history through one of its own.
+Journal* journalOf(const gamefiles::GameFolder& folder);
+// The journal of the folder's session; for a session without one (a window
+// under test) one over dataDirectory() kept for such readers.
+Journal& journalFor(const gamefiles::GameFolder& folder);
 
 }  // namespace ternolk::history

@@ -1,16 +1,15 @@
 #include "history/store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <map>
 
+#include "gamefiles/durable_file.h"
 #include "history/sqlite_db.h"
 
 namespace ternolk::history {
@@ -66,37 +65,12 @@ Error storeError(const std::string& what, const fs::path& where, const std::stri
   return Error{ErrorKind::Other, what + ": " + where.string() + " (" + reason + ")"};
 }
 
-bool syncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // Writes a whole file so that it appears complete or not at all, and its name
 // is on the disk before the caller commits a row that names it. 0, or the
 // system's error number.
 int writeFileDurably(const fs::path& path, ByteSpan bytes) {
-  const fs::path temp = path.parent_path() / (path.filename().string() + ".part");
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return errno ? errno : EIO;
-  int err = 0;
-  auto check = [&](bool ok) {
-    if (!ok && !err) err = errno ? errno : EIO;
-  };
-  check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-  check(std::fflush(f) == 0);
-  check(::fsync(fileno(f)) == 0);
-  check(std::fclose(f) == 0);
-  std::error_code ec;
-  if (!err) {
-    fs::rename(temp, path, ec);
-    if (ec) err = ec.value();
-  }
-  if (!err && !syncDirectory(path.parent_path())) err = errno ? errno : EIO;
-  if (err) fs::remove(temp, ec);
-  return err;
+  const auto done = gamefiles::replaceFileDurably(path, path.parent_path() / (path.filename().string() + ".part"), bytes);
+  return done.error;
 }
 
 // Rolls back unless committed; every early return of begin() leaves no trace.
@@ -151,6 +125,16 @@ std::string storeKey(const fs::path& gameRoot) {
 Store::Store(fs::path dir, std::unique_ptr<Database> db) : dir_(std::move(dir)), db_(std::move(db)) {}
 Store::~Store() = default;
 
+const fs::path& Store::databaseFile() const { return db_->file(); }
+
+std::string Store::lostEntries() const {
+  auto row = db_->prepare("SELECT value FROM meta WHERE key = 'lost_entries'");
+  if (!row.step()) return {};
+  return "변경 기록 데이터베이스가 비어 있었지만 보관된 원본(" + row.text(0) +
+         ")이 있어 앞서의 기록을 잃은 것으로 보입니다. 보관된 원본으로 복원하는 것은 여전히 할 수 있습니다: " +
+         db_->file().string();
+}
+
 Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::path& gameRoot) {
   const fs::path dir = dataDir / storeKey(gameRoot);
   std::error_code ec;
@@ -164,8 +148,20 @@ Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::pa
   // bytes survive a power cut.
   if (auto st = d.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"); !st)
     return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
+  // A database without its tables next to kept originals once held entries
+  // (it was cut to nothing or emptied): that is said from now on, never
+  // shown as a history that is merely empty.
+  bool hadTables = false;
+  for (auto t = d.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'"); t.step();)
+    hadTables = true;
+  std::string keptOriginal;
+  if (!hadTables)
+    for (fs::directory_iterator it(dir / "originals", ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec) && it->path().extension() != ".part") keptOriginal = it->path().filename().string();
   if (auto st = d.exec(kSchema); !st)
     return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
+  if (!keptOriginal.empty())
+    d.prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('lost_entries', ?)").bind(1, keptOriginal).run();
   // Databases made before entries had groups get the column.
   bool hasGroup = false;
   for (auto cols = d.prepare("PRAGMA table_info(entries)"); cols.step();) hasGroup = hasGroup || cols.text(1) == "grp";
@@ -314,10 +310,25 @@ Result<std::vector<Entry>> Store::select(std::string_view where, std::int64_t ar
   while (areas.step()) {
     auto it = at.find(areas.integer(0));
     if (it == at.end()) continue;
-    out[it->second].areas.push_back(
-        Area{static_cast<std::uint64_t>(areas.integer(1)), areas.blob(2), areas.blob(3)});
+    Entry& e = out[it->second];
+    const std::int64_t offset = areas.integer(1);
+    Area a{static_cast<std::uint64_t>(offset), areas.blob(2), areas.blob(3)};
+    // The database is data: areas that cannot be what a write stored are
+    // noted, and the entry is then never used to write.
+    if (e.damage.empty()) {
+      const std::string at = "위치 " + std::to_string(offset);
+      if (offset < 0) e.damage = at + ": 위치가 음수입니다";
+      else if (a.before.size() != a.after.size())
+        e.damage = at + ": 변경 전 " + std::to_string(a.before.size()) + "바이트, 변경 후 " +
+                   std::to_string(a.after.size()) + "바이트로 길이가 다릅니다";
+      else if (a.after.empty()) e.damage = at + ": 바이트가 없습니다";
+      else if (a.after.size() > static_cast<std::uint64_t>(INT64_MAX - offset)) e.damage = at + ": 위치가 너무 큽니다";
+    }
+    e.areas.push_back(std::move(a));
   }
   if (areas.failed()) return storeError("변경 기록을 읽을 수 없습니다", db_->file(), db_->lastError());
+  for (auto& e : out)
+    if (e.areas.empty() && e.damage.empty()) e.damage = "바뀐 바이트가 기록되어 있지 않습니다";
   return out;
 }
 

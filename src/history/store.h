@@ -27,6 +27,12 @@ public:
 
   // The folder holding the database and the originals.
   const std::filesystem::path& directory() const { return dir_; }
+  // The database file, for messages.
+  const std::filesystem::path& databaseFile() const;
+  // Set when the database was found empty (cut to nothing, or its tables
+  // gone) while kept originals show it held entries: what to tell the user.
+  // Empty otherwise.
+  std::string lostEntries() const;
 
   Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file, const gamefiles::WriteNote& note,
                              const std::vector<Area>& areas);

@@ -1,5 +1,7 @@
 #include "historyui/history_window.h"
 
+#include "compare/ui/compare_window.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -16,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "changes/describers.h"
+#include "gamefiles/korean_particles.h"
 #include "history/journal.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
@@ -120,6 +123,20 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
 
   connect(되돌리기버튼, &ui::PictureButton::clicked, this, [this] { undoSelected(); });
   connect(원본복원버튼, &ui::PictureButton::clicked, this, [this] { restoreChosenOriginal(); });
+  // The chosen file beside its original, record by record, in words.
+  auto* compareButton = new ui::PictureButton(this);
+  compareButton->setObjectName(QStringLiteral("원본비교버튼"));
+  compareButton->setFixedSize(112, 32);
+  buttons->insertWidget(buttons->indexOf(원본복원버튼) + 1, compareButton);
+  compareButton->setImages(theme::textButton(QStringLiteral("원본과 비교…"), {112, 32}));
+  compareButton->setToolTip(QStringLiteral("고른 파일을 보관된 원본과 레코드마다 비교합니다"));
+  connect(compareButton, &ui::PictureButton::clicked, this, [this] {
+    if (원본파일->count() == 0) {
+      tell(QStringLiteral("보관된 원본이 없습니다. 원본은 파일을 처음 바꿀 때 보관됩니다."));
+      return;
+    }
+    compare::showOriginalCompare(ctx_, 원본파일->currentText().toStdString(), this);
+  });
   connect(닫기버튼, &ui::PictureButton::clicked, this, &QDialog::accept);
   auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
   connect(closeKey, &QShortcut::activated, this, &QDialog::reject);
@@ -169,7 +186,11 @@ void HistoryWindow::watchFiles() {
     if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
 }
 
-history::History HistoryWindow::history() const { return history::History(history::currentJournal(), ctx_.folder()); }
+history::History HistoryWindow::history() const {
+  if (auto* j = history::journalOf(ctx_.folder())) return history::History(*j, ctx_.folder());
+  if (!ownJournal_) ownJournal_ = std::make_unique<history::Journal>();
+  return history::History(*ownJournal_, ctx_.folder());
+}
 
 void HistoryWindow::reload() {
   watchFiles();
@@ -237,6 +258,8 @@ void HistoryWindow::reload() {
   if (기록목록->topLevelItemCount() > 0) 기록목록->setCurrentItem(기록목록->topLevelItem(0));
   기록안내->setText(entries->empty() ? QStringLiteral("이 게임 폴더에 쓴 변경이 아직 없습니다.")
                                      : QStringLiteral("변경 %1개 (최근 것부터)").arg(lines));
+  // A database found emptied is never shown as a history that is merely empty.
+  if (const auto lost = h.lostEntries(); !lost.empty()) 기록안내->setText(q(lost));
 
   if (auto files = h.originals())
     for (const auto& f : *files) 원본파일->addItem(q(f));
@@ -328,7 +351,7 @@ bool HistoryWindow::undoSelected() {
     wrote = true;
   }
   changed(files);
-  기록안내->setText(QStringLiteral("#%1을(를) 되돌렸습니다.").arg(*id));
+  기록안내->setText(QStringLiteral("%1 되돌렸습니다.").arg(q(gamefiles::withParticle("#" + std::to_string(*id), gamefiles::Particle::EulReul))));
   return true;
 }
 
@@ -348,7 +371,7 @@ bool HistoryWindow::restoreChosenOriginal() {
     return false;
   }
   changed({file});
-  기록안내->setText(QStringLiteral("%1을(를) 원본으로 복원했습니다.").arg(file));
+  기록안내->setText(QStringLiteral("%1 원본으로 복원했습니다.").arg(q(gamefiles::withParticle(file.toStdString(), gamefiles::Particle::EulReul))));
   return true;
 }
 
@@ -359,7 +382,10 @@ void showHistoryWindow(ui::AppContext& ctx, QWidget* parent) {
 
 void askAboutUnfinishedWrites(ui::AppContext& ctx, QWidget* parent) {
   if (ctx.SamPath.empty()) return;
-  history::History h(history::currentJournal(), ctx.folder());
+  // Only a program that records its writes has unfinished ones to settle.
+  auto* journal = history::journalOf(ctx.folder());
+  if (!journal) return;
+  history::History h(*journal, ctx.folder());
   auto torn = h.settleUnfinished();
   if (!torn) return;
   for (const auto& t : *torn) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "history/history.h"
@@ -46,6 +47,9 @@ private:
   void reloadKeepingPlace();
   void watchFiles();
   history::History history() const;
+  // Without the program's journal (a window under test) the history is read
+  // through one of the window's own.
+  mutable std::unique_ptr<history::Journal> ownJournal_;
   bool ask(const QString& text);
   void tell(const QString& text);
   void changed(QStringList files);

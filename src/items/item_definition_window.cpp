@@ -306,6 +306,17 @@ void ItemDefinitionWindow::importClicked() {
   showItemPicture();
 }
 
+Status ItemDefinitionWindow::reloadShown() {
+  if (editor_->shownPosition() < 0) return Status::success();
+  Status st = editor_->ItemLoadRtn(editor_->shownPosition());
+  showState();
+  return st;
+}
+
+QStringList ItemDefinitionWindow::shownFiles() const {
+  return {QStringLiteral("D_sce.s8"), QStringLiteral("G_MAINDY.S8")};
+}
+
 void ItemDefinitionWindow::saveClicked() {
   if (editor_->shownPosition() < 0) return;
   if (helper_->save([this] { return editor_->save(); })) showState();

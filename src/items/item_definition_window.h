@@ -33,6 +33,10 @@ public:
   ui::FilePicker* picker() const { return picker_; }
   int GochilItemEditing() const { return editor_->changed() ? 1 : 0; }
 
+protected:
+  Status reloadShown() override;
+  QStringList shownFiles() const override;
+
 private:
   void buildControls();
   void showState();

@@ -160,6 +160,20 @@ void ItemWindow::showPicture() {
   아이템사진->setPixmap(QPixmap::fromImage(pictures::toQImage(*picture)));
 }
 
+Status ItemWindow::reloadShown() {
+  if (editor_->shownPosition() < 0) return Status::success();
+  Status st = editor_->ItemLoadRtn(editor_->shownPosition());
+  showState();
+  return st;
+}
+
+QStringList ItemWindow::shownFiles() const {
+  const auto slot = ctx_.openSlot();
+  QStringList files{QStringLiteral("D_sce.s8")};
+  if (slot) files << QString::fromStdString(slot->fileName());
+  return files;
+}
+
 void ItemWindow::listActivated(int entry) {
   if (entry < 0) entry = editor_->shownPosition();
   if (entry < 0) return;

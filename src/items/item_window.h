@@ -29,6 +29,10 @@ public:
 
   ItemEditor& editor() { return *editor_; }
 
+protected:
+  Status reloadShown() override;
+  QStringList shownFiles() const override;
+
 private:
   void buildControls();
   void showState();

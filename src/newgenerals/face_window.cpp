@@ -108,8 +108,20 @@ void FaceWindow::buildControls() {
   picker_->place({318, 60, 224, 24}, {318, 90, 224, 120}, {318, 216, 224, 130}, {318, 348, 224, 16});
   connect(picker_, &ui::FilePicker::fileChosen, this, &FaceWindow::fileChosen);
 
-  addSaveClose({348, 382, 100, 36}, {456, 382, 100, 36}, {24, 392, 200, 24}, [this] { helper_->save([this] { return editor_->save(); }); });
+  addSaveClose({348, 382, 100, 36}, {456, 382, 100, 36}, {24, 392, 200, 24}, [this] {
+    // Both faces are the saved ones now: no cross stays from the file chosen before.
+    if (helper_->save([this] { return editor_->save(); })) showCurrentFaces(false, false);
+  });
 }
+
+Status FaceWindow::reloadShown() {
+  if (!opened_) return Status::success();
+  Status st = editor_->open();
+  showCurrentFaces(false, false);
+  return st;
+}
+
+QStringList FaceWindow::shownFiles() const { return {QStringLiteral("G_MAINDY.S8")}; }
 
 void FaceWindow::showCurrentFaces(bool smallCrossed, bool largeCrossed) {
   auto imageOf = [this](Kind kind) {

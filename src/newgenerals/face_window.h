@@ -29,6 +29,10 @@ public:
   FaceEditor& editor() { return *editor_; }
   ui::FilePicker* picker() const { return picker_; }
 
+protected:
+  Status reloadShown() override;
+  QStringList shownFiles() const override;
+
 private:
   void buildControls();
   void showCurrentFaces(bool smallCrossed, bool largeCrossed);

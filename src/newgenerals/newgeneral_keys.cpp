@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gamefiles/game_terms.h"
+#include "gamefiles/korean_particles.h"
 #include "records/codings.h"
 #include "records/field_table.h"
 
@@ -52,7 +53,7 @@ Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, st
     v.tactics = levels;
     fields.set(bit(Field::Tactics));
   } else if (fieldByKey(Table::System, key)) {
-    return rangeError(std::string(key) + "는 신장수(system)에만 있습니다");
+    return rangeError(gamefiles::withParticle(key, gamefiles::Particle::EunNeun) + " 신장수(system)에만 있습니다");
   } else {
     return rangeError("알 수 없는 키입니다: " + std::string(key));
   }

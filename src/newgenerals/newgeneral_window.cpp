@@ -6,7 +6,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <QFileDialog>
+
+#include "cards/card_import_window.h"
+#include "cards/card_picture.h"
 #include "newgenerals/face_window.h"
+#include "ui/message_box.h"
 #include "ui/search_combo.h"
 #include "ui/skill_tactic_buttons.h"
 #include "ui/theme.h"
@@ -156,6 +161,18 @@ void NewGeneralWindow::buildControls() {
   얼굴편집 = makeButton(QStringLiteral("얼굴 편집"), "얼굴편집", {166, 198, 130, 28});
   얼굴편집->setToolTip(QStringLiteral("불러온 얼굴 번호의 그림을 BMP나 GIF로 바꿉니다"));
   connect(얼굴편집, &QPushButton::clicked, this, [this] { faceEditClicked(); });
+  카드로내보내기 = makeButton(QStringLiteral("카드로 내보내기"), "카드로내보내기", {166, 232, 130, 28});
+  카드로내보내기->setToolTip(QStringLiteral("이 장수를 얼굴과 값을 담은 PNG 카드로 씁니다"));
+  connect(카드로내보내기, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("카드로 내보내기"), {}, QStringLiteral("카드 (*.png)"));
+    if (!path.isEmpty()) exportCard(path);
+  });
+  카드가져오기 = makeButton(QStringLiteral("카드 가져오기"), "카드가져오기", {166, 266, 130, 28});
+  카드가져오기->setToolTip(QStringLiteral("카드의 값과 얼굴 그림을 이 장수에 씁니다 (쓰기 전에 보여 줍니다)"));
+  connect(카드가져오기, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("카드 가져오기"), {}, QStringLiteral("카드 (*.png)"));
+    if (!path.isEmpty()) importCard(path);
+  });
 
   얼굴이동 = ui::faceMoveButtons(this, {28, 306}, 34, {32, 26});
   for (int i = 1; i <= 8; ++i)
@@ -287,6 +304,8 @@ void NewGeneralWindow::showState() {
   for (auto* b : 얼굴이동) b->setEnabled(editable);
   복구->setEnabled(editable);
   얼굴편집->setEnabled(editable);
+  카드로내보내기->setEnabled(editable);
+  카드가져오기->setEnabled(editable);
   저장_버튼->setEnabled(editable);
   얼굴번호->setText(QString::number(ed.얼굴번호()));
   showFace();
@@ -329,6 +348,17 @@ void NewGeneralWindow::SaveOrgJangsuRTN(int position) {
   장수리스트_콤보->setFocus();
 }
 
+Status NewGeneralWindow::reloadShown() {
+  if (editor_->shownPosition() < 0) return Status::success();
+  Status st = editor_->select(editor_->shownPosition());
+  showState();
+  return st;
+}
+
+QStringList NewGeneralWindow::shownFiles() const {
+  return {QStringLiteral("svd_sys.sav"), QStringLiteral("D_sce.s8")};
+}
+
 void NewGeneralWindow::listActivated(int entry) {
   if (helper_->busy()) return;
   // After 예 the saved entry stays the one on show; after 취소 or a failed
@@ -366,6 +396,44 @@ void NewGeneralWindow::faceEditClicked() {
 void NewGeneralWindow::showRecord(int position) {
   if (position >= kFirstSystemPosition) SinDataLoadtRtn(position);
   else if (position >= 0) OrgDataLoadtRtn(position);
+}
+
+bool NewGeneralWindow::exportCard(const QString& path) {
+  const auto folder = ctx_.folder();
+  auto fail = [this](const Error& e) {
+    ui::showMessage(this, QStringLiteral("카드로 내보내기"), QString::fromStdString(e.message));
+    return false;
+  };
+  auto source = cards::cardOfGeneral(folder, editor_->shownPosition());
+  if (!source) return fail(source.error());
+  auto palette = cards::readFacePalette(folder);
+  if (!palette) return fail(palette.error());
+  auto png = cards::cardPng(source->card, *palette);
+  if (!png) return fail(png.error());
+  if (auto s = cards::writeCardFile(path.toStdString(), *png, folder); !s) return fail(s.error());
+  return true;
+}
+
+void NewGeneralWindow::importCard(const QString& path) {
+  const int position = editor_->shownPosition();
+  // Unsaved values go first, as before showing another general.
+  if (helper_->busy() || !helper_->confirmSwitch()) {
+    showState();
+    return;
+  }
+  auto card = cards::readCardFile(path.toStdString());
+  if (!card) {
+    ui::showMessage(this, QStringLiteral("카드 가져오기"), QString::fromStdString(card.error().message));
+    return;
+  }
+  cards::CardImportWindow window(ctx_, position, std::move(*card), this);
+  if (window.exec() != QDialog::Accepted) return;
+  const auto folder = ctx_.folder();
+  (void)gamefiles::JangsuListRtn(folder, ctx_.lists);  // a scenario general's name reads anew everywhere
+  editor_->SinJangsuListRtn();
+  fillList();
+  if (auto st = editor_->select(position); !st) helper_->showError(st.error());
+  showState();
 }
 
 void NewGeneralWindow::itemEditClicked() { ctx_.openEditorWindow({ui::Editor::ItemDefinition}, this); }

@@ -48,9 +48,19 @@ public:
   // The face editor wrote both faces of `face`: it becomes the working face.
   void faceWritten(int face);
 
+  // The shown general as a card file (the values as saved). False, with a
+  // message shown, when it could not be written.
+  bool exportCard(const QString& path);
+  // Shows the card import window for the card in `path` over the shown
+  // general; its pictures and values are written only when the user accepts.
+  void importCard(const QString& path);
+
 protected:
   // Closing only hides the window: what the answer left is shown next time.
   void closeAnswered() override { showState(); }
+  Status reloadShown() override;
+  QStringList shownFiles() const override;
+
 
 private:
   void buildControls();
@@ -81,6 +91,8 @@ private:
   QPushButton* 복구 = nullptr;
   QPushButton* 얼굴편집 = nullptr;
   QPushButton* 아이템편집 = nullptr;
+  QPushButton* 카드로내보내기 = nullptr;
+  QPushButton* 카드가져오기 = nullptr;
   std::array<QLabel*, 3> Label1{};
 };
 

@@ -89,6 +89,7 @@ protected:
     auto now = folder_.read(slot_.fileName(), save::cityOffset(1), kCityRecordSize * kCityCount);
     if (!now) return now.error();
     std::vector<gamefiles::Area> writes;
+    std::vector<Bytes> expected;  // the records as the table read them
     std::vector<CityRecord> written;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const int r = rows[i];
@@ -99,11 +100,15 @@ protected:
         records::writeStored(rec, f, records::readStored(rows_[r].values, f));
       }
       writes.push_back({save::cityOffset(r + 1), Bytes(rec.begin(), rec.end())});
+      expected.emplace_back(rows_[r].stored.begin(), rows_[r].stored.end());
       written.push_back(rec);
     }
     const std::string description =
         std::to_string(slot_.number()) + "번 세이브 · 도시 일람 (" + std::to_string(rows.size()) + "곳)";
-    if (auto st = folder_.write(slot_.fileName(), writes, description); !st) return st;
+    // A field another program changed since the table read it is not overwritten unasked.
+    gamefiles::WriteNote note{description};
+    note.expected = expected;
+    if (auto st = folder_.write(slot_.fileName(), writes, note); !st) return st;
     for (std::size_t i = 0; i < rows.size(); ++i) rows_[rows[i]].stored = rows_[rows[i]].values = written[i];
     return Status::success();
   }

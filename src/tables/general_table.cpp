@@ -147,6 +147,7 @@ protected:
     auto now = readAreas(folder_, slot_.fileName());
     if (!now) return now.error();
     std::vector<gamefiles::Area> writes;
+    std::vector<Bytes> expected;  // the areas as the table read them
     std::vector<GeneralAreas> written;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Row& row = rows_[rows[i]];
@@ -156,17 +157,28 @@ protected:
       auto e = encodeGeneral(row.values, current, ctx_.curYear, fields);
       if (!e) return Error{e.error().kind, std::to_string(row.stored.number) + "번 장수: " + e.error().message};
       const int n = row.stored.number;
-      if (e->record != current.record) writes.push_back({save::generalOffset(n), Bytes(e->record.begin(), e->record.end())});
-      if (e->location != current.location)
+      const GeneralAreas& read = row.stored;
+      if (e->record != current.record) {
+        writes.push_back({save::generalOffset(n), Bytes(e->record.begin(), e->record.end())});
+        expected.emplace_back(read.record.begin(), read.record.end());
+      }
+      if (e->location != current.location) {
         writes.push_back({save::locationOffset(n), Bytes(e->location.begin(), e->location.end())});
-      if (e->block && e->block != current.block)
+        expected.emplace_back(read.location.begin(), read.location.end());
+      }
+      if (e->block && e->block != current.block) {
         writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e->block->begin(), e->block->end())});
+        expected.push_back(read.block ? Bytes(read.block->begin(), read.block->end()) : Bytes());
+      }
       written.push_back(*e);
     }
     if (!writes.empty()) {
       const std::string description = std::to_string(slot_.number()) + "번 세이브 · 장수 일람 (" +
                                       std::to_string(rows.size()) + "명)";
-      if (auto st = folder_.write(slot_.fileName(), writes, description); !st) return st;
+      // A field another program changed since the table read it is not overwritten unasked.
+      gamefiles::WriteNote note{description};
+      note.expected = expected;
+      if (auto st = folder_.write(slot_.fileName(), writes, note); !st) return st;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
       Row& row = rows_[rows[i]];

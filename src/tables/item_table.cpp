@@ -106,6 +106,7 @@ protected:
     auto nowItems = readItems(folder_);
     if (!nowItems) return nowItems.error();
     std::vector<gamefiles::Area> defs;
+    std::vector<Bytes> defsRead, ownersRead;  // the areas as the table read them
     std::map<int, int> ownerWrites;  // item number -> owner
     std::vector<std::pair<int, Item>> written;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -124,6 +125,7 @@ protected:
       }
       if (defChanged && rec.bytes != (*nowItems)[r].bytes) {
         defs.push_back({recordOffset(r), Bytes(rec.bytes.begin(), rec.bytes.end())});
+        defsRead.emplace_back(stored_[r].bytes.begin(), stored_[r].bytes.end());
         written.emplace_back(r, rec);
       }
     }
@@ -132,6 +134,9 @@ protected:
       Bytes b(2);
       putI16(b, 0, static_cast<std::int16_t>(owner));
       owners.push_back({save::itemOwnerOffset(number), std::move(b)});
+      Bytes read(2);
+      putI16(read, 0, static_cast<std::int16_t>(storedOwners_[number]));
+      ownersRead.push_back(std::move(read));
     }
     // Definitions and owners changed together are one change in the history:
     // both files or neither (a group not committed puts its bytes back).
@@ -140,13 +145,19 @@ protected:
       group.emplace(folder_, "아이템 일람");
       if (!group->status()) return group->status();
     }
-    if (!defs.empty())
-      if (auto st = folder_.write(scenario::kFile, defs, "아이템 정의 일람 (" + std::to_string(defs.size()) + "개)"); !st)
-        return st;
+    // A field another program changed since the table read it is not overwritten unasked.
+    if (!defs.empty()) {
+      const std::string description = "아이템 정의 일람 (" + std::to_string(defs.size()) + "개)";
+      gamefiles::WriteNote note{description};
+      note.expected = defsRead;
+      if (auto st = folder_.write(scenario::kFile, defs, note); !st) return st;
+    }
     if (!owners.empty()) {
       const std::string description = std::to_string(slot_->number()) + "번 세이브 · 아이템 소유 일람 (" +
                                       std::to_string(owners.size()) + "개)";
-      if (auto st = folder_.write(slot_->fileName(), owners, description); !st) {
+      gamefiles::WriteNote note{description};
+      note.expected = ownersRead;
+      if (auto st = folder_.write(slot_->fileName(), owners, note); !st) {
         if (group)
           if (auto back = group->rollback(); !back)
             return Error{st.error().kind, st.error().message + "\n" + back.error().message};

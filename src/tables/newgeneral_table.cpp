@@ -2,6 +2,7 @@
 // the new-general editor's list positions; the separators are no rows.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
@@ -121,6 +122,7 @@ protected:
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
     // Changed fields over the records as the files hold them now; one write per file.
     std::vector<gamefiles::Area> scen, sys;
+    std::vector<Bytes> scenRead, sysRead;  // the records as the table read them
     std::map<int, ScenarioRecord> newScen;
     std::map<int, SystemRecord> newSys;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -136,6 +138,7 @@ protected:
         auto e = encodeSystem(row.values, base, fields);
         if (!e) return e.error();
         sys.push_back({sy::kRecords + sy::kRecordSize * row.entry.record, Bytes(e->begin(), e->end())});
+        sysRead.emplace_back(row.system.begin(), row.system.end());
         newSys[rows[i]] = *e;
       } else {
         auto now = folder_.read(scenario::kFile, scenario::generalOffset(row.entry.record), kScenarioRecordSize);
@@ -145,18 +148,40 @@ protected:
         auto e = encodeScenario(row.values, base, fields);
         if (!e) return e.error();
         scen.push_back({scenario::generalOffset(row.entry.record), Bytes(e->begin(), e->end())});
+        scenRead.emplace_back(row.scenario.begin(), row.scenario.end());
         newScen[rows[i]] = *e;
       }
     }
-    if (!scen.empty())
-      if (auto st = folder_.write(scenario::kFile, scen, "시나리오 장수 일람 (" + std::to_string(scen.size()) + "명)"); !st)
+    // Both files changed together are one change: both or neither.
+    std::optional<gamefiles::WriteGroup> group;
+    if (!scen.empty() && !sys.empty()) {
+      group.emplace(folder_, "신장수 일람");
+      if (!group->status()) return group->status();
+    }
+    // A field another program changed since the table read it is not overwritten unasked.
+    if (!scen.empty()) {
+      const std::string description = "시나리오 장수 일람 (" + std::to_string(scen.size()) + "명)";
+      gamefiles::WriteNote note{description};
+      note.expected = scenRead;
+      if (auto st = folder_.write(scenario::kFile, scen, note); !st) return st;
+    }
+    if (!sys.empty()) {
+      const std::string description = "신장수 일람 (" + std::to_string(sys.size()) + "명)";
+      gamefiles::WriteNote note{description};
+      note.expected = sysRead;
+      if (auto st = folder_.write(sy::kFile, sys, note); !st) {
+        if (group)
+          if (auto back = group->rollback(); !back)
+            return Error{st.error().kind, st.error().message + "\n" + back.error().message};
         return st;
+      }
+    }
+    if (group)
+      if (auto st = group->commit(); !st) return st;
     for (auto& [r, rec] : newScen) {
       rows_[r].scenario = rec;
       rows_[r].stored = rows_[r].values = decodeScenario(rec);
     }
-    if (!sys.empty())
-      if (auto st = folder_.write(sy::kFile, sys, "신장수 일람 (" + std::to_string(sys.size()) + "명)"); !st) return st;
     for (auto& [r, rec] : newSys) {
       rows_[r].system = rec;
       rows_[r].stored = rows_[r].values = decodeSystem(rec);

@@ -164,7 +164,14 @@ Status RecordTable::save() {
     columns.push_back(std::move(cols));
   }
   if (rows.empty()) return Status::success();
-  if (auto st = write(rows, columns); !st) return st;
+  if (auto st = write(rows, columns); !st) {
+    if (st.error().kind != ErrorKind::Changed) return st;
+    // The question names the records the save would write, not only the file.
+    std::string records;
+    for (std::size_t i = 0; i < rows.size() && i < 10; ++i) records += (i ? ", " : " ") + std::to_string(rowKey(rows[i]));
+    if (rows.size() > 10) records += " 외 " + std::to_string(rows.size() - 10) + "개";
+    return Error{ErrorKind::Changed, st.error().message + "\n저장할 " + recordWord() + ":" + records};
+  }
   for (int r : rows) {
     cells_[r] = rowCells(r);
     originals_[r] = cells_[r];

@@ -56,7 +56,16 @@ struct AppContext {
     if (openEditor) openEditor(request, parent);
   }
 
-  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(SamPath); }
+  // Every save of every window goes through this one session: the journal,
+  // the bytes the windows read, the user's yes to overwriting. The program
+  // gives it its journal at start; without one (a window under test) writes
+  // are not recorded and reads not remembered.
+  std::shared_ptr<gamefiles::WriteSession> writeSession = std::make_shared<gamefiles::WriteSession>();
+  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(SamPath, writeSession); }
+  // Writes of the game folder a stop left unfinished, in words for a warning
+  // (what an editor shows may be half-written); empty when there are none.
+  // The program fills it in from the change history.
+  std::function<std::string()> unfinishedWrites;
 
   // A slot was opened in the open-save window.
   void openSlotFile(int digit, int player, int year) {

@@ -18,8 +18,10 @@
 #include "ui/picture_button.h"
 #include "ui/qt_text.h"
 
+class QFileSystemWatcher;
 class QPainter;
 class QPushButton;
+class QTimer;
 
 namespace ternolk::ui {
 
@@ -50,14 +52,20 @@ public:
   // number, a list position): the one way another window opens it on a record.
   virtual void showRecord(int key) { (void)key; }
 
+  // "다시 불러오기" (Ctrl+R, F5, the background menu): reads the record on show
+  // again from its file. Unsaved values are dropped only after the user agrees.
+  void reloadFromFile();
+
 public slots:
-  // 닫기, Escape and the window's close box all ask the same question.
+  // 닫기, Escape, Ctrl+W and the window's close box all ask the same question.
   void reject() override;
 
 protected:
   // Makes the helper around the editor core; call once the core exists.
   void attach(editing::ChangeTracking& changes);
-  // 저장_버튼 and 닫음_버튼 with their images, and the save note's place.
+  // 저장_버튼 and 닫음_버튼 with their images, and the save note's place; with
+  // them the editors' keys: Ctrl+S saves as 저장 does, Ctrl+F goes to the
+  // record search, Ctrl+W closes as Escape does, Ctrl+R and F5 reload.
   void addSaveClose(const QRect& save, const QRect& close, const QRect& notePlace, std::function<void()> onSave);
   // Whether the window may close now (after the leave question); a window
   // with its own conditions adds them.
@@ -65,6 +73,27 @@ protected:
   // After the close path ran, whether the window closed or stayed: windows
   // kept hidden redraw what the answer changed.
   virtual void closeAnswered() {}
+
+  // Reads the record on show again from the files and redraws it; the change
+  // flag has been cleared before. A window without a record on show does nothing.
+  virtual Status reloadShown() { return Status::success(); }
+  // The game files (bare names) the window shows. When one of them changes on
+  // disk, or the window becomes active again, a window without unsaved values
+  // reloads what it shows; one with unsaved values keeps them, and its save
+  // asks before writing over the other program's bytes.
+  virtual QStringList shownFiles() const { return {}; }
+  // Call after the files the window shows changed (another slot, another file).
+  void watchShownFiles();
+
+  // Areas (group frames) whose controls Tab visits together; inside each, and
+  // for controls outside them, in reading order: row by row, left to right.
+  virtual QList<QRect> tabGroups() const { return {}; }
+  // Sets the Tab order of the window's controls by their place; runs when the
+  // window is first shown.
+  void orderTabsByPlace();
+
+  bool event(QEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
   // The picture service of the context, or one of the window's own on the
   // game folder when the program has none.
@@ -81,7 +110,15 @@ protected:
   PictureButton* 닫음_버튼 = nullptr;
 
 private:
+  void addShortcuts();
+  void saveShownRecord();
+  void refreshFromDisk();
+
   std::unique_ptr<pictures::PictureService> ownService_;
+  std::function<void()> onSave_;
+  QFileSystemWatcher* watcher_ = nullptr;
+  QTimer* refreshTimer_ = nullptr;
+  bool tabsOrdered_ = false;
 };
 
 }  // namespace ternolk::ui

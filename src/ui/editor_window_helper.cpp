@@ -115,7 +115,7 @@ bool EditorWindowHelper::save(const std::function<Status()>& save) {
   Status st = save();
   if (!st && st.error().kind == ErrorKind::Changed) {
     if (!askOverwrite(st.error())) return false;
-    gamefiles::OverwriteChanged overwrite;
+    gamefiles::OverwriteChanged overwrite(session_.get());
     st = save();
   }
   if (!st) {
@@ -139,7 +139,7 @@ bool EditorWindowHelper::confirmLeave() {
   auto result = changes_.leave(answer);
   // "예" over bytes another program changed: asked as 저장 asks.
   if (result.error && result.error->kind == ErrorKind::Changed && askOverwrite(*result.error)) {
-    gamefiles::OverwriteChanged overwrite;
+    gamefiles::OverwriteChanged overwrite(session_.get());
     result = changes_.leave(editing::LeaveAnswer::Save);
   } else if (result.error && result.error->kind == ErrorKind::Changed) {
     return false;

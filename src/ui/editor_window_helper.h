@@ -8,10 +8,12 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "editing/change_rule.h"
 #include "gamefiles/result.h"
+#include "gamefiles/write_session.h"
 
 class QDialog;
 class QKeyEvent;
@@ -35,6 +37,7 @@ public:
   EditorWindowHelper(QDialog* window, editing::ChangeTracking& changes, QString title);
 
   void showError(const Error& error) const;
+  editing::ChangeTracking& changes() { return changes_; }
 
   // A load that failed when the window was made: reported once the window is
   // shown, after which the window closes without a question.
@@ -50,6 +53,10 @@ public:
   // After 예 in the question before switching records, the saved record
   // stays on show instead of the one chosen (kept windows keep their place).
   void setStayOnSavedRecord(bool stay) { stayOnSaved_ = stay; }
+
+  // The write session the window's saves go through: a yes to overwriting
+  // what another program changed is given to it.
+  void setWriteSession(std::shared_ptr<gamefiles::WriteSession> session) { session_ = std::move(session); }
 
   // Runs `save`; on success a short "저장했습니다 HH:mm:ss" note appears in the
   // window and fades; a failure shows its message box. True when it saved.
@@ -94,6 +101,7 @@ private:
   std::function<void()> saved_;
   bool stayOnSaved_ = false;
   bool askedAndSaved_ = false;
+  std::shared_ptr<gamefiles::WriteSession> session_;
   bool busy_ = false;
 
   struct Watched {

@@ -10,6 +10,7 @@
 #include <QStorageInfo>
 #include <QStyledItemDelegate>
 
+#include "pictures/picture_format.h"
 #include "ui/theme.h"
 
 namespace ternolk::ui {
@@ -309,7 +310,12 @@ void FilePicker::fillFiles() {
   if (folder_.isEmpty()) return;
   const QIcon icon = listIcon(theme::Icon::Forces, theme::color::lacquer);
   const QDir dir(folder_);
+  // The scratch bitmaps the program writes to show pictures are not pictures to import.
+  QStringList scratch;
+  for (auto kind : {pictures::Kind::SmallFace, pictures::Kind::LargeFace, pictures::Kind::Item})
+    scratch << QString::fromUtf8(pictures::kindInfo(kind).scratchName);
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase)) {
+    if (scratch.contains(name, Qt::CaseInsensitive)) continue;
     for (const QRegularExpression& re : patterns_) {
       if (re.match(name).hasMatch()) {
         auto* item = new QListWidgetItem(icon, name, files_);

@@ -1,6 +1,7 @@
 #include "ui/picture_button.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -62,6 +63,37 @@ void PictureButton::paintEvent(QPaintEvent* e) {
   const QSizeF logical = QSizeF(pm.size()) / pm.devicePixelRatio();
   const QPointF at((width() - logical.width()) / 2.0, (height() - logical.height()) / 2.0);
   p.drawPixmap(at, pm);
+  if (hasFocus()) {
+    // Dark under light, so the ring shows on lacquer and on parchment alike.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.setPen(QPen(QColor(0x10, 0x05, 0x03), 3));
+    p.drawRoundedRect(ring, 5, 5);
+    p.setPen(QPen(QColor(0xf2, 0xda, 0x8e), 1.5, Qt::DashLine));
+    p.drawRoundedRect(ring, 5, 5);
+  }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+      !(e->modifiers() & ~Qt::KeypadModifier) && isEnabled()) {
+    e->accept();
+    if (!e->isAutoRepeat()) emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(e);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* e) {
+  QLabel::focusInEvent(e);
+  update();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* e) {
+  QLabel::focusOutEvent(e);
+  update();
 }
 
 }  // namespace ternolk::ui

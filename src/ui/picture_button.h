@@ -1,6 +1,8 @@
 #pragma once
 // A picture that acts as a button: the normal image, the pressed image while a
-// mouse button is held on it, and a disabled image.
+// mouse button is held on it, and a disabled image. Given a focus policy it
+// takes the keyboard like a push button: a gold ring shows the focus, Enter,
+// Return and Space press it.
 #include <QLabel>
 #include <QPixmap>
 
@@ -29,6 +31,9 @@ protected:
   void mouseMoveEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
 private:
   void showImage();

@@ -1,5 +1,6 @@
 #include "ui/search_combo.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "editing/list_search.h"
+#include "gamefiles/korean_particles.h"
+#include "ui/message_box.h"
 
 namespace ternolk::ui {
 
@@ -41,6 +44,16 @@ void SearchCombo::showEntry(int entry) {
   if (entry < 0) setEditText(QString());
 }
 
+void SearchCombo::showShownEntry() {
+  const QString shown = currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+  if (currentText() != shown) setEditText(shown);
+}
+
+void SearchCombo::focusOutEvent(QFocusEvent* e) {
+  if (e->reason() != Qt::PopupFocusReason) showShownEntry();
+  QComboBox::focusOutEvent(e);
+}
+
 void SearchCombo::keyPressEvent(QKeyEvent* e) {
   if (isEnter(e)) {
     e->accept();
@@ -62,8 +75,20 @@ void SearchCombo::search() {
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(count()));
   for (int i = 0; i < count(); ++i) names.push_back(itemText(i).toStdString());
-  const auto found = editing::findFirstContaining(names, currentText().toStdString());
-  if (!found) return;
+  const QString typed = currentText();
+  const auto found = editing::findFirstContaining(names, typed.toStdString());
+  if (!found) {
+    showShownEntry();
+    lineEdit()->selectAll();  // the next key types a new search
+    const std::string quoted = "‘" + typed.toStdString() + "’";
+    MessageBox box(QMessageBox::Information, window()->windowTitle(),
+                   QString::fromStdString(gamefiles::withParticle(quoted, gamefiles::Particle::EulReul)) +
+                       QStringLiteral(" 찾지 못했습니다."),
+                   QMessageBox::Ok, this);
+    box.setObjectName("찾지못함");
+    box.exec();
+    return;
+  }
   showEntry(*found);
   emit entryChosen(*found);
 }

@@ -36,7 +36,9 @@ qreal deviceRatio() {
 void applyApplicationStyle() {
   QApplication::setFont(font(12));
   QPalette pal = QApplication::palette();
-  pal.setColor(QPalette::Window, color::lacquer);
+  // Windows with a painted background set their own lacquer; a plain dialog
+  // (a file dialog, a preview, a menu) is parchment, so its ink text reads.
+  pal.setColor(QPalette::Window, color::parchment);
   pal.setColor(QPalette::WindowText, color::ink);
   pal.setColor(QPalette::Base, QColor(0xfb, 0xf4, 0xe2));
   pal.setColor(QPalette::AlternateBase, color::parchment);

@@ -1,6 +1,7 @@
 // The main window and the game folder: no folder chosen, changing it later from
 // the background menu, and the notice about missing or short game files.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -282,6 +283,99 @@ private slots:
         QVERIFY2(qAlpha(img.pixel(static_cast<int>(4 * dpr), h / 2)) > 200, name);  // the rim itself
       }
     }
+  }
+
+  // Tab goes through the buttons that do something, left to right; Enter and
+  // Space press the focused one; F1 shows the keys. Every key goes to the
+  // focused widget as a keyboard sends it.
+  void keyboardMovesThroughTheButtonsAndPressesThem() {
+    Game game;
+    ui::AppContext ctx;
+    ctx.SamPath = game.fx.path().string();
+    app::loadSharedData(ctx);
+    app::MainWindow main(ctx);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    };
+    QCOMPARE(focused(), QStringLiteral("열기버튼"));
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+      key(Qt::Key_Tab);
+      order << focused();
+    }
+    // 장수 and 도시 are off until a save is open; 세력 and 군단 do nothing.
+    QCOMPARE(order, (QStringList{"신장수버튼", "종료버튼", "Image1", "변경기록버튼", "열기버튼"}));
+    ctx.openSlotFile(0, 3, 200);
+    key(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("장수버튼"));
+    key(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("도시버튼"));
+
+    // Space on the seal opens the notice; Enter on it too.
+    while (focused() != QStringLiteral("Image1")) key(Qt::Key_Tab);
+    for (int k : {Qt::Key_Space, Qt::Key_Return}) {
+      bool shown = false;
+      onModal("시작화면", [&](QWidget* w) {
+        shown = true;
+        w->close();
+      });
+      key(k);
+      QVERIFY(shown);
+      main.activateWindow();  // as the window manager does when the notice closes
+      QVERIFY(QTest::qWaitForWindowActive(&main));
+      QCOMPARE(focused(), QStringLiteral("Image1"));
+    }
+
+    QString help;
+    onModal("도움말", [&](QWidget* w) {
+      help = static_cast<QMessageBox*>(w)->text();
+      static_cast<QMessageBox*>(w)->accept();
+    });
+    key(Qt::Key_F1);
+    for (const char* k : {"Ctrl+O", "Ctrl+S", "Ctrl+F", "Esc", "1~9"})
+      QVERIFY2(help.contains(QString::fromUtf8(k)), k);
+  }
+
+  // The roster entries of the save's kinds are off with no save open, as the
+  // editor buttons are; the new generals' roster needs none.
+  void rosterEntriesThatNeedASaveAreOffUntilOneIsOpen() {
+    Game game;
+    ui::AppContext ctx;
+    ctx.SamPath = game.fx.path().string();
+    app::loadSharedData(ctx);
+    app::MainWindow main(ctx);
+    for (const char* name : {"장수일람", "도시일람", "아이템일람"}) {
+      QAction* a = backgroundAction(main, QString::fromUtf8(name));
+      QVERIFY2(a && !a->isEnabled(), name);
+      QCOMPARE(a->toolTip(), QStringLiteral("세이브를 먼저 여십시오"));
+    }
+    QVERIFY(backgroundAction(main, "신장수일람")->isEnabled());
+    ctx.openSlotFile(0, 3, 200);
+    for (const char* name : {"장수일람", "도시일람", "아이템일람"})
+      QVERIFY2(backgroundAction(main, QString::fromUtf8(name))->isEnabled(), name);
+  }
+
+  // The button plates stop inside the frame: its outer gold line runs on past
+  // 도시 at the left edge, 세력 at the top and the notice seal at the right.
+  void buttonPlatesStayInsideTheFrame() {
+    ui::AppContext ctx;
+    app::MainWindow main(ctx);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QImage shot = main.grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    auto gold = [&](int x, int y) {
+      const QRgb c = shot.pixel(QPoint(x, y) * dpr);
+      return qRed(c) > 90 && qGreen(c) - qBlue(c) > 30;  // gold over lacquer; the lacquer itself is not
+    };
+    for (int y = 70; y < 140; y += 3) QVERIFY2(gold(2, y) || gold(3, y), qPrintable(QStringLiteral("left, y %1").arg(y)));
+    for (int x = 130; x < 180; x += 3) QVERIFY2(gold(x, 2) || gold(x, 3), qPrintable(QStringLiteral("top, x %1").arg(x)));
+    for (int y = 8; y < 40; y += 3)
+      QVERIFY2(gold(620, y) || gold(621, y), qPrintable(QStringLiteral("right, y %1").arg(y)));
   }
 
   void nothingToldWithoutProblemsOrWithoutAFolder() {

@@ -1,4 +1,5 @@
 // The open-save window through the main window: panels, opening a slot, cancel.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -123,6 +124,63 @@ private slots:
     QVERIFY(!control(&main, "열기대화상자"));
     QVERIFY(main.generalEditor());
     QVERIFY(!main.generalEditor()->isVisible());
+  }
+
+  // The keyboard alone, each key to the focused widget: the main window's
+  // Ctrl+O; the digit of a slot, arrows between the panels that open (the
+  // others are passed over), Enter opens; Esc cancels.
+  void keysChooseAndOpenASlot() {
+    Game g;  // slots 1, 3 and 6
+    app::MainWindow main(g.ctx);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    // The keys go to the focused widget of the window on top, as a window
+    // manager gives the keyboard to a modal window (the offscreen platform
+    // leaves the application's focus on the window below).
+    auto focused = [] {
+      QWidget* top = QApplication::activeModalWidget();
+      return top && top->focusWidget() ? top->focusWidget() : QApplication::focusWidget();
+    };
+    auto focusedPanel = [&] {
+      QWidget* f = focused();
+      return f && f->objectName() == QStringLiteral("오픈") ? f->property("index").toInt() : 0;
+    };
+    auto key = [&](int k) { QTest::keyClick(focused(), Qt::Key(k)); };
+    QList<int> seen;
+    auto activate = [](QWidget* w) { w->activateWindow(); };
+    onModal("열기대화상자", [&](QWidget* w) {
+      activate(w);
+      seen << focusedPanel();  // the first panel that opens
+      key(Qt::Key_Right);
+      seen << focusedPanel();  // 2 is empty: 3
+      key(Qt::Key_Down);
+      seen << focusedPanel();  // 6
+      key(Qt::Key_Left);
+      seen << focusedPanel();  // 5 and 4 are empty: stays on 6
+      key(Qt::Key_2);
+      seen << focusedPanel();  // an empty slot is not chosen
+      key(Qt::Key_3);
+      seen << focusedPanel();
+      key(Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(seen, (QList<int>{1, 3, 6, 6, 6, 3}));
+    QCOMPARE(g.ctx.오픈파일번호, std::string("2"));
+    QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("3"));
+
+    // Esc leaves slot 3 open; the window starts on the open slot's panel.
+    int startedOn = 0;
+    main.activateWindow();  // as the window manager does when the open window closes
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    onModal("열기대화상자", [&](QWidget* w) {
+      activate(w);
+      startedOn = focusedPanel();
+      key(Qt::Key_Escape);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(startedOn, 3);
+    QCOMPARE(g.ctx.오픈파일번호, std::string("2"));
   }
 
   void cancelKeepsThePreviousSlotAndReusesTheWindow() {

@@ -13,6 +13,7 @@
 #include "items/item_definition_window.h"
 #include "items/item_window.h"
 #include "newgenerals/newgeneral_window.h"
+#include "support/modal_answerer.h"
 #include "support/test_support.h"
 #include "support/window_test.h"
 #include "ui/app_context.h"
@@ -75,7 +76,7 @@ private slots:
   }
 
   // Part of a name and Enter show the first entry containing it; a text no
-  // entry contains leaves the record on show.
+  // entry contains leaves the record on show, says so and puts its name back.
   void partOfANameAndEnterShowsTheFirstEntryContainingIt_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("typed");
@@ -115,8 +116,14 @@ private slots:
     QCOMPARE(list->currentText(), found);
     QCOMPARE(r.shown(w.get()), found);
 
-    testing::searchList(list, QStringLiteral("없는이름"));
+    // Nothing found: said so, and the box names the record on show again.
+    {
+      testing::ModalAnswerer answers;
+      testing::searchList(list, QStringLiteral("없는이름"));
+      QCOMPARE(answers.messages, QStringList{QStringLiteral("‘없는이름’을 찾지 못했습니다.")});
+    }
     QCOMPARE(r.shown(w.get()), found);
+    QCOMPARE(list->currentText(), found);
   }
 };
 

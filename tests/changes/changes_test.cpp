@@ -37,10 +37,10 @@ protected:
   void SetUp() override {
     game.writeSave(2);
     journal = std::make_unique<history::Journal>(data.path() / "ternolk");
-    gamefiles::installWriteJournal(journal.get());
+    session = std::make_shared<gamefiles::WriteSession>(journal.get());
   }
-  void TearDown() override { gamefiles::installWriteJournal(nullptr); }
-  GameFolder folder() const { return GameFolder(game.path()); }
+  GameFolder folder() const { return GameFolder(game.path(), session); }
+  std::shared_ptr<gamefiles::WriteSession> session;
   history::Entry newest() {
     auto all = history::History(*journal, folder()).entries();
     EXPECT_TRUE(all && !all->empty());

@@ -167,8 +167,7 @@ TEST(NewGeneralWords, EditorSavesThroughTheJournalLeaveNoByteUnnamed) {
   game.writeScenario();
   game.writeSys();
   history::Journal journal(data.path() / "ternolk");
-  gamefiles::installWriteJournal(&journal);
-  const gamefiles::GameFolder folder(game.path());
+  const auto folder = gamefiles::GameFolder(game.path()).withJournal(&journal);
   const auto words = allDescribers();
   auto newest = [&] {
     auto all = history::History(journal, folder).entries();
@@ -209,7 +208,6 @@ TEST(NewGeneralWords, EditorSavesThroughTheJournalLeaveNoByteUnnamed) {
   EXPECT_TRUE(has("무력 " + std::to_string(oldWar) + " → " + std::to_string(s.abilities[0]))) << join(lines);
   EXPECT_TRUE(has("전법 교란 " + std::to_string(oldLevel) + " → " + std::to_string(s.tactics[2]))) << join(lines);
   for (const auto& l : lines) EXPECT_EQ(l.find("바이트 "), std::string::npos) << join(lines);
-  gamefiles::installWriteJournal(nullptr);
 }
 
 }  // namespace

@@ -384,10 +384,16 @@ private slots:
     QCOMPARE(field(*w, "병사")->text(), QString("4321"));
     QCOMPARE(mapButton(*w, 7)->marker(), CityMapButton::Marker::Selection);
 
+    // No city holds it: said so, and the box names the city on show again.
     edit->selectAll();
     typeText(edit, "낙");
-    QTest::keyClick(edit, Qt::Key_Return);
+    {
+      ModalAnswerer answers;
+      QTest::keyClick(edit, Qt::Key_Return);
+      QCOMPARE(answers.messages, QStringList{QStringLiteral("‘낙’을 찾지 못했습니다.")});
+    }
     QCOMPARE(w->currentCity(), 7);
+    QCOMPARE(list->currentText(), list->itemText(6));
   }
 
   void storedValuesBeyondTheFieldLimitAreShownAndKept() {
@@ -457,7 +463,7 @@ private slots:
   // Another program changed the gold while the window showed it: 저장 asks
   // before overwriting; 아니오 keeps the other program's bytes, 예 saves.
   void aSaveOverBytesAnotherProgramChangedAsksFirst() {
-    gamefiles::rememberReads(true);
+    ctx->writeSession->setRememberReads(true);
     auto w = open();
     setCityRecord(1, CityField::Gold, 4321);  // another program
     const Bytes theirs = testing::readFile(saveFile());
@@ -478,7 +484,6 @@ private slots:
       yes.start(5);
       QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
     }
-    gamefiles::rememberReads(false);
     const auto gold = save::cityOffset(1) + cities::fieldSpec(CityField::Gold).offset;
     QCOMPARE(getU32(testing::readFile(saveFile()), gold), 9u);
   }

@@ -135,17 +135,18 @@ TEST(WriteJournal, WritesThatChangeNothingOrFailTheirChecksAreNotJournaled) {
   EXPECT_EQ(testing::readFile(dir / "f.bin"), original);
 }
 
-TEST(WriteJournal, InstalledJournalIsUsedUnlessTheFolderNamesItsOwn) {
+TEST(WriteJournal, CopiesOfAFolderShareTheirSessionAndItsJournal) {
   TempDir dir;
   testing::writeFile(dir / "f.bin", pattern(8));
-  RecordingJournal installed(dir / "f.bin"), own(dir / "f.bin");
-  installWriteJournal(&installed);
-  EXPECT_TRUE(GameFolder(dir.path()).write("f.bin", 0, Bytes{0xFF}));
-  EXPECT_TRUE(GameFolder(dir.path()).withJournal(&own).write("f.bin", 1, Bytes{0xFF}));
-  installWriteJournal(nullptr);
-  EXPECT_TRUE(GameFolder(dir.path()).write("f.bin", 2, Bytes{0xFF}));
-  EXPECT_EQ(installed.calls.size(), 2u);
-  EXPECT_EQ(own.calls.size(), 2u);
+  RecordingJournal one(dir / "f.bin"), other(dir / "f.bin");
+  const GameFolder folder = GameFolder(dir.path()).withJournal(&one);
+  const GameFolder copy = folder;
+  EXPECT_TRUE(copy.write("f.bin", 0, Bytes{0xFF}));
+  EXPECT_TRUE(GameFolder(dir.path(), folder.session()).write("f.bin", 1, Bytes{0xFF}));
+  EXPECT_TRUE(folder.withJournal(&other).write("f.bin", 2, Bytes{0xFF}));
+  EXPECT_TRUE(GameFolder(dir.path()).write("f.bin", 3, Bytes{0xFF}));  // a session of its own, no journal
+  EXPECT_EQ(one.calls.size(), 4u);
+  EXPECT_EQ(other.calls.size(), 2u);
 }
 
 TEST(WriteJournal, ReplaceWholeSwapsTheFileAtOnceAndRecordsOnlyTheDifferingRanges) {
@@ -183,6 +184,16 @@ TEST(WriteJournal, ReplaceWholeSwapsTheFileAtOnceAndRecordsOnlyTheDifferingRange
   EXPECT_EQ(testing::readFile(dir / "G_MAINDY.S8"), replacement);
 }
 
+// Differences 31 equal bytes apart are one area; 32 apart, two.
+TEST(WriteJournal, DifferingAreasJoinAcrossAGapOf31AndSplitAt32) {
+  for (std::size_t gap : {31u, 32u}) {
+    Bytes a(100, 0), b(100, 0);
+    b[10] = 1;
+    b[10 + 1 + gap] = 1;
+    EXPECT_EQ(differingAreas(a, b).size(), gap == 31 ? 1u : 2u) << gap;
+  }
+}
+
 TEST(WriteJournal, DifferingAreasJoinCloseRunsAndCoverEveryDifference) {
   Bytes a(200, 0), b(200, 0);
   for (std::size_t i : {0u, 5u, 100u, 199u}) b[i] = 1;
@@ -215,8 +226,7 @@ TEST(WriteJournal, BytesChangedByAnotherProgramSinceTheyWereReadStopTheWrite) {
   const Bytes original = pattern(64);
   testing::writeFile(dir / "svd_00.sav", original);
   RecordingJournal journal(dir / "svd_00.sav");
-  GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
-  rememberReads(true);
+  GameFolder folder(dir.path(), std::make_shared<WriteSession>(&journal, true));
   ASSERT_TRUE(folder.read("svd_00.sav", 8, 16));
   ASSERT_TRUE(folder.write("svd_00.sav", 10, Bytes{1, 2}));  // its own write is no outside change
   testing::patchFile(dir / "svd_00.sav", 20, Bytes{0xEE});  // another program
@@ -229,10 +239,10 @@ TEST(WriteJournal, BytesChangedByAnotherProgramSinceTheyWereReadStopTheWrite) {
   EXPECT_EQ(testing::readFile(dir / "svd_00.sav"), theirs);
   EXPECT_TRUE(folder.write("svd_00.sav", 40, Bytes{7}));  // bytes never read are not in question
   {
-    OverwriteChanged yes;
+    OverwriteChanged yes(folder.session().get());
     EXPECT_TRUE(folder.write("svd_00.sav", 18, Bytes{5, 5, 5, 5}));
   }
-  rememberReads(false);
+  folder.session()->setRememberReads(false);
 
   // The same through bytes the writer names.
   const Bytes now = testing::readFile(dir / "svd_00.sav");
@@ -244,6 +254,32 @@ TEST(WriteJournal, BytesChangedByAnotherProgramSinceTheyWereReadStopTheWrite) {
   const std::vector<Bytes> right{Bytes{now[0], now[1]}};
   note.expected = right;
   EXPECT_TRUE(folder.write("svd_00.sav", {Area{0, {1, 1}}}, note));
+}
+
+// The compared range ends where the read and the write end: a change of
+// only its last byte is caught, whether the bytes were remembered or named.
+TEST(WriteJournal, AnOutsideChangeOfTheLastByteOfTheRangeIsCaught) {
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named" : "remembered");
+    TempDir dir;
+    const Bytes original = pattern(64);
+    testing::writeFile(dir / "svd_00.sav", original);
+    RecordingJournal journal(dir / "svd_00.sav");
+    GameFolder folder(dir.path(), std::make_shared<WriteSession>(&journal, !named));
+    auto read = folder.read("svd_00.sav", 8, 16);
+    ASSERT_TRUE(read);
+    testing::patchFile(dir / "svd_00.sav", 23, Bytes{0xEE});  // another program
+    const Bytes theirs = testing::readFile(dir / "svd_00.sav");
+    Bytes mine = *read;
+    mine[0] ^= 1;  // the user's change, at the range's start
+    WriteNote note{"저장"};
+    const std::vector<Bytes> expected{*read};
+    if (named) note.expected = expected;
+    auto st = folder.write("svd_00.sav", {Area{8, mine}}, note);
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error().kind, ErrorKind::Changed);
+    EXPECT_EQ(testing::readFile(dir / "svd_00.sav"), theirs);
+  }
 }
 
 TEST(WriteJournal, AGroupIsOneChangeAndPutsBackWhatItWroteWhenNotCommitted) {
@@ -258,7 +294,7 @@ TEST(WriteJournal, AGroupIsOneChangeAndPutsBackWhatItWroteWhenNotCommitted) {
     ASSERT_TRUE(group.status());
     ASSERT_TRUE(folder.write("svd_00.sav", 1, Bytes{9, 9}));
     EXPECT_EQ(journal.groupAtBegin, 100);
-    ASSERT_TRUE(GameFolder(dir.path() / ".").withJournal(&journal).write("D_sce.s8", 4, Bytes{8}));  // any spelling
+    ASSERT_TRUE(GameFolder(dir.path() / ".", folder.session()).write("D_sce.s8", 4, Bytes{8}));  // any spelling
     EXPECT_EQ(journal.groupAtBegin, 100);
     // not committed: both files go back, the entries and the group are dropped
   }
@@ -276,6 +312,16 @@ TEST(WriteJournal, AGroupIsOneChangeAndPutsBackWhatItWroteWhenNotCommitted) {
     ASSERT_TRUE(group.commit());
   }
   EXPECT_EQ(journal.calls.back().what, "end group 100");
+  {
+    // Committed but still alive: later writes are no part of it.
+    WriteGroup group(folder, "두 파일");
+    ASSERT_TRUE(folder.write("svd_00.sav", 2, Bytes{6}));
+    EXPECT_EQ(journal.groupAtBegin, 100);
+    ASSERT_TRUE(group.commit());
+    ASSERT_TRUE(folder.write("svd_00.sav", 3, Bytes{6}));
+    EXPECT_EQ(journal.groupAtBegin, 0);
+  }
+  EXPECT_EQ(testing::readFile(dir / "svd_00.sav")[3], 6);
   EXPECT_EQ(testing::readFile(dir / "svd_00.sav")[1], 9);
   ASSERT_TRUE(folder.write("svd_00.sav", 5, Bytes{4}));
   EXPECT_EQ(journal.groupAtBegin, 0);  // after the group, writes stand alone again

@@ -158,17 +158,18 @@ TEST_F(CliGeneral, RefusesBadValuesAndWritesNothing) {
       {{"42", "tactics=1,2,3"}, 2, "tactics"},
       {{"42", "tactics=0,0,0,0,0,0,0,0,0,0,0,0,0,0,7"}, 2, "공성 레벨 값이 범위(0~6)"},
       {{"42", "skills=용맹,날기"}, 2, "날기"},
-      {{"42", "force=99"}, 2, "세력 99"},
+      {{"42", "force=99"}, 2, "세력 99는 이 세이브의"},  // particles fit the word: 구 takes 는
       {{"42", "force=68", "status=재야"}, 2, "세력 68"},  // only none means no force
       {{"42", "force=68.0", "status=재야"}, 2, "세력 68.0"},
       {{"42", "force=none"}, 2, "신분을 함께 정해야"},  // leaving the force group needs a status
-      {{"42", "force=none", "status=군주"}, 2, "군주"},  // not a no-force status
+      {{"42", "force=none", "status=군주"}, 2, "신분 군주는 이 세력"},  // not a no-force status
       {{"12", "office=일품관"}, 2, "직위"},            // no office without a force
-      {{"42", "birth_year=150"}, 2, "신장수"},
+      {{"42", "birth_year=150"}, 2, "birth_year는 600번 이상의 신장수"},
       {{"605", "birth_year=99"}, 2, "출생 값이 범위(100~255)"},
       {{"605", "face=746"}, 2, "얼굴 값이 범위(0~745)"},
       {{"42", "name=x"}, 2, "알 수 없는 키"},
       {{"42", "war"}, 2, "KEY=VALUE"},
+      {{"42", "war=1", "war=2"}, 2, "키 war를 두 번 적었습니다"},
       {{"700", "war=1"}, 2, "0부터 699"},
   };
   for (const auto& c : cases) {

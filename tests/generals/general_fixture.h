@@ -2,6 +2,7 @@
 // A synthetic game folder with one save slot whose generals, forces and new
 // generals are set up for the general editor's tests.
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "gamefiles/game_folder.h"
@@ -28,7 +29,9 @@ struct GeneralFixture {
   }
 
   std::filesystem::path saveFile() const { return fx.file(gamefiles::slotFileName(kDigit)); }
-  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx.path()); }
+  // The session the fixture's folder writes through (a test may give it a journal).
+  std::shared_ptr<gamefiles::WriteSession> session = std::make_shared<gamefiles::WriteSession>();
+  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx.path(), session); }
   gamefiles::NameLists lists() const { return gamefiles::loadNameLists(folder()); }
 
   // Byte 3 of owner entries 0..59: the given numbers first, 68 after them.

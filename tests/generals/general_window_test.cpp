@@ -269,8 +269,13 @@ private slots:
     QCOMPARE(list->currentIndex(), 7);
     search("운");
     QCOMPARE(box(*w, "장수번호")->text(), QString("30"));
-    search("없는이름");
+    {
+      ModalAnswerer answers;  // "찾지 못했습니다"
+      search("없는이름");
+      QCOMPARE(answers.messages.size(), 1);
+    }
     QCOMPARE(box(*w, "장수번호")->text(), QString("30"));
+    QCOMPARE(list->currentText(), list->itemText(30));
     QCOMPARE(w->JangsuEditing(), 0);
   }
 

@@ -233,5 +233,103 @@ TEST_F(CliHistory, AWriteOverAnUnfinishedOneIsRefusedUntilTheUserDecides) {
   EXPECT_EQ(run({"general", "set", "--slot", "3", "42", "charm=7"}).exitCode, 0);
 }
 
+// A lock file that cannot be opened (a folder in its place) is no lock:
+// writes are refused naming it; reads go on.
+TEST_F(CliHistory, AWriteLockThatCannotBeOpenedRefusesTheWrite) {
+  ASSERT_EQ(run({"general", "set", "--slot", "3", "42", "loyalty=99"}).exitCode, 0);
+  const Bytes saved = file();
+  const auto lock = data.path() / "ternolk" / storeKey(g.fx.path()) / "write.lock";
+  std::filesystem::remove(lock);
+  std::filesystem::create_directories(lock);
+  auto r = run({"general", "set", "--slot", "3", "42", "loyalty=50"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find(lock.string()), std::string::npos) << r.err;
+  EXPECT_EQ(file(), saved);
+  r = run({"general", "show", "--slot", "3", "42", "--json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out)["loyalty"], 99);
+}
+
+// A damaged entry (its before- and after-bytes of different lengths) is
+// listed with a note, never read past its end and never undone.
+TEST_F(CliHistory, ADamagedEntryIsListedWithANoteAndNeverUndone) {
+  ASSERT_EQ(run({"general", "set", "--slot", "3", "42", "loyalty=99"}).exitCode, 0);
+  const auto db = data.path() / "ternolk" / storeKey(g.fx.path()) / "history.sqlite3";
+  {
+    auto d = Database::open(db);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE((*d)->exec("UPDATE areas SET before = x''"));
+  }
+  const Bytes saved = file();
+  auto r = run({"history"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("손상된 기록"), std::string::npos) << r.out;
+  const json h = history();
+  ASSERT_EQ(h.size(), 1u);
+  r = run({"history", "undo", std::to_string(h[0]["id"].get<int>())});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("#" + std::to_string(h[0]["id"].get<int>())), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(db.string()), std::string::npos) << r.err;
+  EXPECT_EQ(file(), saved);
+}
+
+// A database cut to nothing while originals are kept: said, not shown as a
+// history that is merely empty.
+TEST_F(CliHistory, AHistoryCutToNothingIsSaidSo) {
+  ASSERT_EQ(run({"general", "set", "--slot", "3", "42", "loyalty=99"}).exitCode, 0);
+  const auto dir = data.path() / "ternolk" / storeKey(g.fx.path());
+  std::filesystem::resize_file(dir / "history.sqlite3", 0);
+  for (const char* f : {"history.sqlite3-wal", "history.sqlite3-shm"}) std::filesystem::remove(dir / f);
+  auto r = run({"history", "--json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out), json::array());
+  EXPECT_NE(r.err.find("svd_02.sav"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("history.sqlite3"), std::string::npos) << r.err;
+}
+
+// After a stop in the middle of a write, reads of that file say that what
+// they show may be half-written, and how to settle it.
+TEST_F(CliHistory, ReadsOverAnUnfinishedWriteWarn) {
+  {
+    setenv("TERNOLK_TEST_STOP_AT", "mid-write", 1);
+    auto r = run({"general", "set", "--slot", "3", "42", "loyalty=99", "city=9"});
+    unsetenv("TERNOLK_TEST_STOP_AT");
+    ASSERT_NE(r.exitCode, 0);
+  }
+  const json h = history();
+  ASSERT_EQ(h.size(), 1u);
+  const std::string id = std::to_string(h[0]["id"].get<int>());
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"general", "show", "--slot", "3", "42"}, {"general", "list", "--slot", "3", "--json"}, {"slots", "--json"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    auto r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("#" + id), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("history repair " + id), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("history keep " + id), std::string::npos) << r.err;
+  }
+  // Reads of other files say nothing.
+  auto r = run({"item", "list", "--json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("#" + id), std::string::npos) << r.err;
+  ASSERT_EQ(run({"history", "keep", id}).exitCode, 0);
+  r = run({"general", "show", "--slot", "3", "42"});
+  EXPECT_EQ(r.err, "");
+}
+
+// A read that waits for another writer and gives up says it did not read;
+// it never meant to write.
+TEST_F(CliHistory, AReadThatFindsTheFolderBusySaysItDidNotRead) {
+  ASSERT_EQ(run({"general", "set", "--slot", "3", "42", "loyalty=99"}).exitCode, 0);
+  Journal other(data.path() / "ternolk");
+  const auto folder = gamefiles::GameFolder(g.fx.path()).withJournal(&other);
+  gamefiles::WriteLock held(folder);  // another program in the middle of a save
+  ASSERT_TRUE(held.status());
+  auto r = run({"general", "show", "--slot", "3", "42"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.find("쓰지 않았습니다"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("읽지 않았습니다"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace ternolk::history

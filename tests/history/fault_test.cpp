@@ -162,6 +162,34 @@ std::string stepName(const ::testing::TestParamInfo<Step>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::ValuesIn(kSteps), stepName);
 
+// The first lock a program takes settles what a stop left: a plain write
+// after a stop at "before-done" goes ahead, and the old entry counts as done.
+TEST_F(FaultTest, APlainWriteAfterAStopBeforeDoneSettlesTheOldEntryFirst) {
+  ASSERT_EQ(saveInChild({"before-done", false, true, false}), 86);
+  Journal journal(dataDir());
+  GameFolder folder = GameFolder(game.path()).withJournal(&journal);
+  auto st = folder.write(kSave, 50, Bytes{0x77}, "다음 저장");
+  ASSERT_TRUE(st) << st.error().message;
+  auto all = History(journal, folder).entries();
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->size(), 2u);
+  EXPECT_TRUE((*all)[1].done());
+  EXPECT_EQ(holds(readFile(game.file(kSave)), firstSave, saveAreas), Holds::After);
+}
+
+// A group a stop cut after its first file: the start-up check puts that file
+// back, unless another program changed it since; then it is left alone.
+TEST_F(FaultTest, TheFirstFileOfACutGroupChangedSinceIsLeftAlone) {
+  ASSERT_EQ(saveInChild({"group-between", true, false, false}), 86);
+  testing::patchFile(game.file(kSave), 200, Bytes{0x11});  // another program, inside the written area
+  const Bytes theirs = readFile(game.file(kSave));
+  Journal journal(dataDir());
+  History h(journal, GameFolder(game.path()).withJournal(&journal));
+  ASSERT_TRUE(h.settleUnfinished());
+  EXPECT_EQ(readFile(game.file(kSave)), theirs);
+  EXPECT_EQ(readFile(game.file(kScenario)), firstScenario);
+}
+
 TEST_F(FaultTest, LeftoverCopyOfAnOriginalIsClearedAtTheNextStart) {
   Journal journal(dataDir());
   GameFolder folder = GameFolder(game.path()).withJournal(&journal);

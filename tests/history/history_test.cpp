@@ -11,6 +11,7 @@
 #include "gamefiles/save_map.h"
 #include "history/history.h"
 #include "history/journal.h"
+#include "history/sqlite_db.h"
 #include "support/test_support.h"
 
 namespace ternolk::history {
@@ -29,14 +30,11 @@ protected:
     game.writeSave(2);
     setenv("XDG_DATA_HOME", (data.path() / "xdg").c_str(), 1);
     journal = std::make_unique<Journal>();
-    gamefiles::installWriteJournal(journal.get());
+    session = std::make_shared<gamefiles::WriteSession>(journal.get());
     original = readFile(game.file(kSlot));
   }
-  void TearDown() override {
-    gamefiles::installWriteJournal(nullptr);
-    unsetenv("XDG_DATA_HOME");
-  }
-  GameFolder folder() const { return GameFolder(game.path()); }
+  void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+  GameFolder folder() const { return GameFolder(game.path(), session); }
   History history() { return History(*journal, folder()); }
   std::vector<Entry> entries() {
     auto all = history().entries();
@@ -45,14 +43,15 @@ protected:
   }
   // Simulates a restart: a new process opens the same database.
   void restart() {
-    gamefiles::installWriteJournal(nullptr);
+    session.reset();
     journal = std::make_unique<Journal>();
-    gamefiles::installWriteJournal(journal.get());
+    session = std::make_shared<gamefiles::WriteSession>(journal.get());
   }
 
   testing::TempDir data;
   testing::FixtureFolder game;
   std::unique_ptr<Journal> journal;
+  std::shared_ptr<gamefiles::WriteSession> session;
   Bytes original;
 };
 
@@ -304,8 +303,8 @@ TEST_F(HistoryTest, EachGameFolderHasItsOwnHistory) {
   testing::FixtureFolder other;
   other.writeSave(2);
   ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{1}));
-  ASSERT_TRUE(GameFolder(other.path()).write(kSlot, kLoyalty, Bytes{2}));
-  ASSERT_TRUE(GameFolder(other.path()).write(kSlot, kLoyalty, Bytes{3}));
+  ASSERT_TRUE(GameFolder(other.path(), session).write(kSlot, kLoyalty, Bytes{2}));
+  ASSERT_TRUE(GameFolder(other.path(), session).write(kSlot, kLoyalty, Bytes{3}));
   EXPECT_EQ(entries().size(), 1u);
   EXPECT_EQ(History(*journal, GameFolder(other.path()))
                 .entries()
@@ -401,6 +400,151 @@ TEST_F(HistoryTest, AGroupOfTwoFilesIsUndoneAsOne) {
   EXPECT_NE(all[0].group, all[2].group);
   EXPECT_EQ(all[0].kind, "undo");
   EXPECT_EQ(history().checkUndo(all[3].id).state, UndoState::AlreadyUndone);
+}
+
+// Records side by side but apart: an outside change to the first is not
+// blamed on the second, which only touches it.
+TEST_F(HistoryTest, AnAreaThatOnlyTouchesAnotherIsNoLaterChangeOfIt) {
+  const auto g42 = gamefiles::save::generalOffset(42), g43 = gamefiles::save::generalOffset(43);
+  ASSERT_EQ(g43, g42 + 88);
+  ASSERT_TRUE(folder().write(kSlot, g42, Bytes(88, 0x42), "장수 42"));
+  ASSERT_TRUE(folder().write(kSlot, g43, Bytes(88, 0x43), "장수 43"));
+  const auto first = entries()[1].id;
+  testing::patchFile(game.file(kSlot), g42 + 87, Bytes{0x99});  // another program, the last byte of 42
+  const auto check = history().checkUndo(first);
+  EXPECT_EQ(check.state, UndoState::ChangedOutside) << check.message;
+  EXPECT_TRUE(check.later.empty());
+}
+
+// Permission to overwrite what another program changed is no permission to
+// skip later changes or to undo twice.
+TEST_F(HistoryTest, UndoWithOverwritePermissionStillRefusesLaterChangesAndSecondUndos) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{50}, "첫째"));
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{60}, "둘째"));
+  ASSERT_TRUE(folder().write(kSlot, 100, Bytes{7}, "셋째"));
+  auto all = entries();
+  const auto first = all[2].id, third = all[0].id;
+  ASSERT_TRUE(history().undo(third));
+  const struct {
+    std::int64_t id;
+    UndoState state;
+  } cases[] = {{first, UndoState::LaterChanges}, {third, UndoState::AlreadyUndone}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const Bytes now = readFile(game.file(kSlot));
+    EXPECT_EQ(history().checkUndo(c.id).state, c.state);
+    EXPECT_FALSE(history().undo(c.id, true));
+    EXPECT_EQ(readFile(game.file(kSlot)), now);
+  }
+}
+
+// Two writes a stop left half done are offered oldest first, and a write is
+// refused naming the oldest.
+TEST_F(HistoryTest, TornWritesAreSettledOldestFirst) {
+  auto store = journal->store(folder());
+  ASSERT_TRUE(store);
+  std::vector<std::int64_t> ids;
+  for (std::uint64_t at : {kLoyalty, kLoyalty + 200}) {
+    const Bytes before(original.begin() + at, original.begin() + at + 2);
+    auto id = (*store)->begin(folder(), kSlot, gamefiles::WriteNote{"멈춘 쓰기"}, {{at, before, {0xA1, 0xA2}}});
+    ASSERT_TRUE(id);
+    ids.push_back(*id);
+    testing::patchFile(game.file(kSlot), at, Bytes{0xA1, static_cast<std::uint8_t>(before[1] ^ 0xFF)});
+  }
+  restart();
+  auto torn = history().settleUnfinished();
+  ASSERT_TRUE(torn);
+  ASSERT_EQ(torn->size(), 2u);
+  EXPECT_EQ((*torn)[0].entry.id, ids[0]);
+  EXPECT_EQ((*torn)[1].entry.id, ids[1]);
+  auto st = folder().write(kSlot, 50, Bytes{1});
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find("#" + std::to_string(ids[0]) + " "), std::string::npos) << st.error().message;
+}
+
+// A write that fails once its entry was committed leaves no entry waiting
+// for the user: the file is known to be as before.
+TEST_F(HistoryTest, AWriteThatFailsAfterItsEntryBeganLeavesNoPendingEntry) {
+  ASSERT_TRUE(folder().write(kSlot, 100, Bytes{1}, "앞서"));
+  const Bytes before = readFile(game.file(kSlot));
+  setenv("TERNOLK_TEST_FAIL_AT", "write", 1);
+  auto st = folder().write(kSlot, kLoyalty, Bytes{99}, "실패할 쓰기");
+  unsetenv("TERNOLK_TEST_FAIL_AT");
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find(kSlot), std::string::npos) << st.error().message;
+  EXPECT_EQ(readFile(game.file(kSlot)), before);
+  auto unfinished = history().unfinished();
+  ASSERT_TRUE(unfinished);
+  EXPECT_TRUE(unfinished->empty());
+  EXPECT_EQ(entries().size(), 1u);
+  EXPECT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "다시"));
+}
+
+// The database is data: areas whose sides do not fit together, or offsets
+// no file has, are listed as damaged and never written back. Messages name
+// the entry and the database, not the game file.
+TEST_F(HistoryTest, DamagedEntriesAreNotedAndNeverUndone) {
+  const struct {
+    const char* name;
+    const char* sql;
+  } cases[] = {
+      {"before emptied", "UPDATE areas SET before = x''"},
+      {"after longer", "UPDATE areas SET after = x'010203'"},
+      {"negative offset", "UPDATE areas SET offset = -1"},
+      {"offset at the end of numbers", "UPDATE areas SET offset = 9223372036854775807"},
+      {"no areas", "DELETE FROM areas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::writeFile(game.file(kSlot), original);
+    restart();
+    fs::remove_all(journal->dataDir());
+    restart();
+    ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "충성"));
+    const auto id = entries()[0].id;
+    const fs::path db = journal->dataDir() / storeKey(game.path()) / "history.sqlite3";
+    {
+      auto d = Database::open(db);
+      ASSERT_TRUE(d);
+      ASSERT_TRUE((*d)->exec(c.sql));
+    }
+    restart();
+    const Bytes now = readFile(game.file(kSlot));
+    auto all = entries();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_FALSE(all[0].damage.empty());
+    const auto check = history().checkUndo(id);
+    EXPECT_EQ(check.state, UndoState::Damaged);
+    EXPECT_NE(check.message.find("#" + std::to_string(id)), std::string::npos) << check.message;
+    EXPECT_NE(check.message.find(db.string()), std::string::npos) << check.message;
+    EXPECT_EQ(check.message.find(kSlot), std::string::npos) << check.message;
+    EXPECT_FALSE(history().undo(id, true));
+    EXPECT_EQ(readFile(game.file(kSlot)), now);
+  }
+}
+
+// A database cut to nothing while kept originals show it held entries is
+// never taken for a history that is merely empty.
+TEST_F(HistoryTest, ADatabaseFoundEmptiedNextToKeptOriginalsIsSaidSo) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}));
+  EXPECT_EQ(history().lostEntries(), "");
+  const fs::path dir = journal->dataDir() / storeKey(game.path());
+  restart();
+  fs::resize_file(dir / "history.sqlite3", 0);
+  for (const char* f : {"history.sqlite3-wal", "history.sqlite3-shm"}) fs::remove(dir / f);
+  restart();
+  EXPECT_TRUE(entries().empty());
+  const auto note = history().lostEntries();
+  EXPECT_NE(note.find(kSlot), std::string::npos) << note;
+  EXPECT_NE(note.find("history.sqlite3"), std::string::npos) << note;
+  restart();
+  EXPECT_EQ(history().lostEntries(), note);  // and at every later look
+
+  // A new folder's history is empty without a word.
+  testing::FixtureFolder other;
+  other.writeSave(2);
+  ASSERT_TRUE(GameFolder(other.path(), session).write(kSlot, kLoyalty, Bytes{1}));
+  EXPECT_EQ(History(*journal, GameFolder(other.path())).lostEntries(), "");
 }
 
 TEST(HistoryDataDirectory, FollowsXdgDataHomeElseHome) {

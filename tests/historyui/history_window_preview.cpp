@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
   const QString out = argc > 1 ? argv[1] : "history_window.png";
   testing::TempDir data;
   history::Journal journal(data.path());
-  gamefiles::installWriteJournal(&journal);
 
   testing::FixtureFolder fx;
   fx.writeScenario();
   fx.writeSave(2);
-  gamefiles::GameFolder folder(fx.path());
+  const auto session = std::make_shared<gamefiles::WriteSession>(&journal);
+  gamefiles::GameFolder folder(fx.path(), session);
   auto stored = generals::readGeneral(folder, *gamefiles::Slot::fromNumber(3), 42);
   auto v = generals::decodeGeneral(*stored, 190);
   v[generals::Plain::Loyalty] = 99;
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
 
   ui::AppContext ctx;
   ctx.SamPath = fx.path().string();
+  ctx.writeSession = session;
   historyui::HistoryWindow w(ctx);
   w.show();
   QTimer::singleShot(200, [&] {

@@ -61,12 +61,13 @@ class HistoryWindowTest : public QObject {
 private:
   std::unique_ptr<testing::FixtureFolder> fx;
   std::unique_ptr<ui::AppContext> ctx;
+  std::unique_ptr<history::Journal> programJournal;
   Bytes original;
   QStringList changedFiles;
 
   std::filesystem::path saveFile() const { return fx->file(gamefiles::slotFileName(kDigit)); }
   Bytes file() const { return testing::readFile(saveFile()); }
-  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx->path()); }
+  gamefiles::GameFolder folder() const { return ctx->folder(); }
 
   void saveCityGold(int city, const std::string& gold) {
     cities::CityEditor editor(folder(), *gamefiles::Slot::fromDigit(kDigit));
@@ -83,7 +84,8 @@ private:
   }
 
 private slots:
-  void initTestCase() { history::installProcessJournal(); }
+  // One journal for the run, as the program has.
+  void initTestCase() { programJournal = std::make_unique<history::Journal>(); }
 
   void init() {
     fx = std::make_unique<testing::FixtureFolder>();
@@ -91,6 +93,7 @@ private slots:
     fx->writeSave(kDigit);
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = fx->path().string();
+    ctx->writeSession = std::make_shared<gamefiles::WriteSession>(programJournal.get());
     changedFiles.clear();
     ctx->gameFilesChanged[this] = [this](const std::string& f) { changedFiles << QString::fromStdString(f); };
     original = file();
@@ -142,7 +145,8 @@ private slots:
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
     QCOMPARE(tree(w)->topLevelItemCount(), 3);
     QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("되돌리기 #2")));
-    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));
+    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));    // The particle fits the number as it is read: #2 (이) takes 를.
+    QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("#2를 되돌렸습니다."));
   }
 
   // A save of two files (an item's picture and record) is one line and one undo.
@@ -224,7 +228,7 @@ private slots:
     QVERIFY(yes.texts[0].contains(QStringLiteral("svd_02.sav")));
     QCOMPARE(file(), original);
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
-    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));
+    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));    QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("svd_02.sav를 원본으로 복원했습니다."));
   }
 
   void aFolderWithoutHistorySaysSo() {
@@ -236,7 +240,7 @@ private slots:
   }
 
   void anUnfinishedWriteIsOfferedAtStartAndPutBack() {
-    auto& journal = history::currentJournal();
+    auto& journal = *programJournal;
     const Bytes before(original.begin() + kLoyalty, original.begin() + kLoyalty + 2);
     auto id = journal.begin(folder(), "svd_02.sav", gamefiles::WriteNote{"멈춘 쓰기"},
                             {{kLoyalty, before, {0xA1, 0xA2}}});

@@ -27,7 +27,8 @@ class MainWindowHistoryTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { history::installProcessJournal(); }
+  // One journal for the run, as the program has.
+  void initTestCase() { programJournal = std::make_unique<history::Journal>(); }
 
   void undoFromTheBackgroundMenuReloadsTheOpenSlotsEditors() {
     testing::FixtureFolder fx;
@@ -38,6 +39,7 @@ private slots:
     testing::writeFile(fx.file("SAM8.EXE"), {'M', 'Z'});
     ui::AppContext ctx;
     ctx.SamPath = fx.path().string();
+    ctx.writeSession = std::make_shared<gamefiles::WriteSession>(programJournal.get());
     (void)app::loadSharedData(ctx);
     app::MainWindow main(ctx);
     main.show();
@@ -50,7 +52,7 @@ private slots:
 
     const Bytes original = testing::readFile(fx.file("svd_02.sav"));
     const auto loyalty = gamefiles::save::generalOffset(5) + 10;
-    QVERIFY(gamefiles::GameFolder(fx.path()).write("svd_02.sav", loyalty, Bytes{99}, "충성"));
+    QVERIFY(ctx.folder().write("svd_02.sav", loyalty, Bytes{99}, "충성"));
 
     QAction* open = nullptr;
     for (QAction* a : main.buildBackgroundMenu(&main)->actions())
@@ -91,6 +93,9 @@ private slots:
     click(control(&main, "변경기록버튼"));
     QVERIFY(shown);
   }
+
+private:
+  std::unique_ptr<history::Journal> programJournal;
 };
 
 QTEST_MAIN(MainWindowHistoryTest)

@@ -117,9 +117,9 @@ zcat "$prefix/share/doc/ternolk/changelog.gz" | head -n 1 | grep -q "^ternolk ($
   fail "packaging/changelog's newest entry is not for version $version"
 
 if command -v desktop-file-validate >/dev/null; then
-  # Hints are allowed: Game;Utility; are two main categories on purpose.
+  # Hints fail too: one of them is two main categories, which some menus show twice.
   out=$(desktop-file-validate "$prefix/share/applications/$id.desktop") || fail "desktop-file-validate: $out"
-  if grep -v ': hint: ' <<<"$out" | grep -q .; then fail "desktop-file-validate: $out"; fi
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
 else
   echo "note: desktop-file-validate not installed" >&2
 fi

@@ -154,7 +154,9 @@ protected:
     fx.writeAll();
     lists = gamefiles::loadNameLists(folder());
   }
-  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx.path()); }
+  // The session the fixture's folder writes through (a test may give it a journal).
+  std::shared_ptr<gamefiles::WriteSession> session = std::make_shared<gamefiles::WriteSession>();
+  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx.path(), session); }
   ItemFolder fx;
   gamefiles::NameLists lists;
 };
@@ -531,7 +533,8 @@ TEST_F(DefinitionTest, PicturesWithoutPaletteOrBeyondTheFileAreNeverWritten) {
 TEST_F(DefinitionTest, APictureAndItsRecordAreOneChangeInTheHistory) {
   testing::TempDir data;
   history::Journal journal(data.path());
-  gamefiles::installWriteJournal(&journal);
+  session = std::make_shared<gamefiles::WriteSession>(&journal);
+  service = std::make_unique<pictures::PictureService>(folder());
   const Bytes picture9 = fx.picture(9);
   const Bytes scenarioBefore = readFile(fx.scenarioFile());
   auto ed = make();
@@ -541,7 +544,6 @@ TEST_F(DefinitionTest, APictureAndItsRecordAreOneChangeInTheHistory) {
   const auto saved = ed->save();
   history::History h(journal, folder());
   auto all = h.entries();
-  gamefiles::installWriteJournal(nullptr);
   ASSERT_TRUE(saved) << saved.error().message;
   ASSERT_TRUE(all);
   ASSERT_EQ(all->size(), 2u);

@@ -181,8 +181,13 @@ private slots:
     QTest::keyClick(typed, Qt::Key_Enter);
     QCOMPARE(list(*w)->currentIndex(), 598);  // the separators come before the new generals
     typed->setText(QStringLiteral("없는 이름"));
-    QTest::keyClick(typed, Qt::Key_Return);
+    {
+      ModalAnswerer answers;
+      QTest::keyClick(typed, Qt::Key_Return);
+      QCOMPARE(answers.messages, QStringList{QStringLiteral("‘없는 이름’을 찾지 못했습니다.")});
+    }
     QCOMPARE(box(*w, "장수번호")->text(), QStringLiteral("598"));
+    QCOMPARE(typed->text(), list(*w)->itemText(598));
   }
 
   void separatorShowsAnEmptyFormThatCannotBeSaved() {
@@ -239,6 +244,26 @@ private slots:
       QCOMPARE(answer.questions, 1);
     }
     QVERIFY(pictureFile() == before);
+  }
+
+  // A file that fits one face crosses the other; once the converted face is
+  // saved, both faces on show are the saved ones and neither stays crossed.
+  void faceEditorDropsTheCrossAfterASave() {
+    auto w = open();
+    choose(list(*w), 600);
+    FaceWindow face(*ctx, *w);
+    face.show();
+    writePicture("small.bmp", 64, 80, QColor(250, 250, 250));
+    QTRY_VERIFY(face.picker()->fileNames().contains(QStringLiteral("small.bmp")));
+    pickFile(face, QStringLiteral("small.bmp"));
+    auto* large = control<ui::PictureBox>(face, "큰사진");
+    auto* small = control<ui::PictureBox>(face, "작은사진");
+    QVERIFY(large->crossed());
+    click(button(face, "BMP가져오기1"));
+    click(control<ui::PictureButton>(face, "저장_버튼"));
+    QCOMPARE(face.FaceEditing(), 0);
+    QVERIFY(!large->crossed());
+    QVERIFY(!small->crossed());
   }
 
   void faceEditorYesWritesBothFaces() {

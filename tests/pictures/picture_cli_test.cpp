@@ -29,7 +29,7 @@ using ternolk::testing::writeFile;
 
 int runPicture(const PictureFolder& f, std::vector<std::string> args) {
   args.insert(args.begin(), {"--game", f.dir.path().string(), "picture"});
-  return cli::run(args);
+  return cli::run(args, nullptr);
 }
 
 TEST(PictureCli, ExportedBitmapIsTheScratchBitmap) {

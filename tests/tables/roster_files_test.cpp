@@ -120,10 +120,10 @@ private slots:
     // The settings of this run only, whoever runs the test.
     setenv("TERNOLK_SETTINGS", (data->path() / "_Sam_.tmx").c_str(), 1);
     journal = std::make_unique<history::Journal>();
-    gamefiles::installWriteJournal(journal.get());
+    ctx->writeSession = std::make_shared<gamefiles::WriteSession>(journal.get(), true);
   }
   void cleanup() {
-    gamefiles::installWriteJournal(nullptr);
+    ctx.reset();
     journal.reset();
     unsetenv("XDG_DATA_HOME");
     unsetenv("TERNOLK_SETTINGS");

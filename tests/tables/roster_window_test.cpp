@@ -8,10 +8,13 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/editor_table.h"
@@ -72,10 +75,10 @@ private slots:
     data = std::make_unique<testing::TempDir>();
     setenv("XDG_DATA_HOME", (data->path() / "xdg").c_str(), 1);
     journal = std::make_unique<history::Journal>();
-    gamefiles::installWriteJournal(journal.get());
+    ctx->writeSession = std::make_shared<gamefiles::WriteSession>(journal.get(), true);
   }
   void cleanup() {
-    gamefiles::installWriteJournal(nullptr);
+    ctx.reset();
     journal.reset();
     unsetenv("XDG_DATA_HOME");
     ctx.reset();
@@ -245,6 +248,60 @@ private slots:
     QVERIFY(answerer.messages[0].contains(QStringLiteral("충성")));
     QCOMPARE(QString::fromStdString(t.cell(row, loyalty)), old);
     QVERIFY(!t.hasChanges());
+  }
+
+  // An export never lands on a game file, in whatever letter case it is
+  // named; the file is left byte for byte and no file is made beside it. A
+  // CSV file beside them is written whole.
+  void exportRefusesTheGameFilesAndWritesACsvFile() {
+    auto w = open();
+    const std::string name = gamefiles::slotFileName(generals::testfx::kDigit);
+    std::string lower = name, upper = name;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const Bytes before = testing::readFile(g->saveFile());
+    for (const std::string& target : {name, lower, upper}) {
+      const auto path = g->fx.path() / target;
+      const bool existed = std::filesystem::exists(path);
+      ModalAnswerer answerer;
+      QVERIFY2(!w->exportTo(QString::fromStdString(path.string())), target.c_str());
+      QTRY_COMPARE(answerer.messages.size(), 1);
+      QCOMPARE(std::filesystem::exists(path), existed);
+      QCOMPARE(testing::readFile(g->saveFile()), before);
+    }
+    const auto out = g->fx.path() / "out.csv";
+    const std::string old = "old text that is longer than nothing at all\r\n";
+    testing::writeFile(out, Bytes(old.begin(), old.end()));
+    QVERIFY(w->exportTo(QString::fromStdString(out.string())));
+    const Bytes written = testing::readFile(out);
+    const std::string text(written.begin(), written.end());
+    QVERIFY2(text.find("number") != std::string::npos, text.c_str());
+    QVERIFY(text.find("old text") == std::string::npos);
+    QCOMPARE(testing::readFile(g->saveFile()), before);
+  }
+
+  // A refusal lists the first refused cells and counts the rest, as the
+  // command line does.
+  void aRefusedImportListsTheFirstCellsAndCountsTheRest() {
+    auto w = open();
+    tables::RecordTable& t = *w->table();
+    const int number = t.columnOf("number");
+    QVERIFY(t.rowCount() >= 105);
+    std::string csv = "number,loyalty\r\n";
+    for (int r = 0; r < 105; ++r) csv += t.cell(r, number) + ",101\r\n";
+    testing::writeFile(g->fx.path() / "in.csv", Bytes(csv.begin(), csv.end()));
+    const Bytes before = testing::readFile(g->saveFile());
+    ModalAnswerer answerer;
+    QVERIFY(!w->importFrom(QString::fromStdString((g->fx.path() / "in.csv").string()), true));
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    const QString m = answerer.messages[0];
+    QCOMPARE(m.count(QStringLiteral("행 ")), 100);
+    // Past the listed ones, the rest only counted.
+    const auto more = QRegularExpression(QStringLiteral("\n… 외 (\\d+)칸$")).match(m);
+    QVERIFY2(more.hasMatch(), qPrintable(m.right(80)));
+    QVERIFY(more.captured(1).toInt() >= 1);
+    QVERIFY(!t.hasChanges());
+    QCOMPARE(testing::readFile(g->saveFile()), before);
   }
 
   void importShowsThePreviewAndKeepsOnlyWhatIsAccepted() {

@@ -128,7 +128,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
   testing::TempDir data;
   setenv("XDG_DATA_HOME", (data.path() / "xdg").c_str(), 1);
   history::Journal journal;
-  gamefiles::installWriteJournal(&journal);
+  g.session = std::make_shared<gamefiles::WriteSession>(&journal);
   const Bytes before = testing::readFile(g.saveFile());
   {
     auto t = generals();
@@ -161,7 +161,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
         << line;
   ASSERT_TRUE(h.undo(h.newestId()));
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
-  gamefiles::installWriteJournal(nullptr);
+  g.session = std::make_shared<gamefiles::WriteSession>();
   unsetenv("XDG_DATA_HOME");
 }
 

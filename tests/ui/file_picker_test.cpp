@@ -42,12 +42,14 @@ void doubleClick(QListWidget* list, const QString& text) {
 QString native(const fs::path& p) { return QDir::toNativeSeparators(QString::fromStdString(p.string())); }
 
 // A small tree:  root/ { alpha/, 가나다/, beta/, bravo/, banana/, a.BMP, b.gif, c.txt, d.bmp.bak }
+// and the program's own scratch bitmaps _pic1_.bmp and _PIC3_.BMP, which no list offers.
 struct Tree {
   ternolk::testing::TempDir dir;
   fs::path root = dir / "pick";
   Tree() {
     for (const char* d : {"alpha", "가나다", "beta", "bravo", "banana"}) fs::create_directories(root / d);
-    for (const char* f : {"a.BMP", "b.gif", "c.txt", "d.bmp.bak"}) ternolk::testing::writeFile(root / f, {'x'});
+    for (const char* f : {"a.BMP", "b.gif", "c.txt", "d.bmp.bak", "_pic1_.bmp", "_PIC3_.BMP"})
+      ternolk::testing::writeFile(root / f, {'x'});
     ternolk::testing::writeFile(root / "beta" / "inside.bmp", {'x'});
   }
 };

@@ -26,18 +26,22 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "gamefiles/game_folder.h"
+#include "gamefiles/korean_particles.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "newgenerals/newgeneral_store.h"
 #include "records/codings.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
+#include "tables/csv_file.h"
 #include "ui/editor_window_helper.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_memory.h"
@@ -103,7 +107,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
     steps_.assign(1, Edits{});
     step_ = 0;
     conflicts_.clear();
-    history::History h(history::currentJournal(), ctx_.folder());
+    history::History h(history::journalFor(ctx_.folder()), ctx_.folder());
     lastSave_ = h.newestId();
     model_->refresh();
     updateStatus();
@@ -201,11 +205,11 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   };
   buttons->addWidget(status_, 1);
   button(QStringLiteral("CSV내보내기"), QStringLiteral("CSV 내보내기"), [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV 내보내기"), {}, QStringLiteral("CSV (*.csv)"));
+    const QString path = ui::chooseFileToSave(this, QStringLiteral("CSV 내보내기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) exportTo(path);
   });
   button(QStringLiteral("CSV가져오기"), QStringLiteral("CSV 가져오기"), [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("CSV 가져오기"), {}, QStringLiteral("CSV (*.csv)"));
+    const QString path = ui::chooseFileToOpen(this, QStringLiteral("CSV 가져오기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) importFrom(path);
   });
   saveButton_ = button(QStringLiteral("저장"), QStringLiteral("저장"), [this] { saveChanges(); });
@@ -362,7 +366,8 @@ std::optional<bool> RosterWindow::editAffiliation(const std::vector<int>& rows, 
   } else if (withForce) {
     for (const auto& c : table_->choices(force))
       if (groupAfter(force, c.stored).value_or(false)) words << q(c.word), stored << q(c.stored);
-    question = QStringLiteral("신분 %1은(는) 세력이 있어야 합니다. 세력:").arg(q(text));
+    question = QStringLiteral("신분 %1 세력이 있어야 합니다. 세력:")
+                   .arg(q(gamefiles::withParticle(text, gamefiles::Particle::EunNeun)));
   }
   std::string other;
   if (!words.isEmpty()) {
@@ -434,7 +439,7 @@ bool RosterWindow::redoEdit() {
 }
 
 bool RosterWindow::undoLastSave() {
-  history::History h(history::currentJournal(), ctx_.folder());
+  history::History h(history::journalFor(ctx_.folder()), ctx_.folder());
   QString label = QStringLiteral("#%1").arg(lastSave_);
   if (auto entries = h.entries())
     for (const auto& e : *entries)
@@ -684,11 +689,15 @@ bool RosterWindow::exportTo(const QString& path) {
     showMessage(QStringLiteral("보이는 줄이 없습니다"));
     return false;
   }
+  // Never onto a file of the game folder, and the old file is replaced whole or kept.
+  const std::filesystem::path file(path.toStdString());
+  if (auto st = checkExportTarget(ctx_.folder(), file); !st) {
+    showMessage(q(st.error().message));
+    return false;
+  }
   const std::string csv = exportCsv(*table_, rows, columns);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      f.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size())) {
-    showMessage(QStringLiteral("CSV 파일을 쓸 수 없습니다: ") + path);
+  if (auto st = writeFileWhole(file, csv); !st) {
+    showMessage(q(st.error().message));
     return false;
   }
   return true;
@@ -716,7 +725,7 @@ bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
   model_->refresh();
   if (!result.faults.empty()) {
     QStringList lines;
-    for (const auto& fault : result.faults) lines << q(fault);
+    for (const auto& line : faultLines(result)) lines << q(line);
     showMessage(QStringLiteral("가져오지 않았습니다.\n") + lines.join('\n'));
     return false;
   }

@@ -1,0 +1,154 @@
+// The new-general editor's card buttons and 카드가져오기대화상자, by objectName,
+// asserted on the game files.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "cards/card_store.h"
+#include "demo/demo_game.h"
+#include "gamefiles/name_lists.h"
+#include "newgenerals/newgeneral_window.h"
+#include "support/modal_answerer.h"
+#include "support/test_support.h"
+#include "support/window_test.h"
+#include "ui/app_context.h"
+
+using namespace ternolk;
+using namespace ternolk::testing;
+namespace fs = std::filesystem;
+
+class CardWindowTest : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<TempDir> from, into, files;
+  std::unique_ptr<ui::AppContext> ctx;
+
+  static void load(newgenerals::NewGeneralWindow& w, int position) {
+    if (position >= 600) w.SinDataLoadtRtn(position);
+    else w.OrgDataLoadtRtn(position);
+  }
+  static Bytes read(const TempDir& d, const char* name) { return readFile(d.path() / name); }
+  std::unique_ptr<newgenerals::NewGeneralWindow> openAt(int position) {
+    auto w = std::make_unique<newgenerals::NewGeneralWindow>(*ctx);
+    w->show();
+    load(*w, position);
+    return w;
+  }
+  // A card of `position` in the source folder, exported through its own window.
+  QString cardOf(int position) {
+    ui::AppContext source;
+    source.SamPath = from->path().string();
+    source.lists = gamefiles::loadNameLists(source.folder());
+    source.pictureService = std::make_unique<pictures::PictureService>(source.folder());
+    newgenerals::NewGeneralWindow w(source);
+    w.show();
+    load(w, position);
+    const QString path = QString::fromStdString((files->path() / ("card" + std::to_string(position) + ".png")).string());
+    if (!w.exportCard(path)) return {};
+    return path;
+  }
+
+private slots:
+  void initTestCase() {
+    from = std::make_unique<TempDir>();
+    QVERIFY(demo::writeDemoFolder(from->path()));
+  }
+  void init() {
+    into = std::make_unique<TempDir>();
+    files = std::make_unique<TempDir>();
+    for (const auto& e : fs::directory_iterator(from->path())) fs::copy_file(e.path(), into->path() / e.path().filename());
+    ctx = std::make_unique<ui::AppContext>();
+    ctx->SamPath = into->path().string();
+    ctx->lists = gamefiles::loadNameLists(ctx->folder());
+    ctx->pictureService = std::make_unique<pictures::PictureService>(ctx->folder());
+  }
+
+  // The card goes into the shown general only after 가져오기: its values, and
+  // its pictures as the face chosen in the window.
+  void importWritesOnlyWhenAccepted() {
+    const QString card = cardOf(600);
+    QVERIFY(!card.isEmpty());
+    auto w = openAt(601);
+    const Bytes sysBefore = read(*into, "svd_sys.sav"), picturesBefore = read(*into, "G_MAINDY.S8");
+    const auto unused = **cards::firstUnusedFace(ctx->folder());
+
+    // 취소 writes nothing.
+    onModal("카드가져오기대화상자", [](QWidget* d) { click(control<QPushButton>(d, "취소")); });
+    QVERIFY(control<QPushButton>(*w, "카드가져오기")->isEnabled());
+    w->importCard(card);
+    QCOMPARE(read(*into, "svd_sys.sav"), sysBefore);
+    QCOMPARE(read(*into, "G_MAINDY.S8"), picturesBefore);
+
+    bool seen = false;
+    onModal("카드가져오기대화상자", [&](QWidget* d) {
+      auto* faces = control<QComboBox>(d, "얼굴번호_콤보");
+      QCOMPARE(faces->count(), 2);  // the record's own face and the first face no general uses
+      QVERIFY(faces->itemText(0).contains(QStringLiteral("지금 얼굴")));
+      QCOMPARE(faces->itemData(1).toInt(), unused);
+      QVERIFY(!control<QLabel>(d, "카드그림")->pixmap().isNull());
+      auto* values = control<QTreeWidget>(d, "값비교");
+      QVERIFY(values->topLevelItemCount() > 10);
+      choose(faces, 1);
+      QCOMPARE(control<QLabel>(d, "얼굴경고_라벨")->text(), QString());
+      QCOMPARE(values->findItems(QStringLiteral("얼굴"), Qt::MatchExactly).front()->text(2), QString::number(unused));
+      seen = true;
+      click(control<QPushButton>(d, "가져오기"));
+    });
+    w->importCard(card);
+    QVERIFY(seen);
+
+    const gamefiles::GameFolder a(from->path()), b(into->path());
+    auto source = cards::cardOfGeneral(a, 600);
+    auto entry = cards::listEntry(b, 601);
+    auto got = cards::readValues(b, *entry);
+    QVERIFY(source && got);
+    QCOMPARE(got->names, source->card.values.names);
+    QCOMPARE(got->abilities, source->card.values.abilities);
+    QCOMPARE(got->experience, source->card.values.experience);
+    QCOMPARE(got->face, unused);
+    QCOMPARE(*cards::readFacePixels(b, pictures::Kind::LargeFace, unused), source->card.largeFace);
+    QCOMPARE(*cards::readFacePixels(b, pictures::Kind::SmallFace, unused), source->card.smallFace);
+    // The window shows the general as written.
+    QCOMPARE(control<QLabel>(*w, "임시얼굴번호_라벨")->text(), QStringLiteral("얼굴 %1").arg(unused));
+    QCOMPARE(control<QLineEdit>(*w, "바꿀이름", 1)->text(), QString::fromStdString(source->card.values.names[0]));
+  }
+
+  // A face other generals use is named before anything is written.
+  void sharedFaceIsNamed() {
+    const QString card = cardOf(5);
+    auto w = openAt(7);  // a scenario general
+    const int face6 = ctx->lists.장수얼굴번호[6];
+    const QString other = QString::fromStdString(ctx->lists.장수이름[6]);
+    const Bytes before = read(*into, "G_MAINDY.S8");
+    onModal("카드가져오기대화상자", [&](QWidget* d) {
+      auto* faces = control<QComboBox>(d, "얼굴번호_콤보");
+      faces->setFocus();
+      faces->lineEdit()->selectAll();
+      typeText(faces->lineEdit(), QString::number(face6));
+      QTest::keyClick(faces->lineEdit(), Qt::Key_Return);
+      QTRY_VERIFY(control<QLabel>(d, "얼굴경고_라벨")->text().contains(other));
+      click(control<QPushButton>(d, "취소"));
+    });
+    w->importCard(card);
+    QCOMPARE(read(*into, "G_MAINDY.S8"), before);
+  }
+
+  // What is no card is said in a message, and nothing is written.
+  void notACardIsRefused() {
+    auto w = openAt(601);
+    writeFile(files->path() / "plain.png", Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+    const Bytes before = read(*into, "svd_sys.sav");
+    ModalAnswerer answerer;
+    w->importCard(QString::fromStdString((files->path() / "plain.png").string()));
+    QCOMPARE(answerer.messages.size(), 1);
+    QVERIFY2(answerer.messages[0].contains(QStringLiteral("카드가 아닙니다")), qPrintable(answerer.messages[0]));
+    QCOMPARE(read(*into, "svd_sys.sav"), before);
+  }
+};
+
+QTEST_MAIN(CardWindowTest)
+#include "card_window_test.moc"

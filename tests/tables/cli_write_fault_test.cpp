@@ -1,0 +1,147 @@
+// ternolk-cli's writes under faults and a second writer: another program
+// changing the save between a command's read and its write (the command
+// refuses, the other program's bytes stay), and a stop in the middle of a
+// batch over two files (both files or neither, once the next command ran).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "cli/cli_runner.h"
+#include "generals/general_fixture.h"
+
+namespace ternolk::tables {
+namespace {
+
+using generals::testfx::GeneralFixture;
+using nlohmann::json;
+namespace save = gamefiles::save;
+
+// Sets environment variables for the commands run while it lives.
+class Env {
+public:
+  Env(std::initializer_list<std::pair<const char*, std::string>> vars) {
+    for (const auto& [name, value] : vars) {
+      setenv(name, value.c_str(), 1);
+      names_.push_back(name);
+    }
+  }
+  ~Env() {
+    for (const char* n : names_) unsetenv(n);
+  }
+
+private:
+  std::vector<const char*> names_;
+};
+
+class CliWriteFaults : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.setGeneral(43, 12, 1, 0, 5, 18);
+  }
+  testing::CliRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", g.fx.path().string()});
+    return testing::runCli(args);
+  }
+  std::string path(const std::string& name) const { return (g.fx.path() / name).string(); }
+  void writeText(const std::string& name, const std::string& text) {
+    testing::writeFile(g.fx.path() / name, Bytes(text.begin(), text.end()));
+  }
+  // A shell command that writes one byte into the save, as the game would (no lock).
+  std::string patchCommand(std::uint64_t offset, std::uint8_t value) const {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "\\%03o", value);
+    return "printf '" + std::string(octal) + "' | dd of=" + testing::shellQuote(g.saveFile().string()) +
+           " bs=1 seek=" + std::to_string(offset) + " conv=notrunc 2>/dev/null";
+  }
+  json history() {
+    auto r = run({"history", "--json"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return json::parse(r.out);
+  }
+  GeneralFixture g;
+};
+
+// The other program writes between the command's read and its write: the
+// command names the file, exits 1, writes and records nothing.
+TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) {
+  writeText("c.csv", "number,loyalty\r\n42,77\r\n");
+  const auto record = save::generalOffset(42);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::uint64_t theirOffset;  // the byte the other program changes
+  } cases[] = {
+      {"import, same field", {"general", "import", "--slot", "3", path("c.csv")}, record + 10},
+      {"import, another field of the record", {"general", "import", "--slot", "3", path("c.csv")}, record + 2},
+      {"set --where", {"general", "set", "--slot", "3", "--where", "number=42", "loyalty=77"}, record + 10},
+      {"set", {"general", "set", "--slot", "3", "42", "loyalty=77"}, record + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes before = testing::readFile(g.saveFile());
+    const std::uint8_t theirValue = static_cast<std::uint8_t>(before[c.theirOffset] ^ 0x21);
+    testing::CliRun r;
+    {
+      Env env{{"TERNOLK_TEST_RUN_AT", "write"}, {"TERNOLK_TEST_RUN", patchCommand(c.theirOffset, theirValue)}};
+      r = run(c.args);
+    }
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("svd_02.sav"), std::string::npos) << r.err;
+    Bytes theirs = before;
+    theirs[c.theirOffset] = theirValue;
+    EXPECT_EQ(testing::readFile(g.saveFile()), theirs);
+    EXPECT_EQ(history(), json::array());
+  }
+  // Without the other program the same import goes ahead.
+  auto r = run({"general", "import", "--slot", "3", path("c.csv")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(testing::readFile(g.saveFile())[record + 10], 77);
+}
+
+// An item import that changes definitions and owners writes two files as one
+// change. Stopped anywhere before the change finished, the next command finds
+// both files as they were.
+TEST_F(CliWriteFaults, AStopInABatchOverTwoFilesLeavesNeitherChanged) {
+  const auto scenarioFile = g.fx.file("D_sce.s8");
+  for (const char* step : {"committed", "before-done", "group-between", "group-end"}) {
+    SCOPED_TRACE(step);
+    writeText("i.csv", "position,power,owner\r\n3,77,43\r\n");
+    auto dry = run({"item", "import", "--slot", "3", path("i.csv"), "--dry-run", "--json"});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    std::set<std::string> keys;
+    for (const auto& c : json::parse(dry.out)) keys.insert(c["key"].get<std::string>());
+    ASSERT_TRUE(keys.count("power") && keys.count("owner")) << dry.out;  // both files change
+    const Bytes save = testing::readFile(g.saveFile()), scenario = testing::readFile(scenarioFile);
+    testing::CliRun r;
+    {
+      Env env{{"TERNOLK_TEST_STOP_AT", step}};
+      r = run({"item", "import", "--slot", "3", path("i.csv")});
+    }
+    ASSERT_EQ(r.exitCode, 86) << "the import did not stop at " << step << ": " << r.err;
+    auto next = run({"item", "list", "--slot", "3", "--json"});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(testing::readFile(g.saveFile()), save);
+    EXPECT_EQ(testing::readFile(scenarioFile), scenario);
+    // Nothing of it is in effect, nothing waits, and the import runs whole afterwards.
+    for (const auto& e : history()) EXPECT_NE(e["state"], "pending") << e.dump();
+    r = run({"item", "import", "--slot", "3", path("i.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(testing::readFile(g.saveFile()), save);
+    EXPECT_NE(testing::readFile(scenarioFile), scenario);
+    // Back to the start for the next step.
+    auto h = history();
+    ASSERT_FALSE(h.empty());
+    r = run({"history", "undo", std::to_string(h[0]["id"].get<long long>())});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(testing::readFile(g.saveFile()), save);
+    EXPECT_EQ(testing::readFile(scenarioFile), scenario);
+  }
+}
+
+}  // namespace
+}  // namespace ternolk::tables
