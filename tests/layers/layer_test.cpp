@@ -63,8 +63,8 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "ui") return Layer{m, 40, false};
   // New-general cards: a core over the new-general records, a picture drawn with the UI kit.
   if (m == "cards") return window ? Layer{"cards_qt", 45, false} : Layer{m, 32};
-  // The comparison of saves reads both sides through the tables.
-  if (m == "compare") return Layer{m, 65};
+  // The comparison of saves reads both sides through the tables; its window sits below the history window, which opens it.
+  if (m == "compare") return window ? Layer{"compare_ui", 68, false} : Layer{m, 65};
   if (m == "changes") return Layer{m, 60};
   if (m == "tables") {
     const bool ui = it != rel.end() && it->string() == "ui";
