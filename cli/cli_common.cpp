@@ -301,28 +301,4 @@ int usage(const std::string& message) {
   return kExitUsage;
 }
 
-Result<records::SkillFlags> parseSkillList(const std::string& text) {
-  records::SkillFlags flags{};
-  for (const auto& name : records::splitCommas(text)) {
-    const int s = gamefiles::skillNumber(name);
-    if (s < 0) return usageError("알 수 없는 특기입니다: " + name);
-    flags[records::buttonOfSkill(s)] = true;
-  }
-  return flags;
-}
-
-Result<records::TacticLevels> parseTacticList(const std::string& text) {
-  const auto parts = records::splitCommas(text);
-  if (parts.size() != gamefiles::kTacticCount)
-    return usageError("tactics에는 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로 구분해 적습니다: " + text);
-  records::TacticLevels levels{};
-  for (int i = 0; i < gamefiles::kTacticCount; ++i) {
-    auto level = records::parseValueIn(std::string(gamefiles::kTacticNames[i]) + " 레벨", 0, records::kMaxTacticLevel,
-                                       parts[i]);
-    if (!level) return level.error();
-    levels[i] = static_cast<int>(*level);
-  }
-  return levels;
-}
-
 }  // namespace ternolk::cli

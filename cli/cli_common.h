@@ -182,10 +182,4 @@ inline Error usageError(std::string message) { return Error{ErrorKind::Range, st
 int fail(const Error& error);
 int usage(const std::string& message);
 
-// ---- Values of the set commands shared by the general tables.
-// Skill names, comma-separated (empty: none), as button flags.
-Result<records::SkillFlags> parseSkillList(const std::string& text);
-// Fifteen levels 0..kMaxTacticLevel, comma-separated, by the one number rule.
-Result<records::TacticLevels> parseTacticList(const std::string& text);
-
 }  // namespace ternolk::cli

@@ -9,7 +9,7 @@
 #include "cards/card_store.h"
 #include "cli_common.h"
 #include "cli_json.h"
-#include "newgenerals/newgeneral_table.h"
+#include "newgenerals/newgeneral_store.h"
 
 namespace ternolk::cli {
 

@@ -10,7 +10,7 @@
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
-#include "newgenerals/newgeneral_table.h"
+#include "newgenerals/newgeneral_store.h"
 #include "records/field_table.h"
 #include "records/presenter.h"
 #include "tables/record_table.h"

@@ -18,12 +18,17 @@ if ((${#missing[@]})); then
 fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Everything, in parallel: CPack's own install step first brings the whole
-# build up to date, one job at a time.
-cmake --build build -j"$(nproc)"
-rm -f build/ternolk_*.deb
-(cd build && cpack -G DEB >/dev/null)
+# A build of its own with only what the package installs: no tests,
+# benchmarks or previews (they are most of the build's time), and an install
+# step that builds nothing more.
+out=build/package
+cmake -S . -B "$out" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTERNOLK_BUILD_TESTS=OFF -DTERNOLK_BUILD_BENCH=OFF -DTERNOLK_BUILD_PREVIEWS=OFF \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --build "$out" -j"$(nproc)" --target ternolk ternolk-cli ternolk_docs
+rm -f build/ternolk_*.deb "$out"/ternolk_*.deb
+(cd "$out" && cpack -G DEB >/dev/null)
+mv "$out"/ternolk_*.deb build/
 deb=$(ls build/ternolk_*.deb)
 # Errors fail the script; warnings and notes are shown.
 lintian --fail-on error --tag-display-limit 0 "$deb"

@@ -32,29 +32,31 @@ const std::vector<EditorEntry>& editorTable() {
   return table;
 }
 
+namespace {
+
+// How each editor another window asks for is made; the request's record is
+// then shown through the window's one entry point.
+QDialog* makeEditor(ui::AppContext& c, const ui::AppContext::EditorRequest& request, QWidget* parent) {
+  switch (request.editor) {
+    case ui::Editor::General: return new generals::GeneralWindow(c, parent);
+    case ui::Editor::City: return new cities::CityWindow(c, parent);
+    case ui::Editor::NewGeneral: return new newgenerals::NewGeneralWindow(c, parent);
+    case ui::Editor::Item: return new items::ItemWindow(c, request.general, parent);
+    case ui::Editor::ItemDefinition: return new items::ItemDefinitionWindow(c, parent);
+    case ui::Editor::None: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void registerEditors(ui::AppContext& context) {
   context.openEditor = [&context](const ui::AppContext::EditorRequest& request, QWidget* parent) {
-    std::unique_ptr<QDialog> window;
-    if (request.window == "아이템대화상자") {
-      window = std::make_unique<items::ItemWindow>(context, request.general, parent);
-    } else if (request.window == "고칠아이템대화상자") {
-      window = std::make_unique<items::ItemDefinitionWindow>(context, parent);
-    } else if (request.window == "장수대화상자") {
-      // A row of 일람: the editor on that record.
-      auto editor = std::make_unique<generals::GeneralWindow>(context, parent);
-      if (request.general >= 0) editor->DataLoadtRtn(request.general);
-      window = std::move(editor);
-    } else if (request.window == "도시대화상자") {
-      auto editor = std::make_unique<cities::CityWindow>(context, parent);
-      if (request.record >= 0) editor->DataLoadtRtn(request.record);
-      window = std::move(editor);
-    } else if (request.window == "신장수대화상자") {
-      auto editor = std::make_unique<newgenerals::NewGeneralWindow>(context, parent);
-      if (request.record >= newgenerals::kFirstSystemPosition) editor->SinDataLoadtRtn(request.record);
-      else if (request.record >= 0) editor->OrgDataLoadtRtn(request.record);
-      window = std::move(editor);
-    }
-    if (window) window->exec();
+    std::unique_ptr<QDialog> window(makeEditor(context, request, parent));
+    if (!window) return;
+    if (request.record >= 0)
+      if (auto* editor = qobject_cast<ui::EditorDialog*>(window.get())) editor->showRecord(request.record);
+    window->exec();
   };
 }
 

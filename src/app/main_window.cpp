@@ -16,6 +16,7 @@
 #include "app/open_save_window.h"
 #include "app/startup.h"
 #include "historyui/history_window.h"
+#include "tables/ui/kind_registry.h"
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
 #include "ui/question_dialog.h"
@@ -108,11 +109,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   addBackgroundEntry(QStringLiteral("게임 폴더 바꾸기…"), QStringLiteral("게임폴더바꾸기"),
                      [this] { changeGameFolder(); });
   // The tables of every record kind (the save's kinds need an open slot).
-  const std::pair<QString, tables::Kind> rosters[] = {{QStringLiteral("장수"), tables::Kind::Generals},
-                                                     {QStringLiteral("도시"), tables::Kind::Cities},
-                                                     {QStringLiteral("아이템"), tables::Kind::Items},
-                                                     {QStringLiteral("신장수"), tables::Kind::NewGenerals}};
-  for (const auto& [word, kind] : rosters)
+  for (const auto& entry : tables::kindRegistry()) {
+    const tables::Kind kind = entry.kind;
+    const QString word = tables::kindWord(kind);
     addBackgroundEntry(
         word + QStringLiteral(" 일람…"), word + QStringLiteral("일람"),
         [this, kind] {
@@ -120,7 +119,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
           w->setAttribute(Qt::WA_DeleteOnClose);
           w->show();
         },
-        kind != tables::Kind::NewGenerals);
+        tables::slotUseOf(kind) != tables::SlotUse::None);
+  }
 
   connect(열기버튼, &ui::PictureButton::clicked, this, &MainWindow::openClicked);
   const auto& table = editorTable();

@@ -206,7 +206,6 @@ void OpenSaveWindow::FileHeaderLoad(int k) {
 void OpenSaveWindow::openSlot(int k) {
   const int year = panels_[k - 1].년->text().toShort();
   ctx_.openSlotFile(k - 1, playerList[k - 1], year);
-  opened_ = true;
   accept();
 }
 

@@ -20,8 +20,6 @@ class OpenSaveWindow : public QDialog {
 public:
   explicit OpenSaveWindow(AppContext& context, QWidget* parent = nullptr);
 
-  // True once a slot was opened here: the caller then discards the window.
-  bool slotOpened() const { return opened_; }
   // True when the user left through 취소: the caller keeps the window hidden for reuse.
   bool cancelled() const { return cancelled_; }
 
@@ -66,7 +64,6 @@ private:
   ui::ButtonImages 오픈_업다운;       // normal, pressed and disabled panel images
   ui::ButtonImages unreadablePanel_;  // disabled image that says the file cannot be read
   ui::PictureButton* 취소 = nullptr;
-  bool opened_ = false;
   bool cancelled_ = false;
 };
 

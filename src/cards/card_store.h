@@ -8,7 +8,7 @@
 #include "cards/card.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
-#include "newgenerals/newgeneral_table.h"
+#include "newgenerals/newgeneral_store.h"
 #include "pictures/picture_format.h"
 
 namespace ternolk::cards {

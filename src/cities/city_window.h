@@ -29,6 +29,8 @@ public:
 
   // Public routines of the window.
   void DataLoadtRtn(int n);
+  // City n (1..50).
+  void showRecord(int n) override { DataLoadtRtn(n); }
   void SaveDosiRTN(int n);
   void ColorLoadtRtn(int unused = 1);
   void ButtonClickRTN(int n);

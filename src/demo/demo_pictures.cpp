@@ -7,6 +7,7 @@
 #include "demo/demo_art.h"
 #include "demo/demo_files.h"
 #include "demo/raster.h"
+#include "pictures/picture_format.h"
 
 namespace ternolk::demo {
 
@@ -14,19 +15,11 @@ using namespace raster;
 
 namespace {
 
-constexpr std::size_t kPaletteBlocks = 1604;
-constexpr std::size_t kLargeFaces = 8263, kLargeFaceSize = 160 * 180;
-constexpr std::size_t kSmallFaces = 21493064, kSmallFaceSize = 64 * 80;
-constexpr std::size_t kItemPictures = 53035932, kItemPictureSize = 120 * 120;
-constexpr int kFacePalette = 4;
-
-// Palette block of item picture i (the picture service's palette choice table).
-const int kItemPaletteBlock[kItemPictureCount] = {
-    330, 329, 328, 328, 330, 329, 329, 328, 329, 328, 329, 329, 329, 328, 328, 329, 329, 328, 328, 329,
-    330, 329, 328, 328, 329, 328, 330, 330, 330, 329, 329, 328, 328, 329, 329, 330, 328, 330, 328, 329,
-    328, 330, 329, 328, 328, 330, 329, 330, 330, 330, 328, 329, 328, 328, 330, 328, 330, 329, 328, 328,
-    330, 328, 329, 328, 328, 330, 330, 330, 329, 329, 328, 329, 328, 328, 328, 329, 328, 330, 330, 329,
-};
+// Where pictures and palettes go: the picture tables of the program itself.
+std::size_t at(pictures::Kind kind, int number) { return static_cast<std::size_t>(pictures::pictureOffset(kind, number)); }
+const int kFacePalette = pictures::kPaletteChoice[pictures::kFacePaletteIndex];
+// Palette block of item picture i.
+int itemPaletteBlock(int i) { return pictures::kPaletteChoice[static_cast<std::size_t>(i)]; }
 
 // The large face shows the figure a little closer than the scene; the small
 // face closer still, on the head and shoulders.
@@ -57,7 +50,7 @@ void forEachParallel(int n, const Work& work) {
 }
 
 void putPalette(Bytes& file, int block, const Palette& p) {
-  std::size_t off = kPaletteBlocks + 1024 * static_cast<std::size_t>(block);
+  const auto off = static_cast<std::size_t>(pictures::paletteBlockOffset(static_cast<std::uint16_t>(block)));
   for (int e = 0; e < 256; ++e) {
     file[off + 4 * e + 0] = p[e][0];
     file[off + 4 * e + 1] = p[e][1];
@@ -109,8 +102,8 @@ PictureFiles buildPictureFiles(const Roster& roster) {
     drawFace(large, f, roster.faceOwners[static_cast<std::size_t>(f)]);
     Canvas small = smallFaceCanvas();
     resample(large, small);
-    faceMap.map(large, out.pictures.data() + kLargeFaces + kLargeFaceSize * static_cast<std::size_t>(f));
-    faceMap.map(small, out.pictures.data() + kSmallFaces + kSmallFaceSize * static_cast<std::size_t>(f));
+    faceMap.map(large, out.pictures.data() + at(pictures::Kind::LargeFace, f));
+    faceMap.map(small, out.pictures.data() + at(pictures::Kind::SmallFace, f));
   });
 
   // Items: each of the three item palettes is chosen from the pictures that use it.
@@ -119,13 +112,13 @@ PictureFiles buildPictureFiles(const Roster& roster) {
   for (int block : {328, 329, 330}) {
     Histogram h;
     for (int i = 0; i < kItemPictureCount; ++i)
-      if (kItemPaletteBlock[i] == block) h.add(items[static_cast<std::size_t>(i)]);
+      if (itemPaletteBlock(i) == block) h.add(items[static_cast<std::size_t>(i)]);
     const Palette p = h.medianCut();
     putPalette(out.palette, block, p);
     const ColourMap map(p);
     for (int i = 0; i < kItemPictureCount; ++i)
-      if (kItemPaletteBlock[i] == block)
-        map.map(items[static_cast<std::size_t>(i)], out.pictures.data() + kItemPictures + kItemPictureSize * static_cast<std::size_t>(i));
+      if (itemPaletteBlock(i) == block)
+        map.map(items[static_cast<std::size_t>(i)], out.pictures.data() + at(pictures::Kind::Item, i));
   }
   return out;
 }

@@ -291,7 +291,7 @@ void GeneralWindow::buildControls() {
   아이템레벨 = makeButton(QStringLiteral("ITEM 사기"), "아이템레벨", {24, 554, 120, 34});
   아이템레벨->setToolTip(QStringLiteral("보이는 장수를 아이템의 주인으로 합니다"));
   connect(아이템레벨, &QPushButton::clicked, this,
-          [this] { ctx_.openEditorWindow({"아이템대화상자", editor_->shownGeneral()}, this); });
+          [this] { ctx_.openEditorWindow({ui::Editor::Item, editor_->shownGeneral()}, this); });
 
   addSaveClose({572, 552, 100, 36}, {680, 552, 100, 36}, {400, 560, 164, 22}, [this] { saveClicked(); });
 }

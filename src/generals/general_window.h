@@ -27,6 +27,8 @@ public:
 
   // Public routines of the window.
   void DataLoadtRtn(int n);
+  // General n, as a row of 일람 asks for it.
+  void showRecord(int n) override { DataLoadtRtn(n); }
   void SaveJangsuRTN(int n);
   void SearukLoadtRtn();
   void ChoiseSosok(int mode);

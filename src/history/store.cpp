@@ -413,13 +413,6 @@ Result<std::vector<std::int64_t>> Store::pendingGroups() const {
   return out;
 }
 
-Result<bool> Store::anyPending() const {
-  auto row = db_->prepare("SELECT 1 FROM entries WHERE state = 'pending' LIMIT 1");
-  const bool found = row.step();
-  if (row.failed()) return storeError("변경 기록을 읽을 수 없습니다", db_->file(), db_->lastError());
-  return found;
-}
-
 void Store::removePartialCopies() {
   std::error_code ec;
   for (fs::directory_iterator it(dir_ / "originals", ec), end; !ec && it != end; it.increment(ec))

@@ -46,8 +46,6 @@ public:
   Status dropGroup(std::int64_t group);
   // Groups still pending, oldest first.
   Result<std::vector<std::int64_t>> pendingGroups() const;
-  // Some entry of the store is pending (a write not known to have finished).
-  Result<bool> anyPending() const;
 
   // Leftovers of a copy of an original that a stop cut short.
   void removePartialCopies();

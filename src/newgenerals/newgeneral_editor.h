@@ -16,7 +16,7 @@
 #include "gamefiles/name_lists.h"
 #include "gamefiles/result.h"
 #include "newgenerals/newgeneral_record.h"
-#include "newgenerals/newgeneral_table.h"
+#include "newgenerals/newgeneral_store.h"
 
 namespace ternolk::newgenerals {
 

@@ -393,6 +393,11 @@ void NewGeneralWindow::faceEditClicked() {
   delete window;
 }
 
+void NewGeneralWindow::showRecord(int position) {
+  if (position >= kFirstSystemPosition) SinDataLoadtRtn(position);
+  else if (position >= 0) OrgDataLoadtRtn(position);
+}
+
 bool NewGeneralWindow::exportCard(const QString& path) {
   const auto folder = ctx_.folder();
   auto fail = [this](const Error& e) {
@@ -431,6 +436,6 @@ void NewGeneralWindow::importCard(const QString& path) {
   showState();
 }
 
-void NewGeneralWindow::itemEditClicked() { ctx_.openEditorWindow({"고칠아이템대화상자"}, this); }
+void NewGeneralWindow::itemEditClicked() { ctx_.openEditorWindow({ui::Editor::ItemDefinition}, this); }
 
 }  // namespace ternolk::newgenerals

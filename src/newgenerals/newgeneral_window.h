@@ -34,6 +34,8 @@ public:
   // ---- Public routines of the window.
   void SinJangsuListRtn();
   void SinDataLoadtRtn(int position);
+  // The general at list position `position`: a system record from 600 on, else a scenario general.
+  void showRecord(int position) override;
   void OrgDataLoadtRtn(int position);
   void SaveSinJangsuRTN(int position);
   void SaveOrgJangsuRTN(int position);

@@ -113,9 +113,7 @@ protected:
     return Status::success();
   }
 
-  void revertState() override {
-    for (auto& row : rows_) row.values = row.stored;
-  }
+  void restore(int row) override { rows_[row].values = rows_[row].stored; }
 
 private:
   struct Row {
@@ -134,9 +132,7 @@ private:
 
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
                                                 const records::KindDeclaration& kind) {
-  auto t = std::make_unique<CityTable>(folder, slot, kind);
-  if (auto st = t->load(); !st) return st.error();
-  return std::unique_ptr<RecordTable>(std::move(t));
+  return loadedTable<CityTable>(folder, slot, kind);
 }
 
 }  // namespace ternolk::tables

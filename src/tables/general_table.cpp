@@ -188,9 +188,7 @@ protected:
     return Status::success();
   }
 
-  void revertState() override {
-    for (auto& row : rows_) row.values = decodeGeneral(row.stored, ctx_.curYear);
-  }
+  void restore(int row) override { rows_[row].values = decodeGeneral(rows_[row].stored, ctx_.curYear); }
 
 private:
   struct Row {
@@ -208,9 +206,7 @@ private:
 }  // namespace
 
 Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
-  auto t = std::make_unique<GeneralTable>(folder, slot);
-  if (auto st = t->load(); !st) return st.error();
-  return std::unique_ptr<RecordTable>(std::move(t));
+  return loadedTable<GeneralTable>(folder, slot);
 }
 
 }  // namespace ternolk::tables

@@ -172,9 +172,9 @@ protected:
     return Status::success();
   }
 
-  void revertState() override {
-    values_ = stored_;
-    owners_ = storedOwners_;
+  void restore(int row) override {
+    values_[row] = stored_[row];
+    if (slot_) owners_[values_[row].number()] = storedOwners_[values_[row].number()];
   }
 
 private:
@@ -197,9 +197,7 @@ private:
 
 Result<std::unique_ptr<RecordTable>> openItems(const gamefiles::GameFolder& folder,
                                                std::optional<gamefiles::Slot> slot) {
-  auto t = std::make_unique<ItemTable>(folder, slot);
-  if (auto st = t->load(); !st) return st.error();
-  return std::unique_ptr<RecordTable>(std::move(t));
+  return loadedTable<ItemTable>(folder, slot);
 }
 
 }  // namespace ternolk::tables

@@ -10,7 +10,7 @@
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
-#include "newgenerals/newgeneral_table.h"
+#include "newgenerals/newgeneral_store.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {
@@ -189,9 +189,7 @@ protected:
     return Status::success();
   }
 
-  void revertState() override {
-    for (auto& row : rows_) row.values = row.stored;
-  }
+  void restore(int row) override { rows_[row].values = rows_[row].stored; }
 
 private:
   struct Row {
@@ -207,9 +205,7 @@ private:
 }  // namespace
 
 Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder& folder) {
-  auto t = std::make_unique<NewGeneralTable>(folder);
-  if (auto st = t->load(); !st) return st.error();
-  return std::unique_ptr<RecordTable>(std::move(t));
+  return loadedTable<NewGeneralTable>(folder);
 }
 
 }  // namespace ternolk::tables

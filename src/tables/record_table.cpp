@@ -203,10 +203,6 @@ std::vector<int> RecordTable::sortedRows(int column, bool ascending) const {
   return rows;
 }
 
-bool RecordTable::cellMatches(const std::string& cell, std::string_view filter, bool numberColumn) {
-  return records::Presenter::matches(cell, cell, filter, numberColumn);
-}
-
 Result<std::vector<int>> RecordTable::rowsWhere(
     const std::vector<std::pair<std::string, std::string>>& where) const {
   struct Test {

@@ -113,7 +113,6 @@ public:
   // "<=10", ">5", "<5", "=7", "10-20" or a plain number; else (and for text
   // that is none of these) a part of the text.
   std::vector<int> filterRows(int column, std::string_view filter, const std::vector<int>& rows) const;
-  static bool cellMatches(const std::string& cell, std::string_view filter, bool numberColumn);
   // Rows whose cells equal every KEY=VALUE (keys or labels; numbers compared
   // by value; "none" matches an empty number cell such as no force).
   Result<std::vector<int>> rowsWhere(const std::vector<std::pair<std::string, std::string>>& where) const;
@@ -166,8 +165,13 @@ protected:
   void stageRow(int row, Values values) { staged_.insert_or_assign(row, std::move(values)); }
   // Takes a row's checked values as its current state.
   virtual void take(int row, Values& values) = 0;
+  // Puts a row back as loaded or last saved.
+  virtual void restore(int row) = 0;
 
 private:
+  void revertState() final {
+    for (int r = 0; r < rowCount(); ++r) restore(r);
+  }
   void commitStaged() final {
     for (auto& [row, values] : staged_) take(row, values);
     staged_.clear();
@@ -175,6 +179,14 @@ private:
   void dropStaged() final { staged_.clear(); }
   std::map<int, Values> staged_;
 };
+
+// A table of type T made and loaded: the table, or the file's message.
+template <class T, class... Args>
+Result<std::unique_ptr<RecordTable>> loadedTable(Args&&... args) {
+  auto t = std::make_unique<T>(std::forward<Args>(args)...);
+  if (auto st = t->load(); !st) return st.error();
+  return std::unique_ptr<RecordTable>(std::move(t));
+}
 
 // The record kinds there are, each with its declaration and how its table opens.
 enum class Kind { Generals, Cities, Items, NewGenerals };

@@ -15,6 +15,10 @@ class QWidget;
 
 namespace ternolk::ui {
 
+// The editor windows one window may ask for; a window asks by this, never by
+// another window's name.
+enum class Editor { None, General, City, NewGeneral, Item, ItemDefinition };
+
 struct AppContext {
   std::string SamPath;                 // game folder, UTF-8; empty: current directory
   gamefiles::NameLists lists;          // 도시이름, 장수이름, 장수얼굴번호, 세이브신장수
@@ -39,13 +43,13 @@ struct AppContext {
   }
 
   // An editor window opens another editor through this, modally over
-  // `parent`: `window` is the wanted window's objectName, `general` the
-  // general it is for. The main window's editor table fills it in, so no
-  // editor window needs to know another.
+  // `parent`: `general` is the general it is for, `record` the record it
+  // shows first. The program's registry of editors fills it in, so no editor
+  // window needs to know another.
   struct EditorRequest {
-    std::string window;
+    Editor editor = Editor::None;
     int general = -1;
-    int record = -1;  // the record to show where the window edits other records (a city's number)
+    int record = -1;  // the record to show (a general's or city's number, a list position)
   };
   std::function<void(const EditorRequest&, QWidget* parent)> openEditor;
   void openEditorWindow(const EditorRequest& request, QWidget* parent) {
@@ -88,4 +92,4 @@ struct AppContext {
   }
 };
 
-}  // namespace ternolk::app
+}  // namespace ternolk::ui

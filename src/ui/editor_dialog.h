@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "ui/app_context.h"
-#include "ui/editor_window.h"
+#include "ui/editor_window_helper.h"
 #include "ui/picture_button.h"
 #include "ui/qt_text.h"
 
@@ -48,6 +48,9 @@ public:
   ~EditorDialog() override;
 
   AppContext& context() { return ctx_; }
+  // Shows record `key` of what the window edits (a general's or a city's
+  // number, a list position): the one way another window opens it on a record.
+  virtual void showRecord(int key) { (void)key; }
 
   // "다시 불러오기" (Ctrl+R, F5, the background menu): reads the record on show
   // again from its file. Unsaved values are dropped only after the user agrees.

@@ -283,11 +283,6 @@ bool FilePicker::showParent() {
   return true;
 }
 
-void FilePicker::setPatterns(const QString& patterns) {
-  patterns_ = compilePatterns(patterns);
-  fillFiles();
-}
-
 void FilePicker::showProblem(const QString& text) { path_->setFullText(text); }
 
 void FilePicker::driveChosen(int index) {

@@ -92,7 +92,6 @@ public:
   bool showFolder(const QString& path);
   // Shows the parent of the current folder.
   bool showParent();
-  void setPatterns(const QString& patterns);
 
   QString folder() const { return folder_; }   // native separators
   QString drive() const { return drive_; }     // root of the drive list entry

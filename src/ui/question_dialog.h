@@ -50,7 +50,6 @@ public:
   explicit SaveQuestion(QWidget* parent = nullptr);
   int ProgSave = 0;
 
-  QPushButton* stayButton() const { return stay_; }
   editing::LeaveAnswer answer() const {
     if (!answered_) return editing::LeaveAnswer::Stay;
     return ProgSave == 1 ? editing::LeaveAnswer::Save : editing::LeaveAnswer::Discard;

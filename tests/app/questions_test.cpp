@@ -10,7 +10,7 @@
 #include "ui/question_dialog.h"
 #include "ui/save_question.h"
 #include "ui/message_box.h"
-#include "ui/editor_window.h"
+#include "ui/editor_window_helper.h"
 #include "ui/theme.h"
 #include "support/window_test.h"
 

@@ -12,7 +12,7 @@
 #include "history/history.h"
 #include "history/journal.h"
 #include "newgenerals/newgeneral_record.h"
-#include "newgenerals/newgeneral_table.h"
+#include "newgenerals/newgeneral_store.h"
 #include "support/test_support.h"
 
 namespace ternolk::changes {

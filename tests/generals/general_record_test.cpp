@@ -54,7 +54,51 @@ TEST(PlainFields, WidthsAndSignedness) {
   EXPECT_EQ(plainByKey("loyalty"), Plain::Loyalty);
   EXPECT_EQ(plainField(*plainByKey("money")).label, "소지금");
   EXPECT_FALSE(plainByKey("nonsense"));
-  for (Plain p : kPlains) EXPECT_EQ(&plainField(p), &kPlainFields[static_cast<int>(p)]);
+}
+
+// The plain fields against the record's layout, written down here on its
+// own: each field reads and writes its bytes and no others.
+TEST(PlainFields, FollowTheRecordLayout) {
+  const struct {
+    Plain field;
+    const char* key;
+    std::size_t offset;
+    int width;
+    bool isSigned;
+  } layout[] = {
+      {Plain::War, "war", 2, 1, false},          {Plain::Intelligence, "intelligence", 3, 1, false},
+      {Plain::Politics, "politics", 4, 1, false}, {Plain::Charm, "charm", 5, 1, false},
+      {Plain::WarExp, "war_exp", 6, 1, false},    {Plain::IntelligenceExp, "intelligence_exp", 7, 1, false},
+      {Plain::PoliticsExp, "politics_exp", 8, 1, false}, {Plain::CharmExp, "charm_exp", 9, 1, false},
+      {Plain::Loyalty, "loyalty", 10, 1, false},  {Plain::Action, "action", 11, 1, false},
+      {Plain::Salary, "salary", 12, 1, false},    {Plain::Merit, "merit", 34, 2, false},
+      {Plain::Fame, "fame", 38, 2, false},        {Plain::Money, "money", 80, 2, true},
+  };
+  ASSERT_EQ(std::size(layout), kPlains.size());
+  for (const auto& l : layout) {
+    SCOPED_TRACE(l.key);
+    const auto& f = plainField(l.field);
+    EXPECT_EQ(f.key, l.key);
+    EXPECT_EQ(plainByKey(l.key), l.field);
+    EXPECT_EQ(f.offset, l.offset);
+    EXPECT_EQ(f.width, l.width);
+    EXPECT_EQ(f.isSigned, l.isSigned);
+    // Reads exactly its bytes, little-endian, with its sign.
+    GeneralRecord r = randomRecord(9);
+    for (int i = 0; i < l.width; ++i) r[l.offset + i] = static_cast<std::uint8_t>(i == l.width - 1 ? 0xFE : 0x01);
+    const int expected = l.width == 1 ? 0xFE : (l.isSigned ? static_cast<std::int16_t>(0xFE01) : 0xFE01);
+    EXPECT_EQ(readPlain(r, l.field), expected);
+    // Writes exactly its bytes.
+    const GeneralRecord before = r;
+    writePlain(r, l.field, 7);
+    for (std::size_t i = 0; i < kRecordSize; ++i) {
+      const bool own = i >= l.offset && i < l.offset + static_cast<std::size_t>(l.width);
+      if (!own) {
+        EXPECT_EQ(r[i], before[i]) << "byte " << i;
+      }
+    }
+    EXPECT_EQ(r[l.offset], 7);
+  }
 }
 
 TEST(StatusCoding, DecodesAgainstTheForceGroup) {

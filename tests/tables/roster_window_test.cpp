@@ -391,7 +391,7 @@ private slots:
     QTest::mouseClick(w->view()->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(requests.size(), std::size_t{1});
-    QCOMPARE(requests[0].window, std::string("장수대화상자"));
+    QVERIFY(requests[0].editor == ui::Editor::General);
     QCOMPARE(requests[0].general, 42);
     QCOMPARE(over, static_cast<QWidget*>(w.get()));
     t = w->table();

@@ -95,8 +95,6 @@ TEST_F(TableTest, SortAndFilterByValue) {
   EXPECT_GE(force12, 2u);
   EXPECT_EQ(t->filterRows(t->columnOf("force"), "12", all).size(), force12);
   EXPECT_EQ(t->filterRows(t->columnOf("name"), "장4", all).size(), 111u);  // 장4, 장40..49, 장400..499
-  EXPECT_TRUE(RecordTable::cellMatches("50", "40-60", true));
-  EXPECT_FALSE(RecordTable::cellMatches("", ">=0", true));
 }
 
 TEST_F(TableTest, ABatchIsCheckedWholeAndRefusedCellsSayWhy) {

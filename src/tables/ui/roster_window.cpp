@@ -35,16 +35,17 @@
 #include "gamefiles/korean_particles.h"
 #include "history/history.h"
 #include "history/journal.h"
-#include "newgenerals/newgeneral_table.h"
+#include "newgenerals/newgeneral_store.h"
 #include "records/codings.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
 #include "tables/csv_file.h"
-#include "ui/editor_window.h"
+#include "ui/editor_window_helper.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_memory.h"
+#include "tables/ui/kind_registry.h"
 
 namespace ternolk::tables {
 
@@ -54,25 +55,6 @@ std::string s(const QString& t) { return t.toStdString(); }
 }  // namespace
 
 namespace {
-QString kindWord(Kind kind) {
-  switch (kind) {
-    case Kind::Generals: return QStringLiteral("장수");
-    case Kind::Cities: return QStringLiteral("도시");
-    case Kind::Items: return QStringLiteral("아이템");
-    case Kind::NewGenerals: return QStringLiteral("신장수");
-  }
-  return {};
-}
-// The editor a row of `kind` opens in; empty: none (items are edited from their owners).
-const char* editorOf(Kind kind) {
-  switch (kind) {
-    case Kind::Generals: return "장수대화상자";
-    case Kind::Cities: return "도시대화상자";
-    case Kind::NewGenerals: return "신장수대화상자";
-    case Kind::Items: return "";
-  }
-  return "";
-}
 constexpr QSize kWindowSize(1000, 640);
 constexpr QSize kSmallestSize(720, 420);
 // The files a kind's rows come from (the scenario file also names them).
@@ -640,16 +622,7 @@ bool RosterWindow::mayClose() {
 }
 
 Result<std::unique_ptr<RecordTable>> RosterWindow::openTable() const {
-  const auto folder = ctx_.folder();
-  const auto slot = ctx_.openSlot();
-  const Error noSlot{ErrorKind::Other, "세이브를 먼저 여십시오"};
-  switch (kind_) {
-    case Kind::Generals: return slot ? openGenerals(folder, *slot) : Result<std::unique_ptr<RecordTable>>(noSlot);
-    case Kind::Cities: return slot ? openCities(folder, *slot) : Result<std::unique_ptr<RecordTable>>(noSlot);
-    case Kind::Items: return openItems(folder, slot);
-    case Kind::NewGenerals: return openNewGenerals(folder);
-  }
-  return noSlot;
+  return tables::openTable(kind_, ctx_.folder(), ctx_.openSlot());
 }
 
 bool RosterWindow::reload() {
@@ -668,8 +641,8 @@ bool RosterWindow::reload() {
 }
 
 void RosterWindow::openRow(const QModelIndex& index) {
-  const std::string editor = editorOf(kind_);
-  if (editor.empty() || !index.isValid()) return;
+  const ui::Editor editor = entryOf(kind_).editor;
+  if (editor == ui::Editor::None || !index.isValid()) return;
   const std::int64_t key = table_->rowKey(filter_->mapToSource(index).row());
   // The editor reads the file: unsaved cells are saved or dropped first.
   changes_.sync();
@@ -677,7 +650,7 @@ void RosterWindow::openRow(const QModelIndex& index) {
   if (!helper_->confirmLeave()) return;
   // 아니오: the unsaved cells are dropped.
   if (table_->hasChanges()) reload();
-  ui::AppContext::EditorRequest request{editor};
+  ui::AppContext::EditorRequest request{.editor = editor};
   request.record = static_cast<int>(key);
   if (kind_ == Kind::Generals) request.general = static_cast<int>(key);
   ctx_.openEditorWindow(request, this);

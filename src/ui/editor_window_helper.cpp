@@ -1,4 +1,4 @@
-#include "ui/editor_window.h"
+#include "ui/editor_window_helper.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "newgenerals/newgeneral_table.h"
+#include "newgenerals/newgeneral_store.h"
 
 #include <algorithm>
 

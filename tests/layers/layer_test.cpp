@@ -1,0 +1,141 @@
+// The layers hold by a check, not by discipline: every #include "…" of src/
+// and cli/ points down the layer order or stays in its own module, no editor
+// folder includes another, and no core file includes Qt.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRoot = TERNOLK_SOURCE_DIR;
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool includesQt(const std::string& text) { return std::regex_search(text, std::regex("(^|\\n)#include <Q")); }
+
+// A file is a window file when it or its header/source twin uses Qt.
+bool isWindowFile(const fs::path& file) {
+  fs::path twin = file;
+  twin.replace_extension(file.extension() == ".h" ? ".cpp" : ".h");
+  return includesQt(read(file)) || (fs::exists(twin) && includesQt(read(twin)));
+}
+
+struct Layer {
+  std::string module;  // "generals", "tables", …
+  int rank = 0;        // a file may include only lower ranks or its own module
+  bool core = true;    // no Qt
+};
+
+const std::set<std::string> kEditorFolders = {"generals", "cities", "items", "newgenerals"};
+
+// The order, lowest first: gamefiles; records, pictures, history; editing and
+// demo; the editors' cores; cards; the pictures' Qt part; the UI kit; the
+// cards' pictures; the editor windows; changes and tables; compare; the table
+// and history windows; cli; app.
+std::optional<Layer> layerOf(const fs::path& file) {
+  const fs::path rel = fs::relative(file, kRoot);
+  auto it = rel.begin();
+  const std::string top = (it++)->string();
+  // The command line reads and writes PNG through Qt, without widgets.
+  if (top == "cli") return Layer{"cli", 90, false};
+  if (top != "src" || it == rel.end()) return std::nullopt;
+  const std::string m = (it++)->string();
+  const bool window = isWindowFile(file);
+  if (m == "gamefiles") return Layer{m, 0};
+  if (m == "records" || m == "history") return Layer{m, 10};
+  if (m == "pictures") return window ? Layer{"pictures_qt", 35, false} : Layer{m, 10};
+  if (m == "editing" || m == "demo") return Layer{m, 20};
+  if (kEditorFolders.count(m)) return window ? Layer{m + " window", 50, false} : Layer{m, 30};
+  if (m == "ui") return Layer{m, 40, false};
+  // New-general cards: a core over the new-general records, a picture drawn with the UI kit.
+  if (m == "cards") return window ? Layer{"cards_qt", 45, false} : Layer{m, 32};
+  // The comparison of saves reads both sides through the tables.
+  if (m == "compare") return Layer{m, 65};
+  if (m == "changes") return Layer{m, 60};
+  if (m == "tables") {
+    const bool ui = it != rel.end() && it->string() == "ui";
+    return ui ? Layer{"tables_ui", 70, false} : Layer{m, 60};
+  }
+  if (m == "historyui") return Layer{m, 70, false};
+  if (m == "app") return Layer{m, 100, false};
+  return std::nullopt;
+}
+
+std::vector<fs::path> sources() {
+  std::vector<fs::path> out;
+  for (const char* dir : {"src", "cli"})
+    for (const auto& e : fs::recursive_directory_iterator(kRoot / dir))
+      if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
+        out.push_back(e.path());
+  return out;
+}
+
+// The faults of one file's includes against the order, one line each.
+std::vector<std::string> faultsOf(const fs::path& file, const std::string& text) {
+  std::vector<std::string> out;
+  const auto from = layerOf(file);
+  if (!from) return out;
+  const std::string name = fs::relative(file, kRoot).string();
+  if (from->core && includesQt(text)) out.push_back(name + " is core code and includes Qt");
+  static const std::regex include("(^|\\n)#include \"([^\"]+)\"");
+  for (auto m = std::sregex_iterator(text.begin(), text.end(), include); m != std::sregex_iterator(); ++m) {
+    const std::string target = (*m)[2];
+    const fs::path path = kRoot / "src" / target;
+    if (!fs::exists(path)) continue;  // a sibling of the file itself, or a generated header
+    const auto to = layerOf(path);
+    if (!to || to->module == from->module) continue;
+    // An editor's window includes its own core.
+    if (from->module == to->module + " window") continue;
+    if (to->rank >= from->rank)
+      out.push_back(name + " (" + from->module + ") includes " + target + " (" + to->module + ")");
+  }
+  return out;
+}
+
+TEST(Layers, EveryIncludePointsDownTheOrder) {
+  std::size_t files = 0;
+  for (const auto& file : sources()) {
+    ++files;
+    for (const auto& fault : faultsOf(file, read(file))) ADD_FAILURE() << fault;
+  }
+  EXPECT_GT(files, 100u);  // the tree was found
+}
+
+// The check itself: an include up the order, across editor folders or of Qt
+// in a core file is caught; includes down the order and inside a module pass.
+TEST(Layers, TheCheckCatchesUpwardIncludes) {
+  const struct {
+    const char* file;
+    const char* text;
+    bool fault;
+  } cases[] = {
+      {"src/records/codings.cpp", "#include \"tables/record_table.h\"\n", true},
+      {"src/gamefiles/game_folder.cpp", "#include \"history/journal.h\"\n", true},
+      {"src/generals/general_record.cpp", "#include \"cities/city_record.h\"\n", true},
+      {"src/generals/general_record.cpp", "#include \"ui/theme.h\"\n", true},
+      {"src/generals/general_record.cpp", "#include <QString>\n", true},
+      {"src/changes/describers.cpp", "#include \"tables/record_table.h\"\n", true},
+      {"cli/cmd_tables.cpp", "#include \"app/main_window.h\"\n", true},
+      {"src/tables/record_table.cpp", "#include \"records/kind.h\"\n#include \"generals/general_kind.h\"\n", false},
+      {"src/generals/general_window.cpp", "#include \"generals/general_editor.h\"\n#include \"ui/theme.h\"\n", false},
+      {"src/app/main_window.cpp", "#include \"tables/ui/roster_window.h\"\n", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!faultsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;
+}
+
+}  // namespace
