@@ -102,7 +102,7 @@ private slots:
     ctx->openSlotFile(0, 0, 200);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
     QCOMPARE(opened.size(), std::size_t(1));
-    QCOMPARE(opened[0].window, std::string("장수대화상자"));
+    QVERIFY(opened[0].editor == ui::Editor::General);
     QCOMPARE(opened[0].general, static_cast<int>(first.key));
     QCOMPARE(files(), before);  // comparing writes nothing
   }

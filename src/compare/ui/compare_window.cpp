@@ -24,15 +24,15 @@ constexpr int kRecordRole = Qt::UserRole + 3;  // true on a record's row
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The editor a record of a kind opens in, by the window's name.
-const char* editorOf(Kind kind) {
+// The editor a record of a kind opens in.
+ui::Editor editorOf(Kind kind) {
   switch (kind) {
-    case Kind::Generals: return "장수대화상자";
-    case Kind::Cities: return "도시대화상자";
-    case Kind::Items: return "고칠아이템대화상자";
-    case Kind::NewGenerals: return "신장수대화상자";
+    case Kind::Generals: return ui::Editor::General;
+    case Kind::Cities: return ui::Editor::City;
+    case Kind::Items: return ui::Editor::ItemDefinition;
+    case Kind::NewGenerals: return ui::Editor::NewGeneral;
   }
-  return "";
+  return ui::Editor::None;
 }
 
 }  // namespace
@@ -252,7 +252,7 @@ void CompareWindow::openRecord(const QModelIndex& index) {
                     QStringLiteral("이쪽 세이브(%1번)를 먼저 열면 그 레코드를 편집할 수 있습니다.").arg(here_->number()));
     return;
   }
-  ui::AppContext::EditorRequest request{editorOf(kind)};
+  ui::AppContext::EditorRequest request{.editor = editorOf(kind)};
   request.record = static_cast<int>(key);
   if (kind == Kind::Generals) request.general = static_cast<int>(key);
   ctx_.openEditorWindow(request, this);
