@@ -269,7 +269,9 @@ std::vector<std::string> faultLines(const ImportResult& result) {
   return lines;
 }
 
-ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limits) {
+namespace {
+
+ImportResult importRows(RecordTable& table, ByteSpan bytes, const CsvLimits& limits, bool keepPassing) {
   ImportResult result;
   // A flood of refused cells is counted, never collected: memory and time stay bounded.
   auto listing = [&] {
@@ -358,7 +360,7 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
       return;
     }
     // Once a cell is refused nothing will be applied: the edits are no longer kept.
-    if (!result.faults.empty()) {
+    if (!keepPassing && !result.faults.empty()) {
       if (!edits.empty()) std::vector<CellEdit>().swap(edits);
       return;
     }
@@ -389,7 +391,27 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
     result.faults.push_back("CSV가 비어 있습니다 (머리글 행이 없습니다)");
     return result;
   }
-  if (!result.faults.empty() || result.moreFaults) return result;
+  if (!keepPassing && (!result.faults.empty() || result.moreFaults)) return result;
+  if (keepPassing) {
+    // Row by row: a row's cells are checked together (force and status), so a
+    // row with a refused cell is left out whole.
+    for (std::size_t i = 0; i < edits.size();) {
+      std::size_t end = i;
+      while (end < edits.size() && edits[end].row == edits[i].row) ++end;
+      const std::vector<CellEdit> row(edits.begin() + static_cast<std::ptrdiff_t>(i),
+                                      edits.begin() + static_cast<std::ptrdiff_t>(end));
+      for (const auto& f : table.apply(row)) {
+        const std::string key = f.key.empty() ? table.columns()[0].key : f.key;
+        if (listing()) result.faults.push_back(place(f.tagRow, f.tagColumn, key) + ": " + f.message);
+      }
+      i = end;
+    }
+    for (const auto& ch : table.changes()) {
+      auto it = fileRowOf.find(ch.row);
+      result.changes.push_back({it == fileRowOf.end() ? 0 : it->second, ch.row, ch.column, ch.before, ch.after});
+    }
+    return result;
+  }
 
   auto faults = table.apply(edits);
   std::stable_sort(faults.begin(), faults.end(), [](const CellFault& a, const CellFault& b) {
@@ -405,6 +427,16 @@ ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limi
     result.changes.push_back({it == fileRowOf.end() ? 0 : it->second, ch.row, ch.column, ch.before, ch.after});
   }
   return result;
+}
+
+}  // namespace
+
+ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limits) {
+  return importRows(table, bytes, limits, false);
+}
+
+ImportResult importCsvPassing(RecordTable& table, ByteSpan bytes, const CsvLimits& limits) {
+  return importRows(table, bytes, limits, true);
 }
 
 }  // namespace ternolk::tables

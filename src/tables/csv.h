@@ -74,5 +74,9 @@ std::vector<std::string> faultLines(const ImportResult& result);
 // and counted. Nothing is
 // written; the caller saves the table.
 ImportResult importCsv(RecordTable& table, ByteSpan bytes, const CsvLimits& limits = {});
+// As importCsv, but a row with a refused cell is left out and every other row
+// is taken: `changes` holds what was taken, `faults` what was refused. A fault
+// of the whole file or its header takes nothing.
+ImportResult importCsvPassing(RecordTable& table, ByteSpan bytes, const CsvLimits& limits = {});
 
 }  // namespace ternolk::tables

@@ -321,6 +321,35 @@ private slots:
              std::vector<std::uint64_t>{save::generalOffset(42) + 2});
   }
 
+  // A file with a good row and a refused one: the preview lists both, and
+  // on 저장 only the good row's bytes change.
+  void importKeepsThePassingRowsAndListsTheRefusedOnes() {
+    const std::string csv = "number,war\r\n42,99\r\n43,101\r\n";
+    testing::writeFile(g->fx.path() / "in.csv", Bytes(csv.begin(), csv.end()));
+    const Bytes before = testing::readFile(g->saveFile());
+    auto w = open();
+    tables::RecordTable& t = *w->table();
+    const std::string war43 = t.cell(t.rowOf(43), t.columnOf("war"));
+    QStringList changed, refused;
+    testing::onModal(QStringLiteral("가져오기미리보기"), [&](QWidget* preview) {
+      auto* list = preview->findChild<QListWidget*>(QStringLiteral("바뀔칸"));
+      for (int i = 0; i < list->count(); ++i) changed << list->item(i)->text();
+      auto* bad = preview->findChild<QListWidget*>(QStringLiteral("거부된칸"));
+      for (int i = 0; bad && i < bad->count(); ++i) refused << bad->item(i)->text();
+      static_cast<QDialog*>(preview)->accept();
+    });
+    QVERIFY(w->importFrom(QString::fromStdString((g->fx.path() / "in.csv").string())));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY2(changed[0].contains(QStringLiteral("장수 42")), qPrintable(changed[0]));
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused[0].startsWith(QStringLiteral("행 3, 열 2")), qPrintable(refused[0]));
+    QCOMPARE(testing::readFile(g->saveFile()), before);
+    QVERIFY(w->saveChanges());
+    QCOMPARE(t.cell(t.rowOf(43), t.columnOf("war")), war43);
+    QCOMPARE(testing::changedOffsets(before, testing::readFile(g->saveFile())),
+             std::vector<std::uint64_t>{save::generalOffset(42) + 2});
+  }
+
   // The preview lists the changes in the order of the file's rows, under a
   // header drawn dark on the paper.
   void thePreviewListsChangesInTheFilesOrder() {

@@ -721,9 +721,11 @@ bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
   }
   const QByteArray raw = f.readAll();
   const Bytes bytes(raw.begin(), raw.end());
-  const ImportResult result = importCsv(*table_, bytes, limits);
+  // The rows that pass are taken and the refused ones listed beside them; the
+  // user sees both before anything is kept.
+  const ImportResult result = importCsvPassing(*table_, bytes, limits);
   model_->refresh();
-  if (!result.faults.empty()) {
+  if (result.changes.empty() && !result.faults.empty()) {
     QStringList lines;
     for (const auto& line : faultLines(result)) lines << q(line);
     showMessage(QStringLiteral("가져오지 않았습니다.\n") + lines.join('\n'));
@@ -759,6 +761,15 @@ bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
                         .arg(table_->rowKey(c.row))
                         .arg(q(table_->columns()[c.column].label), q(c.before), q(c.after)));
     v->addWidget(list);
+    if (!result.faults.empty()) {
+      auto* refusedHeader = new QLabel(QStringLiteral("가져오지 않는 칸 (이 행들은 그대로 둡니다)"), &preview);
+      refusedHeader->setObjectName(QStringLiteral("거부된칸안내"));
+      v->addWidget(refusedHeader);
+      auto* refused = new QListWidget(&preview);
+      refused->setObjectName(QStringLiteral("거부된칸"));
+      for (const auto& line : faultLines(result)) refused->addItem(q(line));
+      v->addWidget(refused);
+    }
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &preview);
     connect(box, &QDialogButtonBox::accepted, &preview, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &preview, &QDialog::reject);
