@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,7 +24,16 @@ std::string read(const fs::path& p) {
   return s.str();
 }
 
-bool includesQt(const std::string& text) { return std::regex_search(text, std::regex("(^|\\n)#include <Q")); }
+// The lines of a text that begin with `prefix`, without it.
+std::vector<std::string> linesAfter(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+  return out;
+}
+
+bool includesQt(const std::string& text) { return !linesAfter(text, "#include <Q").empty(); }
 
 // A file is a window file when it or its header/source twin uses Qt.
 bool isWindowFile(const fs::path& file) {
@@ -91,9 +99,10 @@ std::vector<std::string> faultsOf(const fs::path& file, const std::string& text)
   if (!from) return out;
   const std::string name = fs::relative(file, kRoot).string();
   if (from->core && includesQt(text)) out.push_back(name + " is core code and includes Qt");
-  static const std::regex include("(^|\\n)#include \"([^\"]+)\"");
-  for (auto m = std::sregex_iterator(text.begin(), text.end(), include); m != std::sregex_iterator(); ++m) {
-    const std::string target = (*m)[2];
+  for (const std::string& rest : linesAfter(text, "#include \"")) {
+    const auto close = rest.find('"');
+    if (close == std::string::npos || close == 0) continue;
+    const std::string target = rest.substr(0, close);
     const fs::path path = kRoot / "src" / target;
     if (!fs::exists(path)) continue;  // a sibling of the file itself, or a generated header
     const auto to = layerOf(path);
