@@ -87,8 +87,8 @@ TEST_F(CsvRules, AnUnchangedExportIsNoChangeForEveryKindWhateverItsTexts) {
   items::testing::ItemFolder fx;
   fx.writeAll();
   for (std::size_t i = 0; i < kTrickyTexts.size(); ++i) {
-    auto spec = items::testing::ItemSpec{static_cast<int>(i), kTrickyTexts[i], 1, 1, 200, 5, 255, 100, 150};
-    fx.setItem(static_cast<int>(i), spec);
+    auto definition = items::testing::ItemSpec{static_cast<int>(i), kTrickyTexts[i], 1, 1, 200, 5, 255, 100, 150};
+    fx.setItem(static_cast<int>(i), definition);
   }
   auto it = openItems(gamefiles::GameFolder(fx.path()), items::testing::kSlot);
   ASSERT_TRUE(it) << it.error().message;
