@@ -20,11 +20,22 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, Sta
 }
 
 void MessageBox::showEvent(QShowEvent* e) {
-  // One spelling in every window: the program's question windows say 아니오.
-  static const std::pair<StandardButton, const char*> kWords[] = {
-      {Ok, "확인"}, {Cancel, "취소"}, {Yes, "예"}, {No, "아니오"}};
-  for (const auto& [which, word] : kWords)
-    if (QAbstractButton* b = button(which)) b->setText(QString::fromUtf8(word));
+  // One spelling and one look in every window: the program's question windows
+  // say 아니오, with a gold check or cross that reads on the lacquer face.
+  struct Word {
+    StandardButton which;
+    const char* text;
+    theme::Icon icon;
+  };
+  static const Word kWords[] = {{Ok, "확인", theme::Icon::Ok},
+                                {Cancel, "취소", theme::Icon::Close},
+                                {Yes, "예", theme::Icon::Ok},
+                                {No, "아니오", theme::Icon::Close}};
+  for (const Word& w : kWords)
+    if (QAbstractButton* b = button(w.which)) {
+      b->setText(QString::fromUtf8(w.text));
+      b->setIcon(theme::buttonIcon(w.icon));
+    }
   QMessageBox::showEvent(e);  // gives the box its final size
   // Before the window manager has placed a window just shown, Qt's own
   // placement takes it for the screen's corner; the middle is computed here.

@@ -9,17 +9,6 @@
 namespace ternolk::ui {
 namespace {
 
-QIcon goldIcon(theme::Icon icon) {
-  const qreal dpr = theme::deviceRatio();
-  QPixmap pm(QSize(16, 16) * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  theme::drawIcon(p, icon, QRectF(1, 1, 14, 14), theme::color::goldLight);
-  p.end();
-  return QIcon(pm);
-}
-
 // A red seal with the character for "question" beside the text.
 void drawSeal(QPainter& p, const QRectF& r) {
   p.save();
@@ -64,11 +53,11 @@ QuestionDialog::QuestionDialog(const QString& objectName, const QString& title, 
     label->setGeometry(92, top + i * lineH, 232, lineH);
   }
 
-  ok_ = new QPushButton(goldIcon(theme::Icon::Ok), QStringLiteral("예"), this);
+  ok_ = new QPushButton(theme::buttonIcon(theme::Icon::Ok), QStringLiteral("예"), this);
   ok_->setObjectName("OKButton");
   ok_->setGeometry(136, 116, 90, 28);
   ok_->setDefault(true);
-  cancel_ = new QPushButton(goldIcon(theme::Icon::Close), QStringLiteral("아니오"), this);
+  cancel_ = new QPushButton(theme::buttonIcon(theme::Icon::Close), QStringLiteral("아니오"), this);
   cancel_->setObjectName("CancelButton");
   cancel_->setGeometry(234, 116, 90, 28);
   for (auto* b : {ok_, cancel_}) {

@@ -22,6 +22,7 @@
 // the decorate callback runs once per cache fill, so keep it a pure drawing.
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -82,8 +83,9 @@ QFont titleFont(int pixelSize, bool bold = true);
 // The pixel ratio pictures are drawn at: the highest of the screens.
 qreal deviceRatio();
 
-// Sets the application font and a base palette in the style; call once after
-// the QApplication exists.
+// Sets the application font and a base palette in the style, and keeps Qt's
+// stock icons off dialog buttons (drawn for a light button, they fade on the
+// lacquer face); call once after the QApplication exists.
 void applyApplicationStyle();
 
 // Style sheet for the standard controls of a window (lists, combo boxes, text
@@ -132,6 +134,8 @@ enum class Icon {
 
 // The icon alone, filled in `c`, inside `r`.
 void drawIcon(QPainter& p, Icon icon, const QRectF& r, const QColor& c);
+// A 16-pixel light gold icon for a push button on the lacquer face.
+QIcon buttonIcon(Icon icon);
 
 // Images for a PictureButton. Without a label the button is a round gold-rimmed
 // medallion (main window); with a label it is a lacquer bar with icon and text.

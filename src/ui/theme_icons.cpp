@@ -265,4 +265,15 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& r, const QColor& c) {
   p.drawPath(t.map(unitPath(icon)));
   p.restore();
 }
+
+QIcon buttonIcon(Icon icon) {
+  const qreal dpr = deviceRatio();
+  QPixmap pm(QSize(16, 16) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  drawIcon(p, icon, QRectF(1, 1, 14, 14), color::goldLight);
+  p.end();
+  return QIcon(pm);
+}
 }  // namespace ternolk::ui::theme

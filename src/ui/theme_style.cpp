@@ -2,12 +2,30 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QWidget>
 
 #include "ui/theme.h"
 
 namespace ternolk::ui::theme {
+namespace {
+
+// Many desktops ask for icons on dialog buttons. Qt's stock ones (a dark green
+// return arrow on 확인, a red cross on 취소) are drawn for a light button and
+// all but vanish on the lacquer face; the program's own questions carry gold
+// icons of their own instead.
+class ProgramStyle : public QProxyStyle {
+public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+}  // namespace
 
 QFont font(int pixelSize, bool bold) {
   QFont f(QStringLiteral("NanumGothic"));
@@ -34,6 +52,8 @@ qreal deviceRatio() {
 }
 
 void applyApplicationStyle() {
+  // The proxy takes the platform's style as its base (and its ownership).
+  if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle(QApplication::style()));
   QApplication::setFont(font(12));
   QPalette pal = QApplication::palette();
   // Windows with a painted background set their own lacquer; a plain dialog

@@ -2,10 +2,15 @@
 // gives any dialog without a painted background (a preview, a menu) ink on
 // parchment, and the CSV file dialogs show their labels the same way and
 // their dates in Korean. Checked on the drawn pixels, as a reader sees them.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -15,6 +20,7 @@
 
 #include "support/test_support.h"
 #include "ui/file_dialogs.h"
+#include "ui/message_box.h"
 #include "ui/theme.h"
 
 using namespace ternolk;
@@ -44,12 +50,70 @@ double drawnContrast(QWidget* window, QLabel* label) {
   return (hi + 0.05) / (lo + 0.05);
 }
 
+// Many desktops (the generic X11 one among them) ask for icons on dialog
+// buttons; the offscreen platform does not. Tests stand on such a desktop.
+class DesktopWithButtonIcons : public QProxyStyle {
+public:
+  DesktopWithButtonIcons() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+struct Mark {
+  int left = 0, right = 0;   // columns of the button
+  double contrast = 0;       // of its body against the face
+};
+
+// The marks on a button as drawn in `shot` (its icon, its letters): runs of
+// columns holding pixels that stand out from the face. Each run reads by its
+// body against the face of its rows: the upper quartile of the contrasts of
+// the pixels that stand out, so a stroke counts, not its antialiased edge.
+QList<Mark> drawnMarks(const QImage& shot, const QRect& button) {
+  const QRect inner = button.adjusted(4, 5, -4, -5);
+  auto face = [&](int y) { return shot.pixel(button.left() + 2, y); };
+  auto stands = [&](QRgb c, QRgb f) {
+    return qAbs(qRed(c) - qRed(f)) + qAbs(qGreen(c) - qGreen(f)) + qAbs(qBlue(c) - qBlue(f)) > 60;
+  };
+  QList<Mark> marks;
+  QList<double> run;
+  int runLeft = -1;
+  auto close = [&](int x) {
+    if (runLeft < 0) return;
+    std::sort(run.begin(), run.end());
+    marks.append({runLeft - button.left(), x - 1 - button.left(), run[run.size() * 3 / 4]});
+    run.clear();
+    runLeft = -1;
+  };
+  for (int x = inner.left(); x <= inner.right(); ++x) {
+    bool any = false;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+      const QRgb c = shot.pixel(x, y);
+      const QRgb f = face(y);
+      if (!stands(c, f)) continue;
+      any = true;
+      const double a = luminance(c), b = luminance(f);
+      run.append((qMax(a, b) + 0.05) / (qMin(a, b) + 0.05));
+    }
+    if (any && runLeft < 0) runLeft = x;
+    if (!any) close(x);
+  }
+  close(inner.right() + 1);
+  return marks;
+}
+
 }  // namespace
 
 class ReadableDialogsTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { ui::theme::applyApplicationStyle(); }
+  void initTestCase() {
+    QApplication::setStyle(new DesktopWithButtonIcons);
+    ui::theme::applyApplicationStyle();
+    ui::installKoreanTranslations();
+  }
 
   // As the roster's import preview is made: a QDialog, a label, a list.
   void aPlainDialogsLabelReads() {
@@ -64,6 +128,59 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const double contrast = drawnContrast(&preview, header);
     QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+  }
+
+  // Every push button of the plain dialogs is lacquer with gold letters; what
+  // it carries (its words, an icon) must read on that face. Qt's stock icons
+  // (a dark green arrow on 확인, a red cross on 취소) did not.
+  void dialogButtonsReadOnTheirFace_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("message 확인") << 0;
+    QTest::newRow("message 확인 취소") << 1;
+    QTest::newRow("message 예 아니오") << 2;
+    QTest::newRow("button box 확인 취소") << 3;
+    QTest::newRow("file dialog 저장 취소") << 4;
+    QTest::newRow("file dialog 열기 취소") << 5;
+  }
+  void dialogButtonsReadOnTheirFace() {
+    QFETCH(int, kind);
+    QWidget owner;  // a themed window's style sheet reaches its dialogs
+    ui::theme::applyStyle(&owner);
+    std::unique_ptr<QDialog> dialog;
+    if (kind <= 2) {
+      const QMessageBox::StandardButtons buttons[] = {QMessageBox::Ok, QMessageBox::Ok | QMessageBox::Cancel,
+                                                      QMessageBox::Yes | QMessageBox::No};
+      dialog = std::make_unique<ui::MessageBox>(QMessageBox::Information, QStringLiteral("알림"),
+                                                QStringLiteral("저장했습니다."), buttons[kind], &owner);
+    } else if (kind == 3) {  // as the roster's chooser and import preview are made
+      dialog = std::make_unique<QDialog>(&owner);
+      auto* v = new QVBoxLayout(dialog.get());
+      v->addWidget(new QLabel(QStringLiteral("세력"), dialog.get()));
+      auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
+      box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
+      v->addWidget(box);
+    } else {
+      dialog.reset(ui::makeFileDialog(&owner, QStringLiteral("CSV"), QStringLiteral("CSV (*.csv)"), kind == 4));
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QImage shot = dialog->grab().toImage();
+    int seen = 0;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+      // A disabled button (열기 before a file is named) is grey on purpose.
+      if (!b->isVisible() || !b->isEnabled() || b->text().isEmpty()) continue;
+      ++seen;
+      const QRect r(b->mapTo(dialog.get(), QPoint(0, 0)), b->size());
+      const QList<Mark> marks = drawnMarks(shot, r);
+      QVERIFY2(!marks.isEmpty(), qPrintable(b->text()));
+      for (const Mark& m : marks)
+        QVERIFY2(m.contrast >= 4.5, qPrintable(QStringLiteral("%1, columns %2-%3: %4")
+                                                   .arg(b->text())
+                                                   .arg(m.left)
+                                                   .arg(m.right)
+                                                   .arg(m.contrast, 0, 'f', 2)));
+    }
+    QVERIFY(seen >= 1);
   }
 
   void fileDialogLabelsReadAndDatesAreKorean_data() {
