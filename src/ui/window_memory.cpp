@@ -42,4 +42,14 @@ void keepColumns(const QHeaderView* header, const QString& key) {
   s.setValue(key + QStringLiteral("/columns"), header->saveState());
 }
 
+QString keptFolder(const QString& key) {
+  QSettings s(file(), QSettings::IniFormat);
+  return s.value(key + QStringLiteral("/folder")).toString();
+}
+
+void keepFolder(const QString& key, const QString& folder) {
+  QSettings s(file(), QSettings::IniFormat);
+  s.setValue(key + QStringLiteral("/folder"), folder);
+}
+
 }  // namespace ternolk::ui

@@ -1,7 +1,8 @@
 #pragma once
-// Sizes and column widths of the windows a user may resize, kept between runs
-// in the program's own file beside the game-folder setting (the game-folder
-// file keeps its one line). `key` names the window in that file.
+// Sizes and column widths of the windows a user may resize, and the folder a
+// file dialog last used, kept between runs in the program's own file beside
+// the game-folder setting (the game-folder file keeps its one line). `key`
+// names the window or dialog in that file.
 #include <QString>
 #include <filesystem>
 
@@ -19,5 +20,8 @@ void keepWindowShape(const QWidget* window, const QString& key);
 // or the kept one has another number of columns.
 bool restoreColumns(QHeaderView* header, const QString& key);
 void keepColumns(const QHeaderView* header, const QString& key);
+// The folder last used; empty when none is kept.
+QString keptFolder(const QString& key);
+void keepFolder(const QString& key, const QString& folder);
 
 }  // namespace ternolk::ui

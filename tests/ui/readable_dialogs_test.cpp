@@ -8,10 +8,14 @@
 #include <QStyleFactory>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -216,6 +220,94 @@ private slots:
     // Shown whole, not cut.
     QVERIFY(files->columnWidth(3) >= files->fontMetrics().horizontalAdvance(shown) + 8);
     QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("수정한 날짜"));
+  }
+
+  // Every column of the file list speaks Korean: Qt's own type column said
+  // "Folder" and "csv File", its sizes "1 bytes". Latin letters are allowed
+  // only for a file's own extension and the size units.
+  void everyColumnOfTheFileListIsKorean() {
+    testing::TempDir dir;
+    testing::writeFile(dir.path() / "장수.csv", {'a'});
+    testing::writeFile(dir.path() / "도시.csv", Bytes(5000, 'b'));
+    testing::writeFile(dir.path() / "메모", {'c'});
+    std::filesystem::create_directory(dir.path() / "내보낸 파일");
+    std::unique_ptr<QFileDialog> dialog(
+        ui::makeFileDialog(nullptr, QStringLiteral("CSV 가져오기"), QStringLiteral("모든 파일 (*)"), false));
+    dialog->setDirectory(QString::fromStdString(dir.path().string()));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(files);
+    QAbstractItemModel* model = files->model();
+    QTRY_COMPARE(model->rowCount(files->rootIndex()), 4);
+    QMap<QString, QStringList> rows;
+    for (int row = 0; row < 4; ++row) {
+      const QString name = model->index(row, 0, files->rootIndex()).data().toString();
+      for (int column = 1; column < model->columnCount(files->rootIndex()); ++column) {
+        if (files->isColumnHidden(column)) continue;
+        const QString shown = model->index(row, column, files->rootIndex()).data().toString();
+        rows[name] << shown;
+        QString rest = shown;
+        rest.remove(QFileInfo(name).suffix().toUpper()).remove(QRegularExpression(QStringLiteral("\\b[KMGT]B\\b")));
+        QVERIFY2(!rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(QStringLiteral("%1: %2").arg(name, shown)));
+      }
+      const QString header = model->headerData(row, Qt::Horizontal).toString();
+      QVERIFY2(!header.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(header));
+    }
+    QCOMPARE(rows[QStringLiteral("장수.csv")].mid(0, 2), (QStringList{QStringLiteral("1바이트"), QStringLiteral("CSV 파일")}));
+    QCOMPARE(rows[QStringLiteral("도시.csv")].first(), QStringLiteral("4.9 KB"));
+    QCOMPARE(rows[QStringLiteral("메모")].at(1), QStringLiteral("파일"));
+    QCOMPARE(rows[QStringLiteral("내보낸 파일")].mid(0, 2), (QStringList{QString(), QStringLiteral("폴더")}));
+  }
+
+  // The dialogs open where the user last took or put a CSV file, the first
+  // time (and when that folder is gone) in the home folder: never in the
+  // working folder, which may be the game's own.
+  void fileDialogsOpenWhereTheLastCsvWas() {
+    testing::TempDir home, game, exported, settings;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldSettings = qgetenv("TERNOLK_SETTINGS");
+    const QString oldWorking = QDir::currentPath();
+    qputenv("HOME", QByteArray(home.path().c_str()));
+    qputenv("TERNOLK_SETTINGS", QByteArray((settings.path() / "_Sam_.tmx").c_str()));
+    QDir::setCurrent(QString::fromStdString(game.path().string()));
+    auto restore = qScopeGuard([&] {
+      qputenv("HOME", oldHome);
+      qputenv("TERNOLK_SETTINGS", oldSettings);
+      QDir::setCurrent(oldWorking);
+    });
+    auto opensIn = [](bool save) {
+      std::unique_ptr<QFileDialog> dialog(ui::makeFileDialog(nullptr, "CSV", "CSV (*.csv)", save));
+      return QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+    };
+    auto canonical = [](const testing::TempDir& d) {
+      return QFileInfo(QString::fromStdString(d.path().string())).canonicalFilePath();
+    };
+    QCOMPARE(opensIn(true), canonical(home));
+    QCOMPARE(opensIn(false), canonical(home));
+
+    // The user puts an export elsewhere; both dialogs then open there.
+    const QString target = QString::fromStdString((exported.path() / "장수.csv").string());
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      dialog->selectFile(target);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(ui::chooseFileToSave(nullptr, "CSV 내보내기", "CSV (*.csv)"), target);
+    QCOMPARE(opensIn(true), canonical(exported));
+    QCOMPARE(opensIn(false), canonical(exported));
+
+    // 취소 changes nothing.
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    QCOMPARE(ui::chooseFileToOpen(nullptr, "CSV 가져오기", "CSV (*.csv)"), QString());
+    QCOMPARE(opensIn(false), canonical(exported));
+
+    std::filesystem::remove_all(exported.path());
+    QCOMPARE(opensIn(false), canonical(home));
   }
 };
 
