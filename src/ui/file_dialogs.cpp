@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QSplitter>
 #include <QTreeView>
 
 #include "ui/theme.h"
@@ -123,6 +124,8 @@ QFileDialog* makeFileDialog(QWidget* parent, const QString& title, const QString
     files->header()->resizeSection(0, 300);
     files->header()->resizeSection(KoreanColumns::kDateColumn, 140);
   }
+  // The places list wide enough for a home folder's name.
+  if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter"))) split->setSizes({170, 570});
   return dialog;
 }
 
