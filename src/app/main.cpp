@@ -67,16 +67,7 @@ int main(int argc, char** argv) {
   // a save notices bytes another program changed since a window read them.
   ternolk::history::Journal journal;
   ctx.writeSession = std::make_shared<ternolk::gamefiles::WriteSession>(&journal, true);
-  ctx.unfinishedWrites = [&ctx, &journal]() -> std::string {
-    if (ctx.SamPath.empty()) return {};
-    auto open = ternolk::history::History(journal, ctx.folder()).unfinished();
-    if (!open || open->empty()) return {};
-    std::string words = "끝나지 않은 쓰기가 있어 보이는 내용이 반쯤 쓰인 것일 수 있습니다:";
-    for (const auto& e : *open)
-      words += "\n#" + std::to_string(e.id) + " " + e.file + " " + e.description + " (되돌리려면: history repair " +
-               std::to_string(e.id) + ", 그대로 두려면: history keep " + std::to_string(e.id) + ")";
-    return words + "\n다음에 시작할 때 편집기가 다시 묻습니다.";
-  };
+  ctx.unfinishedWrites = [&ctx] { return ternolk::historyui::unfinishedWritesWarning(ctx); };
   ternolk::app::readGameFolder(ctx);
   const QStringList problems = ternolk::app::loadSharedData(ctx);
 

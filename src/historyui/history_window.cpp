@@ -405,4 +405,17 @@ void askAboutUnfinishedWrites(ui::AppContext& ctx, QWidget* parent) {
   }
 }
 
+std::string unfinishedWritesWarning(const ui::AppContext& ctx) {
+  if (ctx.SamPath.empty()) return {};
+  auto* journal = history::journalOf(ctx.folder());
+  if (!journal) return {};
+  auto open = history::History(*journal, ctx.folder()).unfinished();
+  if (!open || open->empty()) return {};
+  std::string words = "끝나지 않은 쓰기가 있어 보이는 내용이 반쯤 쓰인 것일 수 있습니다:";
+  for (const auto& e : *open)
+    words += "\n#" + std::to_string(e.id) + " " + e.file + " " + e.description + " (되돌리려면: history repair " +
+             std::to_string(e.id) + ", 그대로 두려면: history keep " + std::to_string(e.id) + ")";
+  return words + "\n다음에 시작할 때 편집기가 다시 묻습니다.";
+}
+
 }  // namespace ternolk::historyui

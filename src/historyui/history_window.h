@@ -72,4 +72,10 @@ void showHistoryWindow(ui::AppContext& ctx, QWidget* parent);
 // file as it is ("아니오"). Entries that turn out finished are settled quietly.
 void askAboutUnfinishedWrites(ui::AppContext& ctx, QWidget* parent);
 
+// The warning an editor shows when it opens while writes of the game folder
+// are still unfinished (what it shows may be half-written): each entry with
+// the commands that settle it. Empty when there are none, or when the program
+// records no writes. The program gives it to AppContext::unfinishedWrites.
+std::string unfinishedWritesWarning(const ui::AppContext& ctx);
+
 }  // namespace ternolk::historyui

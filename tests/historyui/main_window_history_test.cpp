@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "gamefiles/save_map.h"
+#include "history/history.h"
 #include "history/journal.h"
 #include "historyui/history_window.h"
 #include "support/test_support.h"
@@ -79,6 +80,69 @@ private slots:
     QVERIFY(!editor);  // the old editor is gone ...
     QVERIFY(main.generalEditor());  // ... and one made from the file as it is now
     QCOMPARE(ctx.openSlotDigit(), std::optional<int>(2));
+  }
+
+  // A write a stop left unfinished makes what an editor shows suspect: the
+  // editor says so once when it opens, naming the entry and how to settle it.
+  void anUnfinishedWriteIsToldOnceWhenAnEditorOpens() {
+    testing::FixtureFolder fx;
+    fx.writeScenario();
+    fx.writeSave(2);
+    fx.writeSys();
+    fx.writePalette();
+    testing::writeFile(fx.file("SAM8.EXE"), {'M', 'Z'});
+    ui::AppContext ctx;
+    ctx.SamPath = fx.path().string();
+    ctx.writeSession = std::make_shared<gamefiles::WriteSession>(programJournal.get());
+    ctx.unfinishedWrites = [&ctx] { return historyui::unfinishedWritesWarning(ctx); };
+    (void)app::loadSharedData(ctx);
+
+    // As a stop between the journal and the file leaves it.
+    const auto loyalty = gamefiles::save::generalOffset(5) + 10;
+    const Bytes before = testing::readFile(fx.file("svd_02.sav"));
+    auto id = programJournal->begin(ctx.folder(), "svd_02.sav", gamefiles::WriteNote{"멈춘 충성 쓰기"},
+                                    {{loyalty, Bytes{before[loyalty]}, Bytes{77}}});
+    QVERIFY(id);
+
+    app::MainWindow main(ctx);
+    main.show();
+    onModal("열기대화상자", [](QWidget* w) { click(control(w, "오픈", 3)); });
+    click(control(&main, "열기버튼"));
+    QTRY_VERIFY(ctx.openSlotDigit() == 2);
+
+    // Answers message boxes; closes the editor once it has stood a while.
+    QStringList told;
+    int editorPolls = 0;
+    QTimer user;
+    connect(&user, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        if (box->isVisible()) {
+          told << box->text();
+          box->accept();
+        }
+      } else if (w && w->objectName() == QStringLiteral("장수대화상자") && w->isVisible() && ++editorPolls > 30) {
+        editorPolls = 0;
+        w->close();
+      }
+    });
+    user.start(5);
+    click(control(&main, "장수버튼"));
+    QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral("\n----\n"))));
+    const QString entry = QStringLiteral("#%1 svd_02.sav 멈춘 충성 쓰기").arg(*id);
+    QVERIFY2(told[0].contains(entry), qPrintable(told[0]));
+    QVERIFY(told[0].contains(QStringLiteral("history repair %1").arg(*id)));
+
+    // Each opening tells it once while the entry stays unfinished ...
+    click(control(&main, "장수버튼"));
+    QCOMPARE(told.size(), 2);
+    QVERIFY(told[1].contains(entry));
+    // ... and nothing once it is settled (here the file still holds the bytes
+    // before it, so the start-up check settles it quietly).
+    auto settled = history::History(*programJournal, ctx.folder()).settleUnfinished();
+    QVERIFY(settled && settled->empty());
+    click(control(&main, "장수버튼"));
+    QCOMPARE(told.size(), 2);
   }
 
   void theSmallButtonOpensTheWindowToo() {
