@@ -175,6 +175,9 @@ int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assi
 // city with its name). nullopt when the kind's table has no such record.
 std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std::int64_t key,
                             const std::string& heading);
+// The text of `list`: a line of the chosen columns' labels (every column when
+// none are named), then a line per record of the words the cells show.
+int listText(const Context& ctx, tables::Kind kind, int slot, std::initializer_list<std::string_view> keys = {});
 
 // The error of a command line that cannot run as given (exit 2).
 inline Error usageError(std::string message) { return Error{ErrorKind::Range, std::move(message)}; }

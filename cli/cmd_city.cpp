@@ -60,6 +60,7 @@ int show(const Context& ctx, const SlotRecord& t) {
 
 // Cities 1..50 in number order.
 int list(const Context& ctx, int slot) {
+  if (!ctx.json) return listText(ctx, tables::Kind::Cities, slot);
   auto view = openSlot(ctx, slot);
   if (!view) return fail(view.error());
   json docs = json::array();
@@ -68,19 +69,7 @@ int list(const Context& ctx, int slot) {
     if (!doc) return fail(doc.error());
     docs.push_back(std::move(*doc));
   }
-  if (ctx.json) {
-    printJson(docs);
-    return kExitOk;
-  }
-  std::cout << "번호\t이름\t소유\t세력";
-  for (cities::CityField f : cities::kCityFieldList) std::cout << '\t' << cities::fieldSpec(f).label;
-  std::cout << '\n';
-  for (const auto& d : docs) {
-    std::cout << d["number"].get<int>() << '\t' << plainText(d["name"]) << '\t' << d["owner"].get<int>() << '\t'
-              << plainText(d["force"]);
-    for (cities::CityField f : cities::kCityFieldList) std::cout << '\t' << plainText(d[std::string(cities::fieldSpec(f).key)]);
-    std::cout << '\n';
-  }
+  printJson(docs);
   return kExitOk;
 }
 

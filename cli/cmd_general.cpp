@@ -91,6 +91,9 @@ int show(const Context& ctx, const SlotRecord& t) {
 
 // Generals 0..599 and every new general of the slot, in the editor's list order.
 int list(const Context& ctx, int slot) {
+  if (!ctx.json)
+    return listText(ctx, tables::Kind::Generals, slot,
+                    {"number", "name", "force", "status", "city", "war", "intelligence", "politics", "charm"});
   auto view = openSlot(ctx, slot, 0);
   if (!view) return fail(view.error());
   SlotView& v = **view;
@@ -99,17 +102,7 @@ int list(const Context& ctx, int slot) {
     if (auto st = v.load(entry.general); !st) return fail(st.error());
     docs.push_back(showDocument(v));
   }
-  if (ctx.json) {
-    printJson(docs);
-    return kExitOk;
-  }
-  std::cout << "번호\t이름\t세력\t신분\t소재\t무력\t지력\t정치\t매력\n";
-  for (const auto& d : docs) {
-    std::cout << d["number"].get<int>() << '\t' << plainText(d["name"]);
-    for (const char* key : {"force", "status", "city", "war", "intelligence", "politics", "charm"})
-      std::cout << '\t' << plainText(d[key]);
-    std::cout << '\n';
-  }
+  printJson(docs);
   return kExitOk;
 }
 

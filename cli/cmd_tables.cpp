@@ -180,6 +180,23 @@ std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std
   return kExitOk;
 }
 
+int listText(const Context& ctx, tables::Kind kind, int slot, std::initializer_list<std::string_view> keys) {
+  auto table = tables::openTable(kind, ctx.folder(), slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+  if (!table) return fail(table.error());
+  const tables::RecordTable& tb = **table;
+  std::vector<int> columns;
+  for (auto key : keys) columns.push_back(tb.columnOf(std::string(key)));
+  if (keys.size() == 0)
+    for (int c = 0; c < tb.columnCount(); ++c) columns.push_back(c);
+  for (std::size_t i = 0; i < columns.size(); ++i) std::cout << (i ? "\t" : "") << tb.columns()[columns[i]].label;
+  std::cout << '\n';
+  for (int r = 0; r < tb.rowCount(); ++r) {
+    for (std::size_t i = 0; i < columns.size(); ++i) std::cout << (i ? "\t" : "") << tb.displayText(r, columns[i]);
+    std::cout << '\n';
+  }
+  return kExitOk;
+}
+
 int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
   return setWhere(ctx, kGeneral, slot, where, set);
 }

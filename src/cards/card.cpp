@@ -117,17 +117,8 @@ std::optional<Bytes> unbase64(std::string_view text) {
 std::string keyText(const NewGeneralValues& v, std::string_view key) {
   for (int i = 0; i < 3; ++i)
     if (key == kNameKeys[i]) return v.names[i];
-  if (key == "skills") {
-    std::string out;
-    for (int s = 0; s < gamefiles::kSkillCount; ++s)
-      if (v.skills[records::buttonOfSkill(s)]) out += (out.empty() ? "" : ",") + std::string(gamefiles::kSkillNames[s]);
-    return out;
-  }
-  if (key == "tactics") {
-    std::string out;
-    for (int t = 0; t < gamefiles::kTacticCount; ++t) out += (t ? "," : "") + std::to_string(v.tactics[t]);
-    return out;
-  }
+  if (key == "skills") return records::skillsText(v.skills);
+  if (key == "tactics") return records::tacticsText(v.tactics);
   newgenerals::Plain p{};
   if (newgenerals::fieldByKey(Table::System, key, &p)) return std::to_string(v[p]);
   return {};

@@ -44,12 +44,12 @@ Status CityEditor::ColorLoadtRtn() {
   if (!all) return all.error();
   std::array<int, kCityCount> owners{}, forces{};
   for (int n = 1; n <= kCityCount; ++n) {
-    const int owner = (*all)[kCityRecordSize * (n - 1)];
+    const int owner = (*all)[kCityRecordSize * (n - 1) + kOwnerOffset];
     // Entry 68 is read like any other; its colour is fixed to white later.
     auto entry = folder_.read(file_, save::ownerEntryOffset(owner), save::kOwnerEntrySize);
     if (!entry) return entry.error();
     owners[n - 1] = owner;
-    forces[n - 1] = (*entry)[3];
+    forces[n - 1] = (*entry)[save::kOwnerEntryForce];
   }
   auto support = readSupportBlocks(folder_, file_);
   if (!support) return support.error();

@@ -24,7 +24,10 @@ inline constexpr int kNoOwner = gamefiles::kNoForce;
 
 using CityRecord = std::array<std::uint8_t, kCityRecordSize>;
 
-inline int ownerNumber(const CityRecord& r) { return r[0]; }
+// The owner entry a city belongs to: byte 0.
+inline constexpr std::size_t kOwnerOffset = 0;
+inline int ownerNumber(const CityRecord& r) { return r[kOwnerOffset]; }
+inline void setOwnerNumber(CityRecord& r, int owner) { r[kOwnerOffset] = static_cast<std::uint8_t>(owner); }
 
 // The value fields, in record order. `내정`(1..5) are Development..Technology.
 enum class CityField { Population, Development, Commerce, Order, Defence, Technology, Gold, Food, Soldiers };

@@ -5,10 +5,15 @@
 #include <map>
 #include <string_view>
 
+#include "cities/city_record.h"
 #include "demo/demo_files.h"
 #include "demo/demo_random.h"
 #include "gamefiles/cp949.h"
+#include "gamefiles/save_header.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_record.h"
+#include "items/item_record.h"
+#include "newgenerals/newgeneral_record.h"
 #include "records/codings.h"
 
 namespace ternolk::demo {
@@ -27,36 +32,28 @@ void putText(Bytes& b, std::size_t off, const std::string& utf8, std::size_t wid
 
 void putU8(Bytes& b, std::size_t off, int v) { ternolk::putU8(b, off, static_cast<std::uint8_t>(v)); }
 
-// The record of `size` bytes at `off`, for the shared record codings.
-MutableByteSpan recordAt(Bytes& b, std::size_t off, std::size_t size) { return MutableByteSpan(b).subspan(off, size); }
-
-// Skills and tactics as the game's codings store them; the roster keeps
-// skills as a set of skill numbers.
-void putSkills(MutableByteSpan r, std::size_t off, records::SkillCoding coding, std::uint32_t skills) {
-  records::encodeSkills(r, off, coding, records::skillsOfNumbers(skills));
-}
-
 template <std::size_t N>
-void putBytes(Bytes& b, std::size_t off, const std::array<std::uint8_t, N>& bytes) {
-  std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(off));
-}
-// Demo names are short Korean names that every coding can hold.
-void putNamePart(Bytes& b, std::size_t off, const std::string& part) {
-  if (auto bytes = records::encodeNamePart(part)) putBytes(b, off, *bytes);
+void putRecord(Bytes& b, std::size_t off, const std::array<std::uint8_t, N>& record) {
+  std::copy(record.begin(), record.end(), b.begin() + static_cast<std::ptrdiff_t>(off));
 }
 
-// First 60 bytes of a system record and the whole of a save block share these fields.
-void putNewGeneralHead(Bytes& b, std::size_t off, const DemoGeneral& g) {
-  putNamePart(b, off + 0, g.surname);
-  putNamePart(b, off + 5, g.given);
-  putNamePart(b, off + 10, g.courtesy);
-  if (auto name = records::encodeFullName(g.surname, g.given)) putBytes(b, off + 26, *name);
-  putU8(b, off + 36, g.birth - 100);
-  for (int i = 0; i < 4; ++i) putU8(b, off + 37 + static_cast<std::size_t>(i), g.ability[i]);
-  putI16(b, off + 48, static_cast<std::int16_t>(g.face));
+// Where a plain field's bytes end: carried bytes lie between fields.
+std::size_t endOf(const records::FieldSpec& f) { return f.offset + static_cast<std::size_t>(f.width); }
+
+// A demo general as the new-general records hold it; the codecs write it.
+newgenerals::NewGeneralValues newGeneralValues(const DemoGeneral& g) {
+  newgenerals::NewGeneralValues v;
+  v.names = {g.surname, g.given, g.courtesy};
+  v.birthYear = g.birth;
+  for (int i = 0; i < 4; ++i) v.abilities[i] = g.ability[i];
+  v.skills = records::skillsOfNumbers(g.skills);
+  v.tactics = g.tactics;
+  v.face = g.face;
+  return v;
 }
 
-void fillNoise(Rng& rng, Bytes& b, std::size_t from, std::size_t to, int max) {
+// Carried bytes nobody interprets, so that saves keep them as read.
+void fillNoise(Rng& rng, MutableByteSpan b, std::size_t from, std::size_t to, int max) {
   for (std::size_t i = from; i < to; ++i) b[i] = static_cast<std::uint8_t>(rng.range(0, max));
 }
 
@@ -73,10 +70,8 @@ const std::vector<int> kForceNumbers = {0, 1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 14, 
 // The force group's five statuses, then the no-force group's five, in the order of their lists.
 enum Status { Ruler, CorpsCommander, Governor, Strategist, Officer, Chieftain, Companion, Free, Dead, Unfound };
 
-void putStatus(MutableByteSpan record, Status s) {
-  const bool withForce = s <= Officer;
-  records::encodeStatus(record, withForce, withForce ? s : s - Chieftain);
-}
+// The entry of the status in its group's list.
+int statusEntry(Status s) { return s <= Officer ? s : s - Chieftain; }
 
 struct SaveGeneral {
   const DemoGeneral* who = nullptr;
@@ -123,70 +118,62 @@ Bytes buildProgramPlaceholder() {
   return Bytes(text.begin(), text.end());
 }
 
-Bytes buildScenarioFile(const Roster& roster) {
+Result<Bytes> buildScenarioFile(const Roster& roster) {
+  namespace ng = newgenerals;
   Bytes b(kScenarioFileSize, 0);
   const auto& cities = demoCities();
   for (int n = 0; n < kCityCount; ++n) {
     std::size_t off = sc::kCityNames + sc::kCityNameRecordSize * static_cast<std::size_t>(n);
     putU16(b, off, static_cast<std::uint16_t>(n + 1));
-    putText(b, off + 2, cities[n].name, 12);
+    putText(b, off + sc::kCityNameText, cities[n].name, sc::kCityNameTextSize);
   }
   for (int i = 0; i < kItemCount; ++i) {
     const auto& it = roster.items[i];
-    std::size_t off = sc::kItems + sc::kItemSize * static_cast<std::size_t>(i);
-    putU8(b, off, i);
-    putText(b, off + 1, it.name, 13);
-    putU8(b, off + 14, it.kind);
-    putU8(b, off + 15, it.picture);
-    putU8(b, off + 16, it.unknown1);
-    putU8(b, off + 17, it.power);
-    putU8(b, off + 18, it.skill);
-    putU8(b, off + 19, it.unknown2);
-    putU8(b, off + 20, it.unknown3);
+    items::Item item;
+    item.bytes[items::kNumberOffset] = static_cast<std::uint8_t>(i);
+    item.bytes[items::kPictureOffset] = static_cast<std::uint8_t>(it.picture);
+    item.bytes[items::kUnknown1Offset] = it.unknown1;
+    item.bytes[items::kUnknown2Offset] = it.unknown2;
+    item.bytes[items::kUnknown3Offset] = it.unknown3;
+    auto written = items::applyChanges(item, {it.name, it.kind, it.power, it.skill});
+    if (!written) return written.error();
+    putRecord(b, items::recordOffset(i), written->bytes);
   }
   Rng rng(0x5CE0u);
   for (int g = 0; g < kScenarioGeneralCount; ++g) {
     const auto& gen = roster.generals[g];
-    std::size_t off = sc::generalOffset(g);
-    putU16(b, off, static_cast<std::uint16_t>(g));
-    putNamePart(b, off + 2, gen.surname);
-    fillNoise(rng, b, off + 6, off + 18, 0);
-    putNamePart(b, off + 18, gen.given);
-    putNamePart(b, off + 34, gen.courtesy);
-    putI16(b, off + 39, static_cast<std::int16_t>(gen.face));
-    putI16(b, off + 41, static_cast<std::int16_t>(gen.birth));
-    putU8(b, off + 43, rng.range(0, 49));  // carried: some per-general trait
-    for (int i = 0; i < 4; ++i) putU8(b, off + 45 + static_cast<std::size_t>(i), gen.ability[i]);
-    fillNoise(rng, b, off + 49, off + 59, 15);
-    const auto record = recordAt(b, off, sc::kGeneralSize);
-    putSkills(record, 59, records::SkillCoding::Scenario, gen.skills);
-    records::encodeTactics(record, 64, records::TacticCoding::Bytes, gen.tactics);
+    ng::ScenarioRecord carried{};
+    const std::size_t afterSurname = ng::kScenarioNameOffsets[0] + records::kNamePartSize;
+    fillNoise(rng, carried, afterSurname, ng::kScenarioNameOffsets[1], 0);
+    carried[endOf(ng::fieldOf(ng::Table::Scenario, ng::Plain::Birth))] = static_cast<std::uint8_t>(rng.range(0, 49));  // some per-general trait
+    fillNoise(rng, carried, endOf(ng::fieldOf(ng::Table::Scenario, ng::Plain::Charm)), ng::kScenarioSkills, 15);
+    auto record = ng::encodeScenario(newGeneralValues(gen), carried);
+    if (!record) return record.error();
+    const std::size_t off = sc::generalOffset(g);
+    putRecord(b, off, *record);
+    putU16(b, off, static_cast<std::uint16_t>(g));  // the record opens with its general's number
   }
   return b;
 }
 
-Bytes buildSystemFile(const Roster& roster) {
+Result<Bytes> buildSystemFile(const Roster& roster) {
   Bytes b(kSystemFileSize, 0);
   const std::string_view tag = "TERNOLK-DEMO";
   std::copy(tag.begin(), tag.end(), b.begin());
   Rng rng(0x5E5u);
   for (std::size_t r = 0; r < roster.newGenerals.size(); ++r) {
     const auto& g = roster.newGenerals[r];
-    std::size_t off = sy::kRecords + sy::kRecordSize * r;
     if (g.surname.empty()) continue;
-    putNewGeneralHead(b, off, g);
-    for (int i = 0; i < 4; ++i) {
-      putU8(b, off + 62 + static_cast<std::size_t>(i), g.ability[i]);
-      putU8(b, off + 66 + static_cast<std::size_t>(i), rng.range(0, 60));
-    }
-    const auto record = recordAt(b, off, sy::kRecordSize);
-    putSkills(record, 116, records::SkillCoding::Saved, g.skills);
-    records::encodeTactics(record, 120, records::TacticCoding::Nibbles, g.tactics);
+    auto values = newGeneralValues(g);
+    for (int& exp : values.experience) exp = rng.range(0, 60);
+    auto record = newgenerals::encodeSystem(values, newgenerals::SystemRecord{});
+    if (!record) return record.error();
+    putRecord(b, sy::kRecords + sy::kRecordSize * r, *record);
   }
   return b;
 }
 
-Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
+Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   Bytes b(kSaveFileSize, 0);
   Rng rng(0x5A7Eu, static_cast<std::uint64_t>(plan.digit));
   const int year = plan.year;
@@ -378,96 +365,120 @@ Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   }
 
   // ---- header ----
-  std::size_t h = sv::kHeader;
-  putU8(b, h + 0, year - 100);
-  putU8(b, h + 1, plan.startYear - 100);
-  putU8(b, h + 2, plan.forces);
-  putU8(b, h + 5, (plan.advanced ? 0x20 : 0) | (plan.fictional ? 0x08 : 0) | 0x01);
-  putI16(b, h + 6, static_cast<std::int16_t>(player));
-  putU8(b, h + 15, (plan.month << 4) | (plan.digit & 0x0F));
-
-  // ---- general records and locations ----
-  for (int n = 0; n < gamefiles::kGeneralCount; ++n) {
-    const auto& s = all[n];
-    std::size_t off = sv::generalOffset(n);
-    std::size_t loc = sv::locationOffset(n);
-    Rng g(0x6E11u + static_cast<std::uint64_t>(plan.digit), static_cast<std::uint64_t>(n));
-    putU16(b, loc, static_cast<std::uint16_t>(s.city * 16 + g.range(0, 15)));
-    putU8(b, loc + 2, g.range(0, 3));
-    putU8(b, loc + 3, 0);
-    const auto record = recordAt(b, off, sv::kGeneralSize);
-    putU8(b, off + 0, s.force);
-    if (!s.who) {
-      putStatus(record, Unfound);  // an unused number
-      continue;
-    }
-    const auto& w = *s.who;
-    bool serving = s.forceIndex >= 0;
-    int age = year - w.birth;
-    int service = serving ? g.range(0, std::clamp(age - 16, 0, 20)) : 0;
-    if (serving) putU8(b, off + 1, (year - 99) - service);
-    int grown = std::clamp((year - plan.startYear) / 2, 0, 6);
-    for (int i = 0; i < 4; ++i) {
-      putU8(b, off + 2 + static_cast<std::size_t>(i), std::min(100, w.ability[i] + g.range(0, grown)));
-      putU8(b, off + 6 + static_cast<std::size_t>(i), s.status == Unfound ? 0 : g.range(0, 99));
-    }
-    bool living = s.status != Dead && s.status != Unfound;
-    putU8(b, off + 10, s.status == Ruler ? 100 : serving ? g.range(58, 100) : 0);
-    putU8(b, off + 11, living ? g.range(40, 160) : 0);
-    int merit = serving ? std::min(65535, service * g.range(200, 900) + g.range(0, 400)) : living ? g.range(0, 500) : 0;
-    int office = std::clamp(merit / 1800, 0, 8);
-    putU8(b, off + 12, serving ? std::min(255, 20 + office * 25 + g.range(0, 15)) : 0);
-    fillNoise(g, b, off + 13, off + 34, 31);
-    putU16(b, off + 34, static_cast<std::uint16_t>(merit));
-    fillNoise(g, b, off + 36, off + 38, 15);
-    int fame = living ? std::min(65535, (w.ability[0] + w.ability[1] + w.ability[2] + w.ability[3]) * g.range(3, 12) +
-                                            merit / 4)
-                      : 0;
-    putU16(b, off + 38, static_cast<std::uint16_t>(fame));
-    fillNoise(g, b, off + 40, off + 50, 15);
-    putU8(b, off + 50, g.range(0, 3));  // carried low bits
-    putU8(b, off + 51, g.range(0, 63) << 2);
-    putStatus(record, s.status);
-    records::setOfficeGrade(record, s.status == Ruler ? 8 : office);
-    fillNoise(g, b, off + 52, off + 56, 15);
-    putSkills(record, 56, records::SkillCoding::Saved, w.skills);
-    records::encodeTactics(record, 60, records::TacticCoding::Nibbles, w.tactics);
-    fillNoise(g, b, off + 68, off + 80, 15);
-    int money = s.status == Ruler ? g.range(3000, 9500) : serving ? g.range(100, 3000) : living ? g.range(0, 800) : 0;
-    putI16(b, off + 80, static_cast<std::int16_t>(money));
-    fillNoise(g, b, off + 82, off + 88, 15);
+  {
+    const auto header = MutableByteSpan(b).subspan(sv::kHeader, sv::kHeaderSize);
+    header[gamefiles::kHeaderFlags] = 0x01;                             // carried flag bit
+    header[gamefiles::kHeaderMonth] = static_cast<std::uint8_t>(plan.digit & 0x0F);  // carried below the month
+    gamefiles::SaveHeader values;
+    values.year = year;
+    values.startYear = plan.startYear;
+    values.forces = plan.forces;
+    values.month = plan.month;
+    values.advanced = plan.advanced;
+    values.fictional = plan.fictional;
+    values.player = player;
+    gamefiles::encodeSaveHeader(header, values);
   }
 
-  // ---- new-general save blocks ----
-  for (std::size_t j = 0; j < plan.blocks.size(); ++j)
-    if (plan.blocks[j] >= 0) putNewGeneralHead(b, sv::newGeneralBlockOffset(static_cast<int>(j)), joined[j]);
+  // ---- general records and locations ----
+  namespace gen = generals;
+  using gen::Plain;
+  for (int n = 0; n < gamefiles::kGeneralCount; ++n) {
+    const auto& s = all[n];
+    Rng g(0x6E11u + static_cast<std::uint64_t>(plan.digit), static_cast<std::uint64_t>(n));
+    gen::GeneralAreas carried;
+    carried.number = n;
+    putU16(carried.location, gen::kLocationWord, static_cast<std::uint16_t>(g.range(0, 15)));
+    carried.location[gen::kLocationCarried] = static_cast<std::uint8_t>(g.range(0, 3));
+    gen::GeneralValues v;
+    v.force = s.force;
+    v.location = s.city;
+    v.status = statusEntry(s.who ? s.status : Unfound);  // a number nobody uses is not found
+    gen::FieldSet fields;
+    fields.set(gen::bit(gen::Field::Force)).set(gen::bit(gen::Field::Location)).set(gen::bit(gen::Field::Status));
+    if (s.who) {
+      auto& r = carried.record;
+      const auto& w = *s.who;
+      bool serving = s.forceIndex >= 0;
+      int age = year - w.birth;
+      int service = serving ? g.range(0, std::clamp(age - 16, 0, 20)) : 0;
+      if (serving) v.yearsInService = service;
+      int grown = std::clamp((year - plan.startYear) / 2, 0, 6);
+      for (int i = 0; i < 4; ++i) {
+        v.plain[static_cast<std::size_t>(Plain::War) + static_cast<std::size_t>(i)] = std::min(100, w.ability[i] + g.range(0, grown));
+        v.plain[static_cast<std::size_t>(Plain::WarExp) + static_cast<std::size_t>(i)] = s.status == Unfound ? 0 : g.range(0, 99);
+      }
+      bool living = s.status != Dead && s.status != Unfound;
+      v[Plain::Loyalty] = s.status == Ruler ? 100 : serving ? g.range(58, 100) : 0;
+      v[Plain::Action] = living ? g.range(40, 160) : 0;
+      int merit = serving ? std::min(65535, service * g.range(200, 900) + g.range(0, 400)) : living ? g.range(0, 500) : 0;
+      int office = std::clamp(merit / 1800, 0, 8);
+      v[Plain::Salary] = serving ? std::min(255, 20 + office * 25 + g.range(0, 15)) : 0;
+      fillNoise(g, r, endOf(gen::plainField(Plain::Salary)), gen::plainField(Plain::Merit).offset, 31);
+      v[Plain::Merit] = merit;
+      fillNoise(g, r, endOf(gen::plainField(Plain::Merit)), gen::plainField(Plain::Fame).offset, 15);
+      v[Plain::Fame] = living ? std::min(65535, (w.ability[0] + w.ability[1] + w.ability[2] + w.ability[3]) * g.range(3, 12) +
+                                                     merit / 4)
+                              : 0;
+      fillNoise(g, r, endOf(gen::plainField(Plain::Fame)), gen::kStatusOffset, 15);
+      // The status and class bytes carry bits beside the status and office.
+      r[gen::kStatusOffset] = static_cast<std::uint8_t>(g.range(0, 3));
+      r[gen::kClassOffset] = static_cast<std::uint8_t>(g.range(0, 63) << 2);
+      v.office = s.status == Ruler ? 8 : office;
+      fillNoise(g, r, gen::kClassOffset + 1, gen::kSkillOffset, 15);
+      v.skills = records::skillsOfNumbers(w.skills);
+      v.tactics = w.tactics;
+      const std::size_t afterTactics = gen::kTacticOffset + records::tacticBytes(records::TacticCoding::Nibbles);
+      fillNoise(g, r, afterTactics, gen::plainField(Plain::Money).offset, 15);
+      v[Plain::Money] = s.status == Ruler ? g.range(3000, 9500) : serving ? g.range(100, 3000) : living ? g.range(0, 800) : 0;
+      fillNoise(g, r, endOf(gen::plainField(Plain::Money)), gen::kRecordSize, 15);
+      fields = gen::allFields();
+      if (!serving) fields.reset(gen::bit(gen::Field::Years));
+    }
+    auto written = gen::encodeGeneral(v, carried, year, fields);
+    if (!written) return written.error();
+    putRecord(b, sv::generalOffset(n), written->record);
+    putRecord(b, sv::locationOffset(n), written->location);
+  }
+
+  // ---- new-general save blocks: the head of the system record they were copied from ----
+  for (std::size_t j = 0; j < plan.blocks.size(); ++j) {
+    if (plan.blocks[j] < 0) continue;
+    auto record = newgenerals::encodeSystem(newGeneralValues(joined[j]), newgenerals::SystemRecord{});
+    if (!record) return record.error();
+    std::copy_n(record->begin(), gen::kBlockSize, b.begin() + static_cast<std::ptrdiff_t>(sv::newGeneralBlockOffset(static_cast<int>(j))));
+  }
 
   // ---- cities ----
+  using cities::CityField;
   for (int c = 0; c < kCityCount; ++c) {
-    std::size_t off = sv::cityOffset(c + 1);
     bool owned = cityOwnerEntry[c] != kNoForce;
     bool capital = std::find(capitals.begin(), capitals.end(), c) != capitals.end() && owned;
     Rng g(0xC17Eu + static_cast<std::uint64_t>(plan.digit), static_cast<std::uint64_t>(c));
-    putU8(b, off, cityOwnerEntry[c]);
-    fillNoise(g, b, off + 1, off + 6, 9);
-    putU16(b, off + 6, static_cast<std::uint16_t>(g.range(300, 2500) * (capital ? 3 : 1)));
-    for (int i = 0; i < 5; ++i) putU16(b, off + 8 + 2 * static_cast<std::size_t>(i), static_cast<std::uint16_t>(g.range(80, 999)));
-    fillNoise(g, b, off + 18, off + 36, 20);
-    putU32(b, off + 36, static_cast<std::uint32_t>(owned ? g.range(800, 30000) : g.range(100, 3000)));
-    putU32(b, off + 40, static_cast<std::uint32_t>(owned ? g.range(8000, 300000) : g.range(1000, 40000)));
-    putU32(b, off + 44, static_cast<std::uint32_t>(owned ? g.range(2000, 60000) * (capital ? 2 : 1) : g.range(0, 3000)));
-    fillNoise(g, b, off + 48, off + 56, 9);
+    cities::CityRecord r{};
+    cities::setOwnerNumber(r, cityOwnerEntry[c]);
+    fillNoise(g, r, cities::kOwnerOffset + 1, cities::fieldSpec(CityField::Population).offset, 9);
+    auto put = [&](CityField f, int stored) { cities::putStoredValue(r, f, static_cast<std::uint32_t>(stored)); };
+    put(CityField::Population, g.range(300, 2500) * (capital ? 3 : 1));
+    for (int i = 1; i <= 5; ++i) put(cities::developmentField(i), g.range(80, 999));
+    fillNoise(g, r, endOf(cities::fieldSpec(CityField::Technology)), cities::fieldSpec(CityField::Gold).offset, 20);
+    put(CityField::Gold, owned ? g.range(800, 30000) : g.range(100, 3000));
+    put(CityField::Food, owned ? g.range(8000, 300000) : g.range(1000, 40000));
+    put(CityField::Soldiers, owned ? g.range(2000, 60000) * (capital ? 2 : 1) : g.range(0, 3000));
+    fillNoise(g, r, endOf(cities::fieldSpec(CityField::Soldiers)), cities::kCityRecordSize, 9);
+    putRecord(b, sv::cityOffset(c + 1), r);
   }
 
   // ---- owner table (written after the cities: its first bytes share city 50's tail) ----
   for (int k = 0; k <= kNoForce; ++k) {
     std::size_t off = sv::ownerEntryOffset(k);
     bool used = k < static_cast<int>(ownerForce.size());
-    putU8(b, off + 3, used ? forces[static_cast<std::size_t>(ownerForce[static_cast<std::size_t>(k)])].number : kNoForce);
+    putU8(b, off + sv::kOwnerEntryForce,
+          used ? forces[static_cast<std::size_t>(ownerForce[static_cast<std::size_t>(k)])].number : kNoForce);
     if (used) {
       const auto& fc = forces[static_cast<std::size_t>(ownerForce[static_cast<std::size_t>(k)])];
-      putU16(b, off + 4, static_cast<std::uint16_t>(fc.ruler));
-      putU8(b, off + 6, fc.capital);
+      putU16(b, off + sv::kOwnerEntryRuler, static_cast<std::uint16_t>(fc.ruler));
+      putU8(b, off + sv::kOwnerEntryCapital, fc.capital);
     }
   }
 

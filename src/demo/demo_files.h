@@ -5,6 +5,7 @@
 
 #include "demo/demo_roster.h"
 #include "gamefiles/bytes.h"
+#include "gamefiles/result.h"
 
 namespace ternolk::demo {
 
@@ -27,9 +28,11 @@ struct SlotPlan {
 };
 const std::vector<SlotPlan>& demoSlots();
 
-Bytes buildScenarioFile(const Roster& roster);
-Bytes buildSystemFile(const Roster& roster);
-Bytes buildSaveFile(const Roster& roster, const SlotPlan& plan);
+// Records are written through the editors' codecs; a value of the roster that
+// a codec refuses comes back as its error.
+Result<Bytes> buildScenarioFile(const Roster& roster);
+Result<Bytes> buildSystemFile(const Roster& roster);
+Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan);
 Bytes buildProgramPlaceholder();
 
 // Pictures: P_main.s8 and G_MAINDY.S8 are built together, since the palettes

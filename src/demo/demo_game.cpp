@@ -31,6 +31,12 @@ void setSaveTime(const fs::path& path, int digit) {
   fs::last_write_time(path, file_clock::from_sys(when), ec);  // cosmetic; a failure changes nothing else
 }
 
+// A file whose records a codec refused is not written.
+Status writeWhole(const fs::path& path, const Result<Bytes>& bytes) {
+  if (!bytes) return bytes.error();
+  return writeWhole(path, *bytes);
+}
+
 }  // namespace
 
 Status writeDemoFolder(const fs::path& dir) {

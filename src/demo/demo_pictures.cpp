@@ -50,13 +50,14 @@ void forEachParallel(int n, const Work& work) {
 }
 
 void putPalette(Bytes& file, int block, const Palette& p) {
-  const auto off = static_cast<std::size_t>(pictures::paletteBlockOffset(static_cast<std::uint16_t>(block)));
-  for (int e = 0; e < 256; ++e) {
-    file[off + 4 * e + 0] = p[e][0];
-    file[off + 4 * e + 1] = p[e][1];
-    file[off + 4 * e + 2] = p[e][2];
-    file[off + 4 * e + 3] = 0;
+  pictures::Palette entries{};
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    entries[e][pictures::kRed] = p[e][0];
+    entries[e][pictures::kGreen] = p[e][1];
+    entries[e][pictures::kBlue] = p[e][2];
   }
+  const auto off = static_cast<std::size_t>(pictures::paletteBlockOffset(static_cast<std::uint16_t>(block)));
+  pictures::putPaletteBlock(MutableByteSpan(file).subspan(off, pictures::kPaletteBlockBytes), entries);
 }
 
 // The other blocks of the palette file hold a plain colour cube and a grey ramp.

@@ -67,7 +67,7 @@ Status DosiListRtn(const GameFolder& folder, NameLists& lists) {
   if (!area) return area.error();
   for (int n = 0; n < 50; ++n) {
     ByteSpan rec(area->data() + kCityNameRecordSize * n, kCityNameRecordSize);
-    lists.도시이름.push_back(cp949::decodeZ(rec.subspan(2, 12)));
+    lists.도시이름.push_back(cp949::decodeZ(rec.subspan(kCityNameText, kCityNameTextSize)));
   }
   return Status::success();
 }

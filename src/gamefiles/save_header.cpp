@@ -12,13 +12,25 @@ namespace ternolk::gamefiles {
 
 SaveHeader decodeSaveHeader(ByteSpan h) {
   SaveHeader s;
-  s.year = h[0] + 100;
-  s.startYear = h[1] + 100;
-  s.advanced = (h[5] & 0x20) != 0;
-  s.fictional = (h[5] & 0x08) != 0;
-  s.player = getI16(h, 6);
-  s.month = h[15] >> 4;
+  s.year = h[kHeaderYear] + kHeaderYearBase;
+  s.startYear = h[kHeaderStartYear] + kHeaderYearBase;
+  s.forces = h[kHeaderForces];
+  s.advanced = (h[kHeaderFlags] & kAdvancedBit) != 0;
+  s.fictional = (h[kHeaderFlags] & kFictionalBit) != 0;
+  s.player = getI16(h, kHeaderPlayer);
+  s.month = h[kHeaderMonth] >> 4;
   return s;
+}
+
+void encodeSaveHeader(MutableByteSpan h, const SaveHeader& s) {
+  auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+  h[kHeaderYear] = byte(s.year - kHeaderYearBase);
+  h[kHeaderStartYear] = byte(s.startYear - kHeaderYearBase);
+  h[kHeaderForces] = byte(s.forces);
+  const std::uint8_t flags = (s.advanced ? kAdvancedBit : 0) | (s.fictional ? kFictionalBit : 0);
+  h[kHeaderFlags] = byte((h[kHeaderFlags] & ~(kAdvancedBit | kFictionalBit)) | flags);
+  putI16(h, kHeaderPlayer, static_cast<std::int16_t>(s.player));
+  h[kHeaderMonth] = byte((h[kHeaderMonth] & 0x0F) | (s.month << 4));
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // The summary of a save slot shown on its open-save panel.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "gamefiles/bytes.h"
@@ -9,19 +11,29 @@
 
 namespace ternolk::gamefiles {
 
+// Bytes of the 16-byte header; years are stored as year - 100.
+inline constexpr std::size_t kHeaderYear = 0, kHeaderStartYear = 1, kHeaderForces = 2, kHeaderFlags = 5,
+                             kHeaderPlayer = 6, kHeaderMonth = 15;
+inline constexpr int kHeaderYearBase = 100;
+inline constexpr std::uint8_t kAdvancedBit = 0x20, kFictionalBit = 0x08;
+
 struct SaveHeader {
-  int year = 0;        // current year (byte 0 + 100)
-  int startYear = 0;   // byte 1 + 100
-  int month = 0;       // byte 15, high four bits
-  bool advanced = false;  // byte 5 bit 5: 상급, else 초급
-  bool fictional = false; // byte 5 bit 3: 가상, else 사실
-  int player = 0;      // bytes 6..7, signed
+  int year = 0;        // current year
+  int startYear = 0;
+  int forces = 0;      // forces in play
+  int month = 0;       // high four bits of the month byte
+  bool advanced = false;  // 상급, else 초급
+  bool fictional = false; // 가상, else 사실
+  int player = 0;      // signed 16-bit
 
   std::string level() const { return advanced ? "상급" : "초급"; }
   std::string gameType() const { return fictional ? "가상" : "사실"; }
 };
 
 SaveHeader decodeSaveHeader(ByteSpan header16);
+// Writes the fields above into a header; every other bit stays as it is.
+// Years must lie in 100..355 and the month in 0..15.
+void encodeSaveHeader(MutableByteSpan header16, const SaveHeader& h);
 
 struct SlotSummary {
   int slot = 0;          // slot number 1..9

@@ -55,6 +55,8 @@ inline constexpr std::uint64_t kLocations = 64572, kLocationSize = 4;
 inline constexpr std::uint64_t kNewGeneralBlocks = 67372, kNewGeneralBlockSize = 60, kNewGeneralBlockCount = 100;
 inline constexpr std::uint64_t kCities = 73372, kCitySize = 56;
 inline constexpr std::uint64_t kOwnerTable = 76170, kOwnerEntrySize = 8;
+// Inside an owner entry: its force byte, the ruler's general number (16-bit) and the capital's city index.
+inline constexpr std::uint64_t kOwnerEntryForce = 3, kOwnerEntryRuler = 4, kOwnerEntryCapital = 6;
 inline constexpr std::uint64_t kSupportBlocks = 84820, kSupportStride = 844, kSupportBlockSize = 188, kSupportBlockCount = 8;
 inline constexpr std::uint64_t kItemOwners = 91046, kItemOwnerSize = 4;
 
@@ -70,6 +72,8 @@ inline constexpr std::uint64_t itemOwnerOffset(int item) { return kItemOwners + 
 namespace scenario {
 inline constexpr const char* kFile = "D_sce.s8";
 inline constexpr std::uint64_t kCityNames = 2034, kCityNameRecordSize = 14;
+// Inside a city-name record: the city's number (16-bit), then its name, NUL-padded.
+inline constexpr std::uint64_t kCityNameText = 2, kCityNameTextSize = 12;
 inline constexpr std::uint64_t kItems = 3837, kItemSize = 21, kItemCount = 255;
 inline constexpr std::uint64_t kGenerals = 9271, kGeneralSize = 79, kGeneralCount = 598;
 inline constexpr std::uint64_t generalOffset(int g) { return kGenerals + kGeneralSize * g; }

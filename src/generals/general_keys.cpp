@@ -4,7 +4,10 @@
 
 #include "gamefiles/game_terms.h"
 #include "gamefiles/korean_particles.h"
+#include "generals/general_kind.h"
+#include "records/codings.h"
 #include "records/field_table.h"
+#include "records/kind.h"
 #include "records/presenter.h"
 
 namespace ternolk::generals {
@@ -44,93 +47,104 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
   const std::string* statusName = nullptr;
   const std::string* officeName = nullptr;
 
+  // Every key is a row of the general's declaration; the row names the field
+  // it writes, and the field's coding reads the text.
+  const records::KindDeclaration& kind = generalKind();
   for (const auto& [key, value] : texts) {
-    if (key == "force") {
-      // "none" as the command line takes it, "없음" as every window shows it.
-      if (value == "none" || value == records::kNoneWord) {
-        v.force = kNoForce;
-      } else {
-        auto f = records::parseNumber(value);
-        if (!f || *f == kNoForce || std::find(ctx.forces.begin(), ctx.forces.end(), *f) == ctx.forces.end()) {
-          std::vector<std::string> known;
-          for (int x : ctx.forces)
-            if (x != kNoForce) known.push_back(std::to_string(x));
-          known.emplace_back(records::kNoneWord);
-          refuse(key, "세력 " + withParticle(value, Particle::EunNeun) + " 이 세이브의 세력 목록에 없습니다 (" +
-                           listed(known) + ")");
-          continue;
-        }
-        v.force = static_cast<int>(*f);
-      }
-      fields.set(bit(Field::Force));
-    } else if (key == "years_in_service") {
-      auto y = ranged(key, "임관", value, 0, std::max(0, ctx.curYear - 100));
-      if (!y) continue;
-      v.yearsInService = *y;
-      fields.set(bit(Field::Years));
-    } else if (auto p = plainByKey(key)) {
-      auto x = records::parseFieldValue(plainField(*p), value);
+    const records::KeyRow* row = kind.settable(key);
+    if (!row || row->field < 0) {
+      refuse(key, "알 수 없는 키입니다: " + key);
+      continue;
+    }
+    if (row->plain) {
+      const auto p = static_cast<Plain>(row->field - static_cast<int>(Field::FirstPlain));
+      auto x = records::parseFieldValue(*row->plain, value);
       if (!x) {
         faults.push_back({key, x.error()});
         continue;
       }
-      v[*p] = static_cast<int>(*x);
-      fields.set(bit(*p));
-    } else if (key == "status") {
-      statusName = &value;
-    } else if (key == "office") {
-      officeName = &value;
-    } else if (key == "skills") {
-      SkillFlags flags{};
-      bool ok = true;
-      for (const auto& name : records::splitCommas(value)) {
-        const int s = gamefiles::skillNumber(records::trimSpaces(name));
-        if (s < 0) {
-          refuse(key, "알 수 없는 특기입니다: " + name);
-          ok = false;
-          break;
-        }
-        flags[buttonOfSkill(s)] = true;
-      }
-      if (!ok) continue;
-      v.skills = flags;
-      fields.set(bit(Field::Skills));
-    } else if (key == "tactics") {
-      auto parts = records::splitCommas(value);
-      if (parts.size() != gamefiles::kTacticCount) {
-        refuse(key, "tactics에는 레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로 구분해 적습니다: " + value);
-        continue;
-      }
-      TacticLevels levels{};
-      bool ok = true;
-      for (int i = 0; i < gamefiles::kTacticCount && ok; ++i) {
-        auto level = ranged(key, std::string(gamefiles::kTacticNames[i]) + " 레벨", parts[i], 0, records::kMaxTacticLevel);
-        if (!level) ok = false;
-        else levels[i] = *level;
-      }
-      if (!ok) continue;
-      v.tactics = levels;
-      fields.set(bit(Field::Tactics));
-    } else if (key == "city") {
-      auto c = ranged(key, "소재", value, 1, kCityCount);
-      if (!c) continue;
-      v.location = *c - 1;
-      fields.set(bit(Field::Location));
-    } else if (key == "birth_year" && isNew) {
-      auto b = ranged(key, "출생", value, kMinBirthYear, kMaxBirthYear);
-      if (!b) continue;
-      v.birthYear = *b;
-      fields.set(bit(Field::Birth));
-    } else if (key == "face" && isNew) {
-      auto f = ranged(key, "얼굴", value, gamefiles::kMinFace, kMaxFace);
-      if (!f) continue;
-      v.face = *f;
-      fields.set(bit(Field::Face));
-    } else if (key == "birth_year" || key == "face") {
-      refuse(key, withParticle(key, Particle::EunNeun) + " 600번 이상의 신장수만 바꿀 수 있습니다");
-    } else {
-      refuse(key, "알 수 없는 키입니다: " + key);
+      v[p] = static_cast<int>(*x);
+      fields.set(static_cast<std::size_t>(row->field));
+      continue;
     }
+    const auto field = static_cast<Field>(row->field);
+    if ((field == Field::Birth || field == Field::Face) && !isNew) {
+      refuse(key, withParticle(key, Particle::EunNeun) + " " + std::to_string(kFirstNewGeneral) +
+                      "번 이상의 신장수만 바꿀 수 있습니다");
+      continue;
+    }
+    switch (field) {
+      case Field::Force:
+        // "none" as the command line takes it, "없음" as every window shows it.
+        if (value == "none" || value == records::kNoneWord) {
+          v.force = kNoForce;
+        } else {
+          auto f = records::parseNumber(value);
+          if (!f || *f == kNoForce || std::find(ctx.forces.begin(), ctx.forces.end(), *f) == ctx.forces.end()) {
+            std::vector<std::string> known;
+            for (int x : ctx.forces)
+              if (x != kNoForce) known.push_back(std::to_string(x));
+            known.emplace_back(records::kNoneWord);
+            refuse(key, "세력 " + withParticle(value, Particle::EunNeun) + " 이 세이브의 세력 목록에 없습니다 (" +
+                             listed(known) + ")");
+            continue;
+          }
+          v.force = static_cast<int>(*f);
+        }
+        break;
+      case Field::Years: {
+        auto y = ranged(key, std::string(row->label), value, 0, std::max(0, ctx.curYear - 100));
+        if (!y) continue;
+        v.yearsInService = *y;
+        break;
+      }
+      case Field::Status:
+        // Read after every key, against the force group the general ends up in.
+        statusName = &value;
+        continue;
+      case Field::Office:
+        officeName = &value;
+        continue;
+      case Field::Skills: {
+        auto flags = records::parseSkillsText(value);
+        if (!flags) {
+          faults.push_back({key, flags.error()});
+          continue;
+        }
+        v.skills = *flags;
+        break;
+      }
+      case Field::Tactics: {
+        auto levels = records::parseTacticsText(value);
+        if (!levels) {
+          faults.push_back({key, levels.error()});
+          continue;
+        }
+        v.tactics = *levels;
+        break;
+      }
+      case Field::Location: {
+        auto c = ranged(key, std::string(row->label), value, 1, kCityCount);
+        if (!c) continue;
+        v.location = *c - 1;
+        break;
+      }
+      case Field::Birth: {
+        auto b = ranged(key, std::string(row->label), value, kMinBirthYear, kMaxBirthYear);
+        if (!b) continue;
+        v.birthYear = *b;
+        break;
+      }
+      case Field::Face: {
+        auto f = ranged(key, std::string(row->label), value, gamefiles::kMinFace, kMaxFace);
+        if (!f) continue;
+        v.face = *f;
+        break;
+      }
+      case Field::FirstPlain:  // plain rows are read above
+        break;
+    }
+    fields.set(bit(field));
   }
 
   // Status against the force group the general ends up in.
@@ -165,16 +179,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
 
 FieldSet fieldsOfKey(std::string_view key) {
   FieldSet f;
-  if (key == "force") f.set(bit(Field::Force));
-  else if (key == "years_in_service") f.set(bit(Field::Years));
-  else if (auto p = plainByKey(key)) f.set(bit(*p));
-  else if (key == "status") f.set(bit(Field::Status));
-  else if (key == "office") f.set(bit(Field::Office));
-  else if (key == "skills") f.set(bit(Field::Skills));
-  else if (key == "tactics") f.set(bit(Field::Tactics));
-  else if (key == "city") f.set(bit(Field::Location));
-  else if (key == "birth_year") f.set(bit(Field::Birth));
-  else if (key == "face") f.set(bit(Field::Face));
+  if (const int field = generalKind().fieldOf(key); field >= 0) f.set(static_cast<std::size_t>(field));
   return f;
 }
 

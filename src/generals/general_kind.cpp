@@ -28,6 +28,8 @@ struct Texts {
                      std::to_string(kFirstNewGeneral) + "번 이상)";
 };
 
+constexpr int field(Field f) { return static_cast<int>(bit(f)); }
+
 std::vector<records::KeyRow> rows(const Texts& t) {
   using records::KeyRow;
   using records::Refers;
@@ -35,20 +37,23 @@ std::vector<records::KeyRow> rows(const Texts& t) {
   r.push_back({.key = "number", .label = "번호", .readOnly = true, .number = true});
   r.push_back({.key = "name", .label = "이름", .readOnly = true});
   r.push_back({.key = "force", .label = "세력", .help = "이 세이브의 세력 번호, 또는 none (없음)", .number = true,
-               .refers = Refers::Force, .noneAllowed = true, .offset = kForceOffset, .width = 1});
+               .refers = Refers::Force, .noneAllowed = true, .offset = kForceOffset, .width = 1, .field = field(Field::Force)});
   r.push_back({.key = "years_in_service", .label = "임관", .help = "0~(현재 연도 - 100)", .number = true,
-               .offset = kAppointmentOffset, .width = 1});
-  for (const auto& f : kPlainFields) r.push_back(records::plainRow(f));
+               .offset = kAppointmentOffset, .width = 1, .field = field(Field::Years)});
+  for (Plain p : kPlains) r.push_back(records::plainRow(plainField(p), static_cast<int>(bit(p))));
   r.push_back({.key = "status", .label = "신분", .help = "세력 구분의 신분 이름 (세력 구분이 바뀌면 꼭 적습니다)",
-               .offset = kStatusOffset, .width = 2});
-  r.push_back({.key = "office", .label = "직위", .help = t.office, .offset = kStatusOffset, .width = 1});
-  r.push_back({.key = "skills", .label = "특기", .help = t.skills, .offset = kSkillOffset, .width = records::kSkillBytes});
+               .offset = kStatusOffset, .width = 2, .field = field(Field::Status)});
+  r.push_back({.key = "office", .label = "직위", .help = t.office, .offset = kStatusOffset, .width = 1,
+               .field = field(Field::Office)});
+  r.push_back({.key = "skills", .label = "특기", .help = t.skills, .offset = kSkillOffset, .width = records::kSkillBytes,
+               .field = field(Field::Skills)});
   r.push_back({.key = "tactics", .label = "전법", .help = t.tactics, .offset = kTacticOffset,
-               .width = records::tacticBytes(records::TacticCoding::Nibbles)});
+               .width = records::tacticBytes(records::TacticCoding::Nibbles), .field = field(Field::Tactics)});
   // The location entry and the new-general block are areas of their own.
-  r.push_back({.key = "city", .label = "소재", .help = t.city, .number = true, .refers = Refers::City});
-  r.push_back({.key = "birth_year", .label = "출생", .help = t.birth, .number = true});
-  r.push_back({.key = "face", .label = "얼굴", .help = t.face, .number = true});
+  r.push_back({.key = "city", .label = "소재", .help = t.city, .number = true, .refers = Refers::City,
+               .field = field(Field::Location)});
+  r.push_back({.key = "birth_year", .label = "출생", .help = t.birth, .number = true, .field = field(Field::Birth)});
+  r.push_back({.key = "face", .label = "얼굴", .help = t.face, .number = true, .field = field(Field::Face)});
   return r;
 }
 

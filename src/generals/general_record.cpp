@@ -20,11 +20,11 @@ int yearsInService(std::uint8_t stored, int curYear) {
 
 int appointmentStored(int years, int curYear) { return years > 0 ? (curYear - 99) - years : curYear - 99; }
 
-int locationIndex(const LocationEntry& e) { return getI16(e, 0) / 16; }
+int locationIndex(const LocationEntry& e) { return getI16(e, kLocationWord) / 16; }
 
 void setLocationIndex(LocationEntry& e, int index) {
-  const int low = getU16(e, 0) & 0x0F;
-  putU16(e, 0, static_cast<std::uint16_t>(index * 16 + low));
+  const int low = getU16(e, kLocationWord) & 0x0F;
+  putU16(e, kLocationWord, static_cast<std::uint16_t>(index * 16 + low));
 }
 
 int birthYear(const NewGeneralBlock& b) { return b[kBirthOffset] + 100; }

@@ -125,7 +125,9 @@ inline void encodeTactics(GeneralRecord& r, const TacticLevels& levels) {
   records::encodeTactics(r, kTacticOffset, records::TacticCoding::Nibbles, levels);
 }
 
-// Location: the entry's first word (signed) / 16, truncating.
+// Location: the entry's first word (signed) / 16, truncating; the word's low
+// four bits and the entry's last two bytes are carried as stored.
+inline constexpr std::size_t kLocationWord = 0, kLocationCarried = 2;
 int locationIndex(const LocationEntry& e);
 void setLocationIndex(LocationEntry& e, int index);
 

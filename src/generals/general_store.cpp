@@ -37,7 +37,7 @@ Result<std::vector<int>> readForceList(const gamefiles::GameFolder& folder, game
   if (!table) return table.error();
   std::vector<int> forces;
   for (int k = 0; k < kEntries; ++k) {
-    const int f = (*table)[save::kOwnerEntrySize * k + 3];
+    const int f = (*table)[save::kOwnerEntrySize * k + save::kOwnerEntryForce];
     if (f != kNoForce && std::find(forces.begin(), forces.end(), f) == forces.end()) forces.push_back(f);
   }
   forces.push_back(kNoForce);

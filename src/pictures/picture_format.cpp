@@ -47,6 +47,15 @@ Palette paletteFromBlock(ByteSpan block) {
   return p;
 }
 
+void putPaletteBlock(MutableByteSpan block, const Palette& p) {
+  for (std::size_t e = 0; e < p.size(); ++e) {
+    block[4 * e + 0] = p[e][kRed];
+    block[4 * e + 1] = p[e][kGreen];
+    block[4 * e + 2] = p[e][kBlue];
+    block[4 * e + 3] = p[e][kExtra];
+  }
+}
+
 std::optional<std::uint64_t> bankEnd(Kind kind) {
   switch (kind) {
     case Kind::LargeFace: return kindInfo(Kind::SmallFace).bank;

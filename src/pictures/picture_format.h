@@ -50,6 +50,8 @@ inline constexpr int kBlue = 0, kGreen = 1, kRed = 2, kExtra = 3;
 
 // Entry e of a P_main.s8 block (r, g, b, x) becomes (b, g, r, x).
 Palette paletteFromBlock(ByteSpan block);
+// The inverse: (b, g, r, x) is written as the block's (r, g, b, x).
+void putPaletteBlock(MutableByteSpan block, const Palette& palette);
 
 // Offset of picture `number` of `kind` in G_MAINDY.S8 (number >= 0).
 inline std::uint64_t pictureOffset(Kind kind, int number) {

@@ -1,6 +1,7 @@
 #include "records/codings.h"
 
 #include "gamefiles/cp949.h"
+#include "records/field_table.h"
 
 namespace ternolk::records {
 
@@ -172,6 +173,43 @@ Result<std::array<std::uint8_t, kFullNameSize>> encodeFullName(std::string_view 
   text += U'\0';
   while (text.size() < kFullNameSize) text += U' ';
   return encodeCut<kFullNameSize>(text, "이름");
+}
+
+std::string skillsText(const SkillFlags& flags) {
+  std::string out;
+  for (int s = 0; s < kSkillCount; ++s)
+    if (flags[buttonOfSkill(s)]) out += (out.empty() ? "" : ",") + std::string(gamefiles::kSkillNames[s]);
+  return out;
+}
+
+std::string tacticsText(const TacticLevels& levels) {
+  std::string out;
+  for (int t = 0; t < kTacticCount; ++t) out += (t ? "," : "") + std::to_string(levels[t]);
+  return out;
+}
+
+Result<SkillFlags> parseSkillsText(std::string_view text) {
+  SkillFlags flags{};
+  for (const auto& name : splitCommas(text)) {
+    const int s = gamefiles::skillNumber(trimSpaces(name));
+    if (s < 0) return rangeError("알 수 없는 특기입니다: " + name);
+    flags[buttonOfSkill(s)] = true;
+  }
+  return flags;
+}
+
+Result<TacticLevels> parseTacticsText(std::string_view text) {
+  const auto parts = splitCommas(text);
+  if (parts.size() != static_cast<std::size_t>(kTacticCount))
+    return rangeError("tactics에는 레벨 " + std::to_string(kTacticCount) + "개를 쉼표로 구분해 적습니다: " +
+                      std::string(text));
+  TacticLevels levels{};
+  for (int i = 0; i < kTacticCount; ++i) {
+    auto level = parseValueIn(std::string(gamefiles::kTacticNames[i]) + " 레벨", 0, kMaxTacticLevel, parts[i]);
+    if (!level) return level.error();
+    levels[i] = static_cast<int>(*level);
+  }
+  return levels;
 }
 
 }  // namespace ternolk::records

@@ -60,6 +60,15 @@ TacticLevels decodeTactics(ByteSpan record, std::size_t offset, TacticCoding cod
 // Rebuilds the coding's bytes whole. Levels must be 0..8 for Nibbles, 0..6 for Bytes.
 void encodeTactics(MutableByteSpan record, std::size_t offset, TacticCoding coding, const TacticLevels& levels);
 
+// ---- Skills and tactics as the command line and CSV write them: skill names
+// in game order joined by commas ("용맹,돌격"), and the 15 levels by commas.
+std::string skillsText(const SkillFlags& flags);
+std::string tacticsText(const TacticLevels& levels);
+// Typed texts back: an unknown skill name, or not exactly 15 levels in 0..6,
+// is refused with a message naming it (a Range error).
+Result<SkillFlags> parseSkillsText(std::string_view text);
+Result<TacticLevels> parseTacticsText(std::string_view text);
+
 // ---- Status and office of the save's general record (status byte 50, class byte 51).
 inline constexpr std::size_t kStatusOffset = 50, kClassOffset = 51;
 inline constexpr std::array<std::string_view, 5> kForceStatuses = {"군주", "군단장", "태수", "군사", "일반"};

@@ -1,6 +1,7 @@
 #include "records/field_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace ternolk::records {
@@ -130,6 +131,14 @@ std::optional<std::int64_t> parseNumber(std::string_view text) {
   auto d = parseDecimal(text);
   if (!d) return std::nullopt;
   return roundDecimal(*d, 1);
+}
+
+std::optional<std::int64_t> cellNumber(std::string_view text) {
+  std::int64_t v = 0;
+  if (text.empty()) return std::nullopt;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+  return v;
 }
 
 Result<std::int64_t> parseValueIn(std::string_view label, std::int64_t min, std::int64_t max, std::string_view text,

@@ -65,6 +65,9 @@ int compareDecimal(const Decimal& d, std::int64_t value);
 std::optional<std::int64_t> roundDecimal(const Decimal& d, std::int64_t divisor = 1);
 // parseDecimal then roundDecimal(…, 1): "5.5" is 6, "2.5" is 2, " 5" is 5.
 std::optional<std::int64_t> parseNumber(std::string_view text);
+// A cell's number exactly as a table writes it ("-1", "42"): no spaces, sign
+// '+' or fraction. Filters and sorting read cells by this, not by the typing rule.
+std::optional<std::int64_t> cellNumber(std::string_view text);
 
 // The parts of a comma list as typed for skills and tactics ("용맹,돌격",
 // "0,1,2,…"): empty text is no part, "a," is "a" and "".

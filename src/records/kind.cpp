@@ -8,6 +8,18 @@ const KeyRow* KindDeclaration::row(std::string_view keyOrLabel) const {
   return nullptr;
 }
 
+const KeyRow* KindDeclaration::settable(std::string_view key) const {
+  for (const auto& r : rows)
+    if (r.key == key) return r.readOnly ? nullptr : &r;
+  return nullptr;
+}
+
+int KindDeclaration::fieldOf(std::string_view key) const {
+  for (const auto& r : rows)
+    if (r.key == key) return r.field;
+  return -1;
+}
+
 std::string KindDeclaration::keyHelp() const {
   std::string out;
   for (const auto& r : rows) {

@@ -49,6 +49,9 @@ struct KeyRow {
   // value read from another area, or derived).
   std::size_t offset = 0;
   std::size_t width = 0;
+  // The field the key writes, as the kind numbers its fields (its bit in the
+  // kind's field set); -1 for a key that writes nothing of its own.
+  int field = -1;
 };
 
 // A plain row of a field-table entry: its key, label, range and bytes.
@@ -60,6 +63,12 @@ constexpr KeyRow plainRow(const FieldSpec& f) {
   r.number = true;
   r.offset = f.offset;
   r.width = static_cast<std::size_t>(f.width);
+  return r;
+}
+// The same, writing the kind's field `field`.
+constexpr KeyRow plainRow(const FieldSpec& f, int field) {
+  KeyRow r = plainRow(f);
+  r.field = field;
   return r;
 }
 
@@ -74,6 +83,11 @@ struct KindDeclaration {
 
   // The row of a key or a Korean label; null when none.
   const KeyRow* row(std::string_view keyOrLabel) const;
+  // The row `set` takes for a key (keys only, not labels); null for an
+  // unknown or read-only key.
+  const KeyRow* settable(std::string_view key) const;
+  // The field a key writes (KeyRow::field); -1 for none.
+  int fieldOf(std::string_view key) const;
   // Lines "war (무력) 0~100", one per row that `set` takes, for help texts.
   std::string keyHelp() const;
   // "장수 42 조운": the record word, the record's key and, when known, its name.

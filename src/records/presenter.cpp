@@ -1,27 +1,14 @@
 #include "records/presenter.h"
 
-#include <charconv>
 #include <optional>
 
 #include "gamefiles/save_map.h"
+#include "records/codings.h"
+#include "records/field_table.h"
 
 namespace ternolk::records {
 
 namespace {
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-  std::int64_t v = 0;
-  if (text.empty()) return std::nullopt;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
-  return v;
-}
-
-std::string_view trim(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
 
 std::string withName(int n, const std::string* name) {
   std::string text = std::to_string(n);
@@ -61,7 +48,7 @@ std::string Presenter::shown(const KeyRow& row, std::string_view cell) const {
   }
   if (row.refers == Refers::Nothing) return std::string(cell);
   if (cell.empty()) return row.refers == Refers::Force || row.refers == Refers::Owner ? std::string(kNoneWord) : "";
-  const auto n = wholeNumber(cell);
+  const auto n = cellNumber(cell);
   if (!n) return std::string(cell);
   const int v = static_cast<int>(*n);
   switch (row.refers) {
@@ -105,12 +92,13 @@ std::vector<Choice> Presenter::choices(const KeyRow& row) const {
 }
 
 bool Presenter::matches(std::string_view cell, std::string_view shown, std::string_view filter, bool numberCell) {
-  filter = trim(filter);
+  const std::string trimmed = trimSpaces(filter);
+  filter = trimmed;
   if (filter.empty()) return true;
   if (numberCell) {
-    const auto value = wholeNumber(cell);
+    const auto value = cellNumber(cell);
     auto cmp = [&](std::string_view op, std::string_view rest) -> std::optional<bool> {
-      auto bound = wholeNumber(trim(rest));
+      auto bound = cellNumber(trimSpaces(rest));
       if (!bound) return std::nullopt;
       if (!value) return false;
       if (op == ">=") return *value >= *bound;
@@ -123,11 +111,11 @@ bool Presenter::matches(std::string_view cell, std::string_view shown, std::stri
       if (filter.starts_with(op))
         if (auto m = cmp(op, filter.substr(op.size()))) return *m;
     if (auto dash = filter.find('-', 1); dash != std::string_view::npos) {
-      auto lo = wholeNumber(trim(filter.substr(0, dash)));
-      auto hi = wholeNumber(trim(filter.substr(dash + 1)));
+      auto lo = cellNumber(trimSpaces(filter.substr(0, dash)));
+      auto hi = cellNumber(trimSpaces(filter.substr(dash + 1)));
       if (lo && hi) return value && *value >= *lo && *value <= *hi;
     }
-    if (auto exact = wholeNumber(filter)) return value && *value == *exact;
+    if (auto exact = cellNumber(filter)) return value && *value == *exact;
   }
   return shown.find(filter) != std::string_view::npos || cell.find(filter) != std::string_view::npos;
 }

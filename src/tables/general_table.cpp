@@ -126,13 +126,8 @@ protected:
     for (Plain p : kPlains) c.push_back(std::to_string(v[p]));
     c.push_back(v.status ? std::string(statusList(v.withForce())[*v.status]) : std::string());
     c.push_back(v.office && hasOffice(v.withForce(), v.status) ? std::string(kOfficeNames[*v.office]) : std::string());
-    std::string skills;
-    for (int s = 0; s < gamefiles::kSkillCount; ++s)
-      if (v.skills[buttonOfSkill(s)]) skills += (skills.empty() ? "" : ",") + std::string(gamefiles::kSkillNames[s]);
-    c.push_back(std::move(skills));
-    std::string tactics;
-    for (int t = 0; t < gamefiles::kTacticCount; ++t) tactics += (t ? "," : "") + std::to_string(v.tactics[t]);
-    c.push_back(std::move(tactics));
+    c.push_back(records::skillsText(v.skills));
+    c.push_back(records::tacticsText(v.tactics));
     c.push_back(std::to_string((v.location ? *v.location : locationIndex(row.stored.location)) + 1));
     c.push_back(v.birthYear ? std::to_string(*v.birthYear) : std::string());
     if (v.face) c.push_back(std::to_string(*v.face));

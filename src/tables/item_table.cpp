@@ -114,14 +114,17 @@ protected:
       Item rec = (*nowItems)[r];
       bool defChanged = false;
       for (int c : changedColumns[i]) {
-        const std::string& key = columns()[c].key;
         const Item& v = values_[r];
-        if (key == "owner") ownerWrites[v.number()] = owners_[v.number()];
-        else if (key == "name") std::copy_n(v.bytes.begin() + kNameOffset, kNameSize, rec.bytes.begin() + kNameOffset);
-        else if (key == "kind") rec.bytes[kKindOffset] = v.bytes[kKindOffset];
-        else if (key == "power") rec.bytes[kPowerOffset] = v.bytes[kPowerOffset];
-        else if (key == "skill") rec.bytes[kSkillOffset] = v.bytes[kSkillOffset];
-        defChanged = defChanged || key != "owner";
+        const records::KeyRow& row = *columns()[c].row;
+        if (row.width == 0) {
+          // The owner lies in the save's owner table, not in the definition.
+          ownerWrites[v.number()] = owners_[v.number()];
+          continue;
+        }
+        // The bytes the column owns in the definition, as edited.
+        const auto at = static_cast<std::ptrdiff_t>(row.offset);
+        std::copy_n(v.bytes.begin() + at, row.width, rec.bytes.begin() + at);
+        defChanged = true;
       }
       if (defChanged && rec.bytes != (*nowItems)[r].bytes) {
         defs.push_back({recordOffset(r), Bytes(rec.bytes.begin(), rec.bytes.end())});

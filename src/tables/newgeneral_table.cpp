@@ -21,18 +21,6 @@ using namespace newgenerals;
 namespace scenario = gamefiles::scenario;
 namespace sy = gamefiles::sysfile;
 
-FieldSet fieldsOfKey(Table table, std::string_view key) {
-  FieldSet f;
-  Plain p{};
-  if (key == "surname") f.set(bit(Field::Surname));
-  else if (key == "given_name") f.set(bit(Field::GivenName));
-  else if (key == "courtesy_name") f.set(bit(Field::CourtesyName));
-  else if (key == "skills") f.set(bit(Field::Skills));
-  else if (key == "tactics") f.set(bit(Field::Tactics));
-  else if (fieldByKey(table, key, &p)) f.set(bit(p));
-  return f;
-}
-
 class NewGeneralTable final : public StagedTable<NewGeneralValues> {
 public:
   explicit NewGeneralTable(gamefiles::GameFolder folder) : StagedTable(newGeneralKind()), folder_(std::move(folder)) {}
@@ -109,13 +97,8 @@ protected:
       const Plain p = static_cast<Plain>(i);
       c.push_back(hasField(table, p) ? std::to_string(v[p]) : std::string());
     }
-    std::string skills;
-    for (int s = 0; s < gamefiles::kSkillCount; ++s)
-      if (v.skills[records::buttonOfSkill(s)]) skills += (skills.empty() ? "" : ",") + std::string(gamefiles::kSkillNames[s]);
-    c.push_back(std::move(skills));
-    std::string tactics;
-    for (int t = 0; t < gamefiles::kTacticCount; ++t) tactics += (t ? "," : "") + std::to_string(v.tactics[t]);
-    c.push_back(std::move(tactics));
+    c.push_back(records::skillsText(v.skills));
+    c.push_back(records::tacticsText(v.tactics));
     return c;
   }
 
@@ -129,7 +112,8 @@ protected:
       Row& row = rows_[rows[i]];
       const Table table = *row.entry.table;
       FieldSet fields;
-      for (int c : changedColumns[i]) fields |= fieldsOfKey(table, columns()[c].key);
+      for (int c : changedColumns[i])
+        if (const int field = kind().fieldOf(columns()[c].key); field >= 0) fields.set(static_cast<std::size_t>(field));
       if (table == Table::System) {
         auto now = folder_.read(sy::kFile, sy::kRecords + sy::kRecordSize * row.entry.record, kSystemRecordSize);
         if (!now) return now.error();

@@ -1,33 +1,15 @@
 #include "tables/record_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
 
+#include "records/codings.h"
 #include "records/field_table.h"
 
 namespace ternolk::tables {
-
-namespace {
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-  std::int64_t v = 0;
-  if (text.empty()) return std::nullopt;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
-  return v;
-}
-
-std::string_view trim(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
-
-}  // namespace
 
 void RecordTable::setColumns(std::initializer_list<std::string_view> without) {
   columns_.clear();
@@ -193,7 +175,7 @@ std::vector<int> RecordTable::sortedRows(int column, bool ascending) const {
     // Empty cells sort before every number.
     std::vector<std::int64_t> v(rowCount());
     constexpr std::int64_t kEmpty = std::numeric_limits<std::int64_t>::min();
-    for (int r = 0; r < rowCount(); ++r) v[r] = wholeNumber(cells_[r][column]).value_or(kEmpty);
+    for (int r = 0; r < rowCount(); ++r) v[r] = records::cellNumber(cells_[r][column]).value_or(kEmpty);
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return ascending ? v[a] < v[b] : v[b] < v[a]; });
   } else {
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
@@ -215,7 +197,7 @@ Result<std::vector<int>> RecordTable::rowsWhere(
   for (const auto& [key, value] : where) {
     const int c = columnOf(key);
     if (c < 0) return rangeError("알 수 없는 키입니다: " + key);
-    const std::string_view v = trim(value);
+    const std::string v = records::trimSpaces(value);
     Test t{c, std::string(v), std::nullopt, false};
     if (columns_[c].number) {
       // Numbers as every typed number is read ("5.0" is 5); "none" (or "없음",
@@ -235,7 +217,7 @@ Result<std::vector<int>> RecordTable::rowsWhere(
     for (const auto& t : tests) {
       const std::string& cell = cells_[r][t.column];
       if (t.none) all = cell.empty();
-      else if (t.number) all = wholeNumber(cell) == t.number;
+      else if (t.number) all = records::cellNumber(cell) == t.number;
       else all = cell == t.text;
       if (!all) break;
     }

@@ -26,9 +26,13 @@ using testing::TempDir;
 // summaries and editors read, built in milliseconds.
 void writeDataFiles(const fs::path& dir) {
   const Roster& r = demoRoster();
-  testing::writeFile(dir / "D_sce.s8", buildScenarioFile(r));
-  testing::writeFile(dir / "svd_sys.sav", buildSystemFile(r));
-  for (const auto& plan : demoSlots()) testing::writeFile(dir / gamefiles::slotFileName(plan.digit), buildSaveFile(r, plan));
+  auto write = [](const fs::path& path, const Result<Bytes>& bytes) {
+    ASSERT_TRUE(bytes) << bytes.error().message;
+    testing::writeFile(path, *bytes);
+  };
+  write(dir / "D_sce.s8", buildScenarioFile(r));
+  write(dir / "svd_sys.sav", buildSystemFile(r));
+  for (const auto& plan : demoSlots()) write(dir / gamefiles::slotFileName(plan.digit), buildSaveFile(r, plan));
 }
 
 int distinctValues(const std::uint8_t* p, std::size_t n) {

@@ -38,6 +38,36 @@ TEST(SaveHeader, DecodesYearsMonthFlagsAndPlayer) {
   }
 }
 
+// Encoding writes years, forces, the two flags, the player and the month, and
+// leaves every other bit of the header as it was.
+TEST(SaveHeader, EncodingWritesItsFieldsAndKeepsEveryOtherBit) {
+  SaveHeader values;
+  values.year = 231;
+  values.startYear = 190;
+  values.forces = 12;
+  values.month = 11;
+  values.advanced = true;
+  values.fictional = false;
+  values.player = 641;
+  // The bits the fields own, by byte; the rest are carried.
+  const std::array<std::uint8_t, 16> owned = {0xFF, 0xFF, 0xFF, 0, 0, 0x28, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0xF0};
+  for (std::uint8_t fill : {0x00, 0xFF, 0x5A}) {
+    SCOPED_TRACE(int(fill));
+    Bytes before(16, fill);
+    Bytes h = before;
+    encodeSaveHeader(h, values);
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_EQ(h[i] & ~owned[i], before[i] & ~owned[i]) << "byte " << i;
+    const auto back = decodeSaveHeader(h);
+    EXPECT_EQ(back.year, values.year);
+    EXPECT_EQ(back.startYear, values.startYear);
+    EXPECT_EQ(back.forces, values.forces);
+    EXPECT_EQ(back.month, values.month);
+    EXPECT_EQ(back.advanced, values.advanced);
+    EXPECT_EQ(back.fictional, values.fictional);
+    EXPECT_EQ(back.player, values.player);
+  }
+}
+
 TEST(SaveHeader, SummariesOfExistingMissingAndUnreadableSlots) {
   testing::FixtureFolder fx;
   fx.writeScenario();

@@ -50,8 +50,8 @@ struct Layer {
 
 const std::set<std::string> kEditorFolders = {"generals", "cities", "items", "newgenerals"};
 
-// The order, lowest first: gamefiles; records, pictures, history; editing and
-// demo; the editors' cores; cards; the pictures' Qt part; the UI kit; the
+// The order, lowest first: gamefiles; records, pictures, history; editing;
+// the editors' cores; cards; demo; the pictures' Qt part; the UI kit; the
 // cards' pictures; the editor windows; changes and tables; compare; the table
 // and history windows; cli; app.
 std::optional<Layer> layerOf(const fs::path& file) {
@@ -66,7 +66,9 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "gamefiles") return Layer{m, 0};
   if (m == "records" || m == "history") return Layer{m, 10};
   if (m == "pictures") return window ? Layer{"pictures_qt", 35, false} : Layer{m, 10};
-  if (m == "editing" || m == "demo") return Layer{m, 20};
+  if (m == "editing") return Layer{m, 20};
+  // The demo folder writes its records through the editors' cores.
+  if (m == "demo") return Layer{m, 34};
   if (kEditorFolders.count(m)) return window ? Layer{m + " window", 50, false} : Layer{m, 30};
   if (m == "ui") return Layer{m, 40, false};
   // New-general cards: a core over the new-general records, a picture drawn with the UI kit.
@@ -142,6 +144,10 @@ TEST(Layers, TheCheckCatchesUpwardIncludes) {
       {"src/tables/record_table.cpp", "#include \"records/kind.h\"\n#include \"generals/general_kind.h\"\n", false},
       {"src/generals/general_window.cpp", "#include \"generals/general_editor.h\"\n#include \"ui/theme.h\"\n", false},
       {"src/app/main_window.cpp", "#include \"tables/ui/roster_window.h\"\n", false},
+      // The demo writes through the editors' cores, which never reach back; it stays below the UI kit.
+      {"src/demo/demo_data_files.cpp", "#include \"generals/general_record.h\"\n", false},
+      {"src/newgenerals/newgeneral_record.cpp", "#include \"demo/demo_files.h\"\n", true},
+      {"src/demo/demo_game.cpp", "#include \"ui/theme.h\"\n", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(!faultsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;

@@ -47,6 +47,22 @@ TEST(PaletteChoice, ItemsUseTheirOwnIndexAndFacesBlockFour) {
   for (int i = 0; i < 80; ++i) EXPECT_TRUE(kPaletteChoice[i] >= 328 && kPaletteChoice[i] <= 330) << i;
 }
 
+// A block holds red, green, blue, extra; a palette blue, green, red, extra.
+TEST(PaletteBlock, WritingPutsRedFirstAndReadsBackTheSamePalette) {
+  Palette p{};
+  for (std::size_t e = 0; e < p.size(); ++e) {
+    const auto v = static_cast<std::uint8_t>(e);
+    p[e][kBlue] = v;
+    p[e][kGreen] = static_cast<std::uint8_t>(v ^ 0x55);
+    p[e][kRed] = static_cast<std::uint8_t>(255 - v);
+    p[e][kExtra] = static_cast<std::uint8_t>(v & 7);
+  }
+  Bytes block(kPaletteBlockBytes, 0xEE);
+  putPaletteBlock(block, p);
+  EXPECT_EQ(Bytes(block.begin() + 4 * 3, block.begin() + 4 * 4), (Bytes{252, 3 ^ 0x55, 3, 3}));
+  EXPECT_EQ(paletteFromBlock(block), p);
+}
+
 TEST(PictureBanks, LargeFacesEndOneByteBeforeSmallFaces) {
   EXPECT_EQ(pictureOffset(Kind::LargeFace, kMaxFaceNumber) + kindInfo(Kind::LargeFace).bytes(),
             kindInfo(Kind::SmallFace).bank - 1);

@@ -4,12 +4,17 @@
 // saves and CSV with no other edit.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "changes/describers.h"
 #include "cities/city_record.h"
 #include "gamefiles/save_map.h"
 #include "generals/general_fixture.h"
+#include "generals/general_keys.h"
+#include "generals/general_kind.h"
+#include "newgenerals/newgeneral_keys.h"
+#include "newgenerals/newgeneral_kind.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
@@ -114,6 +119,70 @@ TEST(KindDeclaration, EveryKindIsConsistent) {
       EXPECT_EQ(help.find(std::string(r.key) + " (" + std::string(r.label) + ") ") != std::string::npos, !r.readOnly)
           << r.key;
     }
+  }
+}
+
+// `set` reads every key through its declaration row: each row it takes names
+// one field of its own, a bad value is refused as that key's value (never as
+// an unknown key), and a good one marks exactly the row's field.
+TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
+  const generals::KeyContext ctx{.curYear = 250, .forces = {12, 68}};
+  const auto& general = generals::generalKind();
+  // Values each key takes on a new general (600) of force 12 as 일반.
+  const std::map<std::string_view, std::string> good = {
+      {"force", "12"},        {"years_in_service", "3"}, {"status", "일반"},   {"office", "구품관"},
+      {"skills", std::string(gamefiles::kSkillNames[0]) + "," + std::string(gamefiles::kSkillNames[25])}, {"tactics", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},     {"city", "19"},
+      {"birth_year", "190"},  {"face", "700"}};
+  std::set<int> seen;
+  for (const auto& row : general.rows) {
+    SCOPED_TRACE(std::string(row.key));
+    if (row.readOnly) {
+      EXPECT_EQ(row.field, -1);
+      continue;
+    }
+    ASSERT_GE(row.field, 0);
+    EXPECT_TRUE(seen.insert(row.field).second);
+    generals::GeneralValues v{};
+    v.force = 12;
+    v.status = 4;
+    generals::FieldSet fields;
+    const std::string key(row.key);
+    auto faults = generals::applyGeneralKeys(600, ctx, {{key, "잘못된값입니다"}}, v, fields);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].key, key);
+    EXPECT_FALSE(faults[0].error.message.starts_with("알 수 없는 키")) << faults[0].error.message;
+
+    const std::string text = row.plain ? std::to_string(row.plain->min) : good.at(row.key);
+    v = {};
+    v.force = 12;
+    v.status = 4;
+    fields.reset();
+    faults = generals::applyGeneralKeys(600, ctx, {{key, text}}, v, fields);
+    ASSERT_TRUE(faults.empty()) << faults[0].error.message;
+    EXPECT_EQ(fields, generals::fieldsOfKey(row.key));
+    EXPECT_EQ(fields.count(), 1u);
+  }
+
+  const auto& newGeneral = newgenerals::newGeneralKind();
+  seen.clear();
+  for (const auto& row : newGeneral.rows) {
+    SCOPED_TRACE(std::string(row.key));
+    if (row.readOnly) continue;
+    ASSERT_GE(row.field, 0);
+    EXPECT_TRUE(seen.insert(row.field).second);
+    newgenerals::NewGeneralValues v{};
+    newgenerals::FieldSet fields;
+    auto st = newgenerals::applyNewGeneralKey(newgenerals::Table::System, v, fields, row.key, "잘못된값입니다");
+    ASSERT_FALSE(st);
+    EXPECT_FALSE(st.error().message.starts_with("알 수 없는 키")) << st.error().message;
+    EXPECT_TRUE(fields.none());
+  }
+  for (const char* key : {"number", "name", "이름", "무력", "nonsense"}) {
+    generals::GeneralValues v{};
+    generals::FieldSet fields;
+    const auto faults = generals::applyGeneralKeys(600, ctx, {{key, "1"}}, v, fields);
+    ASSERT_EQ(faults.size(), 1u) << key;
+    EXPECT_EQ(faults[0].error.message, std::string("알 수 없는 키입니다: ") + key);
   }
 }
 

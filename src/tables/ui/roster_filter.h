@@ -16,7 +16,6 @@ public:
       : QSortFilterProxyModel(parent), table_(&table) {}
   void setTable(RecordTable& table) { table_ = &table; }
   void setColumnFilter(int column, const QString& filter);
-  QString columnFilter(int column) const;
   // A filter of its own beside the column's box (the force chooser), so
   // neither replaces the other. Empty: none.
   void setQuickFilter(int column, const QString& filter);
