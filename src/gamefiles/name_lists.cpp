@@ -78,8 +78,10 @@ Status JangsuListRtn(const GameFolder& folder, NameLists& lists) {
   if (!area) return area.error();
   for (std::size_t g = 0; g < scenario::kGeneralCount; ++g) {
     ByteSpan rec(area->data() + kGeneralSize * g, kGeneralSize);
-    lists.장수이름.push_back(shownName(rec.subspan(2, 4), rec.subspan(18, 4), rec.subspan(34, 4)));
-    lists.장수얼굴번호.push_back(getI16(rec, 39));
+    const auto& at = kGeneralNameParts;
+    lists.장수이름.push_back(shownName(rec.subspan(at[0], kNamePartSize), rec.subspan(at[1], kNamePartSize),
+                                     rec.subspan(at[2], kNamePartSize)));
+    lists.장수얼굴번호.push_back(getI16(rec, kGeneralFace));
   }
   for (int i = 0; i < 2; ++i) {
     lists.장수이름.emplace_back(kSeparatorName);
@@ -95,9 +97,11 @@ Status Save_SinJangsuListRtn(const GameFolder& folder, NameLists& lists, Slot sl
   auto& list = lists.세이브신장수[slot.digit()];
   for (int j = 0; j < static_cast<int>(kNewGeneralBlockCount); ++j) {
     ByteSpan block(area->data() + kNewGeneralBlockSize * j, kNewGeneralBlockSize);
-    std::string name = shownName(block.subspan(0, 4), block.subspan(5, 4), block.subspan(10, 4));
+    const auto& at = kBlockNameParts;
+    std::string name = shownName(block.subspan(at[0], kNamePartSize), block.subspan(at[1], kNamePartSize),
+                                 block.subspan(at[2], kNamePartSize));
     if (name.empty()) continue;
-    list.push_back(NewGeneralEntry{j, std::move(name), getI16(block, 48)});
+    list.push_back(NewGeneralEntry{j, std::move(name), getI16(block, kBlockFace)});
   }
   return Status::success();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where things live in the game's files. Offsets are 0-based; integers little-endian.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ inline constexpr int kGeneralCount = 700;     // generals 0..699 of a save
 inline constexpr int kFirstNewGeneral = 600;  // 600..699 are the save's new generals
 inline constexpr int kNoForce = 68;           // force byte of "없음"; owner of a city without owner
 inline constexpr int kMinFace = 0, kMaxFace = 745;
+
+// A name part: up to two CP949 syllables in 4 bytes.
+inline constexpr std::size_t kNamePartSize = 4;
 
 // Save slot k (1..9) is the file with digit k - 1.
 inline std::string slotFileName(int digit) { return "svd_0" + std::to_string(digit) + ".sav"; }
@@ -53,6 +57,10 @@ inline constexpr std::uint64_t kHeader = 1556, kHeaderSize = 16;
 inline constexpr std::uint64_t kGenerals = 2972, kGeneralSize = 88;
 inline constexpr std::uint64_t kLocations = 64572, kLocationSize = 4;
 inline constexpr std::uint64_t kNewGeneralBlocks = 67372, kNewGeneralBlockSize = 60, kNewGeneralBlockCount = 100;
+// Inside a new-general block, the head of the system record it was copied
+// from: surname, given and courtesy name parts, birth year - 100, face (signed 16-bit).
+inline constexpr std::array<std::size_t, 3> kBlockNameParts = {0, 5, 10};
+inline constexpr std::size_t kBlockBirth = 36, kBlockFace = 48;
 inline constexpr std::uint64_t kCities = 73372, kCitySize = 56;
 inline constexpr std::uint64_t kOwnerTable = 76170, kOwnerEntrySize = 8;
 // Inside an owner entry: its force byte, the ruler's general number (16-bit) and the capital's city index.
@@ -76,6 +84,9 @@ inline constexpr std::uint64_t kCityNames = 2034, kCityNameRecordSize = 14;
 inline constexpr std::uint64_t kCityNameText = 2, kCityNameTextSize = 12;
 inline constexpr std::uint64_t kItems = 3837, kItemSize = 21, kItemCount = 255;
 inline constexpr std::uint64_t kGenerals = 9271, kGeneralSize = 79, kGeneralCount = 598;
+// Inside a scenario general record: the three name parts and the face (signed 16-bit).
+inline constexpr std::array<std::size_t, 3> kGeneralNameParts = {2, 18, 34};
+inline constexpr std::size_t kGeneralFace = 39;
 inline constexpr std::uint64_t generalOffset(int g) { return kGenerals + kGeneralSize * g; }
 }  // namespace scenario
 

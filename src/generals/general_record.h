@@ -18,9 +18,9 @@
 
 namespace ternolk::generals {
 
-inline constexpr int kRecordSize = 88;
-inline constexpr int kLocationSize = 4;
-inline constexpr int kBlockSize = 60;
+inline constexpr int kRecordSize = static_cast<int>(gamefiles::save::kGeneralSize);
+inline constexpr int kLocationSize = static_cast<int>(gamefiles::save::kLocationSize);
+inline constexpr int kBlockSize = static_cast<int>(gamefiles::save::kNewGeneralBlockSize);
 using gamefiles::kCityCount;
 using gamefiles::kFirstNewGeneral;
 using gamefiles::kGeneralCount;
@@ -75,7 +75,8 @@ void writePlain(GeneralRecord& r, Plain p, int value);
 
 inline constexpr int kForceOffset = 0, kAppointmentOffset = 1;
 inline constexpr int kSkillOffset = 56, kTacticOffset = 60;
-inline constexpr int kBirthOffset = 36, kFaceOffset = 48;
+inline constexpr int kBirthOffset = static_cast<int>(gamefiles::save::kBlockBirth);
+inline constexpr int kFaceOffset = static_cast<int>(gamefiles::save::kBlockFace);
 // Birth years a new general's block can hold (stored as year - 100 in a byte).
 inline constexpr int kMinBirthYear = 100, kMaxBirthYear = 255;
 

@@ -22,8 +22,8 @@ const std::array<FieldSpec, kPlainCount> kSystemFields = {{
     {"politics_exp", "정치력경험치", 68, 1, false, 1, 0, 100},
     {"charm_exp", "매력경험치", 69, 1, false, 1, 0, 100},
     // Stored as year - 100 in one byte.
-    {"birth_year", "출생", 36, 1, false, 1, 100, 255},
-    {"face", "얼굴", 48, 2, true, 1, gamefiles::kMinFace, kMaxFace},
+    {"birth_year", "출생", gamefiles::save::kBlockBirth, 1, false, 1, 100, 255},
+    {"face", "얼굴", gamefiles::save::kBlockFace, 2, true, 1, gamefiles::kMinFace, kMaxFace},
 }};
 
 const std::array<FieldSpec, kPlainCount> kScenarioFields = {{
@@ -34,7 +34,7 @@ const std::array<FieldSpec, kPlainCount> kScenarioFields = {{
     kNone, kNone, kNone, kNone,
     // The year itself, signed 16-bit; the box caps it at 255 like the system year.
     {"birth_year", "출생", 41, 2, true, 1, -32768, 255},
-    {"face", "얼굴", 39, 2, true, 1, gamefiles::kMinFace, kMaxFace},
+    {"face", "얼굴", gamefiles::scenario::kGeneralFace, 2, true, 1, gamefiles::kMinFace, kMaxFace},
 }};
 
 const std::array<FieldSpec, kPlainCount>& fieldsOf(Table t) {

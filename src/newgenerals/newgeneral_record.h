@@ -18,8 +18,8 @@
 
 namespace ternolk::newgenerals {
 
-inline constexpr int kSystemRecordSize = 148;
-inline constexpr int kScenarioRecordSize = 79;
+inline constexpr int kSystemRecordSize = static_cast<int>(gamefiles::sysfile::kRecordSize);
+inline constexpr int kScenarioRecordSize = static_cast<int>(gamefiles::scenario::kGeneralSize);
 using gamefiles::kMaxFace;
 
 using SystemRecord = std::array<std::uint8_t, kSystemRecordSize>;
@@ -46,10 +46,11 @@ const records::FieldSpec* fieldByKey(Table table, std::string_view key, Plain* w
 
 // System record: name parts at 0, 5, 10; full name at 26; abilities at 62 and
 // their second copy at 37; skills 116..119 (saved coding); tactics 120..127 (nibbles).
-inline constexpr std::array<std::size_t, 3> kSystemNameOffsets = {0, 5, 10};
+// A save's new-general block is the head of a system record, so both share its layout.
+inline constexpr std::array<std::size_t, 3> kSystemNameOffsets = gamefiles::save::kBlockNameParts;
 inline constexpr std::size_t kSystemFullName = 26, kSystemAbilityCopy = 37, kSystemSkills = 116, kSystemTactics = 120;
 // Scenario record: name parts at 2, 18, 34; skills 59..62 (bit per skill number); tactics 64..78 (a byte each).
-inline constexpr std::array<std::size_t, 3> kScenarioNameOffsets = {2, 18, 34};
+inline constexpr std::array<std::size_t, 3> kScenarioNameOffsets = gamefiles::scenario::kGeneralNameParts;
 inline constexpr std::size_t kScenarioSkills = 59, kScenarioTactics = 64;
 
 // What the editor works with for one general, in either table.

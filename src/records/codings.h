@@ -13,6 +13,7 @@
 #include "gamefiles/bytes.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/result.h"
+#include "gamefiles/save_map.h"
 
 namespace ternolk::records {
 
@@ -99,7 +100,7 @@ inline bool hasOffice(bool withForce, std::optional<int> statusEntry) {
 }
 
 // ---- Name parts: the 4-byte surname, given-name and courtesy-name fields.
-inline constexpr std::size_t kNamePartSize = 4;
+inline constexpr std::size_t kNamePartSize = gamefiles::kNamePartSize;
 // The part's text: decoded up to the first zero byte, without leading and
 // trailing spaces.
 std::string decodeNamePart(ByteSpan part);
