@@ -38,11 +38,11 @@ public:
       row.values = row.stored;
       row.name = n <= static_cast<int>(lists.도시이름.size()) ? lists.도시이름[n - 1] : gamefiles::fallbackCityName(n);
       row.owner = ownerNumber(row.stored);
-      row.force = (*owners)[save::kOwnerEntrySize * row.owner + 3];
+      row.force = (*owners)[save::kOwnerEntrySize * row.owner + save::kOwnerEntryForce];
       keys.push_back(n);
     }
     std::map<int, int> ownerForces;
-    for (int k = 0; k < kOwnerEntries; ++k) ownerForces[k] = (*owners)[save::kOwnerEntrySize * k + 3];
+    for (int k = 0; k < kOwnerEntries; ++k) ownerForces[k] = (*owners)[save::kOwnerEntrySize * k + save::kOwnerEntryForce];
     presenter_.setOwnerForces(std::move(ownerForces));
     presenter_.setCityNames(lists.도시이름);
     // Forces read with their rulers, as in the generals' table.
