@@ -1,6 +1,7 @@
 #include "gamefiles/game_folder.h"
 
 #include "gamefiles/durable_file.h"
+#include "gamefiles/save_map.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -176,11 +177,16 @@ std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::si
   return out;
 }
 
+std::vector<std::string> gameFileNames() {
+  std::vector<std::string> names{scenario::kFile};
+  for (int d = 0; d <= 8; ++d) names.push_back(slotFileName(d));
+  for (const char* n : {sysfile::kFile, kPaletteFile, kPictureFile}) names.emplace_back(n);
+  return names;
+}
+
 bool isGameFileName(std::string_view name) {
-  static const char* const kNames[] = {"D_sce.s8",   "svd_00.sav", "svd_01.sav", "svd_02.sav", "svd_03.sav",
-                                       "svd_04.sav", "svd_05.sav", "svd_06.sav", "svd_07.sav", "svd_08.sav",
-                                       "svd_sys.sav", "P_main.s8", "G_MAINDY.S8"};
-  for (const char* n : kNames)
+  static const std::vector<std::string> kNames = gameFileNames();
+  for (const auto& n : kNames)
     if (sameFileName(name, n)) return true;
   return false;
 }

@@ -155,6 +155,8 @@ std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::si
 // G_MAINDY.S8. Names read from elsewhere (the history's database) are
 // accepted as game files only when this holds.
 bool isGameFileName(std::string_view name);
+// Those names, the scenario file first and the nine saves in slot order.
+std::vector<std::string> gameFileNames();
 
 // Korean messages shared by every file access.
 Error missingFile(std::string_view name);

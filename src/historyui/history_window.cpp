@@ -179,10 +179,7 @@ void HistoryWindow::reloadKeepingPlace() {
 void HistoryWindow::watchFiles() {
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   const auto folder = ctx_.folder();
-  std::vector<std::string> names{"D_sce.s8", "svd_sys.sav", "P_main.s8", "G_MAINDY.S8"};
-  for (int d = 0; d <= 8; ++d)
-    if (auto slot = gamefiles::Slot::fromDigit(d)) names.push_back(slot->fileName());
-  for (const auto& name : names)
+  for (const auto& name : gamefiles::gameFileNames())
     if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
 }
 

@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include "gamefiles/save_map.h"
 #include "pictures/picture_qt.h"
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
@@ -314,7 +315,7 @@ Status ItemDefinitionWindow::reloadShown() {
 }
 
 QStringList ItemDefinitionWindow::shownFiles() const {
-  return {QStringLiteral("D_sce.s8"), QStringLiteral("G_MAINDY.S8")};
+  return {QString::fromLatin1(gamefiles::scenario::kFile), QString::fromLatin1(gamefiles::kPictureFile)};
 }
 
 void ItemDefinitionWindow::saveClicked() {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include "gamefiles/save_map.h"
 #include "pictures/picture_qt.h"
 #include "ui/search_combo.h"
 #include "ui/skill_pictures.h"
@@ -169,7 +170,7 @@ Status ItemWindow::reloadShown() {
 
 QStringList ItemWindow::shownFiles() const {
   const auto slot = ctx_.openSlot();
-  QStringList files{QStringLiteral("D_sce.s8")};
+  QStringList files{QString::fromLatin1(gamefiles::scenario::kFile)};
   if (slot) files << QString::fromStdString(slot->fileName());
   return files;
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "gamefiles/save_map.h"
 #include "newgenerals/newgeneral_window.h"
 #include "pictures/picture_qt.h"
 #include "ui/file_picker.h"
@@ -121,7 +122,7 @@ Status FaceWindow::reloadShown() {
   return st;
 }
 
-QStringList FaceWindow::shownFiles() const { return {QStringLiteral("G_MAINDY.S8")}; }
+QStringList FaceWindow::shownFiles() const { return {QString::fromLatin1(gamefiles::kPictureFile)}; }
 
 void FaceWindow::showCurrentFaces(bool smallCrossed, bool largeCrossed) {
   auto imageOf = [this](Kind kind) {

@@ -10,6 +10,7 @@
 
 #include "cards/card_import_window.h"
 #include "cards/card_picture.h"
+#include "gamefiles/save_map.h"
 #include "newgenerals/face_window.h"
 #include "ui/message_box.h"
 #include "ui/search_combo.h"
@@ -356,7 +357,7 @@ Status NewGeneralWindow::reloadShown() {
 }
 
 QStringList NewGeneralWindow::shownFiles() const {
-  return {QStringLiteral("svd_sys.sav"), QStringLiteral("D_sce.s8")};
+  return {QString::fromLatin1(gamefiles::sysfile::kFile), QString::fromLatin1(gamefiles::scenario::kFile)};
 }
 
 void NewGeneralWindow::listActivated(int entry) {

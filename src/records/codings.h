@@ -62,7 +62,7 @@ TacticLevels decodeTactics(ByteSpan record, std::size_t offset, TacticCoding cod
 void encodeTactics(MutableByteSpan record, std::size_t offset, TacticCoding coding, const TacticLevels& levels);
 
 // ---- Skills and tactics as the command line and CSV write them: skill names
-// in game order joined by commas ("용맹,돌격"), and the 15 levels by commas.
+// in game order joined by commas ("용맹,신산"), and the 15 levels by commas.
 std::string skillsText(const SkillFlags& flags);
 std::string tacticsText(const TacticLevels& levels);
 // Typed texts back: an unknown skill name, or not exactly 15 levels in 0..6,

@@ -27,20 +27,25 @@ using ternolk::testing::onModal;
 class MainWindowHistoryTest : public QObject {
   Q_OBJECT
 
+  // A game folder with save 2, and a context on it writing through the run's journal.
+  void prepare(testing::FixtureFolder& fx, ui::AppContext& ctx) {
+    fx.writeScenario();
+    fx.writeSave(2);
+    fx.writeSys();
+    fx.writePalette();
+    testing::writeFile(fx.file("SAM8.EXE"), {'M', 'Z'});
+    ctx.SamPath = fx.path().string();
+    ctx.writeSession = std::make_shared<gamefiles::WriteSession>(programJournal.get());
+  }
+
 private slots:
   // One journal for the run, as the program has.
   void initTestCase() { programJournal = std::make_unique<history::Journal>(); }
 
   void undoFromTheBackgroundMenuReloadsTheOpenSlotsEditors() {
     testing::FixtureFolder fx;
-    fx.writeScenario();
-    fx.writeSave(2);
-    fx.writeSys();
-    fx.writePalette();
-    testing::writeFile(fx.file("SAM8.EXE"), {'M', 'Z'});
     ui::AppContext ctx;
-    ctx.SamPath = fx.path().string();
-    ctx.writeSession = std::make_shared<gamefiles::WriteSession>(programJournal.get());
+    prepare(fx, ctx);
     (void)app::loadSharedData(ctx);
     app::MainWindow main(ctx);
     main.show();
@@ -86,14 +91,8 @@ private slots:
   // editor says so once when it opens, naming the entry and how to settle it.
   void anUnfinishedWriteIsToldOnceWhenAnEditorOpens() {
     testing::FixtureFolder fx;
-    fx.writeScenario();
-    fx.writeSave(2);
-    fx.writeSys();
-    fx.writePalette();
-    testing::writeFile(fx.file("SAM8.EXE"), {'M', 'Z'});
     ui::AppContext ctx;
-    ctx.SamPath = fx.path().string();
-    ctx.writeSession = std::make_shared<gamefiles::WriteSession>(programJournal.get());
+    prepare(fx, ctx);
     ctx.unfinishedWrites = [&ctx] { return historyui::unfinishedWritesWarning(ctx); };
     (void)app::loadSharedData(ctx);
 

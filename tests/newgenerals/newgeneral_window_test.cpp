@@ -63,6 +63,14 @@ private:
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.first()).center());
   }
 
+  // A picture of the small face's size, saved into the shown folder while the
+  // face window is open (listed at once) and picked there.
+  void pickSmallFacePicture(FaceWindow& face) {
+    writePicture("small.bmp", 64, 80, QColor(250, 250, 250));
+    QTRY_VERIFY(face.picker()->fileNames().contains(QStringLiteral("small.bmp")));
+    pickFile(face, QStringLiteral("small.bmp"));
+  }
+
 private slots:
   void init() {
     fx = std::make_unique<testing::FixtureFolder>();
@@ -216,10 +224,7 @@ private slots:
     choose(list(*w), 600);
     FaceWindow face(*ctx, *w);
     face.show();
-    // Saved into the shown folder while the window is open: listed at once.
-    writePicture("small.bmp", 64, 80, QColor(250, 250, 250));
-    QTRY_VERIFY(face.picker()->fileNames().contains(QStringLiteral("small.bmp")));
-    pickFile(face, QStringLiteral("small.bmp"));
+    pickSmallFacePicture(face);
     auto* large = control<ui::PictureBox>(face, "큰사진");
     auto* small = control<ui::PictureBox>(face, "작은사진");
     QVERIFY(large->crossed());
@@ -253,12 +258,11 @@ private slots:
     choose(list(*w), 600);
     FaceWindow face(*ctx, *w);
     face.show();
-    writePicture("small.bmp", 64, 80, QColor(250, 250, 250));
-    QTRY_VERIFY(face.picker()->fileNames().contains(QStringLiteral("small.bmp")));
-    pickFile(face, QStringLiteral("small.bmp"));
+    pickSmallFacePicture(face);
     auto* large = control<ui::PictureBox>(face, "큰사진");
     auto* small = control<ui::PictureBox>(face, "작은사진");
     QVERIFY(large->crossed());
+    QVERIFY(!small->crossed());
     click(button(face, "BMP가져오기1"));
     click(control<ui::PictureButton>(face, "저장_버튼"));
     QCOMPARE(face.FaceEditing(), 0);
