@@ -9,9 +9,9 @@
 # TERNOLK_WINDOWS_CACHE names the cache (default ~/.cache/ternolk-windows),
 # TERNOLK_JOBS the parallel jobs (default: the number of cores).
 #
-# The source comes through a private apt configuration of this script (a
-# deb-src entry for every deb entry of the machine, same archive and suites);
-# the machine's own apt configuration is read, never changed.
+# The source comes through scripts/windows-apt-source.sh: a private apt
+# configuration (a deb-src entry for every deb entry of the machine, same
+# archive and suites); the machine's own apt configuration is read, never changed.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${TERNOLK_WINDOWS_CACHE:-$HOME/.cache/ternolk-windows}"
@@ -64,75 +64,22 @@ key="$(
     echo "qt $host_version"
     echo "compiler $compiler"
     printf '%s\n' "${options[@]}"
+    # The source helper only fetches: not an input of the build.
     sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1
   } | sha256sum | cut -d' ' -f1
 )"
+# One build at a time (the test command and this script may both ask for Qt).
+mkdir -p "$cache"
+exec 8>"$cache/.qt.lock"
+flock 8
 if [ -f "$prefix/.key" ] && [ "$(cat "$prefix/.key")" = "$key" ]; then
   echo "Qt $qt_version for Windows is up to date in the cache." >&2
   echo "$prefix"
   exit 0
 fi
 
-# --- the source, through a private apt configuration -------------------------
-apt_dir="$cache/apt/qt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-sources="$apt_dir/sources.list"
-{
-  # One-line entries: deb [options] URI suite components...
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$f"
-  done
-  # deb822 entries: every URI with every suite of a paragraph whose Types has deb.
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk '
-      function flush() {
-        if (types ~ /(^| )deb( |$)/ && enabled != "no" && uris != "" && suites != "") {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          opt = (signed ~ /^\//) ? "[signed-by=" signed "] " : ""
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-            print "deb-src " opt u[i] " " s[j] " " comps
-        }
-        types = uris = suites = comps = signed = enabled = ""; field = ""
-      }
-      /^#/ { next }
-      /^[[:space:]]*$/ { flush(); next }
-      /^[[:space:]]/ { next }  # continuation lines (an inline key): not needed here
-      {
-        key = tolower($1); sub(/:$/, "", key); $1 = ""; sub(/^ +/, "")
-        if (key == "types") types = $0
-        else if (key == "uris") uris = $0
-        else if (key == "suites") suites = $0
-        else if (key == "components") comps = $0
-        else if (key == "signed-by") signed = $0
-        else if (key == "enabled") enabled = tolower($0)
-      }
-      END { flush() }
-    ' "$f"
-  done
-} | sort -u > "$sources"
-if ! [ -s "$sources" ]; then
-  echo "windows-qt: the machine's apt sources name no deb entry to copy" >&2
-  exit 1
-fi
-apt_opts=(-o "Dir::Etc::SourceList=$sources" -o "Dir::Etc::SourceParts=-"
-          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-          -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=")
-# As root, apt hands downloads to its _apt user, which cannot enter a home folder.
-[ "$(id -u)" -eq 0 ] && apt_opts+=(-o "APT::Sandbox::User=root")
-
-src_parent="$cache/src/qt6-base"
-src_dir="$src_parent/qt6-base-$qt_version+dfsg"
-[ -f "$src_dir/.ternolk-unpacked" ] || {
-  echo "Fetching Debian's qt6-base $host_version source..." >&2
-  rm -rf "$src_parent"
-  mkdir -p "$src_parent"
-  apt-get "${apt_opts[@]}" -qq update
-  (cd "$src_parent" && apt-get "${apt_opts[@]}" -qq source "qt6-base=$host_version" >&2)
-  [ -d "$src_dir" ] || { echo "windows-qt: no $src_dir after apt-get source" >&2; exit 1; }
-  touch "$src_dir/.ternolk-unpacked"
-}
+# --- the source: Debian's, at the version of the host tools -----------------
+src_dir="$(bash "$here/scripts/windows-apt-source.sh" qt6-base-dev-tools "$cache/src/qt6-base")"
 
 # --- configure, build, install ---------------------------------------------
 build="$cache/build/qt"
@@ -155,7 +102,7 @@ t3=$SECONDS
 # Qt's own Korean texts (dialog buttons, the colour and file dialogs): the .qm
 # files are the same on every platform, so Debian's package gives them.
 mkdir -p "$prefix/translations"
-cp /usr/share/qt6/translations/qtbase_ko.qm /usr/share/qt6/translations/qt_ko.qm "$prefix/translations/"
+cp /usr/share/qt6/translations/qtbase_ko.qm "$prefix/translations/"
 steps="$(grep -c '^\[' "$build/build.log" || true)"
 printf 'configure %s s, build %s s (%s steps, %s jobs), install %s s\n' \
   "$((t1 - t0))" "$((t2 - t1))" "$steps" "$jobs" "$((t3 - t2))" > "$prefix/.build-times"
