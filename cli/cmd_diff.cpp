@@ -8,6 +8,7 @@
 #include "compare/compare.h"
 #include "gamefiles/korean_particles.h"
 #include "tables/record_table.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
@@ -73,7 +74,7 @@ int diff(Context& ctx, Kind kind, const DiffArgs& a) {
   if (a.withSlot) {
     there.slot = slotNumbered(a.withSlot);
   } else if (!a.withFolder.empty()) {
-    there.folder = gamefiles::GameFolder(a.withFolder);
+    there.folder = gamefiles::GameFolder(platform::pathFromUtf8(a.withFolder));
   } else {
     const auto folder = here.folder;
     auto made = compare::OriginalFolder::make(folder, compare::filesOf(kind, slot), [&folder](const std::string& file) {

@@ -14,6 +14,7 @@
 #include "tables/csv.h"
 #include "tables/csv_file.h"
 #include "tables/record_table.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
@@ -28,14 +29,14 @@ enum class SlotUse { Required, Optional, None };
 // not a game file problem.
 Result<Bytes> readCsvFile(const std::string& path) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(platform::pathFromUtf8(path), ec);
   if (ec) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   // Larger files are refused by the reader's limit without being read whole.
   const tables::CsvLimits limits;
   if (size > limits.maxBytes)
     return usageError("CSV 파일이 너무 큽니다 (" + std::to_string(size) + "바이트, 최대 " +
                       std::to_string(limits.maxBytes) + "바이트): " + path);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::pathFromUtf8(path), std::ios::binary);
   if (!in) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
@@ -52,9 +53,10 @@ int exportTable(const Context& ctx, const TableCommands& t, int slot, const std:
   auto table = t.open(ctx.folder(), slot);
   if (!table) return fail(table.error());
   // The user's file, as picture export: a refusal exits 2.
-  if (auto st = tables::checkExportTarget(ctx.folder(), file); !st) return usage(st.error().message);
+  const auto path = platform::pathFromUtf8(file);
+  if (auto st = tables::checkExportTarget(ctx.folder(), path); !st) return usage(st.error().message);
   const std::string csv = tables::exportCsv(**table);
-  if (auto st = tables::writeFileWhole(file, csv); !st) return usage(st.error().message);
+  if (auto st = tables::writeFileWhole(path, csv); !st) return usage(st.error().message);
   return kExitOk;
 }
 
@@ -149,7 +151,7 @@ void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
   if (t.slot != SlotUse::None) addSlotOption(exportCmd, ex->slot, t.slot == SlotUse::Required);
   // A pipe, device or folder is refused while parsing, before the folder's lock is waited for.
   addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일", [](const std::string& file) {
-    auto st = tables::checkExportKind(file);
+    auto st = tables::checkExportKind(platform::pathFromUtf8(file));
     return st ? std::string() : st.error().message;
   });
   setAction(exportCmd, ctx, [&ctx, ex, &t] { return exportTable(ctx, t, ex->slot, ex->file); });

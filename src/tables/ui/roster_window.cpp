@@ -46,6 +46,7 @@
 #include "ui/theme.h"
 #include "ui/window_memory.h"
 #include "tables/ui/kind_registry.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::tables {
 
@@ -289,7 +290,7 @@ void RosterWindow::watchFiles() {
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   const auto folder = ctx_.folder();
   for (const auto& name : filesOf(kind_, ctx_.openSlot()))
-    if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
+    if (auto path = folder.find(name)) watcher_->addPath(ui::fromPath(*path));
 }
 
 RosterWindow::Edits RosterWindow::currentEdits() const {
@@ -690,7 +691,7 @@ bool RosterWindow::exportTo(const QString& path) {
     return false;
   }
   // Never onto a file of the game folder, and the old file is replaced whole or kept.
-  const std::filesystem::path file(path.toStdString());
+  const std::filesystem::path file = ui::toPath(path);
   if (auto st = checkExportTarget(ctx_.folder(), file); !st) {
     showMessage(q(st.error().message));
     return false;
