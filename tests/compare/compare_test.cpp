@@ -172,5 +172,28 @@ TEST_F(Compare, OriginalFolderReadsKeptOriginalsAndLeavesEveryFileAlone) {
   EXPECT_NE(none.error().message.find("svd_00.sav"), std::string::npos);
 }
 
+// Without the scenario's names or the system table a table still opens (numbered
+// names, no new generals); compared, that would be a list of invented changes.
+TEST_F(Compare, EveryKindRefusesASideWithoutTheFilesItsTableReads) {
+  const fs::path scen = other / "D_sce.s8", sys = other / "svd_sys.sav";
+  fs::remove(scen);
+  for (const auto* kindp : tables::kindModules()) {
+    const auto& kind = *kindp;
+    auto d = compareKind(kind, here(), there());
+    ASSERT_FALSE(d) << kind.word() << ": " << d->size() << " differences";
+    EXPECT_EQ(d.error().kind, ErrorKind::Missing) << kind.word();
+    EXPECT_EQ(d.error().message, "비교하는 쪽: 파일을 찾을 수 없습니다: D_sce.s8") << kind.word();
+    auto mirrored = compareKind(kind, there(), here());
+    ASSERT_FALSE(mirrored) << kind.word();
+    EXPECT_EQ(mirrored.error().message, "이쪽: 파일을 찾을 수 없습니다: D_sce.s8") << kind.word();
+  }
+  fs::copy_file(demo_->path() / "D_sce.s8", scen);
+  fs::resize_file(sys, 24 + 148 * 2);
+  auto d = compareKind(tables::newGeneralModule(), here(), there());
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().kind, ErrorKind::Short);
+  EXPECT_NE(d.error().message.find("svd_sys.sav"), std::string::npos) << d.error().message;
+}
+
 }  // namespace
 }  // namespace ternolk::compare
