@@ -112,8 +112,8 @@ TEST_F(Compare, AFieldAndItsWordsAreOneLine) {
   EXPECT_EQ(keys, (std::vector<std::string>{"kind", "kind_name", "owner", "owner_name"}));
   const std::string words = d->front().words();
   EXPECT_NE(words.find(": 종류 " + kindName + " → " + newKindName + ", 소유 "), std::string::npos) << words;
-  EXPECT_EQ(words.find("종류이름"), std::string::npos) << words;
-  EXPECT_EQ(words.find("소유장수"), std::string::npos) << words;
+  EXPECT_EQ(words.find("종류 이름"), std::string::npos) << words;
+  EXPECT_EQ(words.find("소유 장수"), std::string::npos) << words;
   // The owner reads as a reference does, number and name.
   EXPECT_NE(words.find(" · "), std::string::npos) << words;
 }
