@@ -117,5 +117,41 @@ TEST(CardJson, ScenarioCardKeepsTheScenarioBirthRange) {
   EXPECT_EQ(r->values.birthYear, 50);
 }
 
+// A card's numbers are read as the numbers they are: one that fits no field is
+// refused naming the number the card holds, never a wrapped one (2^64 − 1 read
+// as a signed number is −1, which the refusal would then name).
+TEST(CardJson, NumbersAreReadAsWrittenAndRefusedNamingThem) {
+  const std::string good = cardJson(sampleCard(true));
+  struct Case {
+    const char* field;  // as the card writes it, with its value
+    const char* written;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"\"birth_year\":168", "18446744073709551615", "18446744073709551615"},
+      {"\"war\":96", "18446744073709551615", "18446744073709551615"},
+      {"\"war\":96", "9223372036854775808", "9223372036854775808"},
+      {"\"war\":96", "4294967296", "4294967296"},
+      {"\"war\":96", "-9223372036854775808", "-9223372036854775808"},
+      {"\"war\":96", "100000000000000000000", "범위"},
+      {"\"war\":96", "-100000000000000000000", "범위"},
+      {"\"charm_exp\":7", "18446744073709551616", "범위"},
+      {"\"tactics\":[6", "18446744073709551615", "18446744073709551615"},
+  };
+  for (const auto& c : cases) {
+    std::string text = good;
+    const auto at = text.find(c.field);
+    ASSERT_NE(at, std::string::npos) << c.field << " in " << good.substr(0, 300);
+    const std::string field(c.field);
+    const auto colon = field.find(field.back() == '6' && field.find('[') != std::string::npos ? '[' : ':');
+    text.replace(at, field.size(), field.substr(0, colon + 1) + c.written);
+    auto r = parseCard(text, "c.png");
+    ASSERT_FALSE(r) << c.field << " = " << c.written;
+    EXPECT_EQ(r.error().kind, ErrorKind::Range) << c.written;
+    EXPECT_NE(r.error().message.find(c.says), std::string::npos) << c.written << ": " << r.error().message;
+    EXPECT_EQ(r.error().message.find(": -1)"), std::string::npos) << r.error().message;
+  }
+}
+
 }  // namespace
 }  // namespace ternolk::cards
