@@ -247,7 +247,8 @@ Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits) {
   return rows;
 }
 
-std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, const std::vector<int>& columns) {
+std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, const std::vector<int>& columns,
+                      CsvHeader names) {
   std::vector<int> cols = columns;
   if (cols.empty())
     for (int c = 0; c < table.columnCount(); ++c) cols.push_back(c);
@@ -259,7 +260,7 @@ std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, co
   std::vector<std::string> header;
   std::vector<bool> numbers;
   for (int c : cols) {
-    header.push_back(table.columns()[c].key);
+    header.push_back(names == CsvHeader::Labels ? table.columns()[c].label : table.columns()[c].key);
     numbers.push_back(table.columns()[c].number);
   }
   out.push_back(std::move(header));
