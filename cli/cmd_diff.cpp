@@ -83,6 +83,10 @@ int diff(Context& ctx, Kind kind, const DiffArgs& a) {
     originals = std::move(*made);
     there.folder = originals->folder();
   }
+  const std::string thereSide = a.withSlot     ? "비교하는 쪽 (세이브 " + std::to_string(a.withSlot) + ")"
+                                : originals ? std::string("변경 기록의 원본 쪽")
+                                            : "비교하는 쪽 (" + a.withFolder + ")";
+  if (auto st = compare::bothReadable(kind, here, there, thereSide); !st) return fail(st.error());
   auto table = tables::openTable(kind, here.folder, here.slot);
   if (!table) return fail(table.error());
   auto other = tables::openTable(kind, there.folder, there.slot);

@@ -139,9 +139,48 @@ std::vector<RecordDiff> compareTables(Kind kind, const tables::RecordTable& here
   return out;
 }
 
+namespace {
+
+// Where the part of a file the tables read ends: the scenario's generals, the
+// system table, a save's item owners.
+std::uint64_t readEnd(std::string_view file) {
+  if (sameFileName(file, gf::scenario::kFile)) return gf::scenario::generalOffset(gf::scenario::kGeneralCount);
+  if (sameFileName(file, gf::sysfile::kFile)) return gf::sysfile::kRecords + gf::sysfile::kRecordSize * gf::sysfile::kRecordCount;
+  return gf::save::itemOwnerOffset(static_cast<int>(gf::scenario::kItemCount));
+}
+
+std::optional<gf::Slot> slotFor(Kind kind, const Source& s) {
+  return tables::slotUseOf(kind) == tables::SlotUse::None ? std::nullopt : s.slot;
+}
+
+}  // namespace
+
+Status readable(Kind kind, const Source& source) {
+  std::error_code ec;
+  const fs::path root = source.folder.root().empty() ? fs::path(".") : source.folder.root();
+  if (!fs::is_directory(root, ec)) return Error{ErrorKind::Missing, "게임 폴더가 없습니다: " + root.string()};
+  auto files = filesOf(kind, slotFor(kind, source));
+  // The names of generals and cities come from the scenario file.
+  if (std::none_of(files.begin(), files.end(), [](const std::string& f) { return sameFileName(f, gf::scenario::kFile); }))
+    files.push_back(gf::scenario::kFile);
+  // A folder of its own: this read is remembered by no session.
+  const gf::GameFolder alone(source.folder.root());
+  for (const auto& file : files)
+    if (auto b = alone.read(file, readEnd(file) - 1, 1); !b) return b.error();
+  return Status::success();
+}
+
+Status bothReadable(Kind kind, const Source& here, const Source& there, std::string_view thereSide) {
+  if (auto st = readable(kind, here); !st) return Error{st.error().kind, "이쪽: " + st.error().message};
+  if (auto st = readable(kind, there); !st)
+    return Error{st.error().kind, std::string(thereSide) + ": " + st.error().message};
+  return Status::success();
+}
+
 Result<std::vector<RecordDiff>> compareKind(Kind kind, const Source& here, const Source& there) {
   const auto use = tables::slotUseOf(kind);
   if (use == tables::SlotUse::Required && (!here.slot || !there.slot)) return std::vector<RecordDiff>{};
+  if (auto st = bothReadable(kind, here, there); !st) return st.error();
   const auto slotHere = use == tables::SlotUse::None ? std::nullopt : here.slot;
   const auto slotThere = use == tables::SlotUse::None ? std::nullopt : there.slot;
   auto a = tables::openTable(kind, here.folder, slotHere);
@@ -173,12 +212,13 @@ bool sameFileName(std::string_view a, std::string_view b) {
 
 std::string kindWord(Kind kind) { return std::string(tables::declarationOf(kind).word); }
 
-std::optional<fs::path> keptOriginal(const gf::GameFolder& folder, const std::string& file) {
+Result<std::optional<fs::path>> keptOriginal(const gf::GameFolder& folder, const std::string& file) {
   auto store = history::journalFor(folder).store(folder, /*create=*/false);
-  if (!store || !*store) return std::nullopt;
+  if (!store) return store.error();
+  if (!*store || !(*store)->originalPath(file)) return std::optional<fs::path>();
   auto path = (*store)->intactOriginal(file);
-  if (!path) return std::nullopt;
-  return *path;
+  if (!path) return path.error();
+  return std::optional<fs::path>(*path);
 }
 
 Result<std::unique_ptr<OriginalFolder>> OriginalFolder::make(const gf::GameFolder& folder,
@@ -198,7 +238,9 @@ Result<std::unique_ptr<OriginalFolder>> OriginalFolder::make(const gf::GameFolde
   for (const auto& file : files) {
     const auto found = folder.find(file);
     const std::string name = found ? found->filename().string() : file;
-    if (auto kept = originalOf(name)) originals[name] = *kept;
+    auto kept = originalOf(name);
+    if (!kept) return kept.error();
+    if (*kept) originals[name] = **kept;
   }
   if (originals.empty()) {
     std::string names;

@@ -58,8 +58,17 @@ struct Source {
 };
 
 // Opens the kind's table on both sides and compares them. A kind that needs
-// a slot is skipped (no differences) when a side has none.
+// a slot is skipped (no differences) when a side has none. Either side not
+// readable (see bothReadable): that error.
 Result<std::vector<RecordDiff>> compareKind(Kind kind, const Source& here, const Source& there);
+
+// Every game file the kind's table reads from the source is there whole. The
+// tables open without the scenario's names (numbered names) and without the
+// system file (no new generals): compared, that would read as differences
+// nobody made.
+Status readable(Kind kind, const Source& source);
+// Both sides readable; the error says which side ("이쪽", or `thereSide`) and names the file.
+Status bothReadable(Kind kind, const Source& here, const Source& there, std::string_view thereSide = "비교하는 쪽");
 
 // The game files a kind's records are read from with `slot` (the save file,
 // the scenario file, the system file).
@@ -70,10 +79,11 @@ std::vector<std::string> filesOf(Kind kind, std::optional<gamefiles::Slot> slot)
 // a kept original links to that original instead. Removed with the object.
 class OriginalFolder {
 public:
-  // `originalOf` gives the kept copy of a file (as the folder names it), or
-  // nullopt when none is kept. Fails (Missing, naming the file) when none of
-  // `files` has an original.
-  using OriginalOf = std::function<std::optional<std::filesystem::path>(const std::string& file)>;
+  // `originalOf` gives the kept copy of a file (as the folder names it),
+  // nullopt when none is kept, or an error when one was kept and is lost (its
+  // changes cannot be shown: the whole comparison fails with it). Fails
+  // (Missing, naming the file) when none of `files` has an original.
+  using OriginalOf = std::function<Result<std::optional<std::filesystem::path>>(const std::string& file)>;
   static Result<std::unique_ptr<OriginalFolder>> make(const gamefiles::GameFolder& folder,
                                                        const std::vector<std::string>& files,
                                                        const OriginalOf& originalOf);
@@ -92,8 +102,9 @@ private:
 };
 
 // The kept original of a file in the history of `folder`, read without
-// creating a history where there is none.
-std::optional<std::filesystem::path> keptOriginal(const gamefiles::GameFolder& folder, const std::string& file);
+// creating a history where there is none: nullopt when none was kept, an
+// error when one was kept and is no longer there whole.
+Result<std::optional<std::filesystem::path>> keptOriginal(const gamefiles::GameFolder& folder, const std::string& file);
 
 // Two game file names alike but for letter case.
 bool sameFileName(std::string_view a, std::string_view b);

@@ -147,5 +147,27 @@ TEST_F(Compare, OriginalFolderReadsKeptOriginalsAndLeavesEveryFileAlone) {
   EXPECT_NE(none.error().message.find("svd_00.sav"), std::string::npos);
 }
 
+// Without the scenario's names or the system table a table still opens (numbered
+// names, no new generals); compared, that would be a list of invented changes.
+TEST_F(Compare, EveryKindRefusesASideWithoutTheFilesItsTableReads) {
+  const fs::path scen = other / "D_sce.s8", sys = other / "svd_sys.sav";
+  fs::remove(scen);
+  for (Kind kind : tables::kKinds) {
+    auto d = compareKind(kind, here(), there());
+    ASSERT_FALSE(d) << kindWord(kind) << ": " << d->size() << " differences";
+    EXPECT_EQ(d.error().kind, ErrorKind::Missing) << kindWord(kind);
+    EXPECT_EQ(d.error().message, "비교하는 쪽: 파일을 찾을 수 없습니다: D_sce.s8") << kindWord(kind);
+    auto mirrored = compareKind(kind, there(), here());
+    ASSERT_FALSE(mirrored) << kindWord(kind);
+    EXPECT_EQ(mirrored.error().message, "이쪽: 파일을 찾을 수 없습니다: D_sce.s8") << kindWord(kind);
+  }
+  fs::copy_file(demo_->path() / "D_sce.s8", scen);
+  fs::resize_file(sys, 24 + 148 * 2);
+  auto d = compareKind(Kind::NewGenerals, here(), there());
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().kind, ErrorKind::Short);
+  EXPECT_NE(d.error().message.find("svd_sys.sav"), std::string::npos) << d.error().message;
+}
+
 }  // namespace
 }  // namespace ternolk::compare
