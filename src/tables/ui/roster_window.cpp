@@ -40,7 +40,7 @@
 #include "gamefiles/korean_particles.h"
 #include "history/history.h"
 #include "history/journal.h"
-#include "newgenerals/newgeneral_store.h"
+#include "gamefiles/save_map.h"
 #include "records/codings.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
@@ -50,7 +50,6 @@
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_memory.h"
-#include "tables/ui/kind_registry.h"
 
 namespace ternolk::tables {
 
@@ -62,17 +61,11 @@ std::string s(const QString& t) { return t.toStdString(); }
 namespace {
 constexpr QSize kWindowSize(1000, 640);
 constexpr QSize kSmallestSize(720, 420);
-// The files a kind's rows come from (the scenario file also names them).
-std::vector<std::string> filesOf(Kind kind, std::optional<gamefiles::Slot> slot) {
-  std::vector<std::string> files{"D_sce.s8"};
-  if (kind == Kind::NewGenerals) files.push_back("svd_sys.sav");
-  else if (slot) files.push_back(slot->fileName());
-  return files;
-}
 }  // namespace
 
-RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
-    : EditorDialog(context, {"일람", kindWord(kind) + QStringLiteral(" 일람"), kWindowSize}, parent), kind_(kind) {
+RosterWindow::RosterWindow(ui::AppContext& context, const KindModule& kind, QWidget* parent)
+    : EditorDialog(context, {"일람", q(std::string(kind.word())) + QStringLiteral(" 일람"), kWindowSize}, parent),
+      kind_(kind) {
   attach(changes_);
   auto opened = openTable();
 
@@ -116,7 +109,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
     lastSave_ = h.newestId();
     model_->refresh();
     updateStatus();
-    for (const auto& f : filesOf(kind_, ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
+    for (const auto& f : kind_.files(ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
   });
 
   batchColumn_ = new QComboBox(this);
@@ -276,15 +269,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   ctx_.gameFilesChanged[this] = [this](const std::string&) { refreshFromFiles(); };
 }
 
-QString RosterWindow::memoryKey() const {
-  switch (kind_) {
-    case Kind::Generals: return QStringLiteral("roster-generals");
-    case Kind::Cities: return QStringLiteral("roster-cities");
-    case Kind::Items: return QStringLiteral("roster-items");
-    case Kind::NewGenerals: return QStringLiteral("roster-newgenerals");
-  }
-  return QStringLiteral("roster");
-}
+QString RosterWindow::memoryKey() const { return q("roster-" + std::string(kind_.command())); }
 
 void RosterWindow::done(int result) {
   if (view_) {
@@ -306,7 +291,10 @@ void RosterWindow::watchFiles() {
   // A file replaced by a rename loses its watch: the names are watched anew.
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   const auto folder = ctx_.folder();
-  for (const auto& name : filesOf(kind_, ctx_.openSlot()))
+  // The kind's files, and the scenario file that names the records of every kind.
+  auto files = kind_.files(ctx_.openSlot());
+  files.push_back(gamefiles::scenario::kFile);
+  for (const auto& name : files)
     if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
 }
 
@@ -354,7 +342,7 @@ bool listedStatus(bool withForce, const std::string& name) {
 
 std::optional<bool> RosterWindow::groupAfter(int column, const std::string& text) const {
   const int force = table_->columnOf("force"), status = table_->columnOf("status");
-  if (kind_ != Kind::Generals || force < 0 || status < 0) return std::nullopt;
+  if (force < 0 || status < 0) return std::nullopt;
   if (column == force) return !(text.empty() || text == records::kNoneWord || text == "none");
   if (column != status || listedStatus(true, text) == listedStatus(false, text)) return std::nullopt;
   return listedStatus(true, text);
@@ -477,7 +465,7 @@ bool RosterWindow::undoLastSave() {
   }
   lastSave_ = 0;
   refreshFromFiles();
-  for (const auto& f : filesOf(kind_, ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
+  for (const auto& f : kind_.files(ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
   return true;
 }
 
@@ -583,12 +571,7 @@ Status RosterWindow::writeTable() {
       for (const auto& [key, column] : marked) {
         const int row = table_->rowOf(key);
         const std::string& columnKey = table_->columns()[column].key;
-        if (kind_ == Kind::NewGenerals)
-          files.insert(key >= newgenerals::kFirstSystemPosition ? "svd_sys.sav" : "D_sce.s8");
-        else if (kind_ == Kind::Items && columnKey != "owner")
-          files.insert("D_sce.s8");
-        else if (slot)
-          files.insert(slot->fileName());
+        files.insert(kind_.fileOf(key, columnKey, slot));
         cells.push_back({table_->recordWord() + " " + std::to_string(key), table_->columns()[column].label,
                          table_->original(row, column), table_->cell(row, column)});
       }
@@ -664,7 +647,7 @@ bool RosterWindow::reload() {
 }
 
 void RosterWindow::openRow(const QModelIndex& index) {
-  const ui::Editor editor = entryOf(kind_).editor;
+  const ui::Editor editor = kind_.editor;
   if (editor == ui::Editor::None || !index.isValid()) return;
   const std::int64_t key = table_->rowKey(filter_->mapToSource(index).row());
   // The editor reads the file: unsaved cells are saved or dropped first.
@@ -675,7 +658,7 @@ void RosterWindow::openRow(const QModelIndex& index) {
   if (table_->hasChanges()) reload();
   ui::AppContext::EditorRequest request{.editor = editor};
   request.record = static_cast<int>(key);
-  if (kind_ == Kind::Generals) request.general = static_cast<int>(key);
+  if (editor == ui::Editor::General) request.general = static_cast<int>(key);
   ctx_.openEditorWindow(request, this);
   // The editor may have saved.
   refreshFromFiles();
