@@ -47,10 +47,10 @@ const BoxPlace kBoxPlaces[] = {
     {Box::Intelligence, "능력치", 2, {372, 274, 64, 20}, "지력"},
     {Box::Politics, "능력치", 3, {372, 296, 64, 20}, "정치력"},
     {Box::Charm, "능력치", 4, {372, 318, 64, 20}, "매력"},
-    {Box::WarExp, "경험치", 1, {446, 252, 64, 20}, "무력경험치"},
-    {Box::IntelligenceExp, "경험치", 2, {446, 274, 64, 20}, "지력경험치"},
-    {Box::PoliticsExp, "경험치", 3, {446, 296, 64, 20}, "정치력경험치"},
-    {Box::CharmExp, "경험치", 4, {446, 318, 64, 20}, "매력경험치"},
+    {Box::WarExp, "경험치", 1, {446, 252, 64, 20}, "무력 경험치"},
+    {Box::IntelligenceExp, "경험치", 2, {446, 274, 64, 20}, "지력 경험치"},
+    {Box::PoliticsExp, "경험치", 3, {446, 296, 64, 20}, "정치력 경험치"},
+    {Box::CharmExp, "경험치", 4, {446, 318, 64, 20}, "매력 경험치"},
     {Box::Loyalty, "충성_값", 0, {620, 54, 90, 22}, "충성"},
     {Box::Action, "행동력_값", 0, {620, 82, 90, 22}, "행동력"},
     {Box::Salary, "봉록_값", 0, {620, 110, 90, 22}, "봉록"},
@@ -400,7 +400,8 @@ void GeneralWindow::DataLoadtRtn(int n) {
 }
 
 void GeneralWindow::SaveJangsuRTN(int n) {
-  helper_->save([&] { return editor_->SaveJangsuRTN(n); });
+  // A saved general is shown as the file holds it, another program's changes included.
+  if (helper_->save([&] { return editor_->SaveJangsuRTN(n); })) showState();
 }
 
 void GeneralWindow::SearukLoadtRtn() {

@@ -16,6 +16,7 @@
 #include "ui/search_combo.h"
 #include "ui/skill_tactic_buttons.h"
 #include "ui/theme.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::newgenerals {
 
@@ -54,10 +55,10 @@ const BoxPlace kBoxPlaces[] = {
     {Box::Intelligence, "능력치", 2, {490, 132, 60, 24}, "지력"},
     {Box::Politics, "능력치", 3, {560, 132, 60, 24}, "정치력"},
     {Box::Charm, "능력치", 4, {630, 132, 60, 24}, "매력"},
-    {Box::WarExp, "경험치", 1, {420, 164, 60, 24}, "무력경험치"},
-    {Box::IntelligenceExp, "경험치", 2, {490, 164, 60, 24}, "지력경험치"},
-    {Box::PoliticsExp, "경험치", 3, {560, 164, 60, 24}, "정치력경험치"},
-    {Box::CharmExp, "경험치", 4, {630, 164, 60, 24}, "매력경험치"},
+    {Box::WarExp, "경험치", 1, {420, 164, 60, 24}, "무력 경험치"},
+    {Box::IntelligenceExp, "경험치", 2, {490, 164, 60, 24}, "지력 경험치"},
+    {Box::PoliticsExp, "경험치", 3, {560, 164, 60, 24}, "정치력 경험치"},
+    {Box::CharmExp, "경험치", 4, {630, 164, 60, 24}, "매력 경험치"},
 };
 
 // Captions and range hints: the ability captions and ranges are the new-general
@@ -411,7 +412,7 @@ bool NewGeneralWindow::exportCard(const QString& path) {
   if (!palette) return fail(palette.error());
   auto png = cards::cardPng(source->card, *palette);
   if (!png) return fail(png.error());
-  if (auto s = cards::writeCardFile(path.toStdString(), *png, folder); !s) return fail(s.error());
+  if (auto s = cards::writeCardFile(ui::toPath(path), *png, folder); !s) return fail(s.error());
   return true;
 }
 
@@ -422,7 +423,7 @@ void NewGeneralWindow::importCard(const QString& path) {
     showState();
     return;
   }
-  auto card = cards::readCardFile(path.toStdString());
+  auto card = cards::readCardFile(ui::toPath(path));
   if (!card) {
     ui::showMessage(this, QStringLiteral("카드 가져오기"), QString::fromStdString(card.error().message));
     return;
