@@ -7,6 +7,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/drives.h"
+#include "platform/text_path.h"
+
 namespace ternolk::gamefiles {
 namespace fs = std::filesystem;
 namespace {
@@ -74,7 +77,32 @@ bool passOver(const fs::path& folder) {
   return kNames.contains(name);
 }
 
+// A folder an environment variable names, when it names an absolute one.
+std::optional<fs::path> folderOf(const char* variable) {
+  auto text = platform::environment(variable);
+  if (!text) return std::nullopt;
+  fs::path p = platform::pathFromUtf8(*text);
+  if (!p.is_absolute()) return std::nullopt;
+  return p;
+}
+
 }  // namespace
+
+SearchGround SearchGround::thisMachine() {
+  SearchGround g;
+  g.windows = platform::kDriveLetters;
+  if (g.windows) {
+    // A 64-bit program sees both Program Files folders; %ProgramW6432% names
+    // the 64-bit one also when %ProgramFiles% does not.
+    for (const char* v : {"ProgramFiles", "ProgramW6432", "ProgramFiles(x86)"})
+      if (auto p = folderOf(v)) g.programFiles.push_back(*p);
+    g.driveRoots = platform::fixedDriveRoots();
+  } else {
+    g.home = folderOf("HOME");
+    g.winePrefix = folderOf("WINEPREFIX");
+  }
+  return g;
+}
 
 std::vector<SearchPlace> usualGamePlaces(const SearchGround& ground) {
   std::vector<SearchPlace> places;
