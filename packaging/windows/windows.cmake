@@ -102,8 +102,10 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # An earlier version is removed first (its uninstaller, silently), so files it
 # had and this one has not do not stay behind.
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The installer's own texts in Korean on a Korean Windows need a Unicode installer.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-INPUTCHARSET;UTF8;-XUnicode true")
+# A 64-bit Unicode installer: the programs are 64-bit, and the installer's own
+# Korean texts on a Korean Windows need Unicode (Debian's nsis has the stubs
+# and plugins for it; a 32-bit installer would also need wine32 to be tried here).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 # The uninstaller removes the files it installed, one by one (CPack lists
 # them), and the folders left empty: the settings (%APPDATA%\Ternolk) and the
 # change history (%LOCALAPPDATA%\Ternolk) are the user's and stay.
