@@ -8,6 +8,7 @@
 #include "changes/describers.h"
 #include "cities/city_editor.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_kind.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "history/history.h"
@@ -89,6 +90,29 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
       << join(lines);
   // No line names a record byte by offset when only named fields changed.
   for (const auto& l : lines) EXPECT_EQ(l.find("바이트 "), std::string::npos) << join(lines);
+}
+
+// The history says a field as every other surface does: by its label in the
+// general's declaration ("임관", "소재", "출생"), not in words of its own.
+TEST(GeneralWords, FieldsAreNamedByTheirLabels) {
+  const auto& kind = generals::generalKind();
+  const auto label = [&](const char* key) { return kind.label(key); };
+  const struct {
+    std::uint64_t offset;
+    Bytes before, after;
+    std::string line;
+  } cases[] = {
+      {save::generalOffset(42) + 1, {91}, {96}, "장수 42 · " + label("years_in_service") + " 190년 → 195년"},
+      {save::generalOffset(42) + 0, {3}, {5}, "장수 42 · " + label("force") + " 3 → 5"},
+      {save::locationOffset(42), {32, 0, 7, 7}, {80, 0, 7, 7}, "장수 42 · " + label("city") + " 3 → 6"},
+      {save::newGeneralBlockOffset(1) + save::kBlockBirth, {90}, {95}, "장수 601 · " + label("birth_year") + " 190 → 195"},
+      {save::newGeneralBlockOffset(1) + save::kBlockFace, {10, 0}, {11, 0}, "장수 601 · " + label("face") + " 10 → 11"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(allDescribers().describe("svd_02.sav", {Area{c.offset, c.before, c.after}}), std::vector<std::string>{c.line});
+  EXPECT_EQ(label("years_in_service"), "임관");
+  EXPECT_EQ(label("city"), "소재");
+  EXPECT_EQ(label("birth_year"), "출생");
 }
 
 TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {

@@ -91,7 +91,7 @@ TEST(NewGeneralWords, EachSavedFieldIsNamedInWords) {
       {"system skill set", Table::System, [&](auto& v) { v.skills[records::buttonOfSkill(skillSinsan)] = true; },
        {"특기 +신산"}},
       // The full name and the second copy of the abilities follow silently.
-      {"system given name", Table::System, [](auto& v) { v.names[1] = "비"; }, {"이름 우 → 비"}},
+      {"system given name", Table::System, [](auto& v) { v.names[1] = "비"; }, {"명 우 → 비"}},
       {"system courtesy name cleared", Table::System, [](auto& v) { v.names[2] = ""; }, {"자 운장 → (없음)"}},
       {"system war", Table::System, [](auto& v) { v.abilities[0] = 99; }, {"무력 70 → 99"}},
       {"system charm and its experience", Table::System,

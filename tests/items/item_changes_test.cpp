@@ -20,7 +20,7 @@ TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
   auto lines = changes::allDescribers().describe(
       "d_sce.s8", {Area{recordOffset(20), Bytes(before.begin(), before.end()), Bytes(after.begin(), after.end())}});
   // Every line names the definition by its position and its name as written.
-  EXPECT_EQ(lines, (std::vector<std::string>{"아이템 위치 20 청룡도 · 이름 보물20 → 청룡도",
+  EXPECT_EQ(lines, (std::vector<std::string>{"아이템 위치 20 청룡도 · 아이템 이름 보물20 → 청룡도",
                                              "아이템 위치 20 청룡도 · 종류 알 수 없음 (13) → 무기",
                                              "아이템 위치 20 청룡도 · 능력 20 → 7", "아이템 위치 20 청룡도 · 특기 수군 → 없음"}));
   ItemRecord horse = before, weapon = before;
