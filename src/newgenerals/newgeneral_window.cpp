@@ -431,7 +431,13 @@ void NewGeneralWindow::importCard(const QString& path) {
   cards::CardImportWindow window(ctx_, position, std::move(*card), this);
   if (window.exec() != QDialog::Accepted) return;
   const auto folder = ctx_.folder();
-  (void)gamefiles::JangsuListRtn(folder, ctx_.lists);  // a scenario general's name reads anew everywhere
+  // A scenario general's name and face read anew everywhere. The routine
+  // appends, so it fills lists of its own that replace the old ones whole.
+  gamefiles::NameLists fresh;
+  if (gamefiles::JangsuListRtn(folder, fresh)) {
+    ctx_.lists.장수이름 = std::move(fresh.장수이름);
+    ctx_.lists.장수얼굴번호 = std::move(fresh.장수얼굴번호);
+  }
   editor_->SinJangsuListRtn();
   fillList();
   if (auto st = editor_->select(position); !st) helper_->showError(st.error());
