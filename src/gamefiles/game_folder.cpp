@@ -93,6 +93,25 @@ const char* systemReason(int err) {
   }
 }
 
+// Another of the game's file names in `dir` that reaches the same file as
+// `path` (a symbolic or hard link between two game files): a write through one
+// name would change the other behind the history's back. Empty when none.
+std::string sharedGameFile(const fs::path& dir, const fs::path& path, std::string_view name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string other = it->path().filename().string();
+    if (sameFileName(other, name) || !isGameFileName(other)) continue;
+    std::error_code same;
+    if (fs::equivalent(it->path(), path, same) && !same) return other;
+  }
+  return {};
+}
+
+Error sharedFile(std::string_view name, const std::string& other) {
+  return Error{ErrorKind::ReadOnly, "게임 파일 두 이름이 같은 파일을 가리키고 있어 쓰지 않았습니다: " + std::string(name) +
+                                        ", " + other + " (한쪽을 쓰면 다른 쪽도 바뀝니다)"};
+}
+
 }  // namespace
 
 void testStopAt(std::string_view step) {
@@ -286,6 +305,7 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   for (const auto& a : areas) need = std::max<std::uint64_t>(need, a.offset + a.bytes.size());
   if (have < need) return shortFile(name, have, need);
   if (markedReadOnly(*p)) return readOnlyFile(name);
+  if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(p->filename().string(), other);
 
   // From the read of the bytes to be overwritten until the entry is done, no
   // other writer of this folder runs.
@@ -382,6 +402,7 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
                                        std::to_string(current->size()) + "바이트, 바꿀 내용 " +
                                        std::to_string(bytes.size()) + "바이트)"};
   if (markedReadOnly(*p)) return readOnlyFile(name);
+  if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(p->filename().string(), other);
   auto areas = differingAreas(*current, bytes);
   if (areas.empty()) return Status::success();
   std::error_code ec;
@@ -475,6 +496,9 @@ Status WriteGroup::rollback() {
 Status GameFolder::writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {
   auto p = find(name);
   fs::path path = p ? *p : dir() / fs::path(std::string(name));
+  // A scratch bitmap that is a link to a game file would overwrite it.
+  if (p)
+    if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(p->filename().string(), other);
   File f = openFile(path, p ? "r+b" : "w+b");
   if (!f) return readOnlyFile(name);
   if (!seekTo(f.get(), offset)) return readOnlyFile(name);
