@@ -174,7 +174,8 @@ bool sameFileName(std::string_view a, std::string_view b) {
 std::string kindWord(Kind kind) { return std::string(tables::declarationOf(kind).word); }
 
 std::optional<fs::path> keptOriginal(const gf::GameFolder& folder, const std::string& file) {
-  auto store = history::journalFor(folder).store(folder, /*create=*/false);
+  // Comparing reads: the history is opened read-only.
+  auto store = history::journalFor(folder).readStore(folder);
   if (!store || !*store) return std::nullopt;
   auto path = (*store)->intactOriginal(file);
   if (!path) return std::nullopt;

@@ -210,6 +210,26 @@ bool isGameFileName(std::string_view name) {
   return false;
 }
 
+Status checkGameFolder(const GameFolder& folder, bool needGameFiles) {
+  const fs::path dir = folder.root().empty() ? fs::path(".") : folder.root();
+  auto notOne = [&](const char* why) {
+    return Error{ErrorKind::Missing, "게임 폴더가 아닙니다: " + dir.string() + " (" + why + ")"};
+  };
+  std::error_code ec;
+  const auto st = fs::status(dir, ec);
+  if (st.type() == fs::file_type::not_found) return notOne("그런 폴더가 없습니다");
+  if (st.type() != fs::file_type::directory) {
+    if (ec) return notOne("열 수 없습니다");
+    return notOne(st.type() == fs::file_type::regular ? "폴더가 아니라 파일입니다" : "폴더가 아닙니다");
+  }
+  if (!needGameFiles) return Status::success();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (isGameFileName(name) || sameFileName(name, "SAM8.EXE")) return Status::success();
+  }
+  return notOne("삼국지8의 파일이 하나도 없습니다");
+}
+
 Error missingFile(std::string_view name) {
   return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name)};
 }

@@ -34,13 +34,32 @@ Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) 
   return s;
 }
 
+Store* Journal::openStore(const gamefiles::GameFolder& folder) const {
+  auto it = stores_.find(storeKey(folder.root()));
+  return it == stores_.end() ? nullptr : it->second.get();
+}
+
+Result<std::shared_ptr<Store>> Journal::readStore(const gamefiles::GameFolder& folder) {
+  // Not owned: the open store lives as long as this journal.
+  if (Store* open = openStore(folder)) return std::shared_ptr<Store>(open, [](Store*) {});
+  auto opened = Store::openReadOnly(dataDir_, folder.root());
+  if (!opened) return opened.error();
+  return std::shared_ptr<Store>(std::move(*opened));
+}
+
+fs::path Journal::lockFile(const gamefiles::GameFolder& folder) const {
+  return dataDir_ / storeKey(folder.root()) / "write.lock";
+}
+
 Status Journal::lock(const gamefiles::GameFolder& folder) {
   const std::string key = storeKey(folder.root());
-  Held& held = locks_[key];
-  if (held.count > 0) {
-    ++held.count;
+  if (locks_.count(key) && locks_[key].count > 0) {
+    ++locks_[key].count;
     return Status::success();
   }
+  // A name that is no folder gets no history of its own.
+  if (auto st = gamefiles::checkGameFolder(folder); !st) return st;
+  Held& held = locks_[key];
   std::error_code ec;
   fs::create_directories(dataDir_ / key, ec);
   const fs::path file = dataDir_ / key / "write.lock";
@@ -132,6 +151,31 @@ void Journal::done(const gamefiles::GameFolder& folder, std::int64_t id) {
 
 void Journal::cancel(const gamefiles::GameFolder& folder, std::int64_t id) {
   if (auto s = store(folder)) (void)(*s)->drop(id);
+}
+
+ReadLock::ReadLock(const Journal& journal, const gamefiles::GameFolder& folder) {
+  const fs::path file = journal.lockFile(folder);
+  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return;  // never written, or a lock file this reader may not open: nothing to wait on
+  const auto until = std::chrono::steady_clock::now() + journal.lockWait();
+  while (::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+    const int err = errno;
+    if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() >= until) {
+      ::close(fd_);
+      fd_ = -1;
+      if (err == EWOULDBLOCK || err == EINTR)
+        status_ = Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
+                                         "다시 하십시오: " + folder.root().string()};
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+ReadLock::~ReadLock() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
 }
 
 Journal* journalOf(const gamefiles::GameFolder& folder) { return dynamic_cast<Journal*>(folder.journal()); }
