@@ -107,9 +107,9 @@ int run(const std::vector<std::string>& args, gamefiles::WriteJournal* journal) 
   try {
     if (auto st = ctx.readStoredFolder(); !st) return fail(st.error());
     // A name that is no game folder is said as such, before any history is
-    // made for it; a write also needs some file of the game there.
+    // made for it, nor read as a folder whose files are all missing.
     if (ctx.needsFolder)
-      if (auto st = gamefiles::checkGameFolder(ctx.folder(), !ctx.readOnly); !st) return fail(st.error());
+      if (auto st = gamefiles::checkGameFolder(ctx.folder(), true); !st) return fail(st.error());
     // One writer at a time in a game folder: a command reads the record it
     // changes, and writes it, under the folder's write lock. A read waits for
     // a writer to finish, but creates, settles and notes nothing.
