@@ -16,6 +16,7 @@
 #       GoogleTest program over the core, label "core". CLI: runs the built
 #       ternolk-cli (TERNOLK_CLI names it). QT: links a Qt module, so it cannot
 #       share the other core tests' precompiled header.
+#   Without TERNOLK_WITH_QT the Qt kinds of target (and QT tests) are left out.
 #   ternolk_window_test(NAME SOURCES ... [LIBS ...])
 #       Qt Test program under the offscreen platform, label "window".
 #   ternolk_preview(NAME SOURCES ... [LIBS ...])
@@ -47,7 +48,9 @@ function(_ternolk_pch_host name)
   target_precompile_headers(${name} PRIVATE ${H_HEADERS})
 endfunction()
 
-_ternolk_pch_host(ternolk_pch_widgets LINKS Qt6::Widgets HEADERS ${TERNOLK_PCH_WIDGETS})
+if(TERNOLK_WITH_QT)
+  _ternolk_pch_host(ternolk_pch_widgets LINKS Qt6::Widgets HEADERS ${TERNOLK_PCH_WIDGETS})
+endif()
 
 function(ternolk_core_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
@@ -66,6 +69,9 @@ function(ternolk_core_library name)
 endfunction()
 
 function(ternolk_qt_library name)
+  if(NOT TERNOLK_WITH_QT)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -74,6 +80,9 @@ function(ternolk_qt_library name)
 endfunction()
 
 function(ternolk_window_library name)
+  if(NOT TERNOLK_WITH_QT)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -83,6 +92,9 @@ function(ternolk_window_library name)
 endfunction()
 
 function(ternolk_window_program name)
+  if(NOT TERNOLK_WITH_QT)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINKS} Qt6::Widgets)
@@ -103,8 +115,10 @@ endif()
 if(TERNOLK_BUILD_TESTS)
   _ternolk_pch_host(ternolk_pch_core_tests LINKS GTest::gtest GTest::gmock OPTIONS ${TERNOLK_TEST_OPTIONS}
     HEADERS ${TERNOLK_PCH_STD} <gtest/gtest.h> <gmock/gmock.h>)
-  _ternolk_pch_host(ternolk_pch_window_tests LINKS Qt6::Widgets Qt6::Test GTest::gtest OPTIONS ${TERNOLK_TEST_OPTIONS}
-    HEADERS ${TERNOLK_PCH_WIDGETS} <QtTest> <QAbstractButton> <QAbstractItemView> <QListWidget> <QSignalSpy>)
+  if(TERNOLK_WITH_QT)
+    _ternolk_pch_host(ternolk_pch_window_tests LINKS Qt6::Widgets Qt6::Test GTest::gtest OPTIONS ${TERNOLK_TEST_OPTIONS}
+      HEADERS ${TERNOLK_PCH_WIDGETS} <QtTest> <QAbstractButton> <QAbstractItemView> <QListWidget> <QSignalSpy>)
+  endif()
 
   # Every core test, so a build can make just these (the sanitizer build does):
   # cmake --build DIR --target ternolk_core_checks; ctest -L core.
@@ -113,6 +127,9 @@ endif()
 
 function(ternolk_core_test name)
   cmake_parse_arguments(T "CLI;QT" "" "SOURCES;LIBS" ${ARGN})
+  if(T_QT AND NOT TERNOLK_WITH_QT)
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ternolk_test_support ternolk_test_env ${T_LIBS} GTest::gtest_main GTest::gmock)
   target_compile_options(${name} PRIVATE ${TERNOLK_TEST_OPTIONS})
@@ -128,6 +145,9 @@ function(ternolk_core_test name)
 endfunction()
 
 function(ternolk_window_test name)
+  if(NOT TERNOLK_WITH_QT)
+    return()
+  endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -140,7 +160,7 @@ function(ternolk_window_test name)
 endfunction()
 
 function(ternolk_preview name)
-  if(NOT TERNOLK_BUILD_PREVIEWS)
+  if(NOT TERNOLK_BUILD_PREVIEWS OR NOT TERNOLK_WITH_QT)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})

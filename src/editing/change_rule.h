@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -81,7 +82,9 @@ public:
 
   // Changed since the last load or save: the one accessor of every editor.
   bool changed() const { return changed_; }
-  void markChanged() { changed_ = true; }
+  void markChanged() { setChanged(true); }
+  // Told whenever the flag turns (a window marks its title with it).
+  void onChangedFlag(std::function<void(bool)> told) { told_ = std::move(told); }
 
   // A key in one of the editor's value boxes; true when it counted.
   bool keyTyped(Key key) {
@@ -108,17 +111,23 @@ public:
         break;
       case LeaveAnswer::Discard: break;
     }
-    changed_ = false;
+    setChanged(false);
     return {true, std::nullopt};
   }
 
 protected:
   // Saves the record on show; clears the flag itself on success.
   virtual Status saveShown() = 0;
-  void clearChanged() { changed_ = false; }
+  void clearChanged() { setChanged(false); }
 
 private:
+  void setChanged(bool changed) {
+    if (changed == changed_) return;
+    changed_ = changed;
+    if (told_) told_(changed);
+  }
   bool changed_ = false;
+  std::function<void(bool)> told_;
 };
 
 }  // namespace ternolk::editing

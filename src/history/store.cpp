@@ -436,8 +436,10 @@ Result<fs::path> Store::intactOriginal(std::string_view file) const {
   auto row = db_->prepare("SELECT size FROM originals WHERE file = ?");
   row.bind(1, file);
   std::error_code ec;
-  const auto size = fs::file_size(*path, ec);
-  if (!row.step() || ec || static_cast<std::int64_t>(size) != row.integer(0))
+  // The program's own copy only: a link or a FIFO there is no copy it made.
+  const bool copy = fs::symlink_status(*path, ec).type() == fs::file_type::regular;
+  const auto size = copy ? fs::file_size(*path, ec) : 0;
+  if (!row.step() || !copy || ec || static_cast<std::int64_t>(size) != row.integer(0))
     return Error{ErrorKind::Unreadable, "보관된 원본을 잃었습니다 (보관 파일이 없거나 크기가 다릅니다): " +
                                             std::string(file) + " — " + path->string()};
   return *path;

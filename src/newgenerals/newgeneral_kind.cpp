@@ -35,8 +35,8 @@ const records::KindDeclaration& newGeneralKind() {
   static const std::vector<KeyRow> rows = [] {
     std::vector<KeyRow> r;
     r.push_back({.key = "position", .label = "위치", .readOnly = true, .number = true});
-    r.push_back({.key = "table", .label = "표", .readOnly = true, .refers = Refers::Named, .words = kTableWords});
-    r.push_back({.key = "record", .label = "레코드", .readOnly = true, .number = true});
+    r.push_back({.key = "table", .label = "구분", .readOnly = true, .refers = Refers::Named, .words = kTableWords});
+    r.push_back({.key = "record", .label = "번호", .readOnly = true, .number = true});
     r.push_back({.key = "name", .label = "이름", .readOnly = true});
     r.push_back({.key = "surname", .label = "성", .help = namePart, .offset = kSystemNameOffsets[0], .width = records::kNamePartSize,
                  .field = field(Field::Surname)});

@@ -54,10 +54,10 @@ const BoxPlace kBoxPlaces[] = {
     {Box::Intelligence, "능력치", 2, {490, 132, 60, 24}, "지력"},
     {Box::Politics, "능력치", 3, {560, 132, 60, 24}, "정치력"},
     {Box::Charm, "능력치", 4, {630, 132, 60, 24}, "매력"},
-    {Box::WarExp, "경험치", 1, {420, 164, 60, 24}, "무력경험치"},
-    {Box::IntelligenceExp, "경험치", 2, {490, 164, 60, 24}, "지력경험치"},
-    {Box::PoliticsExp, "경험치", 3, {560, 164, 60, 24}, "정치력경험치"},
-    {Box::CharmExp, "경험치", 4, {630, 164, 60, 24}, "매력경험치"},
+    {Box::WarExp, "경험치", 1, {420, 164, 60, 24}, "무력 경험치"},
+    {Box::IntelligenceExp, "경험치", 2, {490, 164, 60, 24}, "지력 경험치"},
+    {Box::PoliticsExp, "경험치", 3, {560, 164, 60, 24}, "정치력 경험치"},
+    {Box::CharmExp, "경험치", 4, {630, 164, 60, 24}, "매력 경험치"},
 };
 
 // Captions and range hints: the ability captions and ranges are the new-general

@@ -16,6 +16,10 @@
 
 namespace ternolk::records {
 
+// The editor windows a record may open in; a window asks for one by this,
+// never by another window's name.
+enum class Editor { None, General, City, NewGeneral, Item, ItemDefinition };
+
 // What a key's value stands for; the presenter turns it into words.
 enum class Refers {
   Nothing,  // a number or a text that reads as it is
@@ -45,6 +49,9 @@ struct KeyRow {
   Refers refers = Refers::Nothing;
   std::span<const NamedValue> words{};  // Refers::Named
   bool noneAllowed = false;           // a chooser offers "없음" (an empty cell or its none value)
+  // A read-only row that is another row's value in words ("kind_name" for
+  // "kind"): comparisons show that row by these words and not this one apart.
+  std::string_view wordsOf{};
   // The bytes of the record the row owns; width 0 when it owns none there (a
   // value read from another area, or derived).
   std::size_t offset = 0;

@@ -6,7 +6,9 @@
 #include "generals/force_rulers.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
+#include "cities/city_kind.h"
 
 namespace ternolk::tables {
 
@@ -133,6 +135,22 @@ private:
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
                                                 const records::KindDeclaration& kind) {
   return loadedTable<CityTable>(folder, slot, kind);
+}
+
+const KindModule& cityModule() {
+  static const KindModule kind{
+      .declaration = cities::cityKind,
+      .slot = SlotUse::Required,
+      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openCities(f, *s); },
+      .files = [](std::optional<gamefiles::Slot> s) { return s ? std::vector<std::string>{s->fileName()} : std::vector<std::string>{}; },
+      .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot> s) { return s ? s->fileName() : std::string(); },
+      .editor = records::Editor::City,
+  };
+  return kind;
+}
+
+Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
+  return openCities(folder, slot, cities::cityKind());
 }
 
 }  // namespace ternolk::tables

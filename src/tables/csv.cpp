@@ -242,7 +242,8 @@ Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits) {
   return rows;
 }
 
-std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, const std::vector<int>& columns) {
+std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, const std::vector<int>& columns,
+                      CsvHeader names) {
   std::vector<int> cols = columns;
   if (cols.empty())
     for (int c = 0; c < table.columnCount(); ++c) cols.push_back(c);
@@ -252,7 +253,7 @@ std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, co
   CsvRows out;
   out.reserve(rs.size() + 1);
   std::vector<std::string> header;
-  for (int c : cols) header.push_back(table.columns()[c].key);
+  for (int c : cols) header.push_back(names == CsvHeader::Labels ? table.columns()[c].label : table.columns()[c].key);
   out.push_back(std::move(header));
   for (int r : rs) {
     std::vector<std::string> line;

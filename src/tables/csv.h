@@ -46,10 +46,13 @@ Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits = {});
 using CsvRowSink = std::function<void(std::vector<std::string>& cells)>;
 Status forEachCsvRow(std::string_view text, const CsvRowSink& sink, const CsvLimits& limits = {});
 
+// What the header row names: the keys of `show` (the command line's
+// contract) or the columns' Korean labels; an import reads either.
+enum class CsvHeader { Keys, Labels };
 // The table as CSV: the given rows (all when empty) and columns (all when
-// empty), a header of the column keys.
+// empty), a header of the column keys or labels.
 std::string exportCsv(const RecordTable& table, const std::vector<int>& rows = {},
-                      const std::vector<int>& columns = {});
+                      const std::vector<int>& columns = {}, CsvHeader header = CsvHeader::Keys);
 
 // What an import would change, row of the file by row.
 struct ImportChange {

@@ -10,6 +10,7 @@
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "generals/force_rulers.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {
@@ -202,6 +203,18 @@ private:
 
 Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
   return loadedTable<GeneralTable>(folder, slot);
+}
+
+const KindModule& generalModule() {
+  static const KindModule kind{
+      .declaration = generalKind,
+      .slot = SlotUse::Required,
+      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openGenerals(f, *s); },
+      .files = [](std::optional<gamefiles::Slot> s) { return s ? std::vector<std::string>{s->fileName()} : std::vector<std::string>{}; },
+      .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot> s) { return s ? s->fileName() : std::string(); },
+      .editor = records::Editor::General,
+  };
+  return kind;
 }
 
 }  // namespace ternolk::tables

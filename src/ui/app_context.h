@@ -10,14 +10,13 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
 #include "pictures/picture_service.h"
+#include "records/kind.h"
 
 class QWidget;
 
 namespace ternolk::ui {
 
-// The editor windows one window may ask for; a window asks by this, never by
-// another window's name.
-enum class Editor { None, General, City, NewGeneral, Item, ItemDefinition };
+using Editor = records::Editor;
 
 struct AppContext {
   std::string SamPath;                 // game folder, UTF-8; empty: current directory

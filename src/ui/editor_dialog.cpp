@@ -55,7 +55,8 @@ std::array<QPushButton*, 8> faceMoveButtons(QWidget* parent, QPoint origin, int 
 EditorDialog::EditorDialog(AppContext& context, const WindowLook& look, QWidget* parent)
     : QDialog(parent), ctx_(context), title_(look.title) {
   setObjectName(QString::fromUtf8(look.name));
-  setWindowTitle(look.title);
+  // The title carries the desktop's unsaved mark while values are unsaved.
+  setWindowTitle(look.title + QStringLiteral("[*]"));
   setModal(true);
   setFixedSize(look.size);
   theme::installBackground(this, look.title, look.paint);
@@ -186,6 +187,7 @@ EditorDialog::~EditorDialog() = default;
 
 void EditorDialog::attach(editing::ChangeTracking& changes) {
   helper_ = new EditorWindowHelper(this, changes, title_);
+  changes.onChangedFlag([this](bool changed) { setWindowModified(changed); });
   helper_->setWriteSession(ctx_.writeSession);
   // What the window shows may be half-written: said once it is on screen.
   if (ctx_.unfinishedWrites)

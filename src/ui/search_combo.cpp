@@ -81,7 +81,7 @@ void SearchCombo::search() {
     showShownEntry();
     lineEdit()->selectAll();  // the next key types a new search
     const std::string quoted = "‘" + typed.toStdString() + "’";
-    MessageBox box(QMessageBox::Information, window()->windowTitle(),
+    MessageBox box(QMessageBox::Information, window()->windowTitle().remove(QStringLiteral("[*]")),
                    QString::fromStdString(gamefiles::withParticle(quoted, gamefiles::Particle::EulReul)) +
                        QStringLiteral(" 찾지 못했습니다."),
                    QMessageBox::Ok, this);

@@ -99,7 +99,7 @@ TEST(NewGeneralWords, EachSavedFieldIsNamedInWords) {
          v.abilities[3] = 41;
          v.experience[3] = 100;
        },
-       {"매력 40 → 41", "매력경험치 6 → 100"}},
+       {"매력 40 → 41", "매력 경험치 6 → 100"}},
       {"system birth, stored less 100", Table::System, [](auto& v) { v.birthYear = 191; }, {"출생 190 → 191"}},
       {"system face", Table::System, [](auto& v) { v.face = 745; }, {"얼굴 600 → 745"}},
       {"system tactic", Table::System, [](auto& v) { v.tactics[0] = 6; }, {"전법 돌격 1 → 6"}},

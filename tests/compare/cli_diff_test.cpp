@@ -1,6 +1,9 @@
 // ternolk-cli KIND diff on demo folders.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -154,6 +157,117 @@ TEST_F(CliDiff, AnotherFolderAndRefusals) {
     EXPECT_EQ(r.exitCode, c.exit) << c.args[1] << " " << r.err;
     EXPECT_FALSE(r.err.empty());
   }
+}
+
+// A side whose files the tables would read as invented records (numbered names,
+// no new generals) is refused, naming the file and the side; nothing is
+// written and nothing printed on stdout.
+TEST_F(CliDiff, ASideThatCannotBeReadWholeIsRefusedNamingFileAndSide) {
+  testing::TempDir other;
+  ASSERT_EQ(testing::runCli({"demo", other.path().string()}).exitCode, 0);
+  const fs::path sys = other / "svd_sys.sav", scen = other / "D_sce.s8";
+  const Bytes sysBytes = testing::readFile(sys), scenBytes = testing::readFile(scen);
+  auto restore = [&] {
+    fs::remove_all(sys);
+    fs::remove_all(scen);
+    testing::writeFile(sys, sysBytes);
+    testing::writeFile(scen, scenBytes);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::vector<std::string> args;
+    std::string file, side;
+  };
+  const std::string dir = other.path().string();
+  const std::vector<Case> cases = {
+      {"scenario file missing there", [&] { fs::remove(scen); }, {"general", "diff", "--slot", "1", "--with-folder", dir},
+       "D_sce.s8", "비교하는 쪽"},
+      {"scenario file missing there, cities", [&] { fs::remove(scen); }, {"city", "diff", "--slot", "1", "--with-folder", dir},
+       "D_sce.s8", "비교하는 쪽"},
+      {"scenario file short there", [&] { fs::resize_file(scen, 9271 + 79 * 300); },
+       {"general", "diff", "--slot", "1", "--with-folder", dir}, "D_sce.s8", "비교하는 쪽"},
+      {"system file empty", [&] { fs::resize_file(sys, 0); }, {"newgeneral", "diff", "--with-folder", dir}, "svd_sys.sav",
+       "비교하는 쪽"},
+      {"system file short", [&] { fs::resize_file(sys, 24 + 148 * 3); }, {"newgeneral", "diff", "--with-folder", dir},
+       "svd_sys.sav", "비교하는 쪽"},
+      {"system file a folder", [&] { fs::remove(sys); fs::create_directory(sys); }, {"newgeneral", "diff", "--with-folder", dir},
+       "svd_sys.sav", "비교하는 쪽"},
+      {"system file a FIFO", [&] { fs::remove(sys); ASSERT_EQ(::mkfifo(sys.c_str(), 0644), 0); },
+       {"newgeneral", "diff", "--with-folder", dir}, "svd_sys.sav", "비교하는 쪽"},
+      {"system file missing", [&] { fs::remove(sys); }, {"newgeneral", "diff", "--with-folder", dir}, "svd_sys.sav",
+       "비교하는 쪽"},
+      {"folder missing", [&] {}, {"general", "diff", "--slot", "1", "--with-folder", (other / "nowhere").string()}, "nowhere",
+       "비교하는 쪽"},
+  };
+  const auto files = snapshot(game.path());
+  for (const auto& c : cases) {
+    c.spoil();
+    const auto there = snapshot(other.path());
+    auto r = run(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.file), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.side), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(snapshot(other.path()), there) << c.what;
+    EXPECT_EQ(snapshot(game.path()), files) << c.what;
+    restore();
+  }
+  // This side's scenario file gone: named as this side's.
+  const Bytes mine = testing::readFile(game / "D_sce.s8");
+  fs::remove(game / "D_sce.s8");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"general", "diff", "--slot", "1", "--with-slot", "2"},
+                                               std::vector<std::string>{"city", "diff", "--slot", "1", "--with-folder", dir}}) {
+    auto r = run(args);
+    EXPECT_EQ(r.exitCode, 1) << args[0] << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("이쪽", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("D_sce.s8"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  testing::writeFile(game / "D_sce.s8", mine);
+}
+
+// A file whose kept original is no longer there whole: its changes cannot be
+// shown, so the comparison fails naming it, as `history original` says it is lost.
+TEST_F(CliDiff, WithOriginalRefusesALostOriginalNamingTheFile) {
+  ASSERT_EQ(run({"general", "set", "--slot", "1", "42", "war=3"}).exitCode, 0);
+  ASSERT_EQ(run({"newgeneral", "set", "600", "charm=1"}).exitCode, 0);
+  fs::path kept;
+  for (const auto& e : fs::recursive_directory_iterator(std::getenv("XDG_DATA_HOME")))
+    if (e.path().filename() == "svd_00.sav" && e.path().parent_path().filename() == "originals") kept = e.path();
+  ASSERT_FALSE(kept.empty());
+  const Bytes original = testing::readFile(kept);
+  testing::TempDir aside;
+  testing::writeFile(aside / "copy", original);
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"removed", [&] { fs::remove(kept); }},
+      {"short", [&] { fs::resize_file(kept, 100); }},
+      {"a FIFO", [&] { fs::remove(kept); ASSERT_EQ(::mkfifo(kept.c_str(), 0644), 0); }},
+      {"a link to a copy", [&] { fs::remove(kept); fs::create_symlink(aside / "copy", kept); }},
+      {"a folder", [&] { fs::remove(kept); fs::create_directory(kept); }},
+  };
+  for (const auto& c : cases) {
+    c.spoil();
+    const auto files = snapshot(game.path());
+    for (const std::string kind : {"general", "city"}) {
+      auto r = run({kind, "diff", "--slot", "1", "--with-original"});
+      EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.err;
+      EXPECT_NE(r.err.find("svd_00.sav"), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_EQ(r.out, "") << c.what;
+    }
+    auto h = run({"history", "original", "svd_00.sav"});
+    EXPECT_EQ(h.exitCode, 1) << c.what << ": " << h.err;
+    EXPECT_EQ(snapshot(game.path()), files) << c.what;
+    fs::remove_all(kept);
+    testing::writeFile(kept, original);
+  }
+  // Another file's original, whole, still compares.
+  const json ng = runJson({"newgeneral", "diff", "--with-original", "--json"});
+  EXPECT_EQ(ng.size(), 1u) << ng.dump();
 }
 
 }  // namespace

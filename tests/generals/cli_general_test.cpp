@@ -260,8 +260,8 @@ TEST_F(CliGeneral, SetHelpListsEveryKeyWithItsRange) {
   auto r = run({"general", "set", "--help"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   for (const char* line : {"war (무력) 0~100", "intelligence (지력) 0~100", "politics (정치력) 0~100",
-                           "charm (매력) 0~100", "war_exp (무력경험치) 0~100", "intelligence_exp (지력경험치) 0~100",
-                           "politics_exp (정치력경험치) 0~100", "charm_exp (매력경험치) 0~100", "loyalty (충성) 0~100",
+                           "charm (매력) 0~100", "war_exp (무력 경험치) 0~100", "intelligence_exp (지력 경험치) 0~100",
+                           "politics_exp (정치력 경험치) 0~100", "charm_exp (매력 경험치) 0~100", "loyalty (충성) 0~100",
                            "action (행동력) 0~200", "salary (봉록) 0~255", "merit (공적) 0~65535", "fame (명성) 0~65535",
                            "money (소지금) -32768~10000", "city (소재) 1~50", "birth_year (출생) 100~255",
                            "face (얼굴) 0~745", "years_in_service (임관) 0~", "force (세력)", "status (신분)",

@@ -82,7 +82,7 @@ private slots:
     QCOMPARE(combo(*w, "직위_콤보")->currentText(), QString("사품관"));
     QCOMPARE(box(*w, "능력치", 1)->text(), QString("42"));
     QCOMPARE(box(*w, "능력치", 1)->toolTip(), QString("무력"));
-    QCOMPARE(box(*w, "경험치", 4)->toolTip(), QString("매력경험치"));
+    QCOMPARE(box(*w, "경험치", 4)->toolTip(), QString("매력 경험치"));
     QCOMPARE(box(*w, "임관_값")->text(), QString("11"));
     QCOMPARE(combo(*w, "실행_콤보")->count(), 3);
     QCOMPARE(combo(*w, "건강_콤보")->itemText(1), QString("중사"));

@@ -130,7 +130,7 @@ TEST_F(EditorTest, ValuesThatCannotBeStoredAreRefusedAndNothingIsWritten) {
   };
   const Case cases[] = {
       {600, Box::War, "-5", "무력"},
-      {600, Box::CharmExp, "-1", "매력경험치"},
+      {600, Box::CharmExp, "-1", "매력 경험치"},
       {600, Box::Birth, "90", "출생"},
       {3, Box::Politics, "-2", "정치력"},
   };
@@ -293,7 +293,7 @@ TEST_F(EditorTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
       {"자", [](NewGeneralEditor& e) { e.setBoxText(Box::CourtesyName, "나"); }, {{10, 14}}, {{34, 38}}},
       {"무력", [](NewGeneralEditor& e) { e.setBoxText(Box::War, "37"); }, {{62, 63}, {37, 38}}, {{45, 46}}},
       {"매력", [](NewGeneralEditor& e) { e.setBoxText(Box::Charm, "38"); }, {{65, 66}, {40, 41}}, {{48, 49}}},
-      {"무력경험치", [](NewGeneralEditor& e) { e.setBoxText(Box::WarExp, "5"); }, {{66, 67}}, {}},
+      {"무력 경험치", [](NewGeneralEditor& e) { e.setBoxText(Box::WarExp, "5"); }, {{66, 67}}, {}},
       {"출생", [](NewGeneralEditor& e) { e.setBoxText(Box::Birth, "200"); }, {{36, 37}}, {{41, 43}}},
       {"특기", [](NewGeneralEditor& e) { e.toggleSkill(3); }, {{116, 120}}, {{59, 63}}},
       {"전법", [](NewGeneralEditor& e) { e.raiseTactic(2); }, {{120, 128}}, {{64, 79}}},

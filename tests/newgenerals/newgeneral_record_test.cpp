@@ -201,7 +201,7 @@ TEST(Values, OutsideTheirRangeAreRefusedWithTheFieldNamed) {
     const char* label;
   };
   const Case cases[] = {
-      {Table::System, Plain::War, -1, "무력"},       {Table::System, Plain::CharmExp, 101, "매력경험치"},
+      {Table::System, Plain::War, -1, "무력"},       {Table::System, Plain::CharmExp, 101, "매력 경험치"},
       {Table::System, Plain::Birth, 99, "출생"},     {Table::System, Plain::Birth, 256, "출생"},
       {Table::System, Plain::Face, 746, "얼굴"},     {Table::Scenario, Plain::Politics, -5, "정치력"},
       {Table::Scenario, Plain::Birth, 256, "출생"},   {Table::Scenario, Plain::Face, -1, "얼굴"},

@@ -46,7 +46,7 @@ private:
   std::unique_ptr<history::Journal> journal;
 
   std::unique_ptr<RosterWindow> open() {
-    auto w = std::make_unique<RosterWindow>(*ctx, tables::Kind::Generals);
+    auto w = std::make_unique<RosterWindow>(*ctx, tables::generalModule());
     w->show();
     return w;
   }
@@ -191,7 +191,7 @@ private slots:
 
     auto expected = [&](auto keep) {
       int n = 0;
-      for (int r = 0; r < t.rowCount(); ++r) n += keep(r) ? 1 : 0;
+      for (int r = 0; r < t.rowCount(); ++r) n += keep(r) && !tables::separatorRow(t, r) ? 1 : 0;
       return n;
     };
     auto value = [&](int r, int c) { return std::atoi(t.cell(r, c).c_str()); };
@@ -544,7 +544,7 @@ private slots:
     {
       // 아니오: the window closes, nothing written.
       ModalAnswerer answerer("CancelButton");
-      click(control<QPushButton>(*w, "닫음"));
+      click(control<QPushButton>(*w, "닫기"));
       QCOMPARE(answerer.questions, 1);
       QVERIFY(!w->isVisible());
       QCOMPARE(testing::readFile(g->saveFile()), before);

@@ -8,7 +8,10 @@
 namespace ternolk::tables {
 
 // Sorts numbers by value and keeps rows that match every column's filter
-// and the quick filter (both at once).
+// and the quick filter (both at once). A row with unsaved cells stays in view
+// whatever the filters say until it is saved or dropped (drawn in italics
+// when only that keeps it); "고친 줄만" shows those rows alone. Separators of
+// the name list are no records and never shown.
 class RosterFilter : public QSortFilterProxyModel {
   Q_OBJECT
 public:
@@ -23,6 +26,14 @@ public:
   // A number filter (">=90", "10-20", "7") tests the stored number; other
   // text is a part of what the cell shows.
   bool matches(int row, int column, const std::string& filter) const;
+  // Whether the filters keep the row, its unsaved cells aside.
+  bool passesFilters(int row) const;
+  void setChangedOnly(bool only);
+  bool changedOnly() const { return changedOnly_; }
+  // The rows there are to show: every row but the separators.
+  int listedCount() const;
+
+  QVariant data(const QModelIndex& index, int role) const override;
 
 protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
@@ -33,6 +44,7 @@ private:
   std::map<int, std::string> filters_;
   int quickColumn_ = -1;
   std::string quick_;
+  bool changedOnly_ = false;
 };
 
 }  // namespace ternolk::tables

@@ -2,7 +2,33 @@
 
 #include <QColor>
 
+#include "gamefiles/game_terms.h"
+#include "gamefiles/name_lists.h"
+#include "records/codings.h"
+
 namespace ternolk::tables {
+
+std::string rosterText(const RecordTable& table, int row, int column) {
+  const Column& col = table.columns()[column];
+  const std::string& cell = table.cell(row, column);
+  if (col.key == "tactics") {
+    auto levels = records::parseTacticsText(cell);
+    if (!levels) return cell;
+    std::string words;
+    for (int t = 0; t < gamefiles::kTacticCount; ++t)
+      if ((*levels)[t] > 0)
+        words += (words.empty() ? "" : ", ") + std::string(gamefiles::kTacticNames[t]) + " " + std::to_string((*levels)[t]);
+    return words;
+  }
+  if (column == 0 && table.columnOf("name") >= 0) return cell;
+  if (col.row && col.row->refers == records::Refers::Owner && table.columnOf("force") >= 0) return cell;
+  return table.displayText(row, column);
+}
+
+bool separatorRow(const RecordTable& table, int row) {
+  const int name = table.columnOf("name");
+  return name >= 0 && table.cell(row, name) == gamefiles::kSeparatorName;
+}
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -16,7 +42,7 @@ QVariant RosterModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int r = index.row(), c = index.column();
   switch (role) {
-    case Qt::DisplayRole: return q(table_->displayText(r, c));
+    case Qt::DisplayRole: return q(rosterText(*table_, r, c));
     case Qt::EditRole: return q(table_->cell(r, c));
     case Qt::ToolTipRole:
       if (conflict(r, c))
@@ -24,7 +50,7 @@ QVariant RosterModel::data(const QModelIndex& index, int role) const {
             .arg(q(table_->original(r, c)));
       if (table_->changed(r, c)) return QStringLiteral("파일: %1").arg(q(table_->original(r, c)));
       // A long text (a skill list) may be cut in its cell.
-      return table_->columns()[c].number ? QVariant() : QVariant(q(table_->cell(r, c)));
+      return table_->columns()[c].number ? QVariant() : QVariant(q(rosterText(*table_, r, c)));
     case Qt::BackgroundRole:
       if (conflict(r, c)) return QColor(240, 150, 130);
       return table_->changed(r, c) ? QVariant(QColor(255, 226, 150)) : QVariant();

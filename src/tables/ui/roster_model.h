@@ -9,6 +9,13 @@
 
 namespace ternolk::tables {
 
+// What 일람 shows for a cell: the table's words, but tactics by name with
+// their levels ("돌격 3, 화계 1"), and no word twice in a row: the key column
+// bare beside the name, an owner entry bare beside the force it belongs to.
+std::string rosterText(const RecordTable& table, int row, int column);
+// The row is a separator of the name list ("========="), no record of its own.
+bool separatorRow(const RecordTable& table, int row);
+
 class RosterModel : public QAbstractTableModel {
   Q_OBJECT
 public:

@@ -1,8 +1,12 @@
 #include "tables/ui/roster_window.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QRadioButton>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QKeySequence>
@@ -35,7 +39,7 @@
 #include "gamefiles/korean_particles.h"
 #include "history/history.h"
 #include "history/journal.h"
-#include "newgenerals/newgeneral_store.h"
+#include "gamefiles/save_map.h"
 #include "records/codings.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
@@ -45,7 +49,6 @@
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_memory.h"
-#include "tables/ui/kind_registry.h"
 
 namespace ternolk::tables {
 
@@ -57,17 +60,11 @@ std::string s(const QString& t) { return t.toStdString(); }
 namespace {
 constexpr QSize kWindowSize(1000, 640);
 constexpr QSize kSmallestSize(720, 420);
-// The files a kind's rows come from (the scenario file also names them).
-std::vector<std::string> filesOf(Kind kind, std::optional<gamefiles::Slot> slot) {
-  std::vector<std::string> files{"D_sce.s8"};
-  if (kind == Kind::NewGenerals) files.push_back("svd_sys.sav");
-  else if (slot) files.push_back(slot->fileName());
-  return files;
-}
 }  // namespace
 
-RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
-    : EditorDialog(context, {"일람", kindWord(kind) + QStringLiteral(" 일람"), kWindowSize}, parent), kind_(kind) {
+RosterWindow::RosterWindow(ui::AppContext& context, const KindModule& kind, QWidget* parent)
+    : EditorDialog(context, {"일람", q(std::string(kind.word())) + QStringLiteral(" 일람"), kWindowSize}, parent),
+      kind_(kind) {
   attach(changes_);
   auto opened = openTable();
 
@@ -111,7 +108,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
     lastSave_ = h.newestId();
     model_->refresh();
     updateStatus();
-    for (const auto& f : filesOf(kind_, ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
+    for (const auto& f : kind_.files(ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
   });
 
   batchColumn_ = new QComboBox(this);
@@ -144,6 +141,15 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   auto* hint = new QLabel(QStringLiteral("열마다 제목 위 칸에 거를 값: 글자, 또는 >=90, <10, 10-20"), this);
   hint->setObjectName(QStringLiteral("거름안내"));
   top->addWidget(hint, 1);
+  // Edited rows stay in view whatever the filters say; this shows them alone.
+  changedOnly_ = new QCheckBox(QStringLiteral("고친 줄만"), this);
+  changedOnly_->setObjectName(QStringLiteral("고친줄만"));
+  changedOnly_->setToolTip(QStringLiteral("저장하지 않은 칸이 있는 줄만 보입니다"));
+  connect(changedOnly_, &QCheckBox::toggled, this, [this](bool on) {
+    filter_->setChangedOnly(on);
+    updateStatus();
+  });
+  top->addWidget(changedOnly_);
   layout->addLayout(top);
 
   view_ = new QTableView(this);
@@ -205,15 +211,19 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   };
   buttons->addWidget(status_, 1);
   button(QStringLiteral("CSV내보내기"), QStringLiteral("CSV 내보내기"), [this] {
+    const auto choice = askExport();
+    if (!choice) return;
     const QString path = ui::chooseFileToSave(this, QStringLiteral("CSV 내보내기"), QStringLiteral("CSV (*.csv)"));
-    if (!path.isEmpty()) exportTo(path);
+    if (!path.isEmpty()) exportTo(path, *choice);
   });
   button(QStringLiteral("CSV가져오기"), QStringLiteral("CSV 가져오기"), [this] {
+    // Said before a file is picked: an import lays its cells over the saved values only.
+    if (refuseImportOverEdits()) return;
     const QString path = ui::chooseFileToOpen(this, QStringLiteral("CSV 가져오기"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) importFrom(path);
   });
   saveButton_ = button(QStringLiteral("저장"), QStringLiteral("저장"), [this] { saveChanges(); });
-  button(QStringLiteral("닫음"), QStringLiteral("닫음"), [this] { reject(); });
+  button(QStringLiteral("닫기"), QStringLiteral("닫기"), [this] { reject(); });
   layout->addLayout(buttons);
   updateStatus();
 
@@ -258,15 +268,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   ctx_.gameFilesChanged[this] = [this](const std::string&) { refreshFromFiles(); };
 }
 
-QString RosterWindow::memoryKey() const {
-  switch (kind_) {
-    case Kind::Generals: return QStringLiteral("roster-generals");
-    case Kind::Cities: return QStringLiteral("roster-cities");
-    case Kind::Items: return QStringLiteral("roster-items");
-    case Kind::NewGenerals: return QStringLiteral("roster-newgenerals");
-  }
-  return QStringLiteral("roster");
-}
+QString RosterWindow::memoryKey() const { return q("roster-" + std::string(kind_.command())); }
 
 void RosterWindow::done(int result) {
   if (view_) {
@@ -288,7 +290,10 @@ void RosterWindow::watchFiles() {
   // A file replaced by a rename loses its watch: the names are watched anew.
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   const auto folder = ctx_.folder();
-  for (const auto& name : filesOf(kind_, ctx_.openSlot()))
+  // The kind's files, and the scenario file that names the records of every kind.
+  auto files = kind_.files(ctx_.openSlot());
+  files.push_back(gamefiles::scenario::kFile);
+  for (const auto& name : files)
     if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
 }
 
@@ -336,7 +341,7 @@ bool listedStatus(bool withForce, const std::string& name) {
 
 std::optional<bool> RosterWindow::groupAfter(int column, const std::string& text) const {
   const int force = table_->columnOf("force"), status = table_->columnOf("status");
-  if (kind_ != Kind::Generals || force < 0 || status < 0) return std::nullopt;
+  if (force < 0 || status < 0) return std::nullopt;
   if (column == force) return !(text.empty() || text == records::kNoneWord || text == "none");
   if (column != status || listedStatus(true, text) == listedStatus(false, text)) return std::nullopt;
   return listedStatus(true, text);
@@ -373,7 +378,7 @@ std::optional<bool> RosterWindow::editAffiliation(const std::vector<int>& rows, 
   if (!words.isEmpty()) {
     QDialog chooser(this);
     chooser.setObjectName(column == force ? QStringLiteral("신분고르기") : QStringLiteral("세력고르기"));
-    chooser.setWindowTitle(windowTitle());
+    chooser.setWindowTitle(title_);
     auto* layout = new QVBoxLayout(&chooser);
     layout->addWidget(new QLabel(question, &chooser));
     auto* list = new QComboBox(&chooser);
@@ -449,7 +454,7 @@ bool RosterWindow::undoLastSave() {
     showMessage(q(check.message));
     return false;
   }
-  if (ui::showMessage(this, windowTitle(),
+  if (ui::showMessage(this, title_,
                       label + QStringLiteral("\n\n방금 저장한 이 변경을 되돌리시겠습니까? (변경 기록에서 되돌리는 것과 같습니다)"),
                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return false;
@@ -459,7 +464,7 @@ bool RosterWindow::undoLastSave() {
   }
   lastSave_ = 0;
   refreshFromFiles();
-  for (const auto& f : filesOf(kind_, ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
+  for (const auto& f : kind_.files(ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
   return true;
 }
 
@@ -565,12 +570,7 @@ Status RosterWindow::writeTable() {
       for (const auto& [key, column] : marked) {
         const int row = table_->rowOf(key);
         const std::string& columnKey = table_->columns()[column].key;
-        if (kind_ == Kind::NewGenerals)
-          files.insert(key >= newgenerals::kFirstSystemPosition ? "svd_sys.sav" : "D_sce.s8");
-        else if (kind_ == Kind::Items && columnKey != "owner")
-          files.insert("D_sce.s8");
-        else if (slot)
-          files.insert(slot->fileName());
+        files.insert(kind_.fileOf(key, columnKey, slot));
         cells << QStringLiteral("%1 %2 %3: 파일 %4, 고친 값 %5")
                      .arg(q(table_->recordWord()))
                      .arg(key)
@@ -587,6 +587,16 @@ Status RosterWindow::writeTable() {
 
 void RosterWindow::showEvent(QShowEvent* e) {
   EditorDialog::showEvent(e);
+  placeNote();
+}
+
+// The window resizes: its layout has placed the buttons already.
+void RosterWindow::resizeEvent(QResizeEvent* e) {
+  EditorDialog::resizeEvent(e);
+  placeNote();
+}
+
+void RosterWindow::placeNote() {
   if (!saveButton_) return;
   // The save note stands just above 저장, right-aligned as in the editors.
   const QRect b = saveButton_->geometry();
@@ -641,7 +651,7 @@ bool RosterWindow::reload() {
 }
 
 void RosterWindow::openRow(const QModelIndex& index) {
-  const ui::Editor editor = entryOf(kind_).editor;
+  const ui::Editor editor = kind_.editor;
   if (editor == ui::Editor::None || !index.isValid()) return;
   const std::int64_t key = table_->rowKey(filter_->mapToSource(index).row());
   // The editor reads the file: unsaved cells are saved or dropped first.
@@ -652,7 +662,7 @@ void RosterWindow::openRow(const QModelIndex& index) {
   if (table_->hasChanges()) reload();
   ui::AppContext::EditorRequest request{.editor = editor};
   request.record = static_cast<int>(key);
-  if (kind_ == Kind::Generals) request.general = static_cast<int>(key);
+  if (editor == ui::Editor::General) request.general = static_cast<int>(key);
   ctx_.openEditorWindow(request, this);
   // The editor may have saved.
   refreshFromFiles();
@@ -666,22 +676,78 @@ RosterWindow::~RosterWindow() {
   delete model_;
 }
 
-void RosterWindow::showMessage(const QString& text) { ui::showMessage(this, windowTitle(), text); }
+void RosterWindow::showMessage(const QString& text) { ui::showMessage(this, title_, text); }
 
 void RosterWindow::updateStatus() {
   if (!table_) return;
   changes_.sync();
   const auto changes = table_->changes().size();
-  status_->setText(QStringLiteral("%1 / %2줄").arg(filter_->rowCount()).arg(table_->rowCount()) +
+  status_->setToolTip({});
+  status_->setText(QStringLiteral("%1 / %2줄").arg(filter_->rowCount()).arg(filter_->listedCount()) +
                    (changes ? QStringLiteral(" · 저장하지 않은 칸 %1개").arg(changes) : QString()));
 }
 
-bool RosterWindow::exportTo(const QString& path) {
+std::vector<int> RosterWindow::shownRows() const {
+  std::vector<int> rows;
+  for (int r = 0; r < filter_->rowCount(); ++r) rows.push_back(filter_->mapToSource(filter_->index(r, 0)).row());
+  return rows;
+}
+
+std::optional<ExportChoice> RosterWindow::askExport() {
+  if (!table_) return std::nullopt;
+  refreshFromFiles();
+  const int shown = filter_->rowCount(), all = table_->rowCount();
+  QDialog ask(this);
+  ask.setObjectName(QStringLiteral("내보내기선택"));
+  ask.setWindowTitle(QStringLiteral("CSV 내보내기"));
+  ask.setStyleSheet(QStringLiteral("QDialog { background: %1; } QLabel, QRadioButton { color: %2; }")
+                        .arg(ui::theme::color::parchment.name(), ui::theme::color::ink.name()) +
+                    ui::theme::styleSheet());
+  auto* v = new QVBoxLayout(&ask);
+  v->addWidget(new QLabel(QStringLiteral("어느 줄을 쓸까요?"), &ask));
+  auto* allRows = new QRadioButton(QStringLiteral("모든 줄 %1줄 (번호 차례)").arg(all), &ask);
+  allRows->setObjectName(QStringLiteral("모든줄"));
+  auto* shownRows = new QRadioButton(QStringLiteral("보이는 줄 %1줄 (보이는 차례)").arg(shown), &ask);
+  shownRows->setObjectName(QStringLiteral("보이는줄"));
+  (shown < all ? shownRows : allRows)->setChecked(true);
+  auto* rowGroup = new QButtonGroup(&ask);
+  rowGroup->addButton(allRows);
+  rowGroup->addButton(shownRows);
+  v->addWidget(allRows);
+  v->addWidget(shownRows);
+  v->addSpacing(6);
+  v->addWidget(new QLabel(QStringLiteral("첫 줄의 열 이름"), &ask));
+  auto* labels = new QRadioButton(QStringLiteral("한국어 (표의 열 이름: 번호, 이름, 무력 …)"), &ask);
+  labels->setObjectName(QStringLiteral("한국어열이름"));
+  auto* keys = new QRadioButton(QStringLiteral("영문 키 (ternolk-cli와 같습니다: number, name, war …)"), &ask);
+  keys->setObjectName(QStringLiteral("영문열이름"));
+  labels->setChecked(true);
+  auto* headerGroup = new QButtonGroup(&ask);
+  headerGroup->addButton(labels);
+  headerGroup->addButton(keys);
+  v->addWidget(labels);
+  v->addWidget(keys);
+  v->addWidget(new QLabel(QStringLiteral("가져오기는 두 가지 열 이름을 다 읽습니다."), &ask));
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+  box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("내보내기…"));
+  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
+  connect(box, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+  v->addWidget(box);
+  (shown < all ? shownRows : allRows)->setFocus();
+  if (ask.exec() != QDialog::Accepted) return std::nullopt;
+  return ExportChoice{.allRows = allRows->isChecked(),
+                      .header = labels->isChecked() ? CsvHeader::Labels : CsvHeader::Keys};
+}
+
+bool RosterWindow::exportTo(const QString& path, ExportChoice choice) {
   if (!table_) return false;
   // What the files hold now, with the unsaved cells.
   refreshFromFiles();
   std::vector<int> rows;
-  for (int r = 0; r < filter_->rowCount(); ++r) rows.push_back(filter_->mapToSource(filter_->index(r, 0)).row());
+  if (choice.allRows)
+    for (int r = 0; r < table_->rowCount(); ++r) rows.push_back(r);
+  else rows = shownRows();
   std::vector<int> columns;
   for (int c = 0; c < table_->columnCount(); ++c)
     if (!view_->isColumnHidden(c)) columns.push_back(c);
@@ -695,20 +761,24 @@ bool RosterWindow::exportTo(const QString& path) {
     showMessage(q(st.error().message));
     return false;
   }
-  const std::string csv = exportCsv(*table_, rows, columns);
+  const std::string csv = exportCsv(*table_, rows, columns, choice.header);
   if (auto st = writeFileWhole(file, csv); !st) {
     showMessage(q(st.error().message));
     return false;
   }
+  status_->setText(QStringLiteral("%1줄을 %2에 썼습니다").arg(rows.size()).arg(QFileInfo(path).fileName()));
+  status_->setToolTip(path);
+  return true;
+}
+
+bool RosterWindow::refuseImportOverEdits() {
+  if (!table_ || !table_->hasChanges()) return false;
+  showMessage(QStringLiteral("저장하지 않은 칸이 있습니다. 먼저 저장하거나 되돌린 뒤 가져오십시오"));
   return true;
 }
 
 bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
-  if (!table_) return false;
-  if (table_->hasChanges()) {
-    showMessage(QStringLiteral("저장하지 않은 칸이 있습니다. 먼저 저장한 뒤 가져오십시오"));
-    return false;
-  }
+  if (!table_ || refuseImportOverEdits()) return false;
   QFile f(path);
   const CsvLimits limits;
   if (!f.open(QIODevice::ReadOnly)) {

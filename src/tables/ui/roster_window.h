@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tables/csv.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
 #include "tables/ui/roster_delegate.h"
 #include "tables/ui/roster_filter.h"
@@ -24,6 +26,7 @@
 #include "ui/app_context.h"
 #include "ui/editor_dialog.h"
 
+class QCheckBox;
 class QComboBox;
 class QFileSystemWatcher;
 class QLabel;
@@ -33,11 +36,18 @@ class QTableView;
 
 namespace ternolk::tables {
 
+// What an export of 일람 writes: every row in number order, or the rows the
+// filters show in view order; a header of Korean labels or of the keys.
+struct ExportChoice {
+  bool allRows = false;
+  CsvHeader header = CsvHeader::Keys;
+};
+
 class RosterWindow : public ui::EditorDialog {
   Q_OBJECT
 public:
   // The table of `kind` over the context's folder (and open slot where the kind needs one).
-  RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent = nullptr);
+  RosterWindow(ui::AppContext& context, const KindModule& kind, QWidget* parent = nullptr);
   ~RosterWindow() override;
 
   bool loaded() const { return table_ != nullptr; }
@@ -45,8 +55,11 @@ public:
   RosterFilter* filter() const { return filter_; }
   QTableView* view() const { return view_; }
 
-  // The shown rows and columns as CSV into `path`; false (after a message) on failure.
-  bool exportTo(const QString& path);
+  // Asks which rows and which header row an export writes; nullopt after 취소.
+  std::optional<ExportChoice> askExport();
+  // The chosen rows and the shown columns as CSV into `path`; the status line
+  // then says how many rows it wrote. False (after a message) on failure.
+  bool exportTo(const QString& path, ExportChoice choice = {});
   // Reads `path` into the table and shows what would change; `accept` answers
   // the preview (the window asks the user when it is not given).
   bool importFrom(const QString& path, std::optional<bool> accept = std::nullopt);
@@ -74,6 +87,7 @@ public:
 protected:
   bool mayClose() override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
   void done(int result) override;
 
@@ -99,12 +113,16 @@ private:
   Status writeTable();
   bool undoLastSave();
   void openRow(const QModelIndex& index);
+  std::vector<int> shownRows() const;
+  // True (after saying why) when unsaved cells stand in the way of an import.
+  bool refuseImportOverEdits();
   void fitColumns();
+  void placeNote();
   void showMessage(const QString& text);
   void updateStatus();
   QString memoryKey() const;
 
-  Kind kind_;
+  const KindModule& kind_;
   TableChanges changes_;
   std::set<std::pair<std::int64_t, int>> conflicts_;
   // The unsaved states, oldest first; `step_` is the one shown.
@@ -125,6 +143,7 @@ private:
   QComboBox* batchColumn_ = nullptr;
   QLineEdit* batchText_ = nullptr;
   QLabel* status_ = nullptr;
+  QCheckBox* changedOnly_ = nullptr;
 };
 
 }  // namespace ternolk::tables
