@@ -187,5 +187,31 @@ TEST_F(CliNewGeneral, NamePartsThatDoNotFitAreRefused) {
   }
 }
 
+// Control characters are refused in every name part, of either table, with
+// the field's name; nothing is written. (A tab or a line break in a name
+// breaks every list, table and CSV file it is shown in.)
+TEST_F(CliNewGeneral, ControlCharactersInNamesAreRefusedNamingTheField) {
+  const struct {
+    const char* position;
+    std::string assignment;
+    const char* says;
+  } cases[] = {
+      {"600", "surname=a\x01", "성에 제어 문자를 쓸 수 없습니다: U+0001"},
+      {"600", "given_name=\t", "명에 제어 문자를 쓸 수 없습니다: U+0009"},
+      {"9", "courtesy_name=a\nb", "자에 제어 문자를 쓸 수 없습니다: U+000A"},
+      {"9", "surname=\x7f", "성에 제어 문자를 쓸 수 없습니다: U+007F"},
+      {"600", "courtesy_name=\r", "자에 제어 문자를 쓸 수 없습니다: U+000D"},
+      {"9", "given_name=a\xC2\x85", "명에 제어 문자를 쓸 수 없습니다: U+0085"},
+  };
+  for (const auto& c : cases) {
+    const Bytes sysBefore = sys(), scenBefore = scenario();
+    auto r = run({"newgeneral", "set", c.position, c.assignment});
+    EXPECT_EQ(r.exitCode, 2) << c.assignment << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(sys(), sysBefore) << c.assignment;
+    EXPECT_EQ(scenario(), scenBefore) << c.assignment;
+  }
+}
+
 }  // namespace
 }  // namespace ternolk::newgenerals

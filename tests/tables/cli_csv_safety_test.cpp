@@ -149,14 +149,17 @@ TEST(CliCsvGuard, ATextBeginningWithTheGuardComesBackUnchanged) {
     args.insert(args.begin(), {"--game", fx.path().string()});
     return testing::runCli(args);
   };
-  for (const char* name : {"'=1", "''", "'abc"}) {
-    auto r = run({"item", "set", "3", std::string("name=") + name});
+  for (const std::string name : {"'=1", "''", "'abc", "-1", "+1", " -1", "＝1"}) {
+    auto r = run({"item", "set", "3", "name=" + name});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Bytes scenario = testing::readFile(fx.scenarioFile());
     const std::size_t entries = json::parse(run({"history", "--json"}).out).size();
     const std::string csv = (fx.path() / "items.csv").string();
     r = run({"item", "export", "--slot", "3", csv});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Guarded in the file: a spreadsheet keeps it as text, not the number −1.
+    const Bytes file = testing::readFile(csv);
+    EXPECT_NE(std::string(file.begin(), file.end()).find(",'" + name + ","), std::string::npos) << name;
     r = run({"item", "import", "--slot", "3", csv, "--json"});
     ASSERT_EQ(r.exitCode, 0) << name << ": " << r.err;
     EXPECT_EQ(json::parse(r.out), json::array()) << name;

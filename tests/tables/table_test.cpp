@@ -186,12 +186,13 @@ TEST_F(TableTest, CitiesSaveOnlyTheChangedField) {
 
 TEST(Csv, WritesRfc4180WithBomCrlfAndGuardsFormulas) {
   const std::string out = writeCsv({{"number", "name", "skills"}, {"1", "=========", "용맹,귀모"},
-                                    {"2", "say \"hi\"", "-"}, {"3", "+x", "-5"}, {"4", "@a", "a\nb"}});
+                                    {"-2", "say \"hi\"", "-"}, {"3", "+x", "-5"}, {"4", "@a", "a\nb"}},
+                                   {true, false, false});
   EXPECT_EQ(out,
             "\xEF\xBB\xBFnumber,name,skills\r\n"
             "1,'=========,\"용맹,귀모\"\r\n"
-            "2,\"say \"\"hi\"\"\",'-\r\n"
-            "3,'+x,-5\r\n"
+            "-2,\"say \"\"hi\"\"\",'-\r\n"
+            "3,'+x,'-5\r\n"
             "4,'@a,\"a\nb\"\r\n");
   for (std::string cell : {"=========", "+x", "@a", "\tx", "-", "-5", "plain", "'quoted"})
     EXPECT_EQ(unguardCell(guardCell(cell)), cell);
