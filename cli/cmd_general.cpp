@@ -132,8 +132,9 @@ int set(const Context& ctx, const SlotRecord& t) {
   const SlotView& v = **view;
   auto edit = applyAssignments(v, t);
   if (!edit) return fail(edit.error());
-  auto written = writeGeneral(ctx.folder(), v.slot, edit->values, v.editor->areas(), v.curYear, edit->fields,
-                              generalSaveDescription(v.slot, t.number, v.lists.generalName(v.slot, t.number)));
+  const GeneralStore store(ctx.folder(), v.slot, v.curYear);
+  auto written = store.save({v.editor->areas(), edit->values, edit->fields},
+                            generalSaveDescription(v.slot, t.number, v.lists.generalName(v.slot, t.number)));
   if (!written) return fail(written.error());
   return kExitOk;
 }

@@ -68,8 +68,8 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
   generals::FieldSet fields;
   fields.set(generals::bit(generals::Plain::Loyalty)).set(generals::bit(generals::Plain::Money));
   fields.set(generals::bit(generals::Field::Skills));
-  auto written = generals::writeGeneral(folder(), kSlot3, v, *stored, year, fields,
-                                        generals::generalSaveDescription(kSlot3, 42, "관우"));
+  auto written = generals::GeneralStore(folder(), kSlot3, year)
+                     .save({*stored, v, fields}, generals::generalSaveDescription(kSlot3, 42, "관우"));
   ASSERT_TRUE(written) << written.error().message;
 
   auto e = newest();

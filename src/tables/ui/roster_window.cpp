@@ -35,6 +35,7 @@
 #include <set>
 #include <tuple>
 
+#include "editing/record_store.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/korean_particles.h"
 #include "history/history.h"
@@ -565,21 +566,16 @@ Status RosterWindow::writeTable() {
     if (!marked.empty()) {
       conflictAsked_ = true;
       std::set<std::string> files;
-      QStringList cells;
+      editing::FieldConflicts cells;
       const auto slot = ctx_.openSlot();
       for (const auto& [key, column] : marked) {
         const int row = table_->rowOf(key);
         const std::string& columnKey = table_->columns()[column].key;
         files.insert(kind_.fileOf(key, columnKey, slot));
-        cells << QStringLiteral("%1 %2 %3: 파일 %4, 고친 값 %5")
-                     .arg(q(table_->recordWord()))
-                     .arg(key)
-                     .arg(q(table_->columns()[column].label), q(table_->original(row, column)),
-                          q(table_->cell(row, column)));
+        cells.push_back({table_->recordWord() + " " + std::to_string(key), table_->columns()[column].label,
+                         table_->original(row, column), table_->cell(row, column)});
       }
-      std::string message;
-      for (const auto& f : files) message += gamefiles::changedFile(f).message + "\n";
-      return Error{ErrorKind::Changed, message + s(cells.join('\n'))};
+      return editing::changedFields(std::vector<std::string>(files.begin(), files.end()), cells);
     }
   }
   return table_->save();
