@@ -25,6 +25,7 @@
 #include "ui/theme.h"
 #include "ui/window_drag.h"
 #include "ui/window_memory.h"
+#include "tables/kind_module.h"
 
 namespace ternolk::historyui {
 namespace theme = ui::theme;
@@ -199,7 +200,7 @@ void HistoryWindow::reload() {
     기록안내->setText(q(entries.error().message));
     return;
   }
-  const auto words = changes::allDescribers(ctx_.folder());
+  const auto words = tables::allDescribers(ctx_.folder());
   const auto effect = history::inEffect(*entries);
   int lines = 0;
   for (std::size_t i = 0; i < entries->size(); ++i) {

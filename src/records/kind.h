@@ -90,6 +90,8 @@ struct KindDeclaration {
 
   // The row of a key or a Korean label; null when none.
   const KeyRow* row(std::string_view keyOrLabel) const;
+  // The Korean label of a key, as every surface and the history's words say it.
+  std::string label(std::string_view key) const;
   // The row `set` takes for a key (keys only, not labels); null for an
   // unknown or read-only key.
   const KeyRow* settable(std::string_view key) const;

@@ -7,6 +7,7 @@
 #include "generals/force_rulers.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
+#include "changes/describers.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 #include "cities/city_kind.h"
@@ -134,6 +135,10 @@ const KindModule& cityModule() {
       .files = [](std::optional<gamefiles::Slot> s) { return s ? std::vector<std::string>{s->fileName()} : std::vector<std::string>{}; },
       .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot> s) { return s ? s->fileName() : std::string(); },
       .editor = records::Editor::City,
+      .describe =
+          [](const auto& areas, auto& w, changes::FolderNames* names) {
+            changes::describeSaveCities(areas, w, cities::cityKind(), names);
+          },
   };
   return kind;
 }

@@ -10,6 +10,7 @@
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "generals/force_rulers.h"
+#include "changes/describers.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 
@@ -187,6 +188,7 @@ const KindModule& generalModule() {
       .files = [](std::optional<gamefiles::Slot> s) { return s ? std::vector<std::string>{s->fileName()} : std::vector<std::string>{}; },
       .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot> s) { return s ? s->fileName() : std::string(); },
       .editor = records::Editor::General,
+      .describe = [](const auto& areas, auto& w, changes::FolderNames* names) { changes::describeSaveGenerals(areas, w, names); },
   };
   return kind;
 }

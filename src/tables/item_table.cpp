@@ -10,6 +10,7 @@
 #include "items/item_kind.h"
 #include "items/item_record.h"
 #include "items/item_store.h"
+#include "changes/describers.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 
@@ -221,6 +222,11 @@ const KindModule& itemModule() {
             return key == "owner" && s ? s->fileName() : std::string(gamefiles::scenario::kFile);
           },
       .editor = records::Editor::ItemDefinition,
+      .describe =
+          [](const auto& areas, auto& w, changes::FolderNames* names) {
+            changes::describeItemDefinitions(areas, w);
+            changes::describeItemOwners(areas, w, names);
+          },
   };
   return kind;
 }

@@ -14,8 +14,13 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
+#include "history/describe.h"
 #include "records/kind.h"
 #include "tables/record_table.h"
+
+namespace ternolk::changes {
+class FolderNames;
+}
 
 namespace ternolk::tables {
 
@@ -33,6 +38,10 @@ struct KindModule {
   // The file the field `key` of record `record` is written to.
   std::string (*fileOf)(std::int64_t record, std::string_view key, std::optional<gamefiles::Slot> slot) = nullptr;
   records::Editor editor = records::Editor::None;  // where a record opens; None: nowhere
+  // The history's words for the areas of its records ("장수 42 조운 · 무력 74 → 99");
+  // with names, references read with them as the folder holds them now.
+  void (*describe)(const std::vector<history::AreaChange>& areas, history::ChangeWords& words,
+                   changes::FolderNames* names) = nullptr;
 
   const records::KindDeclaration& kind() const { return declaration(); }
   std::string_view command() const { return declaration().command; }
@@ -44,6 +53,10 @@ struct KindModule {
 std::span<const KindModule* const> kindModules();
 // The kind whose command name is `command` ("general"); null when none.
 const KindModule* kindOfCommand(std::string_view command);
+// The history's words for every kind, and for the pictures. With the game
+// folder, forces read with their rulers and item owners with their names, as
+// the folder holds them now; without it, by number.
+history::Describers allDescribers(std::optional<gamefiles::GameFolder> folder = std::nullopt);
 // The kind's table; a kind that needs a slot refuses to open without one, and
 // a kind without slots ignores the one given.
 Result<std::unique_ptr<RecordTable>> openTable(const KindModule& kind, const gamefiles::GameFolder& folder,

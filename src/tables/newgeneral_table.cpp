@@ -11,6 +11,7 @@
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_store.h"
+#include "changes/describers.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 
@@ -208,6 +209,11 @@ const KindModule& newGeneralModule() {
             return std::string(position >= kFirstSystemPosition ? sy::kFile : scenario::kFile);
           },
       .editor = records::Editor::NewGeneral,
+      .describe =
+          [](const auto& areas, auto& w, changes::FolderNames*) {
+            changes::describeScenarioGenerals(areas, w);
+            changes::describeSystemGenerals(areas, w);
+          },
   };
   return kind;
 }

@@ -75,7 +75,8 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "cards") return window ? Layer{"cards_qt", 45, false} : Layer{m, 32};
   // The comparison of saves reads both sides through the tables; its window sits below the history window, which opens it.
   if (m == "compare") return window ? Layer{"compare_ui", 68, false} : Layer{m, 65};
-  if (m == "changes") return Layer{m, 60};
+  // The kinds' modules (tables) name their describers.
+  if (m == "changes") return Layer{m, 55};
   if (m == "tables") {
     const bool ui = it != rel.end() && it->string() == "ui";
     return ui ? Layer{"tables_ui", 70, false} : Layer{m, 60};

@@ -14,6 +14,7 @@
 #include "history/journal.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
+#include "tables/kind_module.h"
 
 namespace ternolk::tables {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
   ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), 1u);
   // One area per record, yet the words name each record of the batch.
-  const auto words = changes::allDescribers().describe(entries->front());
+  const auto words = tables::allDescribers().describe(entries->front());
   for (const char* line : {"장수 42 · 충성", "장수 43 · 충성", "장수 605 · 충성", "장수 605 · 얼굴 300 → 301"})
     EXPECT_NE(std::find_if(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(line); }),
               words.end())
