@@ -12,10 +12,13 @@
 
 #include "gamefiles/write_journal.h"
 #include "history/store.h"
+#include "platform/lock_file.h"
 
 namespace ternolk::history {
 
-// $XDG_DATA_HOME/ternolk, or ~/.local/share/ternolk when XDG_DATA_HOME is unset or empty.
+// $XDG_DATA_HOME/ternolk, or ~/.local/share/ternolk when XDG_DATA_HOME is
+// unset, empty or relative (%LOCALAPPDATA%\Ternolk on Windows); empty when no
+// home can be found, and a journal over an empty directory refuses to write.
 std::filesystem::path dataDirectory();
 
 class Journal : public gamefiles::WriteJournal {
@@ -62,7 +65,7 @@ public:
 
 private:
   struct Held {
-    int fd = -1;
+    std::unique_ptr<platform::LockFile> file;
     int count = 0;
   };
   std::filesystem::path dataDir_;
@@ -74,8 +77,8 @@ private:
 };
 
 // A reader's wait for the folder's writers: while it lives, no other program
-// writes the folder (a shared lock on the lock file). It creates nothing: a
-// folder whose history has no lock file was never written and is not waited on.
+// writes the folder (it holds the lock file). It creates nothing: a folder
+// whose history has no lock file was never written and is not waited on.
 class ReadLock {
 public:
   ReadLock(const Journal& journal, const gamefiles::GameFolder& folder);
@@ -86,7 +89,7 @@ public:
   const Status& status() const { return status_; }
 
 private:
-  int fd_ = -1;
+  std::unique_ptr<platform::LockFile> file_;
   Status status_;
 };
 

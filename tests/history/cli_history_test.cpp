@@ -131,6 +131,32 @@ TEST_F(CliHistory, AnUnwritableDataFolderStopsTheSave) {
   EXPECT_EQ(file(), original);
 }
 
+// The history's place never depends on the folder the program starts in: with
+// no home (and a relative XDG_DATA_HOME, which does not count) nothing is
+// written, the message says why, and no history appears in the current folder.
+TEST_F(CliHistory, WithoutAHomeNothingIsWrittenAndNoHistoryLandsInTheCurrentFolder) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string home = oldHome ? oldHome : "";
+  const auto oldCwd = std::filesystem::current_path();
+  testing::TempDir cwd;
+  std::filesystem::current_path(cwd.path());
+  for (const char* xdg : {static_cast<const char*>(nullptr), "relative-data"}) {
+    unsetenv("HOME");
+    if (xdg) setenv("XDG_DATA_HOME", xdg, 1);
+    else unsetenv("XDG_DATA_HOME");
+    auto r = run({"general", "set", "--slot", "3", "42", "loyalty=99"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("변경 기록을 둘 폴더를 찾을 수 없어 쓰지 않았습니다"), std::string::npos) << r.err;
+    EXPECT_EQ(file(), original);
+    // Reading needs no history: it still works.
+    EXPECT_EQ(run({"general", "show", "--slot", "3", "42"}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << (xdg ? xdg : "unset");
+  }
+  std::filesystem::current_path(oldCwd);
+  if (oldHome) setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+}
+
 // Two ternolk-cli processes at once, each changing one field of the same
 // general 50 times: each reads the record, changes its field and writes it
 // back, so without one writer at a time one's change would be lost.
