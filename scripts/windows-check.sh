@@ -148,7 +148,7 @@ keys() {
   done
 }
 start_editor() {
-  (cd "$WINEPREFIX/drive_c" && "$wine" "C:\\Program Files\\Ternolk\\ternolk.exe" >>"$work/ternolk.log" 2>&1) &
+  (cd "$WINEPREFIX/drive_c" && exec "$wine" "C:\\Program Files\\Ternolk\\ternolk.exe" >>"$work/ternolk.log" 2>&1) &
   disown
 }
 stop_editor() {
