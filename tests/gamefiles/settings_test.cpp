@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -49,7 +47,7 @@ TEST(Settings, UnreadableFileIsAnErrorNamingIt) {
   TempDir dir;
   std::vector<std::filesystem::path> cases = {dir / "folder.tmx"};
   std::filesystem::create_directory(cases[0]);
-  if (::geteuid() != 0) {  // root reads every file
+  if (testing::canMakeUnreadable()) {
     cases.push_back(dir / "locked.tmx");
     testing::writeFile(cases.back(), Bytes{'/', 'a'});
     std::filesystem::permissions(cases.back(), std::filesystem::perms::none);
@@ -116,13 +114,13 @@ TEST(Settings, ReadsABoundedFirstLineAndRefusesALongerOne) {
 }
 
 TEST(Settings, LocationFollowsEnvironment) {
-  ::setenv("TERNOLK_SETTINGS", "/tmp/x/custom.tmx", 1);
+  testing::setEnv("TERNOLK_SETTINGS", "/tmp/x/custom.tmx");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/x/custom.tmx"));
-  ::unsetenv("TERNOLK_SETTINGS");
-  ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  testing::unsetEnv("TERNOLK_SETTINGS");
+  testing::setEnv("XDG_CONFIG_HOME", "/tmp/cfg");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/cfg/ternolk/_Sam_.tmx"));
-  ::unsetenv("XDG_CONFIG_HOME");
-  ::setenv("HOME", "/home/u", 1);
+  testing::unsetEnv("XDG_CONFIG_HOME");
+  testing::setEnv("HOME", "/home/u");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/home/u/.config/ternolk/_Sam_.tmx"));
 }
 
