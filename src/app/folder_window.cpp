@@ -10,6 +10,7 @@
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
+#include "ui/window_help.h"
 
 namespace ternolk::app {
 namespace theme = ui::theme;
@@ -21,6 +22,7 @@ constexpr const char* kProgramFile = "SAM8.EXE";
 
 FolderWindow::FolderWindow(AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
   setObjectName("삼국지폴더");
+  ui::addHelpKey(this);
   setWindowTitle(QStringLiteral("삼국지폴더"));
   setModal(true);
   setFixedSize(470, 372);
