@@ -28,8 +28,8 @@ void BM_CompareTwoSaves(benchmark::State& state) {
   std::size_t records = 0;
   for (auto _ : state) {
     records = 0;
-    for (auto kind : tables::kKinds) {
-      auto d = compare::compareKind(kind, here, there);
+    for (const auto* kind : tables::kindModules()) {
+      auto d = compare::compareKind(*kind, here, there);
       if (!d) state.SkipWithError(d.error().message.c_str());
       else records += d->size();
     }

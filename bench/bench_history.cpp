@@ -57,15 +57,20 @@ void saveGeneral(benchmark::State& state, bool journaled) {
   int loyalty = 0;
   // The first journaled write keeps the file's original; that happens once per folder.
   values[generals::Plain::Loyalty] = 100;
-  (void)generals::writeGeneral(folder, slotK, values, *stored, *year);
+  const generals::GeneralStore store(folder, slotK, *year);
+  generals::FieldSet loyaltyOnly;
+  loyaltyOnly.set(generals::bit(generals::Plain::Loyalty));
+  generals::GeneralAreas read = *stored;
+  if (auto first = store.save({read, values, loyaltyOnly}, {})) read = *first;
   for (auto _ : state) {
     // Every save changes a byte, so every save is journaled.
     values[generals::Plain::Loyalty] = loyalty++ % 100;
-    auto written = generals::writeGeneral(folder, slotK, values, *stored, *year);
+    auto written = store.save({read, values, loyaltyOnly}, {});
     if (!written) {
       state.SkipWithError(written.error().message.c_str());
       return;
     }
+    read = *written;
   }
 }
 

@@ -73,6 +73,9 @@ int run(const std::vector<std::string>& args, gamefiles::WriteJournal* journal) 
                 "끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
                 "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (1, 2이면 아무것도 쓰지 않습니다)",
                 "ternolk-cli");
+  // Every option begins with "--": a path such as /x is never taken for one
+  // (CLI11 takes /x as an option on Windows unless told not to).
+  app.allow_windows_style_options(false);
   app.set_help_flag("-h,--help", "도움말을 보이고 끝냅니다");
   app.set_version_flag("--version", std::string("ternolk-cli ") + kVersion, "판 번호를 보이고 끝냅니다");
   app.get_formatter()->column_width(34);

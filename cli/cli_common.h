@@ -26,7 +26,7 @@ namespace CLI {
 class App;
 }
 namespace ternolk::tables {
-enum class Kind;
+struct KindModule;
 }
 
 namespace ternolk::cli {
@@ -163,21 +163,18 @@ struct WhereSetCommand {
   std::function<int(const Assignments& where, const Assignments& set)> many;
 };
 void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command);
-// `set --where` of the general and city groups (cmd_tables.cpp).
-int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
-int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
-// `item set --where` (slot 0: definitions only) and `newgeneral set --where`.
-int setItemsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set);
-int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assignments& set);
+// `KIND set --where` of any kind (slot 0: none given; cmd_tables.cpp).
+int setWhere(const Context& ctx, const tables::KindModule& kind, int slot, const Assignments& where,
+             const Assignments& set);
 
 // The text of `show` for record `key` of a kind: the heading, then every
 // column as its label, key and the words it shows (a force with its ruler, a
 // city with its name). nullopt when the kind's table has no such record.
-std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std::int64_t key,
+std::optional<int> showText(const Context& ctx, const tables::KindModule& kind, int slot, std::int64_t key,
                             const std::string& heading);
 // The text of `list`: a line of the chosen columns' labels (every column when
 // none are named), then a line per record of the words the cells show.
-int listText(const Context& ctx, tables::Kind kind, int slot, std::initializer_list<std::string_view> keys = {});
+int listText(const Context& ctx, const tables::KindModule& kind, int slot, std::initializer_list<std::string_view> keys = {});
 
 // The error of a command line that cannot run as given (exit 2).
 inline Error usageError(std::string message) { return Error{ErrorKind::Range, std::move(message)}; }

@@ -6,6 +6,7 @@
 #include "cities/city_kind.h"
 #include "cli_common.h"
 #include "cli_json.h"
+#include "tables/kind_module.h"
 #include "gamefiles/name_lists.h"
 #include "records/field_table.h"
 #include "tables/record_table.h"
@@ -54,13 +55,13 @@ int show(const Context& ctx, const SlotRecord& t) {
   }
   const std::string heading = std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 도시 " +
                               (*doc)["name"].get<std::string>();
-  if (auto shown = showText(ctx, tables::Kind::Cities, t.slot, t.number, heading)) return *shown;
+  if (auto shown = showText(ctx, tables::cityModule(), t.slot, t.number, heading)) return *shown;
   return kExitOk;
 }
 
 // Cities 1..50 in number order.
 int list(const Context& ctx, int slot) {
-  if (!ctx.json) return listText(ctx, tables::Kind::Cities, slot);
+  if (!ctx.json) return listText(ctx, tables::cityModule(), slot);
   auto view = openSlot(ctx, slot);
   if (!view) return fail(view.error());
   json docs = json::array();
@@ -121,7 +122,7 @@ CLI::App* addCityCommands(CLI::App& app, Context& ctx) {
                          .list = list,
                          .show = show,
                          .set = set,
-                         .setWhere = setCitiesWhere});
+                         .setWhere = [](const Context& c, int slot, const Assignments& where, const Assignments& set) { return setWhere(c, tables::cityModule(), slot, where, set); }});
   return group;
 }
 

@@ -7,14 +7,17 @@
 #include "cli_json.h"
 #include "compare/compare.h"
 #include "gamefiles/korean_particles.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
 namespace {
 
 using compare::Presence;
-using tables::Kind;
+using tables::KindModule;
+using tables::SlotUse;
 
 struct DiffArgs {
   int slot = 0;       // 0: not given
@@ -23,7 +26,7 @@ struct DiffArgs {
   bool withOriginal = false;
 };
 
-int printDiffs(const Context& ctx, Kind kind, const std::vector<compare::RecordDiff>& diffs,
+int printDiffs(const Context& ctx, const std::vector<compare::RecordDiff>& diffs,
                const tables::RecordTable& table) {
   if (!ctx.json) {
     for (const auto& d : diffs) std::cout << d.words() << '\n';
@@ -46,37 +49,36 @@ int printDiffs(const Context& ctx, Kind kind, const std::vector<compare::RecordD
                      {"after", cellJson(column, f.after)}});
     }
   }
-  (void)kind;
   printJson(out);
   return kExitOk;
 }
 
-int diff(Context& ctx, Kind kind, const DiffArgs& a) {
+int diff(Context& ctx, const KindModule& kind, const DiffArgs& a) {
   // No lock and no history: comparing reads, and leaves no trace in the
   // change history's folder either.
   ctx.needsFolder = true;
   if (auto st = ctx.readStoredFolder(); !st) return fail(st.error());
   const int ways = (a.withSlot ? 1 : 0) + (a.withFolder.empty() ? 0 : 1) + (a.withOriginal ? 1 : 0);
   if (ways != 1) return usage("--with-slot, --with-folder, --with-original 중 하나만 적습니다");
-  const auto use = tables::slotUseOf(kind);
-  if (use == tables::SlotUse::Required && !a.slot) return usage("--slot이 필요합니다");
-  if (a.withSlot && use == tables::SlotUse::None)
-    return usage(gamefiles::withParticle(tables::declarationOf(kind).word, gamefiles::Particle::EunNeun) +
+  const SlotUse use = kind.slot;
+  if (use == SlotUse::Required && !a.slot) return usage("--slot이 필요합니다");
+  if (a.withSlot && use == SlotUse::None)
+    return usage(gamefiles::withParticle(kind.word(), gamefiles::Particle::EunNeun) +
                  " 세이브에 있지 않아 --with-slot으로 비교할 수 없습니다");
   if (a.withSlot && !a.slot) return usage("--with-slot에는 --slot이 필요합니다");
 
   const std::optional<gamefiles::Slot> slot =
-      a.slot && use != tables::SlotUse::None ? std::optional(slotNumbered(a.slot)) : std::nullopt;
+      a.slot && use != SlotUse::None ? std::optional(slotNumbered(a.slot)) : std::nullopt;
   compare::Source here{ctx.folder(), slot};
   compare::Source there = here;
   std::unique_ptr<compare::OriginalFolder> originals;
   if (a.withSlot) {
     there.slot = slotNumbered(a.withSlot);
   } else if (!a.withFolder.empty()) {
-    there.folder = gamefiles::GameFolder(a.withFolder);
+    there.folder = gamefiles::GameFolder(platform::pathFromUtf8(a.withFolder));
   } else {
     const auto folder = here.folder;
-    auto made = compare::OriginalFolder::make(folder, compare::filesOf(kind, slot), [&folder](const std::string& file) {
+    auto made = compare::OriginalFolder::make(folder, kind.files(slot), [&folder](const std::string& file) {
       return compare::keptOriginal(folder, file);
     });
     if (!made) return fail(made.error());
@@ -91,25 +93,25 @@ int diff(Context& ctx, Kind kind, const DiffArgs& a) {
   if (!table) return fail(table.error());
   auto other = tables::openTable(kind, there.folder, there.slot);
   if (!other) return fail(other.error());
-  return printDiffs(ctx, kind, compare::compareTables(kind, **table, **other), **table);
+  return printDiffs(ctx, compare::compareTables(kind, **table, **other), **table);
 }
 
 }  // namespace
 
 CLI::App* addDiffCommands(CLI::App& app, Context& ctx) {
-  for (Kind kind : tables::kKinds) {
-    const auto& decl = tables::declarationOf(kind);
+  for (const KindModule* kind : tables::kindModules()) {
+    const auto& decl = kind->kind();
     auto* group = findGroup(app, std::string(decl.command));
     if (!group) continue;
     auto args = std::make_shared<DiffArgs>();
     auto* cmd = addCommand(group, "diff",
                            std::string(decl.word) + "의 모든 레코드를 다른 세이브, 다른 게임 폴더 또는 변경 기록의 원본과 비교합니다 (읽기만)");
-    if (tables::slotUseOf(kind) != tables::SlotUse::None) addSlotOption(cmd, args->slot, false);
+    if (kind->slot != SlotUse::None) addSlotOption(cmd, args->slot, false);
     addSlotOption(cmd, "--with-slot", args->withSlot, "비교할 세이브 번호 (1~9)");
     addTextOption(cmd, "--with-folder", args->withFolder, "같은 세이브와 파일을 이 게임 폴더의 것과 비교합니다", "DIR");
     addFlag(cmd, "--with-original", args->withOriginal, "변경 기록이 처음 바꾸기 전에 남긴 원본과 비교합니다");
     addJsonFlag(cmd, ctx);
-    setAction(cmd, ctx, [&ctx, kind, args] { return diff(ctx, kind, *args); }, /*needsFolder=*/false);
+    setAction(cmd, ctx, [&ctx, kind, args] { return diff(ctx, *kind, *args); }, /*needsFolder=*/false);
   }
   return nullptr;
 }

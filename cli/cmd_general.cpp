@@ -5,6 +5,7 @@
 
 #include "cli_common.h"
 #include "cli_json.h"
+#include "tables/kind_module.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
@@ -81,7 +82,7 @@ int show(const Context& ctx, const SlotRecord& t) {
   }
   const std::string heading = std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 장수 " +
                               doc["name"].get<std::string>();
-  if (auto shown = showText(ctx, tables::Kind::Generals, t.slot, t.number, heading)) return *shown;
+  if (auto shown = showText(ctx, tables::generalModule(), t.slot, t.number, heading)) return *shown;
   // An empty new-general block is no row of the table: its values as stored.
   std::cout << heading << '\n';
   for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -92,7 +93,7 @@ int show(const Context& ctx, const SlotRecord& t) {
 // Generals 0..599 and every new general of the slot, in the editor's list order.
 int list(const Context& ctx, int slot) {
   if (!ctx.json)
-    return listText(ctx, tables::Kind::Generals, slot,
+    return listText(ctx, tables::generalModule(), slot,
                     {"number", "name", "force", "status", "city", "war", "intelligence", "politics", "charm"});
   auto view = openSlot(ctx, slot, 0);
   if (!view) return fail(view.error());
@@ -131,8 +132,9 @@ int set(const Context& ctx, const SlotRecord& t) {
   const SlotView& v = **view;
   auto edit = applyAssignments(v, t);
   if (!edit) return fail(edit.error());
-  auto written = writeGeneral(ctx.folder(), v.slot, edit->values, v.editor->areas(), v.curYear, edit->fields,
-                              generalSaveDescription(v.slot, t.number, v.lists.generalName(v.slot, t.number)));
+  const GeneralStore store(ctx.folder(), v.slot, v.curYear);
+  auto written = store.save({v.editor->areas(), edit->values, edit->fields},
+                            generalSaveDescription(v.slot, t.number, v.lists.generalName(v.slot, t.number)));
   if (!written) return fail(written.error());
   return kExitOk;
 }
@@ -153,7 +155,7 @@ CLI::App* addGeneralCommands(CLI::App& app, Context& ctx) {
                          .list = list,
                          .show = show,
                          .set = set,
-                         .setWhere = setGeneralsWhere});
+                         .setWhere = [](const Context& c, int slot, const Assignments& where, const Assignments& set) { return setWhere(c, tables::generalModule(), slot, where, set); }});
   return group;
 }
 

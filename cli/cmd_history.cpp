@@ -9,6 +9,7 @@
 #include "history/describe.h"
 #include "history/history.h"
 #include "history/journal.h"
+#include "tables/kind_module.h"
 
 namespace ternolk::cli {
 
@@ -66,7 +67,7 @@ int list(const Context& ctx) {
   reportUnfinished(h);
   auto entries = h.entries();
   if (!entries) return fail(entries.error());
-  const auto words = changes::allDescribers(ctx.folder());
+  const auto words = tables::allDescribers(ctx.folder());
   SafeText safe;
   if (ctx.json) {
     json out = json::array();

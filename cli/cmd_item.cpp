@@ -3,6 +3,7 @@
 
 #include "cli_common.h"
 #include "cli_json.h"
+#include "tables/kind_module.h"
 #include "gamefiles/korean_particles.h"
 #include "gamefiles/name_lists.h"
 #include "items/item_editor.h"
@@ -169,7 +170,7 @@ CLI::App* addItemCommands(CLI::App& app, Context& ctx) {
                           return set(ctx, *setArgs);
                         },
                         .many = [&ctx, setSlot](const Assignments& where, const Assignments& assignments) {
-                          return setItemsWhere(ctx, *setSlot, where, assignments);
+                          return setWhere(ctx, tables::itemModule(), *setSlot, where, assignments);
                         }});
 
   auto giveArgs = std::make_shared<GiveArgs>();

@@ -4,6 +4,7 @@
 
 #include "cli_common.h"
 #include "cli_json.h"
+#include "tables/kind_module.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/korean_particles.h"
 #include "gamefiles/name_lists.h"
@@ -124,7 +125,7 @@ int show(const Context& ctx, int position) {
   const std::string heading = "위치 " + std::to_string(position) + " (" +
                               (l->entry.table == Table::System ? "신장수 " : "시나리오 장수 ") +
                               std::to_string(l->entry.record) + ") " + l->entry.name;
-  if (auto shown = showText(ctx, tables::Kind::NewGenerals, 0, position, heading)) return *shown;
+  if (auto shown = showText(ctx, tables::newGeneralModule(), 0, position, heading)) return *shown;
   std::cout << heading << '\n';
   return kExitOk;
 }
@@ -186,7 +187,7 @@ CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx) {
                         .max = kFirstSystemPosition + 99,
                         .one = [&ctx](int p, const Assignments& assignments) { return set(ctx, p, assignments); },
                         .many = [&ctx](const Assignments& where, const Assignments& assignments) {
-                          return setNewGeneralsWhere(ctx, where, assignments);
+                          return setWhere(ctx, tables::newGeneralModule(), 0, where, assignments);
                         }});
   return group;
 }

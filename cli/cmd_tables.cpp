@@ -13,55 +13,56 @@
 #include "records/field_table.h"
 #include "tables/csv.h"
 #include "tables/csv_file.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
 
 namespace {
 
-// Slot 0: none given.
-using TableOpener = Result<std::unique_ptr<tables::RecordTable>> (*)(const gamefiles::GameFolder&, int slot);
-enum class SlotUse { Required, Optional, None };
-
 // The user's CSV file. A file that cannot be used is a bad argument (exit 2),
 // not a game file problem.
 Result<Bytes> readCsvFile(const std::string& path) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(platform::pathFromUtf8(path), ec);
   if (ec) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   // Larger files are refused by the reader's limit without being read whole.
   const tables::CsvLimits limits;
   if (size > limits.maxBytes)
     return usageError("CSV 파일이 너무 큽니다 (" + std::to_string(size) + "바이트, 최대 " +
                       std::to_string(limits.maxBytes) + "바이트): " + path);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::pathFromUtf8(path), std::ios::binary);
   if (!in) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   return bytes;
 }
 
-struct TableCommands {
-  std::string kind;  // group name
-  TableOpener open;
-  SlotUse slot;
-};
+using tables::KindModule;
+using tables::SlotUse;
 
-int exportTable(const Context& ctx, const TableCommands& t, int slot, const std::string& file) {
-  auto table = t.open(ctx.folder(), slot);
+// The kind's table with slot `slot` (0: none given).
+Result<std::unique_ptr<tables::RecordTable>> open(const Context& ctx, const KindModule& kind, int slot) {
+  return tables::openTable(kind, ctx.folder(), slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+}
+
+int exportTable(const Context& ctx, const KindModule& t, int slot, const std::string& file) {
+  auto table = open(ctx, t, slot);
   if (!table) return fail(table.error());
   // The user's file, as picture export: a refusal exits 2.
-  if (auto st = tables::checkExportTarget(ctx.folder(), file); !st) return usage(st.error().message);
+  const auto path = platform::pathFromUtf8(file);
+  if (auto st = tables::checkExportTarget(ctx.folder(), path); !st) return usage(st.error().message);
   const std::string csv = tables::exportCsv(**table);
-  if (auto st = tables::writeFileWhole(file, csv); !st) return usage(st.error().message);
+  if (auto st = tables::writeFileWhole(path, csv); !st) return usage(st.error().message);
   return kExitOk;
 }
 
-int importTable(const Context& ctx, const TableCommands& t, int slot, const std::string& file, bool dryRun) {
+int importTable(const Context& ctx, const KindModule& t, int slot, const std::string& file, bool dryRun) {
   auto bytes = readCsvFile(file);
   if (!bytes) return fail(bytes.error());
-  auto table = t.open(ctx.folder(), slot);
+  auto table = open(ctx, t, slot);
   if (!table) return fail(table.error());
   tables::RecordTable& tb = **table;
   const auto result = tables::importCsv(tb, *bytes);
@@ -93,26 +94,37 @@ int importTable(const Context& ctx, const TableCommands& t, int slot, const std:
   return kExitOk;
 }
 
-Result<std::unique_ptr<tables::RecordTable>> openGenerals(const gamefiles::GameFolder& f, int slot) {
-  return tables::openGenerals(f, slotNumbered(slot));
-}
-Result<std::unique_ptr<tables::RecordTable>> openCities(const gamefiles::GameFolder& f, int slot) {
-  return tables::openCities(f, slotNumbered(slot));
-}
-Result<std::unique_ptr<tables::RecordTable>> openItems(const gamefiles::GameFolder& f, int slot) {
-  return tables::openItems(f, slot ? std::optional(slotNumbered(slot)) : std::nullopt);
-}
-Result<std::unique_ptr<tables::RecordTable>> openNewGenerals(const gamefiles::GameFolder& f, int) {
-  return tables::openNewGenerals(f);
+void addTo(CLI::App& app, Context& ctx, const KindModule& t) {
+  CLI::App* group = findGroup(app, std::string(t.command()));
+  if (!group) return;
+  struct Args {
+    int slot = 0;
+    std::string file;
+    bool dryRun = false;
+  };
+  auto ex = std::make_shared<Args>();
+  auto* exportCmd = addCommand(group, "export", "모든 레코드를 CSV 파일로 씁니다 (UTF-8, 엑셀에서 열 수 있음)");
+  if (t.slot != SlotUse::None) addSlotOption(exportCmd, ex->slot, t.slot == SlotUse::Required);
+  // A pipe, device or folder is refused while parsing, before the folder's lock is waited for.
+  addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일", [](const std::string& file) {
+    auto st = tables::checkExportKind(platform::pathFromUtf8(file));
+    return st ? std::string() : st.error().message;
+  });
+  setAction(exportCmd, ctx, [&ctx, ex, t = &t] { return exportTable(ctx, *t, ex->slot, ex->file); });
+
+  auto im = std::make_shared<Args>();
+  auto* importCmd = addCommand(group, "import", "CSV 파일의 값을 검사해 바뀐 칸만 씁니다");
+  if (t.slot != SlotUse::None) addSlotOption(importCmd, im->slot, t.slot == SlotUse::Required);
+  addTextArgument(importCmd, "FILE", im->file, "읽을 CSV 파일 (UTF-8 또는 CP949)");
+  addFlag(importCmd, "--dry-run", im->dryRun, "쓰지 않고 바뀔 칸만 보여 줍니다");
+  addJsonFlag(importCmd, ctx);
+  setAction(importCmd, ctx, [&ctx, im, t = &t] { return importTable(ctx, *t, im->slot, im->file, im->dryRun); });
 }
 
-const TableCommands kGeneral{"general", openGenerals, SlotUse::Required};
-const TableCommands kCity{"city", openCities, SlotUse::Required};
-const TableCommands kItem{"item", openItems, SlotUse::Optional};
-const TableCommands kNewGeneral{"newgeneral", openNewGenerals, SlotUse::None};
+}  // namespace
 
-int setWhere(const Context& ctx, const TableCommands& t, int slot, const Assignments& where, const Assignments& set) {
-  auto table = t.open(ctx.folder(), slot);
+int setWhere(const Context& ctx, const KindModule& t, int slot, const Assignments& where, const Assignments& set) {
+  auto table = open(ctx, t, slot);
   if (!table) return fail(table.error());
   tables::RecordTable& tb = **table;
   auto rows = tb.rowsWhere(where);
@@ -120,7 +132,7 @@ int setWhere(const Context& ctx, const TableCommands& t, int slot, const Assignm
   std::vector<tables::CellEdit> edits;
   for (const auto& [key, value] : set) {
     const int c = tb.columnOf(key);
-    if (c < 0) return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli " + t.kind + " set --help");
+    if (c < 0) return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli " + std::string(t.command()) + " set --help");
     for (int r : *rows) edits.push_back({r, c, value, r, c});
   }
   auto faults = tb.apply(edits);
@@ -136,38 +148,9 @@ int setWhere(const Context& ctx, const TableCommands& t, int slot, const Assignm
   return kExitOk;
 }
 
-void addTo(CLI::App& app, Context& ctx, const TableCommands& t) {
-  CLI::App* group = findGroup(app, t.kind);
-  if (!group) return;
-  struct Args {
-    int slot = 0;
-    std::string file;
-    bool dryRun = false;
-  };
-  auto ex = std::make_shared<Args>();
-  auto* exportCmd = addCommand(group, "export", "모든 레코드를 CSV 파일로 씁니다 (UTF-8, 엑셀에서 열 수 있음)");
-  if (t.slot != SlotUse::None) addSlotOption(exportCmd, ex->slot, t.slot == SlotUse::Required);
-  // A pipe, device or folder is refused while parsing, before the folder's lock is waited for.
-  addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일", [](const std::string& file) {
-    auto st = tables::checkExportKind(file);
-    return st ? std::string() : st.error().message;
-  });
-  setAction(exportCmd, ctx, [&ctx, ex, &t] { return exportTable(ctx, t, ex->slot, ex->file); });
-
-  auto im = std::make_shared<Args>();
-  auto* importCmd = addCommand(group, "import", "CSV 파일의 값을 검사해 바뀐 칸만 씁니다");
-  if (t.slot != SlotUse::None) addSlotOption(importCmd, im->slot, t.slot == SlotUse::Required);
-  addTextArgument(importCmd, "FILE", im->file, "읽을 CSV 파일 (UTF-8 또는 CP949)");
-  addFlag(importCmd, "--dry-run", im->dryRun, "쓰지 않고 바뀔 칸만 보여 줍니다");
-  addJsonFlag(importCmd, ctx);
-  setAction(importCmd, ctx, [&ctx, im, &t] { return importTable(ctx, t, im->slot, im->file, im->dryRun); });
-}
-
-}  // namespace
-
-std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std::int64_t key,
+std::optional<int> showText(const Context& ctx, const KindModule& kind, int slot, std::int64_t key,
                             const std::string& heading) {
-  auto table = tables::openTable(kind, ctx.folder(), slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+  auto table = open(ctx, kind, slot);
   if (!table) return fail(table.error());
   const tables::RecordTable& tb = **table;
   const int row = tb.rowOf(key);
@@ -180,8 +163,8 @@ std::optional<int> showText(const Context& ctx, tables::Kind kind, int slot, std
   return kExitOk;
 }
 
-int listText(const Context& ctx, tables::Kind kind, int slot, std::initializer_list<std::string_view> keys) {
-  auto table = tables::openTable(kind, ctx.folder(), slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+int listText(const Context& ctx, const KindModule& kind, int slot, std::initializer_list<std::string_view> keys) {
+  auto table = open(ctx, kind, slot);
   if (!table) return fail(table.error());
   const tables::RecordTable& tb = **table;
   std::vector<int> columns;
@@ -197,25 +180,8 @@ int listText(const Context& ctx, tables::Kind kind, int slot, std::initializer_l
   return kExitOk;
 }
 
-int setGeneralsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
-  return setWhere(ctx, kGeneral, slot, where, set);
-}
-int setCitiesWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
-  return setWhere(ctx, kCity, slot, where, set);
-}
-
-int setItemsWhere(const Context& ctx, int slot, const Assignments& where, const Assignments& set) {
-  return setWhere(ctx, kItem, slot, where, set);
-}
-int setNewGeneralsWhere(const Context& ctx, const Assignments& where, const Assignments& set) {
-  return setWhere(ctx, kNewGeneral, 0, where, set);
-}
-
 CLI::App* addTableCommands(CLI::App& app, Context& ctx) {
-  addTo(app, ctx, kGeneral);
-  addTo(app, ctx, kCity);
-  addTo(app, ctx, kItem);
-  addTo(app, ctx, kNewGeneral);
+  for (const KindModule* kind : tables::kindModules()) addTo(app, ctx, *kind);
   return nullptr;  // adds to the record groups, has none of its own
 }
 

@@ -11,7 +11,7 @@
 
 namespace ternolk::app {
 
-QDialog* makeRosterWindow(ui::AppContext& context, tables::Kind kind, QWidget* parent) {
+QDialog* makeRosterWindow(ui::AppContext& context, const tables::KindModule& kind, QWidget* parent) {
   return new tables::RosterWindow(context, kind, parent);
 }
 
@@ -26,7 +26,7 @@ const std::vector<EditorEntry>& editorTable() {
        /*needsOpenSlot=*/false, /*madeWhenSlotOpens=*/false, /*discardAfterClose=*/false},
       // 세력: every general of the open save in one table.
       {"세력버튼",
-       [](ui::AppContext& c, QWidget* p) { return makeRosterWindow(c, tables::Kind::Generals, p); },
+       [](ui::AppContext& c, QWidget* p) { return makeRosterWindow(c, tables::generalModule(), p); },
        /*needsOpenSlot=*/true, /*madeWhenSlotOpens=*/false, /*discardAfterClose=*/true},
   };
   return table;

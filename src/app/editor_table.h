@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "tables/record_table.h"
+#include "tables/kind_module.h"
 #include "ui/app_context.h"
 
 namespace ternolk::app {
@@ -22,7 +22,7 @@ struct EditorEntry {
 const std::vector<EditorEntry>& editorTable();
 
 // 일람 of a record kind (its rows open their editors through the context).
-QDialog* makeRosterWindow(ui::AppContext& context, tables::Kind kind, QWidget* parent);
+QDialog* makeRosterWindow(ui::AppContext& context, const tables::KindModule& kind, QWidget* parent);
 // Fills in the context's openEditor: the editors one window opens from
 // another (the item editor from the general editor, the item-definition
 // editor from the new-general editor, a record's editor from a row of 일람),

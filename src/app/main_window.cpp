@@ -16,7 +16,7 @@
 #include "app/open_save_window.h"
 #include "app/startup.h"
 #include "historyui/history_window.h"
-#include "tables/ui/kind_registry.h"
+#include "tables/kind_module.h"
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
 #include "ui/window_help.h"
@@ -113,17 +113,16 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   addBackgroundEntry(QStringLiteral("게임 폴더 바꾸기…"), QStringLiteral("게임폴더바꾸기"),
                      [this] { changeGameFolder(); });
   // The tables of every record kind (the save's kinds need an open slot).
-  for (const auto& entry : tables::kindRegistry()) {
-    const tables::Kind kind = entry.kind;
-    const QString word = tables::kindWord(kind);
+  for (const tables::KindModule* kind : tables::kindModules()) {
+    const QString word = QString::fromStdString(std::string(kind->word()));
     addBackgroundEntry(
         word + QStringLiteral(" 일람…"), word + QStringLiteral("일람"),
         [this, kind] {
-          auto* w = makeRosterWindow(ctx_, kind, this);
+          auto* w = makeRosterWindow(ctx_, *kind, this);
           w->setAttribute(Qt::WA_DeleteOnClose);
           w->show();
         },
-        tables::slotUseOf(kind) != tables::SlotUse::None);
+        kind->slot != tables::SlotUse::None);
   }
 
   connect(열기버튼, &ui::PictureButton::clicked, this, &MainWindow::openClicked);

@@ -1,6 +1,8 @@
 #include "cards/card.h"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 
@@ -114,6 +116,22 @@ std::optional<Bytes> unbase64(std::string_view text) {
   return out;
 }
 
+// An integer of the card as it is written: unsigned ones above 2^63 − 1 stay
+// themselves (read as a signed number, 2^64 − 1 would be −1), for the range
+// check to refuse.
+namespace {
+std::string integerText(const json& number) {
+  if (number.is_number_unsigned()) return std::to_string(number.get<std::uint64_t>());
+  return std::to_string(number.get<std::int64_t>());
+}
+// Beyond 64 bits the JSON reader keeps an integer as a floating number.
+bool hugeInteger(const json& number) {
+  if (!number.is_number_float()) return false;
+  const double x = number.get<double>();
+  return std::isfinite(x) && std::fabs(x) >= 9223372036854775808.0;
+}
+}  // namespace
+
 std::string keyText(const NewGeneralValues& v, std::string_view key) {
   for (int i = 0; i < 3; ++i)
     if (key == kNameKeys[i]) return v.names[i];
@@ -189,15 +207,18 @@ Result<Card> parseCard(std::string_view text, std::string_view fileName) {
         return bad(fileName, "tactics는 레벨 15개의 배열입니다");
       for (const auto& level : value) {
         if (!level.is_number_integer()) return bad(fileName, "tactics의 레벨은 정수입니다");
-        valueText += (valueText.empty() ? "" : ",") + std::to_string(level.get<long long>());
+        valueText += (valueText.empty() ? "" : ",") + integerText(level);
       }
     } else if (key == "surname" || key == "given_name" || key == "courtesy_name") {
       if (!value.is_string()) return bad(fileName, gamefiles::withParticle(k, gamefiles::Particle::EunNeun) + " 글이어야 합니다");
       valueText = value.get<std::string>();
       if (valueText.find('\0') != std::string::npos) return bad(fileName, k + "에 0 문자가 있습니다");
     } else {
+      if (hugeInteger(value))
+        return rangeError("카드의 값이 맞지 않습니다: " + std::string(fileName) + " (" + k + " 값이 범위를 벗어났습니다: " +
+                          value.dump() + ")");
       if (!value.is_number_integer()) return bad(fileName, gamefiles::withParticle(k, gamefiles::Particle::EunNeun) + " 정수여야 합니다");
-      valueText = std::to_string(value.get<long long>());
+      valueText = integerText(value);
     }
     if (auto st = newgenerals::applyNewGeneralKey(table, card.values, fields, key, valueText); !st)
       return rangeError("카드의 값이 맞지 않습니다: " + std::string(fileName) + " (" + st.error().message + ")");

@@ -60,6 +60,30 @@ Result<pictures::Palette> readFacePalette(const gf::GameFolder& folder) {
   return pictures::paletteFromBlock(*bytes);
 }
 
+namespace {
+
+// A card carries only what an import takes back. A value the record stores
+// outside the range that `set` and an import accept (a tactic level of 8, a
+// face of −1) is refused here, named as the stored value, rather than making
+// a card that no import reads.
+Status exportable(const Card& card, std::string_view general) {
+  const Table table = card.withExperience ? Table::System : Table::Scenario;
+  NewGeneralValues scratch = card.values;
+  newgenerals::FieldSet fields;
+  for (auto key : generalKeys(card.withExperience))
+    if (auto st = newgenerals::applyNewGeneralKey(table, scratch, fields, key, keyText(card.values, key)); !st)
+      return rangeError("카드로 내보낼 수 없습니다: " + std::string(general) + "에 저장된 값을 카드가 담을 수 없습니다 (" +
+                        st.error().message + ", 저장된 값)");
+  const int face = card.values.face;
+  if (face < gf::kMinFace || face > gf::kMaxFace)
+    return rangeError("카드로 내보낼 수 없습니다: " + std::string(general) + "에 저장된 얼굴 번호 " +
+                      gamefiles::withParticle(std::to_string(face), gamefiles::Particle::EunNeun) + " 그림이 있는 범위(" +
+                      std::to_string(gf::kMinFace) + "~" + std::to_string(gf::kMaxFace) + ") 밖입니다");
+  return Status::success();
+}
+
+}  // namespace
+
 Result<Source> cardOfGeneral(const gf::GameFolder& folder, int position) {
   auto entry = listEntry(folder, position);
   if (!entry) return entry.error();
@@ -70,6 +94,8 @@ Result<Source> cardOfGeneral(const gf::GameFolder& folder, int position) {
   s.face = values->face;
   s.card.withExperience = entry->table == Table::System;
   s.card.values = *values;
+  const std::string general = entry->name.empty() ? "위치 " + std::to_string(position) + "의 장수" : entry->name;
+  if (auto st = exportable(s.card, general); !st) return st.error();
   auto large = readFacePixels(folder, Kind::LargeFace, s.face);
   if (!large) return large.error();
   auto small = readFacePixels(folder, Kind::SmallFace, s.face);

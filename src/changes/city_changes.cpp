@@ -24,7 +24,7 @@ void describeSaveCities(const std::vector<history::AreaChange>& areas, history::
                     if (v.has(0, 1)) {
                       v.name(w, 0, 1);
                       if (v.changed(0, 1))
-                        w.line(p + "소유 " + std::to_string(v.before()[0]) + " → " + std::to_string(v.after()[0]));
+                        w.line(p + arrow(kind.label("owner"), std::to_string(v.before()[0]), std::to_string(v.after()[0])));
                     }
                   });
   // The support blocks are written whole with every city save; one line says how much of them changed.

@@ -1,6 +1,6 @@
 #pragma once
-// Every describer of the program in one place, for the editor and ternolk-cli
-// alike. An editor that writes a new kind of record adds its describer here.
+// The describers of the program's records: each kind's module names its own
+// (tables::allDescribers composes them); the pictures are described here too.
 #include <optional>
 #include <vector>
 
@@ -12,11 +12,6 @@ namespace ternolk::changes {
 
 class FolderNames;
 
-// With the game folder, forces read with their rulers ("세력 3 · 유비 → 5 · 조조")
-// and item owners with their names, as the folder holds them now; without it,
-// by number.
-history::Describers allDescribers(std::optional<gamefiles::GameFolder> folder = std::nullopt);
-
 void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
                           FolderNames* names = nullptr);
 // Over a city declaration other than the program's own, its plain rows are described as well.
@@ -26,6 +21,9 @@ void describePictures(const std::vector<history::AreaChange>& areas, history::Ch
 void describeItemDefinitions(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
                         FolderNames* names = nullptr);
+// A kind's records in the one file its declaration names, by its plain rows.
+void describeDeclared(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
+                      const records::KindDeclaration& kind);
 // The new-general editor's tables: scenario generals of D_sce.s8, system records of svd_sys.sav.
 void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
 void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);

@@ -35,26 +35,29 @@ GeneralRecord asRecord(const Bytes& b) {
 
 void describeRecord(const RecordView& v, const std::string& p, std::string_view file, FolderNames* names,
                     history::ChangeWords& w) {
-  describePlainRows(v, generalKind(), p, w);
+  const records::KindDeclaration& kind = generalKind();
+  describePlainRows(v, kind, p, w);
   const GeneralRecord a = asRecord(v.before()), b = asRecord(v.after());
   if (v.has(kForceOffset, 1)) {
     v.name(w, kForceOffset, 1);
     // A force reads with its ruler when the folder can tell it ("세력 3 · 유비 → 5 · 조조").
     const auto text = [&](int f) { return names ? names->forceText(file, f) : forceName(f); };
-    if (v.changed(kForceOffset, 1)) w.line(p + arrow("세력", text(a[kForceOffset]), text(b[kForceOffset])));
+    if (v.changed(kForceOffset, 1)) w.line(p + arrow(kind.label("force"), text(a[kForceOffset]), text(b[kForceOffset])));
   }
   if (v.has(kAppointmentOffset, 1)) {
     v.name(w, kAppointmentOffset, 1);
-    // The byte holds the appointment year less 99.
+    // The byte holds the appointment year less 99: the words give that year,
+    // which stays what it was while the save's year goes on.
+    const auto year = [](int stored) { return std::to_string(stored + 99) + "년"; };
     if (v.changed(kAppointmentOffset, 1))
-      w.line(p + arrow("임관 연도", std::to_string(a[kAppointmentOffset] + 99), std::to_string(b[kAppointmentOffset] + 99)));
+      w.line(p + arrow(kind.label("years_in_service"), year(a[kAppointmentOffset]), year(b[kAppointmentOffset])));
   }
   if (v.has(kStatusOffset, 2) && v.has(kForceOffset, 1)) {
     v.name(w, kStatusOffset, 2);
-    if (statusName(a) != statusName(b)) w.line(p + arrow("신분", statusName(a), statusName(b)));
-    if (officeName(a) != officeName(b)) w.line(p + arrow("직위", officeName(a), officeName(b)));
+    if (statusName(a) != statusName(b)) w.line(p + arrow(kind.label("status"), statusName(a), statusName(b)));
+    if (officeName(a) != officeName(b)) w.line(p + arrow(kind.label("office"), officeName(a), officeName(b)));
     if (v.changed(kStatusOffset, 2) && statusName(a) == statusName(b) && officeName(a) == officeName(b))
-      w.line(p + "신분 바이트 바뀜");
+      w.line(p + kind.label("status") + " 바이트 바뀜");
   }
   describeSkills(v, kSkillOffset, records::SkillCoding::Saved, p, w);
   describeTactics(v, kTacticOffset, records::TacticCoding::Nibbles, p, w);
@@ -66,10 +69,11 @@ void describeLocation(const RecordView& v, const std::string& p, history::Change
   LocationEntry a{}, b{};
   std::copy(v.before().begin(), v.before().end(), a.begin());
   std::copy(v.after().begin(), v.after().end(), b.begin());
+  const std::string label = generalKind().label("city");
   if (locationIndex(a) != locationIndex(b))
-    w.line(p + arrow("소재 도시", std::to_string(locationIndex(a) + 1), std::to_string(locationIndex(b) + 1)));
+    w.line(p + arrow(label, std::to_string(locationIndex(a) + 1), std::to_string(locationIndex(b) + 1)));
   else
-    w.line(p + "소재 바이트 바뀜");
+    w.line(p + label + " 바이트 바뀜");
 }
 
 void describeBlock(const RecordView& v, const std::string& p, history::ChangeWords& w) {
@@ -78,11 +82,13 @@ void describeBlock(const RecordView& v, const std::string& p, history::ChangeWor
   std::copy(v.after().begin(), v.after().end(), b.begin());
   if (v.has(kBirthOffset, 1)) {
     v.name(w, kBirthOffset, 1);
-    if (birthYear(a) != birthYear(b)) w.line(p + arrow("출생 연도", std::to_string(birthYear(a)), std::to_string(birthYear(b))));
+    if (birthYear(a) != birthYear(b))
+      w.line(p + arrow(generalKind().label("birth_year"), std::to_string(birthYear(a)), std::to_string(birthYear(b))));
   }
   if (v.has(kFaceOffset, 2)) {
     v.name(w, kFaceOffset, 2);
-    if (blockFace(a) != blockFace(b)) w.line(p + arrow("얼굴", std::to_string(blockFace(a)), std::to_string(blockFace(b))));
+    if (blockFace(a) != blockFace(b))
+      w.line(p + arrow(generalKind().label("face"), std::to_string(blockFace(a)), std::to_string(blockFace(b))));
   }
 }
 

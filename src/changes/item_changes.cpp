@@ -6,6 +6,7 @@
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_map.h"
+#include "items/item_kind.h"
 #include "items/item_record.h"
 
 namespace ternolk::changes {
@@ -36,13 +37,14 @@ void describeItemDefinitions(const std::vector<history::AreaChange>& areas, hist
                     if (v.has(items::kNameOffset, items::kNameSize)) {
                       v.name(w, items::kNameOffset, items::kNameSize);
                       if (v.changed(items::kNameOffset, items::kNameSize))
-                        w.line(p + "이름 " + items::decodeName(v.before()) + " → " + items::decodeName(v.after()));
+                        w.line(p + arrow(items::itemKind().label("name"), items::decodeName(v.before()),
+                                         items::decodeName(v.after())));
                     }
                     // The kind reads by its name ("종류 명마 → 무기"), the power as a number.
                     if (v.has(items::kKindOffset, 1)) {
                       v.name(w, items::kKindOffset, 1);
                       if (v.changed(items::kKindOffset, 1))
-                        w.line(p + arrow(std::string(items::kKindField.label),
+                        w.line(p + arrow(items::itemKind().label("kind"),
                                          items::kindText(v.before()[items::kKindOffset]),
                                          items::kindText(v.after()[items::kKindOffset])));
                     }
@@ -50,8 +52,9 @@ void describeItemDefinitions(const std::vector<history::AreaChange>& areas, hist
                     if (v.has(items::kSkillOffset, 1)) {
                       v.name(w, items::kSkillOffset, 1);
                       if (v.changed(items::kSkillOffset, 1))
-                        w.line(p + "특기 " + std::string(items::skillText(v.before()[items::kSkillOffset])) + " → " +
-                               std::string(items::skillText(v.after()[items::kSkillOffset])));
+                        w.line(p + arrow(items::itemKind().label("skill"),
+                                         std::string(items::skillText(v.before()[items::kSkillOffset])),
+                                         std::string(items::skillText(v.after()[items::kSkillOffset]))));
                     }
                   });
 }
@@ -63,8 +66,8 @@ void describeItemOwners(const std::vector<history::AreaChange>& areas, history::
                     if (!v.has(0, 2)) return;
                     v.name(w, 0, 2);
                     if (v.changed(0, 2))
-                      w.line(p + "소유 " + ownerText(getI16(v.before(), 0), file, names) + " → " +
-                             ownerText(getI16(v.after(), 0), file, names));
+                      w.line(p + arrow(items::itemKind().label("owner"), ownerText(getI16(v.before(), 0), file, names),
+                                       ownerText(getI16(v.after(), 0), file, names)));
                   });
 }
 

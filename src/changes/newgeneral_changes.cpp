@@ -6,6 +6,7 @@
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_map.h"
+#include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 
 namespace ternolk::changes {
@@ -15,7 +16,7 @@ using namespace newgenerals;
 static_assert(kScenarioRecordSize == gamefiles::scenario::kGeneralSize);
 static_assert(kSystemRecordSize == gamefiles::sysfile::kRecordSize);
 
-constexpr std::array<const char*, 3> kNameLabels = {"성", "이름", "자"};
+constexpr std::array<std::string_view, 3> kNameKeys = {"surname", "given_name", "courtesy_name"};
 constexpr std::array<Plain, 4> kAbilities = {Plain::War, Plain::Intelligence, Plain::Politics, Plain::Charm};
 
 std::string shownText(const std::string& text) { return text.empty() ? std::string("(없음)") : text; }
@@ -44,7 +45,8 @@ std::array<bool, 3> describeNames(const RecordView& v, Table t, const std::strin
     if (!v.changed(offsets[i], records::kNamePartSize)) continue;
     const std::string a = namePart(v.before(), offsets[i]), b = namePart(v.after(), offsets[i]);
     changed[i] = true;
-    w.line(p + (a != b ? arrow(kNameLabels[i], shownText(a), shownText(b)) : std::string(kNameLabels[i]) + " 바이트 바뀜"));
+    const std::string label = newGeneralKind().label(kNameKeys[i]);
+    w.line(p + (a != b ? arrow(label, shownText(a), shownText(b)) : label + " 바이트 바뀜"));
   }
   return changed;
 }

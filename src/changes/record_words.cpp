@@ -1,5 +1,7 @@
 #include "changes/record_words.h"
 
+#include "changes/describers.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -100,6 +102,13 @@ void describeTactics(const RecordView& r, std::size_t offset, records::TacticCod
       w.line(prefix + arrow("전법 " + std::string(gamefiles::kTacticNames[t]), std::to_string(a[t]), std::to_string(b[t])));
     }
   if (!any && r.changed(offset, width)) w.line(prefix + "전법 바이트 바뀜");
+}
+
+void describeDeclared(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
+                      const records::KindDeclaration& kind) {
+  const auto inFile = [file = kind.file](std::string_view f) { return sameName(f, file); };
+  describeRecords(areas, {kind.word, inFile, kind.base, kind.recordSize, kind.recordCount}, nullptr,
+                  [&](std::string_view, const RecordView& v, const std::string& p) { describePlainRows(v, kind, p, w); });
 }
 
 bool sameName(std::string_view a, std::string_view b) { return gamefiles::sameFileName(a, b); }

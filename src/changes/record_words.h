@@ -39,7 +39,7 @@ private:
 // Records of one table in a file: [base, base + size × count), numbered from `first`.
 struct RecordTable {
   std::string_view word;  // what a record is called in the words: "장수"
-  bool (*inFile)(std::string_view file);
+  std::function<bool(std::string_view file)> inFile;
   std::uint64_t base = 0;
   std::size_t size = 0;
   int count = 0;

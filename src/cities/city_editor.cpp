@@ -9,35 +9,8 @@ namespace ternolk::cities {
 
 namespace save = gamefiles::save;
 
-Result<SupportData> readSupportBlocks(const gamefiles::GameFolder& folder, std::string_view file) {
-  SupportData data{};
-  for (int k = 1; k <= kSupportBlockCount; ++k) {
-    auto block = folder.read(file, save::supportBlockOffset(k), kSupportBlockSize);
-    if (!block) return block.error();
-    std::copy(block->begin(), block->end(), data.begin() + kSupportBlockSize * (k - 1));
-  }
-  return data;
-}
-
-void appendSupportAreas(std::vector<gamefiles::Area>& areas, const SupportData& data) {
-  for (int k = 1; k <= kSupportBlockCount; ++k) {
-    auto first = data.begin() + kSupportBlockSize * (k - 1);
-    areas.push_back({save::supportBlockOffset(k), Bytes(first, first + kSupportBlockSize)});
-  }
-}
-
-Result<CityRecord> readCityRecord(const gamefiles::GameFolder& folder, std::string_view file, int n) {
-  if (n < 1 || n > kCityCount)
-    return rangeError("도시 번호는 1부터 " + std::to_string(kCityCount) + "까지입니다: " + std::to_string(n));
-  auto bytes = folder.read(file, save::cityOffset(n), kCityRecordSize);
-  if (!bytes) return bytes.error();
-  CityRecord r{};
-  std::copy(bytes->begin(), bytes->end(), r.begin());
-  return r;
-}
-
 CityEditor::CityEditor(gamefiles::GameFolder folder, gamefiles::Slot slot)
-    : folder_(std::move(folder)), file_(slot.fileName()) {}
+    : folder_(std::move(folder)), slot_(slot), file_(slot.fileName()) {}
 
 Status CityEditor::ColorLoadtRtn() {
   auto all = folder_.read(file_, save::cityOffset(1), kCityRecordSize * kCityCount);
@@ -86,7 +59,7 @@ Status CityEditor::SaveDosiRTN(int n) {
     return Error{ErrorKind::Other, "저장할 도시의 자료를 읽지 않았습니다: " + std::to_string(n) + "번 도시"};
   if (!supportLoaded_) return Error{ErrorKind::Other, "민심 자료를 읽지 않아 저장할 수 없습니다: " + file_};
 
-  CityRecord updated = record_;
+  CityEdit edit{n, record_, record_, {}};
   std::string problems;
   const auto changed = shownAtLoad_.changedFields(text_);
   for (CityField f : kCityFieldList) {
@@ -97,21 +70,26 @@ Status CityEditor::SaveDosiRTN(int n) {
       problems += v.error().message;
       continue;
     }
-    putStoredValue(updated, f, *v);
+    putStoredValue(edit.edited, f, *v);
+    edit.fields.push_back(&fieldSpec(f));
   }
   if (!problems.empty()) return rangeError(problems);
 
-  std::vector<gamefiles::Area> areas;
-  areas.push_back({save::cityOffset(n), Bytes(updated.begin(), updated.end())});
-  appendSupportAreas(areas, working_);
-  // file_ is svd_0d.sav: slot number d + 1.
-  std::string description = std::to_string(file_[5] - '0' + 1) + "번 세이브 · 도시 " + std::to_string(n);
+  std::string description = std::to_string(slot_.number()) + "번 세이브 · 도시 " + std::to_string(n);
+  std::optional<SupportEdit> support;
   // The support button changes every city's support; the entry says so, not only the city on show.
-  if (working_ != stored_) description += supportAtMaximum_ ? " · 모든 도시 민심 최대" : " · 모든 도시 민심 되돌림";
-  if (auto st = folder_.write(file_, areas, description); !st) return st;
+  if (working_ != stored_) {
+    description += supportAtMaximum_ ? " · 모든 도시 민심 최대" : " · 모든 도시 민심 되돌림";
+    support = SupportEdit{stored_, working_};
+  }
+  auto written = CityStore(folder_, slot_).save(std::span<const CityEdit>(&edit, 1), support, description);
+  if (!written) return written.error();
   stored_ = working_;
 
-  record_ = updated;
+  // What the file holds now is on show: the saved fields and whatever another
+  // program changed in the others.
+  record_ = written->front();
+  for (CityField f : kCityFieldList) text_[index(f)] = shownText(record_, f);
   shownAtLoad_.remember(text_);
   clearChanged();
   return Status::success();

@@ -10,24 +10,12 @@
 #include <vector>
 
 #include "cities/city_record.h"
+#include "cities/city_store.h"
 #include "editing/change_rule.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
 
 namespace ternolk::cities {
-
-inline constexpr std::size_t kSupportBlockSize = gamefiles::save::kSupportBlockSize;
-inline constexpr int kSupportBlockCount = static_cast<int>(gamefiles::save::kSupportBlockCount);
-// The eight blocks one after another, block 1 first.
-using SupportData = std::array<std::uint8_t, kSupportBlockSize * kSupportBlockCount>;
-
-// Reads the eight support blocks of a save file.
-Result<SupportData> readSupportBlocks(const gamefiles::GameFolder& folder, std::string_view file);
-// The areas that write the eight blocks back.
-void appendSupportAreas(std::vector<gamefiles::Area>& areas, const SupportData& data);
-
-// Reads the record of city n (1..50).
-Result<CityRecord> readCityRecord(const gamefiles::GameFolder& folder, std::string_view file, int n);
 
 class CityEditor : public editing::ChangeTracking {
 public:
@@ -39,8 +27,10 @@ public:
   Status ColorLoadtRtn();
   // Reads city n's record and shows its values in the field texts.
   Status DataLoadtRtn(int n);
-  // Writes the fields into city n's record (n must be the city last loaded),
-  // together with the working support blocks: all of it or nothing.
+  // Writes the changed fields into city n's record (n must be the city last
+  // loaded), and the support blocks when the button changed them, over what
+  // the file holds now (the cities' store): all of it or nothing. Afterwards
+  // the city is shown as the file holds it.
   Status SaveDosiRTN(int n);
 
   int currentCity() const { return city_; }  // 0 before the first load
@@ -76,6 +66,7 @@ private:
   static std::size_t index(CityField f) { return static_cast<std::size_t>(f); }
 
   gamefiles::GameFolder folder_;
+  gamefiles::Slot slot_;
   std::string file_;
 
   int city_ = 0;

@@ -187,7 +187,8 @@ QStringList CityWindow::shownFiles() const {
 }
 
 void CityWindow::SaveDosiRTN(int n) {
-  helper_->save([&] { return editor_.SaveDosiRTN(n); });
+  // A saved city is shown as the file holds it, another program's changes included.
+  if (helper_->save([&] { return editor_.SaveDosiRTN(n); })) showFields();
 }
 
 void CityWindow::ButtonClickRTN(int n) {

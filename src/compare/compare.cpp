@@ -30,9 +30,23 @@ struct Identity {
   explicit Identity(const tables::RecordTable& t) : table(t.columnOf("table")), record(t.columnOf("record")) {}
 };
 
-std::string shown(const tables::RecordTable& t, int column, const std::string& cell) {
+// The column that gives a column's value in words ("kind_name" for "kind"); -1 for none.
+int wordsColumn(const tables::RecordTable& t, int column) {
+  for (int w = 0; w < t.columnCount(); ++w) {
+    const auto* row = t.columns()[w].row;
+    if (row && !row->wordsOf.empty() && row->wordsOf == t.columns()[column].key) return w;
+  }
+  return -1;
+}
+
+// A cell as a person reads it: a reference with its words ("42 · 조운"), a
+// bare code by the column that words it ("명마" for kind 0).
+std::string shown(const tables::RecordTable& t, int row, int column) {
   const auto& c = t.columns()[column];
-  return c.row ? t.presenter().shown(*c.row, cell) : cell;
+  const std::string& cell = t.cell(row, column);
+  std::string out = c.row ? t.presenter().shown(*c.row, cell) : cell;
+  if (const int w = wordsColumn(t, column); out == cell && w >= 0 && !t.cell(row, w).empty()) out = t.cell(row, w);
+  return out;
 }
 
 std::string skillWords(const std::string& before, const std::string& after) {
@@ -82,11 +96,19 @@ std::string RecordDiff::words() const {
   if (presence == Presence::OnlyHere) return caption + ": 이쪽에만 있음";
   if (presence == Presence::OnlyThere) return caption + ": 비교하는 쪽에만 있음";
   std::string out = caption + ":";
-  for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? ", " : " ") + fieldWords(fields[i]);
+  // A value's words are no field of their own: they show with the value
+  // (unless the words alone differ, a name read from another list).
+  const bool valueDiffers = std::any_of(fields.begin(), fields.end(), [](const FieldDiff& f) { return !f.wordsOnly; });
+  bool first = true;
+  for (const auto& f : fields) {
+    if (f.wordsOnly && valueDiffers) continue;
+    out += (first ? " " : ", ") + fieldWords(f);
+    first = false;
+  }
   return out;
 }
 
-std::vector<RecordDiff> compareTables(Kind kind, const tables::RecordTable& here, const tables::RecordTable& there) {
+std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::RecordTable& here, const tables::RecordTable& there) {
   const Identity hereId(here), thereId(there);
   std::map<std::string, int> thereRows;
   for (int r = 0; r < there.rowCount(); ++r) thereRows.emplace(thereId.at(there, r), r);
@@ -98,7 +120,7 @@ std::vector<RecordDiff> compareTables(Kind kind, const tables::RecordTable& here
   std::vector<bool> matched(there.rowCount(), false);
   for (int r = 0; r < here.rowCount(); ++r) {
     RecordDiff d;
-    d.kind = kind;
+    d.kind = &kind;
     d.key = here.rowKey(r);
     const auto it = thereRows.find(hereId.at(here, r));
     if (it == thereRows.end()) {
@@ -118,7 +140,8 @@ std::vector<RecordDiff> compareTables(Kind kind, const tables::RecordTable& here
       const std::string& b = there.cell(o, oc);
       if (a == b) continue;
       const auto& col = here.columns()[c];
-      d.fields.push_back({c, col.key, col.label, b, a, shown(there, oc, b), shown(here, c, a)});
+      d.fields.push_back({c, col.key, col.label, b, a, shown(there, o, oc), shown(here, r, c),
+                          col.row && !col.row->wordsOf.empty()});
     }
     if (d.fields.empty()) continue;
     d.caption = here.recordCaption(r);
@@ -128,7 +151,7 @@ std::vector<RecordDiff> compareTables(Kind kind, const tables::RecordTable& here
   for (int o = 0; o < there.rowCount(); ++o) {
     if (matched[o]) continue;
     RecordDiff d;
-    d.kind = kind;
+    d.kind = &kind;
     d.key = there.rowKey(o);
     d.presence = Presence::OnlyThere;
     d.caption = there.recordCaption(o);
@@ -149,17 +172,17 @@ std::uint64_t readEnd(std::string_view file) {
   return gf::save::itemOwnerOffset(static_cast<int>(gf::scenario::kItemCount));
 }
 
-std::optional<gf::Slot> slotFor(Kind kind, const Source& s) {
-  return tables::slotUseOf(kind) == tables::SlotUse::None ? std::nullopt : s.slot;
+std::optional<gf::Slot> slotFor(const KindModule& kind, const Source& s) {
+  return kind.slot == tables::SlotUse::None ? std::nullopt : s.slot;
 }
 
 }  // namespace
 
-Status readable(Kind kind, const Source& source) {
+Status readable(const KindModule& kind, const Source& source) {
   std::error_code ec;
   const fs::path root = source.folder.root().empty() ? fs::path(".") : source.folder.root();
   if (!fs::is_directory(root, ec)) return Error{ErrorKind::Missing, "게임 폴더가 없습니다: " + root.string()};
-  auto files = filesOf(kind, slotFor(kind, source));
+  auto files = kind.files(slotFor(kind, source));
   // The names of generals and cities come from the scenario file.
   if (std::none_of(files.begin(), files.end(), [](const std::string& f) { return sameFileName(f, gf::scenario::kFile); }))
     files.push_back(gf::scenario::kFile);
@@ -170,38 +193,21 @@ Status readable(Kind kind, const Source& source) {
   return Status::success();
 }
 
-Status bothReadable(Kind kind, const Source& here, const Source& there, std::string_view thereSide) {
+Status bothReadable(const KindModule& kind, const Source& here, const Source& there, std::string_view thereSide) {
   if (auto st = readable(kind, here); !st) return Error{st.error().kind, "이쪽: " + st.error().message};
   if (auto st = readable(kind, there); !st)
     return Error{st.error().kind, std::string(thereSide) + ": " + st.error().message};
   return Status::success();
 }
 
-Result<std::vector<RecordDiff>> compareKind(Kind kind, const Source& here, const Source& there) {
-  const auto use = tables::slotUseOf(kind);
-  if (use == tables::SlotUse::Required && (!here.slot || !there.slot)) return std::vector<RecordDiff>{};
+Result<std::vector<RecordDiff>> compareKind(const KindModule& kind, const Source& here, const Source& there) {
+  if (kind.needsSlot() && (!here.slot || !there.slot)) return std::vector<RecordDiff>{};
   if (auto st = bothReadable(kind, here, there); !st) return st.error();
-  const auto slotHere = use == tables::SlotUse::None ? std::nullopt : here.slot;
-  const auto slotThere = use == tables::SlotUse::None ? std::nullopt : there.slot;
-  auto a = tables::openTable(kind, here.folder, slotHere);
+  auto a = tables::openTable(kind, here.folder, here.slot);
   if (!a) return a.error();
-  auto b = tables::openTable(kind, there.folder, slotThere);
+  auto b = tables::openTable(kind, there.folder, there.slot);
   if (!b) return b.error();
   return compareTables(kind, **a, **b);
-}
-
-std::vector<std::string> filesOf(Kind kind, std::optional<gf::Slot> slot) {
-  switch (kind) {
-    case Kind::Generals:
-    case Kind::Cities:
-      if (slot) return {slot->fileName()};
-      return {};
-    case Kind::Items:
-      if (slot) return {gf::scenario::kFile, slot->fileName()};
-      return {gf::scenario::kFile};
-    case Kind::NewGenerals: break;
-  }
-  return {gf::sysfile::kFile, gf::scenario::kFile};
 }
 
 bool sameFileName(std::string_view a, std::string_view b) {
@@ -209,8 +215,6 @@ bool sameFileName(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-
-std::string kindWord(Kind kind) { return std::string(tables::declarationOf(kind).word); }
 
 Result<std::optional<fs::path>> keptOriginal(const gf::GameFolder& folder, const std::string& file) {
   auto store = history::journalFor(folder).store(folder, /*create=*/false);

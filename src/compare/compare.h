@@ -13,11 +13,12 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
 
 namespace ternolk::compare {
 
-using tables::Kind;
+using tables::KindModule;
 
 // One field whose shown value differs. `before` is the other side, `after`
 // this side; both as the table's cells (what `show` gives, as text).
@@ -27,12 +28,13 @@ struct FieldDiff {
   std::string label;  // "무력"
   std::string before, after;
   std::string beforeShown, afterShown;  // as a person reads them ("12 · 유비")
+  bool wordsOnly = false;               // the words of another field ("kind_name"): not said apart
 };
 
 enum class Presence { Both, OnlyHere, OnlyThere };
 
 struct RecordDiff {
-  Kind kind = Kind::Generals;
+  const KindModule* kind = nullptr;
   std::int64_t key = 0;  // number or list position (this side's, else the other's)
   std::string caption;   // "장수 42 조운"
   std::string name;      // the record's name as its table gives it (empty when it has none)
@@ -46,7 +48,7 @@ struct RecordDiff {
 // in list order; inside a record its fields in the order of `show`. Records
 // are matched by their key, or where the table says which record a row reads
 // (the `table` and `record` keys of the new generals) by that.
-std::vector<RecordDiff> compareTables(Kind kind, const tables::RecordTable& here, const tables::RecordTable& there);
+std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::RecordTable& here, const tables::RecordTable& there);
 
 // "무력 74 → 99"; skills as "특기 +신산 −용맹", tactics as "전법 돌격 1 → 3".
 std::string fieldWords(const FieldDiff& field);
@@ -60,19 +62,16 @@ struct Source {
 // Opens the kind's table on both sides and compares them. A kind that needs
 // a slot is skipped (no differences) when a side has none. Either side not
 // readable (see bothReadable): that error.
-Result<std::vector<RecordDiff>> compareKind(Kind kind, const Source& here, const Source& there);
+Result<std::vector<RecordDiff>> compareKind(const KindModule& kind, const Source& here, const Source& there);
 
 // Every game file the kind's table reads from the source is there whole. The
 // tables open without the scenario's names (numbered names) and without the
 // system file (no new generals): compared, that would read as differences
 // nobody made.
-Status readable(Kind kind, const Source& source);
+Status readable(const KindModule& kind, const Source& source);
 // Both sides readable; the error says which side ("이쪽", or `thereSide`) and names the file.
-Status bothReadable(Kind kind, const Source& here, const Source& there, std::string_view thereSide = "비교하는 쪽");
-
-// The game files a kind's records are read from with `slot` (the save file,
-// the scenario file, the system file).
-std::vector<std::string> filesOf(Kind kind, std::optional<gamefiles::Slot> slot);
+Status bothReadable(const KindModule& kind, const Source& here, const Source& there,
+                    std::string_view thereSide = "비교하는 쪽");
 
 // The game folder as the change history kept it: a folder of links, in a
 // temporary place, to the game folder's files, where each of `files` that has
@@ -108,8 +107,5 @@ Result<std::optional<std::filesystem::path>> keptOriginal(const gamefiles::GameF
 
 // Two game file names alike but for letter case.
 bool sameFileName(std::string_view a, std::string_view b);
-
-// Words for a kind's records in one line ("장수", "도시", ...).
-std::string kindWord(Kind kind);
 
 }  // namespace ternolk::compare

@@ -102,9 +102,13 @@ int GeneralEditor::storedFaceOf(int n) const {
 Status GeneralEditor::DataLoadtRtn(int n) {
   auto read = readGeneral(setup_.folder, setup_.slot, n);
   if (!read) return read.error();
-  const GeneralAreas& a = *read;
-
   // Everything is read; from here on the state changes.
+  show(*read);
+  return Status::success();
+}
+
+void GeneralEditor::show(const GeneralAreas& a) {
+  const int n = a.number;
   areas_ = a;
   shown_ = n;
   const int entry = listEntryOf(n);
@@ -122,11 +126,11 @@ Status GeneralEditor::DataLoadtRtn(int n) {
         break;
       }
 
-  auto show = [&](Box b, int value) {
+  auto showBox = [&](Box b, int value) {
     boxes_[static_cast<int>(b)] = records::applyTypingRule(boxLimits(b, setup_.curYear), std::to_string(value));
   };
-  show(Box::Years, v.yearsInService);
-  for (Plain p : kPlains) show(boxOf(p), v[p]);
+  showBox(Box::Years, v.yearsInService);
+  for (Plain p : kPlains) showBox(boxOf(p), v[p]);
 
   statusEntry_ = v.status.value_or(-1);
   if (!hasOffice(withForce_, v.status)) officeEntry_ = kNoOfficeEntry;
@@ -138,7 +142,7 @@ Status GeneralEditor::DataLoadtRtn(int n) {
 
   if (areas_.block) {
     birthEnabled_ = true;
-    show(Box::Birth, *v.birthYear);
+    showBox(Box::Birth, *v.birthYear);
   } else {
     birthEnabled_ = false;
     boxes_[static_cast<int>(Box::Birth)] = std::string(kNoBirth);
@@ -150,7 +154,6 @@ Status GeneralEditor::DataLoadtRtn(int n) {
   statusIndex_ = statusEntry_;
   officeIndex_ = officeEntry_;
   shownAtLoad_.remember(shownFields());
-  return Status::success();
 }
 
 std::array<std::string, kFieldCount> GeneralEditor::shownFields() const {
@@ -195,15 +198,16 @@ Status GeneralEditor::SaveJangsuRTN(int n) {
   // keeps its stored bytes, even those its box or list cannot show.
   const FieldSet fields = changedFields();
   if (auto st = checkBoxTexts(fields); !st) return st;
-  auto written = writeGeneral(setup_.folder, setup_.slot, values(), areas_, setup_.curYear, fields,
-                              generalSaveDescription(setup_.slot, n, name_));
+  const GeneralStore store(setup_.folder, setup_.slot, setup_.curYear);
+  auto written = store.save({areas_, values(), fields}, generalSaveDescription(setup_.slot, n, name_));
   if (!written) return written.error();
   const GeneralAreas& e = *written;
-  areas_ = e;
-  shownAtLoad_.remember(shownFields());
-  clearChanged();
   if (e.block && setup_.lists && fields[bit(Field::Face)])
-    if (auto* entry = setup_.lists->newGeneral(setup_.slot, n - kFirstNewGeneral)) entry->face = face_.face();
+    if (auto* entry = setup_.lists->newGeneral(setup_.slot, n - kFirstNewGeneral)) entry->face = blockFace(*e.block);
+  // What the file holds now is on show: the saved fields and whatever another
+  // program changed in the others.
+  show(e);
+  clearChanged();
   return Status::success();
 }
 

@@ -67,9 +67,11 @@ public:
   Status SearukLoadtRtn();
   // Reads general n; on failure nothing changes.
   Status DataLoadtRtn(int n);
-  // Writes the values on show into general n's record, location entry and,
-  // from 600, its save block. Everything is checked first; all or nothing is
-  // written. The change flag clears only when the save succeeded.
+  // Writes the changed values on show into general n's record, location
+  // entry and, from 600, its save block, over what the file holds now (the
+  // general's store). Everything is checked first; all or nothing is written.
+  // Afterwards the general is shown as the file holds it. The change flag
+  // clears only when the save succeeded.
   Status SaveJangsuRTN(int n);
   // The affiliation step after a selection: 1 force, 2 location, 3 status,
   // 4 office (the named steps below).
@@ -160,6 +162,8 @@ private:
   void locationChosen();
   void statusChosen();
   void officeChosen();
+  // Shows general a.number as `a` holds it: the state of a fresh load.
+  void show(const GeneralAreas& a);
   void selectStatus(int entry);
   void selectOffice(int entry);
   int storedFaceOf(int n) const;

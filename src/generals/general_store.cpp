@@ -4,6 +4,8 @@
 
 #include "gamefiles/save_map.h"
 #include "gamefiles/save_header.h"
+#include "generals/general_kind.h"
+#include "records/presenter.h"
 
 namespace ternolk::generals {
 
@@ -50,26 +52,120 @@ Result<int> readCurrentYear(const gamefiles::GameFolder& folder, gamefiles::Slot
   return gamefiles::decodeSaveHeader(*header).year;
 }
 
-Result<GeneralAreas> writeGeneral(const gamefiles::GameFolder& folder, gamefiles::Slot slot, const GeneralValues& values,
-                                  const GeneralAreas& stored, int curYear, const FieldSet& fields,
-                                  std::string_view description) {
-  auto encoded = encodeGeneral(values, stored, curYear, fields);
-  if (!encoded) return encoded.error();
-  const GeneralAreas& e = *encoded;
-  const int n = stored.number;
-  std::vector<gamefiles::Area> writes;
-  writes.push_back({save::generalOffset(n), Bytes(e.record.begin(), e.record.end())});
-  writes.push_back({save::locationOffset(n), Bytes(e.location.begin(), e.location.end())});
-  if (e.block)
-    writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e.block->begin(), e.block->end())});
-  if (auto st = folder.write(slot.fileName(), writes, description); !st) return st.error();
-  return e;
-}
-
 std::string generalSaveDescription(gamefiles::Slot slot, int n, std::string_view name) {
   std::string out = std::to_string(slot.number()) + "번 세이브 · 장수 " + std::to_string(n);
   if (!name.empty()) out += " " + std::string(name);
   return out;
+}
+
+std::string fieldText(const GeneralAreas& a, int curYear, Field field) {
+  const GeneralValues v = decodeGeneral(a, curYear);
+  const auto& r = a.record;
+  switch (field) {
+    case Field::Force: return v.withForce() ? std::to_string(v.force) : std::string(records::kNoneWord);
+    case Field::Years: return std::to_string(v.yearsInService);
+    // A status or office without a list entry reads as its stored number.
+    case Field::Status:
+      return v.status ? std::string(statusList(v.withForce())[*v.status]) : std::to_string(getU16(r, kStatusOffset));
+    case Field::Office:
+      return v.office ? std::string(kOfficeNames[*v.office]) : std::string(kNoOffice);
+    case Field::Skills: return records::skillsText(v.skills);
+    case Field::Tactics: return records::tacticsText(v.tactics);
+    case Field::Location: return std::to_string(locationIndex(a.location) + 1);
+    case Field::Birth: return v.birthYear ? std::to_string(*v.birthYear) : std::string();
+    case Field::Face: return v.face ? std::to_string(*v.face) : std::string();
+    case Field::FirstPlain: break;
+  }
+  const int p = static_cast<int>(field) - static_cast<int>(Field::FirstPlain);
+  return std::to_string(v[static_cast<Plain>(p)]);
+}
+
+namespace {
+
+std::string labelOf(std::size_t field) {
+  for (const auto& row : generalKind().rows)
+    if (row.field == static_cast<int>(field)) return std::string(row.label);
+  return {};
+}
+
+// The three areas of every general, read in one read each.
+struct SlotAreas {
+  Bytes records, locations, blocks;
+};
+
+Result<SlotAreas> readAreas(const gamefiles::GameFolder& folder, const std::string& file) {
+  SlotAreas a;
+  auto r = folder.read(file, save::generalOffset(0), save::kGeneralSize * kGeneralCount);
+  if (!r) return r.error();
+  auto l = folder.read(file, save::locationOffset(0), save::kLocationSize * kGeneralCount);
+  if (!l) return l.error();
+  auto b = folder.read(file, save::newGeneralBlockOffset(0), save::kNewGeneralBlockSize * save::kNewGeneralBlockCount);
+  if (!b) return b.error();
+  a.records = std::move(*r);
+  a.locations = std::move(*l);
+  a.blocks = std::move(*b);
+  return a;
+}
+
+GeneralAreas areasOf(const SlotAreas& s, int n) {
+  GeneralAreas a;
+  a.number = n;
+  std::copy_n(s.records.begin() + save::kGeneralSize * n, kRecordSize, a.record.begin());
+  std::copy_n(s.locations.begin() + save::kLocationSize * n, kLocationSize, a.location.begin());
+  if (n >= kFirstNewGeneral) {
+    NewGeneralBlock b{};
+    std::copy_n(s.blocks.begin() + save::kNewGeneralBlockSize * (n - kFirstNewGeneral), kBlockSize, b.begin());
+    a.block = b;
+  }
+  return a;
+}
+
+}  // namespace
+
+Result<std::vector<GeneralAreas>> GeneralStore::save(std::span<const GeneralEdit> edits,
+                                                     std::string_view description) const {
+  const std::string file = slot_.fileName();
+  // What the file holds now and what is written over it are one step: no
+  // other writer falls in between.
+  gamefiles::WriteLock lock(folder_);
+  if (!lock.status()) return lock.status().error();
+  auto now = readAreas(folder_, file);
+  if (!now) return now.error();
+
+  std::vector<gamefiles::Area> writes;
+  std::vector<Bytes> expected;
+  std::vector<GeneralAreas> written;
+  editing::FieldConflicts conflicts;
+  for (const GeneralEdit& edit : edits) {
+    const int n = edit.read.number;
+    if (n < 0 || n >= kGeneralCount)
+      return rangeError("장수 번호는 0~" + std::to_string(kGeneralCount - 1) + "입니다: " + std::to_string(n));
+    const GeneralAreas current = areasOf(*now, n);
+    auto e = encodeGeneral(edit.values, current, curYear_, edit.fields);
+    if (!e) return Error{e.error().kind, std::to_string(n) + "번 장수: " + e.error().message};
+    const std::string record = std::string(generalKind().word) + " " + std::to_string(n);
+    for (std::size_t f = 0; f < edit.fields.size(); ++f) {
+      if (!edit.fields[f]) continue;
+      const auto field = static_cast<Field>(f);
+      const std::string before = fieldText(edit.read, curYear_, field), onDisk = fieldText(current, curYear_, field),
+                        typed = fieldText(*e, curYear_, field);
+      if (editing::isConflict(before, onDisk, typed)) conflicts.push_back({record, labelOf(f), onDisk, typed});
+    }
+    editing::addArea(writes, expected, save::generalOffset(n), current.record, e->record);
+    editing::addArea(writes, expected, save::locationOffset(n), current.location, e->location);
+    if (e->block && current.block)
+      editing::addArea(writes, expected, save::newGeneralBlockOffset(n - kFirstNewGeneral), *current.block, *e->block);
+    written.push_back(*e);
+  }
+  if (!conflicts.empty() && !editing::overwriteAllowed(folder_)) return editing::changedFields(file, conflicts);
+  if (auto st = editing::writeAreas(folder_, file, writes, expected, description); !st) return st.error();
+  return written;
+}
+
+Result<GeneralAreas> GeneralStore::save(const GeneralEdit& edit, std::string_view description) const {
+  auto written = save(std::span<const GeneralEdit>(&edit, 1), description);
+  if (!written) return written.error();
+  return written->front();
 }
 
 }  // namespace ternolk::generals

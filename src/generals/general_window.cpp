@@ -400,7 +400,8 @@ void GeneralWindow::DataLoadtRtn(int n) {
 }
 
 void GeneralWindow::SaveJangsuRTN(int n) {
-  helper_->save([&] { return editor_->SaveJangsuRTN(n); });
+  // A saved general is shown as the file holds it, another program's changes included.
+  if (helper_->save([&] { return editor_->SaveJangsuRTN(n); })) showState();
 }
 
 void GeneralWindow::SearukLoadtRtn() {

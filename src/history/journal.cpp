@@ -1,23 +1,29 @@
 #include "history/journal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <thread>
 
 #include "history/history.h"
+#include "platform/errors.h"
+#include "platform/places.h"
+#include "platform/text_path.h"
 
 namespace ternolk::history {
 namespace fs = std::filesystem;
 
-fs::path dataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "ternolk";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "ternolk";
-  return fs::path(".ternolk");
+fs::path dataDirectory() { return platform::dataFolder().value_or(fs::path()); }
+
+namespace {
+
+// Without a place of its own the history would land in whatever folder the
+// program was started from, and be lost from the next one: nothing is written.
+Error noDataDirectory() {
+  return Error{ErrorKind::ReadOnly,
+               "변경 기록을 둘 폴더를 찾을 수 없어 쓰지 않았습니다 (사용자 폴더를 알 수 없습니다: HOME 또는 "
+               "XDG_DATA_HOME을 절대 경로로 정하십시오)"};
 }
+
+}  // namespace
 
 Journal::Journal(fs::path dataDir) : dataDir_(std::move(dataDir)) {}
 Journal::~Journal() = default;
@@ -25,6 +31,10 @@ Journal::~Journal() = default;
 Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) {
   const std::string key = storeKey(folder.root());
   if (auto it = stores_.find(key); it != stores_.end()) return it->second.get();
+  if (dataDir_.empty()) {
+    if (!create) return static_cast<Store*>(nullptr);
+    return noDataDirectory();
+  }
   std::error_code ec;
   if (!create && !fs::exists(dataDir_ / key / "history.sqlite3", ec)) return static_cast<Store*>(nullptr);
   auto opened = Store::open(dataDir_, folder.root());
@@ -36,6 +46,7 @@ Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) 
 
 Status Journal::lock(const gamefiles::GameFolder& folder) {
   const std::string key = storeKey(folder.root());
+  if (dataDir_.empty()) return noDataDirectory();
   Held& held = locks_[key];
   if (held.count > 0) {
     ++held.count;
@@ -44,22 +55,23 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
   std::error_code ec;
   fs::create_directories(dataDir_ / key, ec);
   const fs::path file = dataDir_ / key / "write.lock";
-  held.fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  held.file = std::make_unique<platform::LockFile>();
   // Writing without the lock could interleave with another writer: refused.
-  if (held.fd < 0) {
+  if (!held.file->open(file)) {
     const int err = errno;
     locks_.erase(key);
     const std::string reason = gamefiles::writeFailureReason(err);
-    return Error{ErrorKind::ReadOnly, "변경 기록의 잠금 파일을 열 수 없어 쓰지 않았습니다: " + file.string() +
+    return Error{ErrorKind::ReadOnly, "변경 기록의 잠금 파일을 열 수 없어 쓰지 않았습니다: " + platform::utf8Path(file) +
                                           (reason.empty() ? std::string() : " (" + reason + ")")};
   }
   const auto until = std::chrono::steady_clock::now() + lockWait_;
-  while (::flock(held.fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
-      ::close(held.fd);
+  for (;;) {
+    const auto attempt = held.file->tryLock();
+    if (attempt == platform::LockFile::Try::Taken) break;
+    if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
       locks_.erase(key);
       return Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 쓰지 않았습니다. 잠시 뒤에 다시 "
-                                    "하십시오: " + folder.root().string()};
+                                    "하십시오: " + platform::utf8Path(folder.root())};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -76,10 +88,6 @@ void Journal::unlock(const gamefiles::GameFolder& folder) {
   auto it = locks_.find(storeKey(folder.root()));
   if (it == locks_.end() || it->second.count == 0) return;
   if (--it->second.count > 0) return;
-  if (it->second.fd >= 0) {
-    ::flock(it->second.fd, LOCK_UN);
-    ::close(it->second.fd);
-  }
   locks_.erase(it);
 }
 

@@ -12,10 +12,13 @@
 
 #include "gamefiles/write_journal.h"
 #include "history/store.h"
+#include "platform/lock_file.h"
 
 namespace ternolk::history {
 
-// $XDG_DATA_HOME/ternolk, or ~/.local/share/ternolk when XDG_DATA_HOME is unset or empty.
+// $XDG_DATA_HOME/ternolk, or ~/.local/share/ternolk when XDG_DATA_HOME is
+// unset, empty or relative (%LOCALAPPDATA%\Ternolk on Windows); empty when no
+// home can be found, and a journal over an empty directory refuses to write.
 std::filesystem::path dataDirectory();
 
 class Journal : public gamefiles::WriteJournal {
@@ -53,7 +56,7 @@ public:
 
 private:
   struct Held {
-    int fd = -1;
+    std::unique_ptr<platform::LockFile> file;
     int count = 0;
   };
   std::filesystem::path dataDir_;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/text_path.h"
+
 namespace ternolk::history {
 
 Statement::~Statement() {
@@ -60,11 +62,11 @@ bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) =
 
 Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(platform::utf8Path(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (db) sqlite3_close(db);
-    return Error{ErrorKind::Other, "변경 기록 데이터베이스를 열 수 없습니다: " + file.string() + " (" + reason + ")"};
+    return Error{ErrorKind::Other, "변경 기록 데이터베이스를 열 수 없습니다: " + platform::utf8Path(file) + " (" + reason + ")"};
   }
   // The editor and ternolk-cli may use one database at the same time.
   sqlite3_busy_timeout(db, 5000);

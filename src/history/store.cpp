@@ -11,6 +11,8 @@
 
 #include "gamefiles/durable_file.h"
 #include "history/sqlite_db.h"
+#include "platform/files.h"
+#include "platform/text_path.h"
 
 namespace ternolk::history {
 namespace fs = std::filesystem;
@@ -47,8 +49,7 @@ CREATE TABLE IF NOT EXISTS originals(
 
 std::string localTime() {
   const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  const std::tm tm = platform::localTime(t);
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
   return buf;
@@ -69,7 +70,8 @@ Error storeError(const std::string& what, const fs::path& where, const std::stri
 // is on the disk before the caller commits a row that names it. 0, or the
 // system's error number.
 int writeFileDurably(const fs::path& path, ByteSpan bytes) {
-  const auto done = gamefiles::replaceFileDurably(path, path.parent_path() / (path.filename().string() + ".part"), bytes);
+  const auto done = gamefiles::replaceFileDurably(
+      path, path.parent_path() / platform::pathFromUtf8(platform::utf8Path(path.filename()) + ".part"), bytes);
   return done.error;
 }
 
@@ -106,13 +108,13 @@ bool overlaps(const Entry& a, const Entry& b) {
 }
 
 std::string storeKey(const fs::path& gameRoot) {
-  const std::string full = absoluteFolder(gameRoot).string();
+  const std::string full = platform::utf8Path(absoluteFolder(gameRoot));
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
   for (unsigned char c : full) {
     h ^= c;
     h *= 1099511628211ULL;
   }
-  std::string name = absoluteFolder(gameRoot).filename().string();
+  std::string name = platform::utf8Path(absoluteFolder(gameRoot).filename());
   for (auto& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && static_cast<unsigned char>(c) < 0x80)
       c = '_';
@@ -157,7 +159,7 @@ Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::pa
   std::string keptOriginal;
   if (!hadTables)
     for (fs::directory_iterator it(dir / "originals", ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec) && it->path().extension() != ".part") keptOriginal = it->path().filename().string();
+      if (it->is_regular_file(ec) && it->path().extension() != ".part") keptOriginal = platform::utf8Path(it->path().filename());
   if (auto st = d.exec(kSchema); !st)
     return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
   if (!keptOriginal.empty())
@@ -168,7 +170,7 @@ Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::pa
   if (!hasGroup)
     if (auto st = d.exec("ALTER TABLE entries ADD COLUMN grp INTEGER"); !st)
       return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
-  d.prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('game_folder', ?)").bind(1, absoluteFolder(gameRoot).string()).run();
+  d.prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('game_folder', ?)").bind(1, platform::utf8Path(absoluteFolder(gameRoot))).run();
   return std::unique_ptr<Store>(new Store(dir, std::move(*db)));
 }
 
@@ -179,7 +181,7 @@ bool Store::everDone(std::string_view file) const {
 }
 
 Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view file) {
-  const fs::path copy = dir_ / "originals" / std::string(file);
+  const fs::path copy = dir_ / "originals" / platform::pathFromUtf8(file);
   std::error_code ec;
   auto known = db_->prepare("SELECT size FROM originals WHERE file = ?");
   known.bind(1, file);
@@ -210,7 +212,7 @@ Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view
     size = bytes->size();
   }
   gamefiles::testStopAt("original-copied");
-  const std::string stored = fs::path("originals") / std::string(file);
+  const std::string stored = "originals/" + std::string(file);
   if (!db_->prepare("INSERT INTO originals(file, stored, size, time) VALUES(?, ?, ?, ?)")
            .bind(1, file)
            .bind(2, stored)
@@ -365,7 +367,7 @@ std::optional<fs::path> Store::originalPath(std::string_view file) const {
   if (!row.step()) return std::nullopt;
   const std::string name = row.text(0);
   if (!gamefiles::isGameFileName(name)) return std::nullopt;
-  return dir_ / "originals" / name;
+  return dir_ / "originals" / platform::pathFromUtf8(name);
 }
 
 Result<fs::path> Store::intactOriginal(std::string_view file) const {

@@ -26,6 +26,8 @@
 #include "ui/window_drag.h"
 #include "ui/window_memory.h"
 #include "ui/window_help.h"
+#include "tables/kind_module.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::historyui {
 namespace theme = ui::theme;
@@ -182,7 +184,7 @@ void HistoryWindow::watchFiles() {
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   const auto folder = ctx_.folder();
   for (const auto& name : gamefiles::gameFileNames())
-    if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
+    if (auto path = folder.find(name)) watcher_->addPath(ui::fromPath(*path));
 }
 
 history::History HistoryWindow::history() const {
@@ -201,7 +203,7 @@ void HistoryWindow::reload() {
     기록안내->setText(q(entries.error().message));
     return;
   }
-  const auto words = changes::allDescribers(ctx_.folder());
+  const auto words = tables::allDescribers(ctx_.folder());
   const auto effect = history::inEffect(*entries);
   int lines = 0;
   for (std::size_t i = 0; i < entries->size(); ++i) {

@@ -28,6 +28,8 @@ public:
 
   void ItemListRtn(int unused = 1);
   void ItemLoadRtn(int position);
+  // A record asked for by another window: the item at that list position.
+  void showRecord(int position) override { ItemLoadRtn(position); }
 
   ItemDefinitionEditor& editor() { return *editor_; }
   ui::FilePicker* picker() const { return picker_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamefiles/cp949.h"
+#include "records/codings.h"
 
 namespace ternolk::items {
 
@@ -55,6 +56,7 @@ Result<std::array<std::uint8_t, kNameSize>> encodeName(std::string_view utf8) {
                       "\" (" + std::to_string(chars.size()) + "글자)");
   if (std::find(chars.begin(), chars.end(), U'\0') != chars.end())
     return rangeError("아이템 이름에 NUL 문자를 쓸 수 없습니다");
+  if (auto st = records::checkNameCharacters("아이템 이름", utf8); !st) return st.error();
   auto encoded = cp949::encode(utf8);
   if (!encoded) return rangeError("아이템 이름에 CP949로 쓸 수 없는 글자가 있습니다: \"" + std::string(utf8) + "\"");
   // Six characters take at most 12 bytes, so the NUL always fits.

@@ -33,6 +33,7 @@ Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, st
     case Field::Surname:
     case Field::GivenName:
     case Field::CourtesyName: {
+      if (auto st = records::checkNameCharacters(row->label, value); !st) return st;
       // A part as typed must be what the 4-byte field stores: a cut the window
       // would only note is refused here.
       auto part = records::encodeNamePart(value);

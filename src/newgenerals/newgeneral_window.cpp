@@ -16,6 +16,7 @@
 #include "ui/search_combo.h"
 #include "ui/skill_tactic_buttons.h"
 #include "ui/theme.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::newgenerals {
 
@@ -411,7 +412,7 @@ bool NewGeneralWindow::exportCard(const QString& path) {
   if (!palette) return fail(palette.error());
   auto png = cards::cardPng(source->card, *palette);
   if (!png) return fail(png.error());
-  if (auto s = cards::writeCardFile(path.toStdString(), *png, folder); !s) return fail(s.error());
+  if (auto s = cards::writeCardFile(ui::toPath(path), *png, folder); !s) return fail(s.error());
   return true;
 }
 
@@ -422,7 +423,7 @@ void NewGeneralWindow::importCard(const QString& path) {
     showState();
     return;
   }
-  auto card = cards::readCardFile(path.toStdString());
+  auto card = cards::readCardFile(ui::toPath(path));
   if (!card) {
     ui::showMessage(this, QStringLiteral("카드 가져오기"), QString::fromStdString(card.error().message));
     return;
@@ -430,7 +431,13 @@ void NewGeneralWindow::importCard(const QString& path) {
   cards::CardImportWindow window(ctx_, position, std::move(*card), this);
   if (window.exec() != QDialog::Accepted) return;
   const auto folder = ctx_.folder();
-  (void)gamefiles::JangsuListRtn(folder, ctx_.lists);  // a scenario general's name reads anew everywhere
+  // A scenario general's name and face read anew everywhere. The routine
+  // appends, so it fills lists of its own that replace the old ones whole.
+  gamefiles::NameLists fresh;
+  if (gamefiles::JangsuListRtn(folder, fresh)) {
+    ctx_.lists.장수이름 = std::move(fresh.장수이름);
+    ctx_.lists.장수얼굴번호 = std::move(fresh.장수얼굴번호);
+  }
   editor_->SinJangsuListRtn();
   fillList();
   if (auto st = editor_->select(position); !st) helper_->showError(st.error());

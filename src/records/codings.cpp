@@ -1,5 +1,7 @@
 #include "records/codings.h"
 
+#include <cstdio>
+
 #include "gamefiles/cp949.h"
 #include "records/field_table.h"
 
@@ -157,7 +159,18 @@ Result<std::array<std::uint8_t, N>> encodeCut(const std::u32string& chars, std::
 }
 }  // namespace
 
+Status checkNameCharacters(std::string_view label, std::string_view typed) {
+  for (char32_t ch : cp949::toU32(typed)) {
+    if (ch >= 0x20 && (ch < 0x7F || ch > 0x9F)) continue;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+    return rangeError(std::string(label) + "에 제어 문자를 쓸 수 없습니다: " + code);
+  }
+  return Status::success();
+}
+
 Result<std::array<std::uint8_t, kNamePartSize>> encodeNamePart(std::string_view typed) {
+  if (auto st = checkNameCharacters("이름", typed); !st) return st.error();
   const std::u32string in = cp949::toU32(typed);
   std::u32string kept;
   for (std::size_t i = 0; i < 4; ++i) {

@@ -110,6 +110,10 @@ std::string decodeNamePart(ByteSpan part);
 // boundary (a two-byte character that would be split is dropped whole and its
 // place filled with zero bytes). A character without a CP949 code is refused.
 Result<std::array<std::uint8_t, kNamePartSize>> encodeNamePart(std::string_view typed);
+// A name holds no control character (U+0000 to U+001F, U+007F to U+009F): the
+// game draws none, and a tab or a line break in a name breaks every list and
+// file it is shown in. The refusal names the field (`label`) and the character.
+Status checkNameCharacters(std::string_view label, std::string_view typed);
 // The 10-byte full-name field of a system new-general record: surname and
 // given name (each trimmed), one zero byte, spaces up to 10 bytes, cut on a
 // character boundary.

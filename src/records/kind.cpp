@@ -8,6 +8,11 @@ const KeyRow* KindDeclaration::row(std::string_view keyOrLabel) const {
   return nullptr;
 }
 
+std::string KindDeclaration::label(std::string_view key) const {
+  const KeyRow* r = row(key);
+  return r ? std::string(r->label) : std::string(key);
+}
+
 const KeyRow* KindDeclaration::settable(std::string_view key) const {
   for (const auto& r : rows)
     if (r.key == key) return r.readOnly ? nullptr : &r;

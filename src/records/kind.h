@@ -16,6 +16,10 @@
 
 namespace ternolk::records {
 
+// The editor windows a record may open in; a window asks for one by this,
+// never by another window's name.
+enum class Editor { None, General, City, NewGeneral, Item, ItemDefinition };
+
 // What a key's value stands for; the presenter turns it into words.
 enum class Refers {
   Nothing,  // a number or a text that reads as it is
@@ -45,6 +49,9 @@ struct KeyRow {
   Refers refers = Refers::Nothing;
   std::span<const NamedValue> words{};  // Refers::Named
   bool noneAllowed = false;           // a chooser offers "없음" (an empty cell or its none value)
+  // A read-only row that is another row's value in words ("kind_name" for
+  // "kind"): comparisons show that row by these words and not this one apart.
+  std::string_view wordsOf{};
   // The bytes of the record the row owns; width 0 when it owns none there (a
   // value read from another area, or derived).
   std::size_t offset = 0;
@@ -83,6 +90,8 @@ struct KindDeclaration {
 
   // The row of a key or a Korean label; null when none.
   const KeyRow* row(std::string_view keyOrLabel) const;
+  // The Korean label of a key, as every surface and the history's words say it.
+  std::string label(std::string_view key) const;
   // The row `set` takes for a key (keys only, not labels); null for an
   // unknown or read-only key.
   const KeyRow* settable(std::string_view key) const;

@@ -3,10 +3,14 @@
 #include <map>
 
 #include "cities/city_record.h"
+#include "cities/city_store.h"
 #include "generals/force_rulers.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
+#include "changes/describers.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
+#include "cities/city_kind.h"
 
 namespace ternolk::tables {
 
@@ -85,31 +89,19 @@ protected:
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
-    // Changed fields over the records as the file holds them now.
-    auto now = folder_.read(slot_.fileName(), save::cityOffset(1), kCityRecordSize * kCityCount);
-    if (!now) return now.error();
-    std::vector<gamefiles::Area> writes;
-    std::vector<Bytes> expected;  // the records as the table read them
-    std::vector<CityRecord> written;
+    // The cities' store lays the changed fields over the records as the file holds them now.
+    std::vector<CityEdit> edits;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const int r = rows[i];
-      CityRecord rec{};
-      std::copy_n(now->begin() + kCityRecordSize * r, kCityRecordSize, rec.begin());
-      for (int c : changedColumns[i]) {
-        const records::FieldSpec& f = *columns()[c].row->plain;
-        records::writeStored(rec, f, records::readStored(rows_[r].values, f));
-      }
-      writes.push_back({save::cityOffset(r + 1), Bytes(rec.begin(), rec.end())});
-      expected.emplace_back(rows_[r].stored.begin(), rows_[r].stored.end());
-      written.push_back(rec);
+      CityEdit edit{r + 1, rows_[r].stored, rows_[r].values, {}};
+      for (int c : changedColumns[i]) edit.fields.push_back(columns()[c].row->plain);
+      edits.push_back(std::move(edit));
     }
     const std::string description =
         std::to_string(slot_.number()) + "번 세이브 · 도시 일람 (" + std::to_string(rows.size()) + "곳)";
-    // A field another program changed since the table read it is not overwritten unasked.
-    gamefiles::WriteNote note{description};
-    note.expected = expected;
-    if (auto st = folder_.write(slot_.fileName(), writes, note); !st) return st;
-    for (std::size_t i = 0; i < rows.size(); ++i) rows_[rows[i]].stored = rows_[rows[i]].values = written[i];
+    auto written = CityStore(folder_, slot_).save(edits, std::nullopt, description);
+    if (!written) return written.error();
+    for (std::size_t i = 0; i < rows.size(); ++i) rows_[rows[i]].stored = rows_[rows[i]].values = (*written)[i];
     return Status::success();
   }
 
@@ -133,6 +125,26 @@ private:
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
                                                 const records::KindDeclaration& kind) {
   return loadedTable<CityTable>(folder, slot, kind);
+}
+
+const KindModule& cityModule() {
+  static const KindModule kind{
+      .declaration = cities::cityKind,
+      .slot = SlotUse::Required,
+      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openCities(f, *s); },
+      .files = [](std::optional<gamefiles::Slot> s) { return s ? std::vector<std::string>{s->fileName()} : std::vector<std::string>{}; },
+      .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot> s) { return s ? s->fileName() : std::string(); },
+      .editor = records::Editor::City,
+      .describe =
+          [](const auto& areas, auto& w, changes::FolderNames* names) {
+            changes::describeSaveCities(areas, w, cities::cityKind(), names);
+          },
+  };
+  return kind;
+}
+
+Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
+  return openCities(folder, slot, cities::cityKind());
 }
 
 }  // namespace ternolk::tables

@@ -16,15 +16,18 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool isWholeNumber(std::string_view t) {
-  if (t.starts_with('-')) t.remove_prefix(1);
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
+// What a spreadsheet takes for the start of a formula or of a signed number
+// ("-1" becomes the number −1, "+1" the number 1): the ASCII signs, and the
+// full-width ones some spreadsheets read as the same; spaces before them are
+// skipped as a spreadsheet skips them (" -1" is the number −1 too).
 bool startsLikeFormula(std::string_view t) {
+  while (t.starts_with(' ')) t.remove_prefix(1);
   if (t.empty()) return false;
   const char c = t.front();
-  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+  if (c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r') return true;
+  for (std::string_view wide : {"\xEF\xBC\x9D", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "\xEF\xBC\xA0"})  // ＝ ＋ － ＠
+    if (t.starts_with(wide)) return true;
+  return false;
 }
 
 // Where well-formed UTF-8 (no overlong forms, no surrogates, nothing past
@@ -142,7 +145,7 @@ int noSpace(unsigned char) { return 0; }
 // A text that begins with "'" is guarded too, so that the one "'" import
 // removes is always the guard's: every text comes back as it was written.
 std::string guardCell(std::string_view cell) {
-  if ((startsLikeFormula(cell) && !isWholeNumber(cell)) || cell.starts_with('\'')) return "'" + std::string(cell);
+  if (startsLikeFormula(cell) || cell.starts_with('\'')) return "'" + std::string(cell);
   return std::string(cell);
 }
 
@@ -152,12 +155,14 @@ std::string unguardCell(std::string_view cell) {
   return std::string(cell);
 }
 
-std::string writeCsv(const CsvRows& rows) {
+std::string writeCsv(const CsvRows& rows, const std::vector<bool>& numberColumns) {
   std::string out(kBom);
-  for (const auto& row : rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto& row = rows[r];
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (c) out += ',';
-      const std::string cell = guardCell(row[c]);
+      const bool number = r > 0 && c < numberColumns.size() && numberColumns[c];
+      const std::string cell = number ? row[c] : guardCell(row[c]);
       if (cell.find_first_of(",\"\r\n") == std::string::npos) {
         out += cell;
         continue;
@@ -253,7 +258,11 @@ std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, co
   CsvRows out;
   out.reserve(rs.size() + 1);
   std::vector<std::string> header;
-  for (int c : cols) header.push_back(names == CsvHeader::Labels ? table.columns()[c].label : table.columns()[c].key);
+  std::vector<bool> numbers;
+  for (int c : cols) {
+    header.push_back(names == CsvHeader::Labels ? table.columns()[c].label : table.columns()[c].key);
+    numbers.push_back(table.columns()[c].number);
+  }
   out.push_back(std::move(header));
   for (int r : rs) {
     std::vector<std::string> line;
@@ -261,7 +270,7 @@ std::string exportCsv(const RecordTable& table, const std::vector<int>& rows, co
     for (int c : cols) line.push_back(table.cell(r, c));
     out.push_back(std::move(line));
   }
-  return writeCsv(out);
+  return writeCsv(out, numbers);
 }
 
 std::vector<std::string> faultLines(const ImportResult& result) {

@@ -26,14 +26,16 @@ struct CsvLimits {
   std::size_t maxListedFaults = 100;
 };
 
-// A text cell that a spreadsheet would take for a formula gets one leading
-// "'"; whole numbers (such as -5) never do. A text that begins with "'"
+// A text cell that a spreadsheet would take for a formula or a signed number
+// ("=1", "-1", "+1", "@a") gets one leading "'". A text that begins with "'"
 // gets one too, so unguardCell(guardCell(t)) is t for every text.
 std::string guardCell(std::string_view cell);
 std::string unguardCell(std::string_view cell);
 
-// The file's text: BOM, CRLF, every cell guarded and quoted where needed.
-std::string writeCsv(const CsvRows& rows);
+// The file's text: BOM, CRLF, every text cell guarded, every cell quoted where
+// needed. Cells of the rows after the first in a column that `numberColumns`
+// marks are numbers, written as they are (never guarded).
+std::string writeCsv(const CsvRows& rows, const std::vector<bool>& numberColumns = {});
 
 // The text of the bytes as UTF-8, from UTF-8 (with or without the mark) or
 // CP949; any other encoding is refused with a message.

@@ -10,6 +10,8 @@
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "generals/force_rulers.h"
+#include "changes/describers.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {
@@ -137,47 +139,21 @@ protected:
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
-    // The changed fields are laid over the file as it is now, so bytes another
-    // program changed since the table was read stay as they are.
-    auto now = readAreas(folder_, slot_.fileName());
-    if (!now) return now.error();
-    std::vector<gamefiles::Area> writes;
-    std::vector<Bytes> expected;  // the areas as the table read them
-    std::vector<GeneralAreas> written;
+    // The generals' store lays the changed fields over the file as it is now.
+    std::vector<GeneralEdit> edits;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Row& row = rows_[rows[i]];
       FieldSet fields;
       for (int c : changedColumns[i]) fields |= fieldsOfKey(columns()[c].key);
-      const GeneralAreas current = areasOf(*now, row.stored.number);
-      auto e = encodeGeneral(row.values, current, ctx_.curYear, fields);
-      if (!e) return Error{e.error().kind, std::to_string(row.stored.number) + "번 장수: " + e.error().message};
-      const int n = row.stored.number;
-      const GeneralAreas& read = row.stored;
-      if (e->record != current.record) {
-        writes.push_back({save::generalOffset(n), Bytes(e->record.begin(), e->record.end())});
-        expected.emplace_back(read.record.begin(), read.record.end());
-      }
-      if (e->location != current.location) {
-        writes.push_back({save::locationOffset(n), Bytes(e->location.begin(), e->location.end())});
-        expected.emplace_back(read.location.begin(), read.location.end());
-      }
-      if (e->block && e->block != current.block) {
-        writes.push_back({save::newGeneralBlockOffset(n - kFirstNewGeneral), Bytes(e->block->begin(), e->block->end())});
-        expected.push_back(read.block ? Bytes(read.block->begin(), read.block->end()) : Bytes());
-      }
-      written.push_back(*e);
+      edits.push_back({row.stored, row.values, fields});
     }
-    if (!writes.empty()) {
-      const std::string description = std::to_string(slot_.number()) + "번 세이브 · 장수 일람 (" +
-                                      std::to_string(rows.size()) + "명)";
-      // A field another program changed since the table read it is not overwritten unasked.
-      gamefiles::WriteNote note{description};
-      note.expected = expected;
-      if (auto st = folder_.write(slot_.fileName(), writes, note); !st) return st;
-    }
+    const std::string description =
+        std::to_string(slot_.number()) + "번 세이브 · 장수 일람 (" + std::to_string(rows.size()) + "명)";
+    auto written = GeneralStore(folder_, slot_, ctx_.curYear).save(edits, description);
+    if (!written) return written.error();
     for (std::size_t i = 0; i < rows.size(); ++i) {
       Row& row = rows_[rows[i]];
-      row.stored = written[i];
+      row.stored = (*written)[i];
       row.values = decodeGeneral(row.stored, ctx_.curYear);
     }
     return Status::success();
@@ -202,6 +178,19 @@ private:
 
 Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
   return loadedTable<GeneralTable>(folder, slot);
+}
+
+const KindModule& generalModule() {
+  static const KindModule kind{
+      .declaration = generalKind,
+      .slot = SlotUse::Required,
+      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openGenerals(f, *s); },
+      .files = [](std::optional<gamefiles::Slot> s) { return s ? std::vector<std::string>{s->fileName()} : std::vector<std::string>{}; },
+      .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot> s) { return s ? s->fileName() : std::string(); },
+      .editor = records::Editor::General,
+      .describe = [](const auto& areas, auto& w, changes::FolderNames* names) { changes::describeSaveGenerals(areas, w, names); },
+  };
+  return kind;
 }
 
 }  // namespace ternolk::tables

@@ -10,6 +10,8 @@
 #include "items/item_kind.h"
 #include "items/item_record.h"
 #include "items/item_store.h"
+#include "changes/describers.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {
@@ -201,6 +203,32 @@ private:
 Result<std::unique_ptr<RecordTable>> openItems(const gamefiles::GameFolder& folder,
                                                std::optional<gamefiles::Slot> slot) {
   return loadedTable<ItemTable>(folder, slot);
+}
+
+const KindModule& itemModule() {
+  // Definitions live in the scenario file, their owners in the save.
+  static const KindModule kind{
+      .declaration = items::itemKind,
+      .slot = SlotUse::Optional,
+      .open = openItems,
+      .files =
+          [](std::optional<gamefiles::Slot> s) {
+            std::vector<std::string> files{gamefiles::scenario::kFile};
+            if (s) files.push_back(s->fileName());
+            return files;
+          },
+      .fileOf =
+          [](std::int64_t, std::string_view key, std::optional<gamefiles::Slot> s) {
+            return key == "owner" && s ? s->fileName() : std::string(gamefiles::scenario::kFile);
+          },
+      .editor = records::Editor::ItemDefinition,
+      .describe =
+          [](const auto& areas, auto& w, changes::FolderNames* names) {
+            changes::describeItemDefinitions(areas, w);
+            changes::describeItemOwners(areas, w, names);
+          },
+  };
+  return kind;
 }
 
 }  // namespace ternolk::tables

@@ -11,6 +11,8 @@
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_store.h"
+#include "changes/describers.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {
@@ -190,6 +192,30 @@ private:
 
 Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder& folder) {
   return loadedTable<NewGeneralTable>(folder);
+}
+
+const KindModule& newGeneralModule() {
+  // Scenario generals in the scenario file, new generals in the system file.
+  static const KindModule kind{
+      .declaration = newGeneralKind,
+      .slot = SlotUse::None,
+      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot>) { return openNewGenerals(f); },
+      .files =
+          [](std::optional<gamefiles::Slot>) {
+            return std::vector<std::string>{sy::kFile, scenario::kFile};
+          },
+      .fileOf =
+          [](std::int64_t position, std::string_view, std::optional<gamefiles::Slot>) {
+            return std::string(position >= kFirstSystemPosition ? sy::kFile : scenario::kFile);
+          },
+      .editor = records::Editor::NewGeneral,
+      .describe =
+          [](const auto& areas, auto& w, changes::FolderNames*) {
+            changes::describeScenarioGenerals(areas, w);
+            changes::describeSystemGenerals(areas, w);
+          },
+  };
+  return kind;
 }
 
 }  // namespace ternolk::tables

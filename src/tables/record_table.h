@@ -4,7 +4,6 @@
 // labels, cells the texts `show` gives. Edits go through each field's own rule
 // and are checked whole: a batch is applied entirely or not at all. A save
 // writes only the changed records, one write (one history entry) per file.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -188,19 +187,6 @@ Result<std::unique_ptr<RecordTable>> loadedTable(Args&&... args) {
   return std::unique_ptr<RecordTable>(std::move(t));
 }
 
-// The record kinds there are, each with its declaration and how its table opens.
-enum class Kind { Generals, Cities, Items, NewGenerals };
-inline constexpr std::array<Kind, 4> kKinds = {Kind::Generals, Kind::Cities, Kind::Items, Kind::NewGenerals};
-enum class SlotUse { Required, Optional, None };  // whether the kind's table reads a save slot
-const records::KindDeclaration& declarationOf(Kind kind);
-SlotUse slotUseOf(Kind kind);
-// The kind whose declaration has that command name ("general"); nullopt when none.
-std::optional<Kind> kindOfCommand(std::string_view command);
-// The table of a kind; a kind that needs a slot refuses to open without one.
-// Each reads what it shows in a few reads of whole areas; a failed read gives
-// the file's message and no table.
-Result<std::unique_ptr<RecordTable>> openTable(Kind kind, const gamefiles::GameFolder& folder,
-                                               std::optional<gamefiles::Slot> slot);
 Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
 // The cities' table over a declaration of the city record other than the

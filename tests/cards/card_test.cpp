@@ -86,6 +86,10 @@ TEST(CardJson, RefusesAnythingElse) {
       {"system birth year below 100", [](json& d) { d["general"]["birth_year"] = 99; }, "출생"},
       {"experience above 100", [](json& d) { d["general"]["politics_exp"] = 300; }, "경험치"},
       {"name too long", [](json& d) { d["general"]["given_name"] = "자룡운"; }, "given_name"},
+      {"tab in a name", [](json& d) { d["general"]["surname"] = "조\t"; }, "성에 제어 문자를 쓸 수 없습니다: U+0009"},
+      {"line break in a name", [](json& d) { d["general"]["courtesy_name"] = "자\n"; }, "자에 제어 문자"},
+      {"DEL in a name", [](json& d) { d["general"]["given_name"] = "\x7f"; }, "명에 제어 문자"},
+      {"U+0001 in a name", [](json& d) { d["general"]["given_name"] = "\x01"; }, "명에 제어 문자"},
       {"unknown skill", [](json& d) { d["general"]["skills"] = {"비행"}; }, "특기"},
       {"two skills in one name", [](json& d) { d["general"]["skills"] = {"화공,신산"}; }, "특기"},
       {"14 tactics", [](json& d) { d["general"]["tactics"].erase(0); }, "15"},
@@ -115,6 +119,42 @@ TEST(CardJson, ScenarioCardKeepsTheScenarioBirthRange) {
   auto r = parseCard(d.dump(), "c.png");
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_EQ(r->values.birthYear, 50);
+}
+
+// A card's numbers are read as the numbers they are: one that fits no field is
+// refused naming the number the card holds, never a wrapped one (2^64 − 1 read
+// as a signed number is −1, which the refusal would then name).
+TEST(CardJson, NumbersAreReadAsWrittenAndRefusedNamingThem) {
+  const std::string good = cardJson(sampleCard(true));
+  struct Case {
+    const char* field;  // as the card writes it, with its value
+    const char* written;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"\"birth_year\":168", "18446744073709551615", "18446744073709551615"},
+      {"\"war\":96", "18446744073709551615", "18446744073709551615"},
+      {"\"war\":96", "9223372036854775808", "9223372036854775808"},
+      {"\"war\":96", "4294967296", "4294967296"},
+      {"\"war\":96", "-9223372036854775808", "-9223372036854775808"},
+      {"\"war\":96", "100000000000000000000", "범위"},
+      {"\"war\":96", "-100000000000000000000", "범위"},
+      {"\"charm_exp\":7", "18446744073709551616", "범위"},
+      {"\"tactics\":[6", "18446744073709551615", "18446744073709551615"},
+  };
+  for (const auto& c : cases) {
+    std::string text = good;
+    const auto at = text.find(c.field);
+    ASSERT_NE(at, std::string::npos) << c.field << " in " << good.substr(0, 300);
+    const std::string field(c.field);
+    const auto colon = field.find(field.back() == '6' && field.find('[') != std::string::npos ? '[' : ':');
+    text.replace(at, field.size(), field.substr(0, colon + 1) + c.written);
+    auto r = parseCard(text, "c.png");
+    ASSERT_FALSE(r) << c.field << " = " << c.written;
+    EXPECT_EQ(r.error().kind, ErrorKind::Range) << c.written;
+    EXPECT_NE(r.error().message.find(c.says), std::string::npos) << c.written << ": " << r.error().message;
+    EXPECT_EQ(r.error().message.find(": -1)"), std::string::npos) << r.error().message;
+  }
 }
 
 }  // namespace

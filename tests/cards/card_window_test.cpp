@@ -137,6 +137,40 @@ private slots:
     QCOMPARE(read(*into, "G_MAINDY.S8"), before);
   }
 
+  // A card put into a scenario general renames it everywhere at once: the
+  // main window's name and face lists are read anew (not grown by another
+  // 600 entries with the old names first), so the new-general list and the
+  // general editor show the card's name.
+  void importOntoAScenarioGeneralRenamesItEverywhere() {
+    const QString card = cardOf(600);
+    QVERIFY(!card.isEmpty());
+    const int position = 7;
+    auto w = openAt(position);
+    const std::size_t names = ctx->lists.장수이름.size(), faces = ctx->lists.장수얼굴번호.size();
+    const QString old = QString::fromStdString(ctx->lists.장수이름[position]);
+    const auto unused = **cards::firstUnusedFace(ctx->folder());
+    onModal("카드가져오기대화상자", [&](QWidget* d) {
+      auto* chooser = control<QComboBox>(d, "얼굴번호_콤보");
+      choose(chooser, chooser->findData(unused));
+      click(control<QPushButton>(d, "가져오기"));
+    });
+    w->importCard(card);
+
+    auto source = cards::cardOfGeneral(gamefiles::GameFolder(from->path()), 600);
+    QVERIFY(source);
+    const auto& n = source->card.values.names;
+    const QString name = QString::fromStdString(n[0] + n[1] + (n[2].empty() ? "" : " " + n[2]));
+    QVERIFY(name != old);
+    QCOMPARE(ctx->lists.장수이름.size(), names);
+    QCOMPARE(ctx->lists.장수얼굴번호.size(), faces);
+    QCOMPARE(QString::fromStdString(ctx->lists.장수이름[position]), name);
+    QCOMPARE(ctx->lists.장수얼굴번호[position], unused);
+    QCOMPARE(QString::fromStdString(ctx->lists.generalName(*gamefiles::Slot::fromNumber(1), position)), name);
+    auto* list = control<QComboBox>(*w, "장수리스트_콤보");
+    QCOMPARE(list->itemText(list->findData(position)), name);
+    QCOMPARE(control<QLabel>(*w, "장수이름")->text(), name);
+  }
+
   // What is no card is said in a message, and nothing is written.
   void notACardIsRefused() {
     auto w = openAt(601);

@@ -8,12 +8,14 @@
 #include "changes/describers.h"
 #include "cities/city_editor.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_kind.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "pictures/picture_format.h"
 #include "support/test_support.h"
+#include "tables/kind_module.h"
 
 namespace ternolk::changes {
 namespace {
@@ -50,7 +52,7 @@ protected:
   testing::TempDir data;
   testing::FixtureFolder game;
   std::unique_ptr<history::Journal> journal;
-  history::Describers words = allDescribers();
+  history::Describers words = tables::allDescribers();
 };
 
 TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
@@ -68,8 +70,8 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
   generals::FieldSet fields;
   fields.set(generals::bit(generals::Plain::Loyalty)).set(generals::bit(generals::Plain::Money));
   fields.set(generals::bit(generals::Field::Skills));
-  auto written = generals::writeGeneral(folder(), kSlot3, v, *stored, year, fields,
-                                        generals::generalSaveDescription(kSlot3, 42, "관우"));
+  auto written = generals::GeneralStore(folder(), kSlot3, year)
+                     .save({*stored, v, fields}, generals::generalSaveDescription(kSlot3, 42, "관우"));
   ASSERT_TRUE(written) << written.error().message;
 
   auto e = newest();
@@ -89,6 +91,29 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
       << join(lines);
   // No line names a record byte by offset when only named fields changed.
   for (const auto& l : lines) EXPECT_EQ(l.find("바이트 "), std::string::npos) << join(lines);
+}
+
+// The history says a field as every other surface does: by its label in the
+// general's declaration ("임관", "소재", "출생"), not in words of its own.
+TEST(GeneralWords, FieldsAreNamedByTheirLabels) {
+  const auto& kind = generals::generalKind();
+  const auto label = [&](const char* key) { return kind.label(key); };
+  const struct {
+    std::uint64_t offset;
+    Bytes before, after;
+    std::string line;
+  } cases[] = {
+      {save::generalOffset(42) + 1, {91}, {96}, "장수 42 · " + label("years_in_service") + " 190년 → 195년"},
+      {save::generalOffset(42) + 0, {3}, {5}, "장수 42 · " + label("force") + " 3 → 5"},
+      {save::locationOffset(42), {32, 0, 7, 7}, {80, 0, 7, 7}, "장수 42 · " + label("city") + " 3 → 6"},
+      {save::newGeneralBlockOffset(1) + save::kBlockBirth, {90}, {95}, "장수 601 · " + label("birth_year") + " 190 → 195"},
+      {save::newGeneralBlockOffset(1) + save::kBlockFace, {10, 0}, {11, 0}, "장수 601 · " + label("face") + " 10 → 11"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(tables::allDescribers().describe("svd_02.sav", {Area{c.offset, c.before, c.after}}), std::vector<std::string>{c.line});
+  EXPECT_EQ(label("years_in_service"), "임관");
+  EXPECT_EQ(label("city"), "소재");
+  EXPECT_EQ(label("birth_year"), "출생");
 }
 
 TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
@@ -163,9 +188,9 @@ TEST(Describe, ForcesReadWithTheirRulersAndOwnersWithTheirNames) {
   const std::vector<std::string> numbered = {"장수 42 · 세력 3 → 5", "장수 43 · 세력 5 → 9",
                                              "아이템 7 · 소유 상인 → 장수 20"};
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    EXPECT_EQ(allDescribers(GameFolder(game.path())).describe("SVD_02.SAV", {areas[i]}),
+    EXPECT_EQ(tables::allDescribers(GameFolder(game.path())).describe("SVD_02.SAV", {areas[i]}),
               std::vector<std::string>{named[i]});
-    EXPECT_EQ(allDescribers().describe("SVD_02.SAV", {areas[i]}), std::vector<std::string>{numbered[i]});
+    EXPECT_EQ(tables::allDescribers().describe("SVD_02.SAV", {areas[i]}), std::vector<std::string>{numbered[i]});
   }
 }
 
@@ -173,7 +198,7 @@ TEST(Describe, AreasOverSeveralRecordsNameEachRecord) {
   Bytes before(save::kCitySize * 2, 0), after = before;
   after[36] = 5;                          // city 3 gold
   after[save::kCitySize + 44] = 1;        // city 4 soldiers
-  auto lines = allDescribers().describe("SVD_00.SAV", {Area{save::cityOffset(3), before, after}});
+  auto lines = tables::allDescribers().describe("SVD_00.SAV", {Area{save::cityOffset(3), before, after}});
   EXPECT_EQ(lines, (std::vector<std::string>{"도시 3 · 금 0 → 5", "도시 4 · 병사 0 → 1"}));
 }
 
@@ -181,17 +206,17 @@ TEST(Describe, PicturesAreNamedByKindAndNumber) {
   using pictures::Kind;
   const auto small = pictures::kindInfo(Kind::SmallFace).bytes();
   Bytes before(small + 10, 0), after(small + 10, 1);
-  auto lines = allDescribers().describe("g_maindy.s8", {Area{pictures::pictureOffset(Kind::SmallFace, 121), before, after}});
+  auto lines = tables::allDescribers().describe("g_maindy.s8", {Area{pictures::pictureOffset(Kind::SmallFace, 121), before, after}});
   EXPECT_EQ(lines, (std::vector<std::string>{"작은 얼굴 그림 121 교체", "작은 얼굴 그림 122 교체"}));
-  lines = allDescribers().describe("G_MAINDY.S8", {Area{pictures::pictureOffset(Kind::Item, 3), Bytes(4, 0), Bytes(4, 9)}});
+  lines = tables::allDescribers().describe("G_MAINDY.S8", {Area{pictures::pictureOffset(Kind::Item, 3), Bytes(4, 0), Bytes(4, 9)}});
   EXPECT_EQ(lines, std::vector<std::string>{"아이템 그림 3 교체"});
 }
 
 TEST(Describe, BytesNoTableNamesAreListedByOffset) {
   // The save header and a file no describer knows.
-  auto lines = allDescribers().describe("svd_01.sav", {Area{save::kHeader, Bytes{1, 2}, Bytes{1, 3}}});
+  auto lines = tables::allDescribers().describe("svd_01.sav", {Area{save::kHeader, Bytes{1, 2}, Bytes{1, 3}}});
   EXPECT_EQ(lines, std::vector<std::string>{"바이트 " + std::to_string(save::kHeader + 1) + ": 02 → 03"});
-  lines = allDescribers().describe("other.bin", {Area{save::cityOffset(1) + 36, Bytes{0}, Bytes{1}}});
+  lines = tables::allDescribers().describe("other.bin", {Area{save::cityOffset(1) + 36, Bytes{0}, Bytes{1}}});
   EXPECT_EQ(lines, std::vector<std::string>{"바이트 " + std::to_string(save::cityOffset(1) + 36) + ": 00 → 01"});
 }
 

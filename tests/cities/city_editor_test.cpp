@@ -217,6 +217,39 @@ TEST_F(CityEditorTest, SupportMaximumIsWrittenWithTheNextCitySaveOnly) {
   EXPECT_TRUE(changesOnlyWithin(before, after, blocks)) << "the 656 bytes after each block stay";
 }
 
+// The support button against another program: bytes it changed in the
+// support blocks are a conflict of "민심" when the button writes them; when
+// the button was not pressed, they are left as that program wrote them.
+TEST_F(CityEditorTest, SupportAnotherProgramChangedIsAskedAboutOnlyWhenTheButtonWritesIt) {
+  const gamefiles::GameFolder folder(fx.path());
+  CityEditor e(folder, *gamefiles::Slot::fromDigit(kDigit));
+  ASSERT_TRUE(e.ColorLoadtRtn().ok());
+  ASSERT_TRUE(e.DataLoadtRtn(3).ok());
+  e.setText(CityField::Gold, "5");
+  patchFile(saveFile(), save::supportBlockOffset(4) + 7, Bytes{9});  // another program
+  Bytes theirs = readFile(saveFile());
+  ASSERT_TRUE(e.SaveDosiRTN(3).ok());
+  Bytes after = readFile(saveFile());
+  EXPECT_TRUE(changesOnlyWithin(theirs, after, {fieldRange(3, CityField::Gold)}));
+
+  patchFile(saveFile(), save::supportBlockOffset(2), Bytes{1});  // and again
+  theirs = readFile(saveFile());
+  e.setSupportMaximum();
+  const Status refused = e.SaveDosiRTN(3);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, ErrorKind::Changed);
+  EXPECT_NE(refused.error().message.find("모든 도시 민심: 파일 다른 값, 고친 값 최대"), std::string::npos)
+      << refused.error().message;
+  EXPECT_EQ(readFile(saveFile()), theirs);
+  {
+    gamefiles::OverwriteChanged yes(folder.session().get());
+    ASSERT_TRUE(e.SaveDosiRTN(3).ok());
+  }
+  after = readFile(saveFile());
+  for (int k = 1; k <= kSupportBlockCount; ++k)
+    for (std::uint64_t at = supportRange(k).begin; at < supportRange(k).end; ++at) EXPECT_EQ(after[at], 255);
+}
+
 TEST_F(CityEditorTest, SupportToggledTwiceRestoresTheLoadedBytes) {
   const Bytes before = readFile(saveFile());
   auto e = loaded(8);

@@ -460,32 +460,50 @@ private slots:
     QCOMPARE(testing::readFile(saveFile()), before);
   }
 
-  // Another program changed the gold while the window showed it: 저장 asks
-  // before overwriting; 아니오 keeps the other program's bytes, 예 saves.
+  // Another program changed 금 and 군량 while the window showed them and the
+  // user typed 금: 저장 asks, naming 금 with both values; 아니오 keeps the
+  // other program's bytes, 예 writes 금 alone and keeps its 군량.
   void aSaveOverBytesAnotherProgramChangedAsksFirst() {
-    ctx->writeSession->setRememberReads(true);
     auto w = open();
-    setCityRecord(1, CityField::Gold, 4321);  // another program
-    const Bytes theirs = testing::readFile(saveFile());
     typeInto(field(*w, "금"), "9");
+    setCityRecord(1, CityField::Gold, 4321);  // another program
+    setCityRecord(1, CityField::Food, 777);
+    const Bytes theirs = testing::readFile(saveFile());
     {
       ModalAnswerer answer;  // the question is answered without 예
       QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
       QCOMPARE(answer.messages.size(), 1);
       QVERIFY2(answer.messages[0].contains(QStringLiteral("다른 프로그램이 svd_03.sav")), qPrintable(answer.messages[0]));
+      QVERIFY2(answer.messages[0].contains(QStringLiteral("도시 1 금: 파일 4321, 고친 값 9")), qPrintable(answer.messages[0]));
+      QVERIFY(!answer.messages[0].contains(QStringLiteral("군량")));
     }
     QCOMPARE(testing::readFile(saveFile()), theirs);
     {
-      QTimer yes;
-      connect(&yes, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-          if (auto* b = box->button(QMessageBox::Yes)) b->click();
-      });
-      yes.start(5);
+      ModalAnswerer answer;
+      answer.yes = true;
       QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
+      QCOMPARE(answer.messages.size(), 1);
     }
-    const auto gold = save::cityOffset(1) + cities::fieldSpec(CityField::Gold).offset;
-    QCOMPARE(getU32(testing::readFile(saveFile()), gold), 9u);
+    Bytes expected = theirs;
+    putU32(expected, save::cityOffset(1) + cities::fieldSpec(CityField::Gold).offset, 9);
+    QCOMPARE(testing::readFile(saveFile()), expected);
+    QCOMPARE(field(*w, "군량")->text(), QString("777"));
+  }
+
+  // A field only another program changed is kept without a question, and the
+  // support blocks the button did not touch are not written back.
+  void aFieldOnlyAnotherProgramChangedIsKeptSilently() {
+    auto w = open();
+    typeInto(field(*w, "병사"), "5");
+    setCityRecord(1, CityField::Food, 777);  // another program
+    testing::patchFile(saveFile(), save::supportBlockOffset(2), Bytes{3, 4});
+    const Bytes theirs = testing::readFile(saveFile());
+    ModalAnswerer answer;
+    QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
+    QCOMPARE(answer.messages, QStringList{});
+    Bytes expected = theirs;
+    putU32(expected, save::cityOffset(1) + cities::fieldSpec(CityField::Soldiers).offset, 5);
+    QCOMPARE(testing::readFile(saveFile()), expected);
   }
 };
 

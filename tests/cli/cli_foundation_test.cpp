@@ -330,7 +330,7 @@ TEST(CliSettings, UnreadableSettingsFileIsNamedByEveryCommand) {
   TempDir dir;
   const auto settings = dir / "_Sam_.tmx";
   std::filesystem::create_directory(settings);
-  setenv("TERNOLK_SETTINGS", settings.c_str(), 1);
+  testing::setEnv("TERNOLK_SETTINGS", settings);
   const std::vector<std::vector<std::string>> cases = {
       {"slots"},
       {"names", "--json"},
@@ -359,7 +359,7 @@ TEST(CliSettings, UnreadableSettingsFileIsNamedByEveryCommand) {
   auto demo = runCli({"demo", (dir / "file" / "demo").string()});
   EXPECT_EQ(demo.err.find("설정 파일"), std::string::npos) << demo.err;
   EXPECT_NE(demo.err.find("demo"), std::string::npos) << demo.err;
-  unsetenv("TERNOLK_SETTINGS");
+  testing::unsetEnv("TERNOLK_SETTINGS");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
   void SetUp() override { copyFolder(demo_->path(), other.path()); }
 
   // Sets cells of one record in the other folder through its table, as a user would.
-  void set(Kind kind, std::optional<Slot> slot, std::int64_t key, const std::vector<std::pair<std::string, std::string>>& cells) {
+  void set(const tables::KindModule& kind, std::optional<Slot> slot, std::int64_t key, const std::vector<std::pair<std::string, std::string>>& cells) {
     auto t = tables::openTable(kind, gamefiles::GameFolder(other.path()), slot);
     ASSERT_TRUE(t) << t.error().message;
     const int row = (*t)->rowOf(key);
@@ -39,7 +39,7 @@ protected:
     ASSERT_TRUE((*t)->apply(edits).empty());
     ASSERT_TRUE((*t)->save());
   }
-  std::string cell(Kind kind, const fs::path& dir, std::optional<Slot> slot, std::int64_t key, const std::string& k) {
+  std::string cell(const tables::KindModule& kind, const fs::path& dir, std::optional<Slot> slot, std::int64_t key, const std::string& k) {
     auto t = tables::openTable(kind, gamefiles::GameFolder(dir), slot);
     return (*t)->cell((*t)->rowOf(key), (*t)->columnOf(k));
   }
@@ -52,22 +52,22 @@ protected:
 testing::TempDir* Compare::demo_ = nullptr;
 
 TEST_F(Compare, EqualSourcesDifferInNothing) {
-  for (Kind kind : tables::kKinds) {
-    auto d = compareKind(kind, here(), there());
+  for (const auto* kind : tables::kindModules()) {
+    auto d = compareKind(*kind, here(), there());
     ASSERT_TRUE(d) << d.error().message;
-    EXPECT_TRUE(d->empty()) << kindWord(kind) << ": " << (d->empty() ? "" : d->front().words());
+    EXPECT_TRUE(d->empty()) << kind->word() << ": " << (d->empty() ? "" : d->front().words());
   }
 }
 
 TEST_F(Compare, GivesExactlyTheChangedFieldsInWords) {
   const auto slot = Slot::fromNumber(1);
-  const std::string war = cell(Kind::Generals, demo_->path(), slot, 42, "war");
-  const std::string loyalty = cell(Kind::Generals, demo_->path(), slot, 42, "loyalty");
+  const std::string war = cell(tables::generalModule(), demo_->path(), slot, 42, "war");
+  const std::string loyalty = cell(tables::generalModule(), demo_->path(), slot, 42, "loyalty");
   const std::string newWar = war == "99" ? "98" : "99";
-  set(Kind::Generals, slot, 42, {{"war", newWar}, {"loyalty", loyalty == "100" ? "1" : "100"}});
-  set(Kind::Cities, slot, 3, {{"gold", "12345"}});
+  set(tables::generalModule(), slot, 42, {{"war", newWar}, {"loyalty", loyalty == "100" ? "1" : "100"}});
+  set(tables::cityModule(), slot, 3, {{"gold", "12345"}});
 
-  auto d = compareKind(Kind::Generals, there(), here());  // the changed folder is this side
+  auto d = compareKind(tables::generalModule(), there(), here());  // the changed folder is this side
   ASSERT_TRUE(d) << d.error().message;
   ASSERT_EQ(d->size(), 1u);
   const RecordDiff& g = d->front();
@@ -81,23 +81,48 @@ TEST_F(Compare, GivesExactlyTheChangedFieldsInWords) {
   EXPECT_EQ(g.words(), "장수 42 " + g.name + ": 무력 " + war + " → " + newWar + ", 충성 " + g.fields[1].before +
                            " → " + g.fields[1].after);
 
-  auto c = compareKind(Kind::Cities, there(), here());
+  auto c = compareKind(tables::cityModule(), there(), here());
   ASSERT_TRUE(c);
   ASSERT_EQ(c->size(), 1u);
   EXPECT_EQ(c->front().key, 3);
   ASSERT_EQ(c->front().fields.size(), 1u);
   EXPECT_EQ(c->front().fields[0].after, "12345");
   // Another save of the same folder: the slot changes, nothing else.
-  auto slots = compareKind(Kind::Cities, here(), {here().folder, Slot::fromNumber(2)});
+  auto slots = compareKind(tables::cityModule(), here(), {here().folder, Slot::fromNumber(2)});
   ASSERT_TRUE(slots);
   EXPECT_FALSE(slots->empty());
+}
+
+// A field and the column that words it are one line: "종류 명마 → 무기", not
+// "종류 0 → 1, 종류이름 명마 → 무기"; the JSON keeps both keys.
+TEST_F(Compare, AFieldAndItsWordsAreOneLine) {
+  const auto slot = Slot::fromNumber(1);
+  const std::string kind = cell(tables::itemModule(), demo_->path(), slot, 5, "kind");
+  const std::string kindName = cell(tables::itemModule(), demo_->path(), slot, 5, "kind_name");
+  const std::string owner = cell(tables::itemModule(), demo_->path(), slot, 5, "owner");
+  set(tables::itemModule(), slot, 5, {{"kind", kind == "1" ? "2" : "1"}, {"owner", owner == "42" ? "43" : "42"}});
+  const std::string newKindName = cell(tables::itemModule(), other.path(), slot, 5, "kind_name");
+  ASSERT_NE(kindName, newKindName);
+
+  auto d = compareKind(tables::itemModule(), there(), here());
+  ASSERT_TRUE(d) << d.error().message;
+  ASSERT_EQ(d->size(), 1u);
+  std::vector<std::string> keys;
+  for (const auto& f : d->front().fields) keys.push_back(f.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"kind", "kind_name", "owner", "owner_name"}));
+  const std::string words = d->front().words();
+  EXPECT_NE(words.find(": 종류 " + kindName + " → " + newKindName + ", 소유 "), std::string::npos) << words;
+  EXPECT_EQ(words.find("종류 이름"), std::string::npos) << words;
+  EXPECT_EQ(words.find("소유 장수"), std::string::npos) << words;
+  // The owner reads as a reference does, number and name.
+  EXPECT_NE(words.find(" · "), std::string::npos) << words;
 }
 
 TEST_F(Compare, ANewGeneralOnOneSideIsOneEntryAndTheOthersStayMatched) {
   // Empty the first system record's names in the other folder: it leaves the
   // list, and every later entry moves up a position.
   for (std::uint64_t part : {0, 5, 10}) testing::patchFile(other.path() / "svd_sys.sav", 24 + part, Bytes(4, 0));
-  auto d = compareKind(Kind::NewGenerals, here(), there());
+  auto d = compareKind(tables::newGeneralModule(), here(), there());
   ASSERT_TRUE(d) << d.error().message;
   ASSERT_EQ(d->size(), 1u) << d->back().words();
   EXPECT_EQ(d->front().presence, Presence::OnlyHere);
@@ -119,19 +144,19 @@ TEST_F(Compare, OriginalFolderReadsKeptOriginalsAndLeavesEveryFileAlone) {
   const Bytes saved = testing::readFile(other.path() / "svd_00.sav");
   testing::TempDir kept;
   fs::copy_file(demo_->path() / "svd_00.sav", kept.path() / "svd_00.sav");
-  set(Kind::Generals, slot, 7, {{"charm", "1"}});
+  set(tables::generalModule(), slot, 7, {{"charm", "1"}});
   const Bytes changed = testing::readFile(other.path() / "svd_00.sav");
   ASSERT_NE(changed, saved);
   fs::path dir;
   {
     const gamefiles::GameFolder folder(other.path());
-    auto o = OriginalFolder::make(folder, filesOf(Kind::Generals, slot), [&](const std::string& file) {
+    auto o = OriginalFolder::make(folder, tables::generalModule().files(slot), [&](const std::string& file) {
       return file == "svd_00.sav" ? std::optional(kept.path() / file) : std::nullopt;
     });
     ASSERT_TRUE(o) << o.error().message;
     dir = (*o)->folder().root();
     EXPECT_EQ((*o)->replaced(), std::vector<std::string>{"svd_00.sav"});
-    auto d = compareKind(Kind::Generals, {folder, slot}, {(*o)->folder(), slot});
+    auto d = compareKind(tables::generalModule(), {folder, slot}, {(*o)->folder(), slot});
     ASSERT_TRUE(d);
     ASSERT_EQ(d->size(), 1u);
     EXPECT_EQ(d->front().key, 7);
@@ -140,7 +165,7 @@ TEST_F(Compare, OriginalFolderReadsKeptOriginalsAndLeavesEveryFileAlone) {
   EXPECT_EQ(testing::readFile(other.path() / "svd_00.sav"), changed);
   EXPECT_EQ(testing::readFile(kept.path() / "svd_00.sav"), saved);
 
-  auto none = OriginalFolder::make(gamefiles::GameFolder(other.path()), filesOf(Kind::Generals, slot),
+  auto none = OriginalFolder::make(gamefiles::GameFolder(other.path()), tables::generalModule().files(slot),
                                    [](const std::string&) { return std::optional<fs::path>(); });
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().kind, ErrorKind::Missing);
@@ -152,18 +177,19 @@ TEST_F(Compare, OriginalFolderReadsKeptOriginalsAndLeavesEveryFileAlone) {
 TEST_F(Compare, EveryKindRefusesASideWithoutTheFilesItsTableReads) {
   const fs::path scen = other / "D_sce.s8", sys = other / "svd_sys.sav";
   fs::remove(scen);
-  for (Kind kind : tables::kKinds) {
+  for (const auto* kindp : tables::kindModules()) {
+    const auto& kind = *kindp;
     auto d = compareKind(kind, here(), there());
-    ASSERT_FALSE(d) << kindWord(kind) << ": " << d->size() << " differences";
-    EXPECT_EQ(d.error().kind, ErrorKind::Missing) << kindWord(kind);
-    EXPECT_EQ(d.error().message, "비교하는 쪽: 파일을 찾을 수 없습니다: D_sce.s8") << kindWord(kind);
+    ASSERT_FALSE(d) << kind.word() << ": " << d->size() << " differences";
+    EXPECT_EQ(d.error().kind, ErrorKind::Missing) << kind.word();
+    EXPECT_EQ(d.error().message, "비교하는 쪽: 파일을 찾을 수 없습니다: D_sce.s8") << kind.word();
     auto mirrored = compareKind(kind, there(), here());
-    ASSERT_FALSE(mirrored) << kindWord(kind);
-    EXPECT_EQ(mirrored.error().message, "이쪽: 파일을 찾을 수 없습니다: D_sce.s8") << kindWord(kind);
+    ASSERT_FALSE(mirrored) << kind.word();
+    EXPECT_EQ(mirrored.error().message, "이쪽: 파일을 찾을 수 없습니다: D_sce.s8") << kind.word();
   }
   fs::copy_file(demo_->path() / "D_sce.s8", scen);
   fs::resize_file(sys, 24 + 148 * 2);
-  auto d = compareKind(Kind::NewGenerals, here(), there());
+  auto d = compareKind(tables::newGeneralModule(), here(), there());
   ASSERT_FALSE(d);
   EXPECT_EQ(d.error().kind, ErrorKind::Short);
   EXPECT_NE(d.error().message.find("svd_sys.sav"), std::string::npos) << d.error().message;

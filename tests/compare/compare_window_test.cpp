@@ -80,12 +80,21 @@ private slots:
     // Every kind again, and a general's name typed into the search.
     choose(kinds, 0);
     const auto& first = *std::find_if(w.diffs().begin(), w.diffs().end(),
-                                      [](const compare::RecordDiff& d) { return d.kind == compare::Kind::Generals; });
+                                      [](const compare::RecordDiff& d) { return d.kind == &tables::generalModule(); });
     auto* search = control<QLineEdit>(w, "찾기_칸");
     typeInto(search, QString::fromStdString(first.name));
     const QStringList found = shownRows(view);
     QVERIFY(found.contains(QString::fromStdString(first.words())));
     for (const auto& row : found) QVERIFY(row.contains(QString::fromStdString(first.name)));
+    // A kind's header counts what the filter shows, of all it has.
+    const int generals = static_cast<int>(std::count_if(w.diffs().begin(), w.diffs().end(), [](const compare::RecordDiff& d) {
+      return d.kind == &tables::generalModule();
+    }));
+    QVERIFY(found.size() < generals);
+    QStringList headers;
+    for (int k = 0; k < view->model()->rowCount(); ++k) headers << view->model()->index(k, 0).data().toString();
+    QVERIFY2(headers.contains(QStringLiteral("장수 · %1 / %2개 다름").arg(found.size()).arg(generals)),
+             qPrintable(headers.join(" | ")));
 
     // A double-click opens the record in its editor, once this side's save is open.
     const QModelIndex row = view->model()->index(0, 0, view->model()->index(0, 0));
@@ -109,7 +118,7 @@ private slots:
 
   void fileAgainstItsOriginalShowsExactlyTheChange() {
     const auto slot = Slot::fromNumber(3);
-    auto t = tables::openTable(compare::Kind::Cities, ctx->folder(), slot);
+    auto t = tables::openTable(tables::cityModule(), ctx->folder(), slot);
     QVERIFY(t);
     const int row = (*t)->rowOf(11);
     QVERIFY((*t)->apply({{row, (*t)->columnOf("gold"), "4321"}}).empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -358,6 +359,70 @@ TEST_F(EditorTest, SavingGeneral42ChangesOnlyItsRecordAndLocation) {
   EXPECT_EQ(officeGrade(r), 8);
   EXPECT_EQ(locationIndex(g.location(42)), 4);
   EXPECT_EQ(getU16(g.location(42), 0) & 0x0F, getU16(std::span(before).subspan(loc, 2), 0) & 0x0F);
+}
+
+// Another program changes a field the user did not touch and the one the
+// user changed: the save refuses, naming the field with the file's value and
+// the typed one, and writes nothing; with the user's yes it writes the user's
+// field over the file as it is now, so the other program's field stays.
+TEST_F(EditorTest, ASaveLaysTheChangedFieldOverTheFileAsItIsNow) {
+  const std::uint64_t rec42 = save::generalOffset(42), loc42 = save::locationOffset(42),
+                      rec603 = save::generalOffset(603), block3 = save::newGeneralBlockOffset(3);
+  const struct Case {
+    const char* name;
+    int general;
+    std::function<void(GeneralEditor&)> edit;
+    std::uint64_t theirs;  // a field the user leaves alone
+    Bytes theirBytes;
+    std::uint64_t same;  // the field the user changes
+    Bytes sameBytes;
+    testing::Range sameField;
+    std::string line;  // the line naming it
+  } cases[] = {
+      {"plain", 42, [](GeneralEditor& e) { e.setBoxText(Box::Loyalty, "70"); }, rec42 + 38, {1, 0}, rec42 + 10, {10},
+       {rec42 + 10, rec42 + 11}, "장수 42 충성: 파일 10, 고친 값 70"},
+      {"location entry", 42, [](GeneralEditor& e) { e.clickLocation(4); }, rec42 + 2, {99}, loc42, {0x70, 0},
+       {loc42, loc42 + 2}, "장수 42 소재: 파일 8, 고친 값 5"},
+      {"skills", 42, [](GeneralEditor& e) { e.toggleSkill(18); }, rec42 + 60, {0x11}, rec42 + 57, {0x40},
+       {rec42 + 56, rec42 + 60}, "장수 42 특기: 파일 "},
+      {"new-general block", 603, [](GeneralEditor& e) { e.setBoxText(Box::Birth, "180"); }, rec603 + 3, {55},
+       block3 + save::kBlockBirth, {90}, {block3 + save::kBlockBirth, block3 + save::kBlockBirth + 1},
+       "장수 603 출생: 파일 190, 고친 값 180"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes start = testing::readFile(g.saveFile());
+    const gamefiles::GameFolder folder = g.folder();
+    GeneralEditor e({folder, &lists, kSlot, kCurYear});
+    ASSERT_TRUE(e.open(c.general).ok());
+    c.edit(e);
+    testing::patchFile(g.saveFile(), c.theirs, c.theirBytes);  // another program
+    testing::patchFile(g.saveFile(), c.same, c.sameBytes);
+    const Bytes theirs = testing::readFile(g.saveFile());
+
+    const Status refused = e.SaveJangsuRTN(c.general);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, ErrorKind::Changed);
+    EXPECT_NE(refused.error().message.find("svd_02.sav"), std::string::npos) << refused.error().message;
+    EXPECT_NE(refused.error().message.find(c.line), std::string::npos) << refused.error().message;
+    EXPECT_EQ(std::count(refused.error().message.begin(), refused.error().message.end(), '\n'), 1)
+        << "one line for the one field: " << refused.error().message;
+    EXPECT_EQ(testing::readFile(g.saveFile()), theirs);
+
+    {
+      gamefiles::OverwriteChanged yes(folder.session().get());
+      const Status saved = e.SaveJangsuRTN(c.general);
+      ASSERT_TRUE(saved.ok()) << saved.error().message;
+    }
+    const Bytes after = testing::readFile(g.saveFile());
+    EXPECT_TRUE(testing::changesOnlyWithin(theirs, after, {c.sameField}));
+    EXPECT_NE(after, theirs);
+    EXPECT_FALSE(e.changed());
+    // Saved again unchanged, nothing is written or asked.
+    EXPECT_TRUE(e.SaveJangsuRTN(c.general).ok());
+    EXPECT_EQ(testing::readFile(g.saveFile()), after);
+    testing::writeFile(g.saveFile(), start);
+  }
 }
 
 TEST_F(EditorTest, SavingGeneral605WritesItsBlockAndUpdatesTheFaceList) {

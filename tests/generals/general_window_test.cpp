@@ -362,6 +362,60 @@ private slots:
     QCOMPARE(saveBytes(), before);
   }
 
+  // Another program sets 충성 and 명성 while 충성 is typed: Ctrl+S asks, naming
+  // 충성 with the file's value and the typed one; 아니오 writes nothing, 예
+  // writes 충성 alone and keeps the other program's 명성.
+  void aSaveKeepsAnotherProgramsFieldAndAsksAboutTheOneTyped() {
+    auto w = open(42);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    typeInto(box(*w, "충성_값"), "70");
+    const auto at = save::generalOffset(42);
+    patchFile(g->saveFile(), at + 10, Bytes{10});    // 충성 (another program)
+    patchFile(g->saveFile(), at + 38, Bytes{1, 0});  // 명성
+    const Bytes theirs = saveBytes();
+    {
+      ModalAnswerer no;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+      QCOMPARE(no.messages.size(), 1);
+      QVERIFY2(no.messages[0].contains(QStringLiteral("장수 42 충성: 파일 10, 고친 값 70")), qPrintable(no.messages[0]));
+      QVERIFY(!no.messages[0].contains(QStringLiteral("명성")));
+    }
+    QCOMPARE(saveBytes(), theirs);
+    // The question closed: a window manager gives the window back its activation, the offscreen platform does not.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QApplication::focusWidget());
+    {
+      ModalAnswerer yes;
+      yes.yes = true;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+      QCOMPARE(yes.messages.size(), 1);
+    }
+    Bytes expected = theirs;
+    expected[at + 10] = 70;
+    QCOMPARE(saveBytes(), expected);
+    // The window shows what the file holds now.
+    QCOMPARE(box(*w, "명성_값")->text(), QString("1"));
+    QCOMPARE(w->JangsuEditing(), 0);
+  }
+
+  // A field only another program changed is kept without a question.
+  void aFieldOnlyAnotherProgramChangedIsKeptSilently() {
+    auto w = open(605);
+    typeInto(box(*w, "출생"), "180");
+    const auto at = save::generalOffset(605);
+    patchFile(g->saveFile(), at + 38, Bytes{1, 0});                                   // 명성
+    patchFile(g->saveFile(), save::newGeneralBlockOffset(5) + save::kBlockFace, Bytes{0x2c, 0x01});  // 얼굴 300
+    const Bytes theirs = saveBytes();
+    ModalAnswerer answers;
+    click(control<PictureButton>(*w, "저장_버튼"));
+    QCOMPARE(answers.messages, QStringList{});
+    Bytes expected = theirs;
+    expected[save::newGeneralBlockOffset(5) + save::kBlockBirth] = 80;
+    QCOMPARE(saveBytes(), expected);
+  }
+
   void closingAsksAndHides() {
     auto w = open(42);
     typeInto(box(*w, "봉록_값"), "1");

@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
   v[generals::Plain::War] = 88;
   generals::FieldSet fields;
   fields.set(generals::bit(generals::Plain::Loyalty)).set(generals::bit(generals::Plain::War));
-  (void)generals::writeGeneral(folder, *gamefiles::Slot::fromNumber(3), v, *stored, 190, fields,
-                               generals::generalSaveDescription(*gamefiles::Slot::fromNumber(3), 42, "관우"));
+  (void)generals::GeneralStore(folder, *gamefiles::Slot::fromNumber(3), 190)
+      .save({*stored, v, fields}, generals::generalSaveDescription(*gamefiles::Slot::fromNumber(3), 42, "관우"));
   cities::CityEditor city(folder, *gamefiles::Slot::fromDigit(2));
   (void)city.ColorLoadtRtn();
   (void)city.DataLoadtRtn(5);

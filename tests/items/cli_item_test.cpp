@@ -129,5 +129,15 @@ TEST_F(CliItem, HelpListsTheKeysWithTheirRanges) {
     EXPECT_NE(res.out.find(text), std::string::npos) << text;
 }
 
+TEST_F(CliItem, ControlCharactersInTheNameAreRefused) {
+  for (const std::string name : {"a\x01", "\tb", "a\nb", "\x7f", "c\r"}) {
+    const Bytes before = readFile(fx.scenarioFile());
+    auto r = run({"item", "set", "3", "name=" + name});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("아이템 이름에 제어 문자를 쓸 수 없습니다: U+00"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(fx.scenarioFile()), before);
+  }
+}
+
 }  // namespace
 }  // namespace ternolk::items::testing

@@ -3,6 +3,7 @@
 #include "changes/describers.h"
 #include "gamefiles/save_map.h"
 #include "item_fixture.h"
+#include "tables/kind_module.h"
 
 namespace ternolk::items::testing {
 namespace {
@@ -17,16 +18,16 @@ TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
   after[kKindOffset] = 1;
   after[kPowerOffset] = 7;
   after[kSkillOffset] = 255;
-  auto lines = changes::allDescribers().describe(
+  auto lines = tables::allDescribers().describe(
       "d_sce.s8", {Area{recordOffset(20), Bytes(before.begin(), before.end()), Bytes(after.begin(), after.end())}});
   // Every line names the definition by its position and its name as written.
-  EXPECT_EQ(lines, (std::vector<std::string>{"아이템 위치 20 청룡도 · 이름 보물20 → 청룡도",
+  EXPECT_EQ(lines, (std::vector<std::string>{"아이템 위치 20 청룡도 · 아이템 이름 보물20 → 청룡도",
                                              "아이템 위치 20 청룡도 · 종류 알 수 없음 (13) → 무기",
                                              "아이템 위치 20 청룡도 · 능력 20 → 7", "아이템 위치 20 청룡도 · 특기 수군 → 없음"}));
   ItemRecord horse = before, weapon = before;
   horse[kKindOffset] = 0;
   weapon[kKindOffset] = 1;
-  lines = changes::allDescribers().describe(
+  lines = tables::allDescribers().describe(
       "D_SCE.S8", {Area{recordOffset(20), Bytes(horse.begin(), horse.end()), Bytes(weapon.begin(), weapon.end())}});
   EXPECT_EQ(lines, std::vector<std::string>{"아이템 위치 20 보물20 · 종류 명마 → 무기"});
 }
@@ -35,7 +36,7 @@ TEST(ItemWords, OwnerEntryNamesTheItemAndBothOwners) {
   Bytes before(2), after(2);
   putI16(before, 0, -1);
   putI16(after, 0, 650);
-  auto lines = changes::allDescribers().describe(
+  auto lines = tables::allDescribers().describe(
       "SVD_02.SAV", {Area{gamefiles::save::itemOwnerOffset(201), before, after}});
   EXPECT_EQ(lines, std::vector<std::string>{"아이템 201 · 소유 상인 → 장수 650"});
 }

@@ -1,7 +1,5 @@
 // ternolk-cli newgeneral list/show/set on a synthetic folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 
@@ -141,7 +139,7 @@ TEST_F(CliNewGeneral, SystemPositionsWithoutAReadableSystemFileNameIt) {
   for (const auto& c : cases) {
     std::filesystem::remove_all(file);
     c.make();
-    if (std::string(c.what) == "unreadable" && ::geteuid() == 0) continue;  // root reads every file
+    if (std::string(c.what) == "unreadable" && !testing::canMakeUnreadable()) continue;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"newgeneral", "show", "600", "--json"},
                                                  std::vector<std::string>{"newgeneral", "set", "600", "war=5"},
                                                  std::vector<std::string>{"newgeneral", "show", "650"}}) {
@@ -184,6 +182,32 @@ TEST_F(CliNewGeneral, NamePartsThatDoNotFitAreRefused) {
     const std::string key = text.substr(0, text.find('=')), value = text.substr(text.find('=') + 1);
     auto shown = run({"newgeneral", "show", c.position, "--json"});
     EXPECT_EQ(json::parse(shown.out)[key], value) << c.assignment;
+  }
+}
+
+// Control characters are refused in every name part, of either table, with
+// the field's name; nothing is written. (A tab or a line break in a name
+// breaks every list, table and CSV file it is shown in.)
+TEST_F(CliNewGeneral, ControlCharactersInNamesAreRefusedNamingTheField) {
+  const struct {
+    const char* position;
+    std::string assignment;
+    const char* says;
+  } cases[] = {
+      {"600", "surname=a\x01", "성에 제어 문자를 쓸 수 없습니다: U+0001"},
+      {"600", "given_name=\t", "명에 제어 문자를 쓸 수 없습니다: U+0009"},
+      {"9", "courtesy_name=a\nb", "자에 제어 문자를 쓸 수 없습니다: U+000A"},
+      {"9", "surname=\x7f", "성에 제어 문자를 쓸 수 없습니다: U+007F"},
+      {"600", "courtesy_name=\r", "자에 제어 문자를 쓸 수 없습니다: U+000D"},
+      {"9", "given_name=a\xC2\x85", "명에 제어 문자를 쓸 수 없습니다: U+0085"},
+  };
+  for (const auto& c : cases) {
+    const Bytes sysBefore = sys(), scenBefore = scenario();
+    auto r = run({"newgeneral", "set", c.position, c.assignment});
+    EXPECT_EQ(r.exitCode, 2) << c.assignment << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(sys(), sysBefore) << c.assignment;
+    EXPECT_EQ(scenario(), scenBefore) << c.assignment;
   }
 }
 

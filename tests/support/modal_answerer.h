@@ -1,6 +1,7 @@
 #pragma once
 // Answers modal windows while a window test's action runs: the save question
-// with the chosen button, message boxes with OK. Counts what it saw.
+// with the chosen button, message boxes with OK (or 예 where they ask, when
+// `yes` is set). Counts what it saw.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -19,6 +20,7 @@ public:
   }
   int questions = 0;
   QStringList messages;
+  bool yes = false;
 
 private:
   void poll() {
@@ -31,7 +33,8 @@ private:
       }
     } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
       messages << box->text();
-      box->accept();
+      if (auto* b = box->button(QMessageBox::Yes); b && yes) b->click();
+      else box->accept();
     }
   }
   QString answer_;

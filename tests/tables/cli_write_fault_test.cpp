@@ -25,12 +25,12 @@ class Env {
 public:
   Env(std::initializer_list<std::pair<const char*, std::string>> vars) {
     for (const auto& [name, value] : vars) {
-      setenv(name, value.c_str(), 1);
+      testing::setEnv(name, value);
       names_.push_back(name);
     }
   }
   ~Env() {
-    for (const char* n : names_) unsetenv(n);
+    for (const char* n : names_) testing::unsetEnv(n);
   }
 
 private:

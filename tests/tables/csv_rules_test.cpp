@@ -33,8 +33,30 @@ TEST(CsvGuard, EveryTextComesBackAsItWasWritten) {
   }
   EXPECT_EQ(guardCell("'=1"), "''=1");  // a spreadsheet shows '=1 again
   EXPECT_EQ(guardCell("'a"), "''a");
-  EXPECT_EQ(guardCell("-5"), "-5");     // numbers never
   EXPECT_EQ(guardCell("a'"), "a'");
+}
+
+// Every text a spreadsheet would read as a formula or a signed number gets the
+// guard, whatever follows the sign; a cell of a number column never does.
+TEST(CsvGuard, TextsThatReadAsFormulasOrSignedNumbersAreGuardedNumbersNever) {
+  struct Case {
+    std::string text;
+    bool guarded;
+  };
+  const Case cases[] = {
+      {"-1", true},  {"+1", true},   {"-", true},    {"=1+1", true},  {"@SUM(A1)", true}, {"\t1", true},
+      {"\r1", true}, {"＝1", true},  {"＋1", true},  {"－1", true},   {"＠a", true},       {"'-1", true},
+      {"1", false},  {"a-1", false}, {" ", false}, {"  -1", true}, {"조운", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(guardCell(c.text), c.guarded ? "'" + c.text : c.text) << c.text;
+    EXPECT_EQ(unguardCell(guardCell(c.text)), c.text) << c.text;
+    const std::string csv = writeCsv({{"number", "name"}, {"-1", c.text}}, {true, false});
+    auto rows = parseCsv(std::string_view(csv).substr(3));
+    ASSERT_TRUE(rows) << rows.error().message;
+    EXPECT_EQ((*rows)[1][0], "-1") << "a number column is never guarded";
+    EXPECT_EQ((*rows)[1][1], guardCell(c.text)) << c.text;
+  }
 }
 
 class CsvRules : public ::testing::Test {

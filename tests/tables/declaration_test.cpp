@@ -17,6 +17,7 @@
 #include "newgenerals/newgeneral_kind.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {
@@ -98,8 +99,8 @@ TEST(Presenter, ChoosersOfferTheShownWordsWithNoneWhereAllowed) {
 // Keys and labels name one row each; a row's bytes lie inside the record; a
 // plain row's range fits its bytes; help names every key `set` takes.
 TEST(KindDeclaration, EveryKindIsConsistent) {
-  for (Kind k : kKinds) {
-    const auto& d = declarationOf(k);
+  for (const KindModule* k : kindModules()) {
+    const auto& d = k->kind();
     SCOPED_TRACE(std::string(d.command));
     EXPECT_EQ(kindOfCommand(d.command), k);
     std::set<std::string_view> keys, labels;
@@ -197,10 +198,10 @@ protected:
 };
 
 TEST_F(DeclaredTables, ColumnsAreTheDeclarationsRowsAndCellsReadThroughThePresenter) {
-  auto t = openTable(Kind::Generals, g.folder(), kSlot);
+  auto t = openTable(generalModule(), g.folder(), kSlot);
   ASSERT_TRUE(t) << t.error().message;
   RecordTable& tb = **t;
-  const auto& d = declarationOf(Kind::Generals);
+  const auto& d = generalModule().kind();
   ASSERT_EQ(tb.columnCount(), static_cast<int>(d.rows.size()));
   for (int c = 0; c < tb.columnCount(); ++c) {
     EXPECT_EQ(tb.columns()[c].key, d.rows[c].key);
@@ -235,18 +236,18 @@ TEST_F(DeclaredTables, ColumnsAreTheDeclarationsRowsAndCellsReadThroughThePresen
 
   // The cities' table names owners, forces and cities.
   g.setOwnerForce(4, 12);
-  auto c = openTable(Kind::Cities, g.folder(), kSlot);
+  auto c = openTable(cityModule(), g.folder(), kSlot);
   ASSERT_TRUE(c) << c.error().message;
   EXPECT_EQ((**c).recordWord(), "도시");
   testing::patchFile(g.saveFile(), save::cityOffset(3), Bytes{4});
-  c = openTable(Kind::Cities, g.folder(), kSlot);
+  c = openTable(cityModule(), g.folder(), kSlot);
   ASSERT_TRUE(c);
   RecordTable& ct2 = **c;
   EXPECT_EQ(ct2.displayText(2, ct2.columnOf("owner")), "4 · 장11");
   EXPECT_EQ(ct2.displayText(2, ct2.columnOf("force")), "12 · 장11");
   EXPECT_EQ(ct2.displayText(2, ct2.columnOf("number")), "3 · 도시3");
   // Without a slot, a kind that needs one does not open.
-  EXPECT_FALSE(openTable(Kind::Generals, g.folder(), std::nullopt));
+  EXPECT_FALSE(openTable(generalModule(), g.folder(), std::nullopt));
 }
 
 // A field is one row of its declaration: a city declaration with one row more
@@ -254,7 +255,7 @@ TEST_F(DeclaredTables, ColumnsAreTheDeclarationsRowsAndCellsReadThroughThePresen
 // checked set that writes exactly its bytes, and CSV in both directions.
 TEST_F(DeclaredTables, ARowAddedToADeclarationReachesTheTableSavesAndCsv) {
   static constexpr records::FieldSpec kTrial{"trial", "시험", 20, 2, false, 1, 0, 1000};
-  const auto& city = declarationOf(Kind::Cities);
+  const auto& city = cityModule().kind();
   std::vector<KeyRow> rows(city.rows.begin(), city.rows.end());
   rows.push_back(records::plainRow(kTrial));
   records::KindDeclaration extended = city;

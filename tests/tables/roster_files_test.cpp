@@ -73,7 +73,7 @@ private:
   std::unique_ptr<history::Journal> journal;
 
   std::unique_ptr<RosterWindow> open() {
-    auto w = std::make_unique<RosterWindow>(*ctx, tables::Kind::Generals);
+    auto w = std::make_unique<RosterWindow>(*ctx, tables::generalModule());
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get())) return nullptr;

@@ -54,7 +54,7 @@ class RosterViewTest : public QObject {
   std::unique_ptr<ui::AppContext> ctx;
   std::unique_ptr<history::Journal> journal;
 
-  std::unique_ptr<RosterWindow> open(tables::Kind kind = tables::Kind::Generals) {
+  std::unique_ptr<RosterWindow> open(const tables::KindModule& kind = tables::generalModule()) {
     auto w = std::make_unique<RosterWindow>(*ctx, kind);
     w->show();
     w->activateWindow();
@@ -186,7 +186,7 @@ private slots:
   // The cities' table says each thing once: the number bare beside the
   // name, the owner entry bare beside the force that reads with its ruler.
   void aCityReadsEachWordOnce() {
-    auto w = open(tables::Kind::Cities);
+    auto w = open(tables::cityModule());
     QVERIFY(w);
     tables::RecordTable& t = *w->table();
     const int row = t.rowOf(1);

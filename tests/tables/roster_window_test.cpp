@@ -46,7 +46,7 @@ private:
   std::unique_ptr<history::Journal> journal;
 
   std::unique_ptr<RosterWindow> open() {
-    auto w = std::make_unique<RosterWindow>(*ctx, tables::Kind::Generals);
+    auto w = std::make_unique<RosterWindow>(*ctx, tables::generalModule());
     w->show();
     return w;
   }

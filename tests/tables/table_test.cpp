@@ -14,6 +14,7 @@
 #include "history/journal.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
+#include "tables/kind_module.h"
 
 namespace ternolk::tables {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(TableTest, ABatchIsCheckedWholeAndRefusedCellsSayWhy) {
 
 TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) {
   testing::TempDir data;
-  setenv("XDG_DATA_HOME", (data.path() / "xdg").c_str(), 1);
+  testing::setEnv("XDG_DATA_HOME", (data.path() / "xdg"));
   history::Journal journal;
   g.session = std::make_shared<gamefiles::WriteSession>(&journal);
   const Bytes before = testing::readFile(g.saveFile());
@@ -154,7 +155,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
   ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), 1u);
   // One area per record, yet the words name each record of the batch.
-  const auto words = changes::allDescribers().describe(entries->front());
+  const auto words = tables::allDescribers().describe(entries->front());
   for (const char* line : {"장수 42 · 충성", "장수 43 · 충성", "장수 605 · 충성", "장수 605 · 얼굴 300 → 301"})
     EXPECT_NE(std::find_if(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(line); }),
               words.end())
@@ -162,7 +163,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
   ASSERT_TRUE(h.undo(h.newestId()));
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
   g.session = std::make_shared<gamefiles::WriteSession>();
-  unsetenv("XDG_DATA_HOME");
+  testing::unsetEnv("XDG_DATA_HOME");
 }
 
 TEST_F(TableTest, CitiesSaveOnlyTheChangedField) {
@@ -186,12 +187,13 @@ TEST_F(TableTest, CitiesSaveOnlyTheChangedField) {
 
 TEST(Csv, WritesRfc4180WithBomCrlfAndGuardsFormulas) {
   const std::string out = writeCsv({{"number", "name", "skills"}, {"1", "=========", "용맹,귀모"},
-                                    {"2", "say \"hi\"", "-"}, {"3", "+x", "-5"}, {"4", "@a", "a\nb"}});
+                                    {"-2", "say \"hi\"", "-"}, {"3", "+x", "-5"}, {"4", "@a", "a\nb"}},
+                                   {true, false, false});
   EXPECT_EQ(out,
             "\xEF\xBB\xBFnumber,name,skills\r\n"
             "1,'=========,\"용맹,귀모\"\r\n"
-            "2,\"say \"\"hi\"\"\",'-\r\n"
-            "3,'+x,-5\r\n"
+            "-2,\"say \"\"hi\"\"\",'-\r\n"
+            "3,'+x,'-5\r\n"
             "4,'@a,\"a\nb\"\r\n");
   for (std::string cell : {"=========", "+x", "@a", "\tx", "-", "-5", "plain", "'quoted"})
     EXPECT_EQ(unguardCell(guardCell(cell)), cell);

@@ -7,6 +7,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <algorithm>
 
 #include "ui/message_box.h"
 #include "ui/theme.h"
@@ -25,15 +26,14 @@ constexpr int kRecordRole = Qt::UserRole + 3;  // true on a record's row
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The editor a record of a kind opens in.
-ui::Editor editorOf(Kind kind) {
-  switch (kind) {
-    case Kind::Generals: return ui::Editor::General;
-    case Kind::Cities: return ui::Editor::City;
-    case Kind::Items: return ui::Editor::ItemDefinition;
-    case Kind::NewGenerals: return ui::Editor::NewGeneral;
-  }
-  return ui::Editor::None;
+// A kind by its place in the registry, as the items carry it.
+const tables::KindModule* kindAt(int k) {
+  const auto kinds = tables::kindModules();
+  return k >= 0 && k < static_cast<int>(kinds.size()) ? kinds[k] : nullptr;
+}
+int indexOf(const tables::KindModule* kind) {
+  const auto kinds = tables::kindModules();
+  return static_cast<int>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ CompareWindow::CompareWindow(ui::AppContext& ctx, QWidget* parent) : QDialog(par
   종류_콤보->setObjectName(QStringLiteral("종류_콤보"));
   종류_콤보->setGeometry(510, 48, 110, 26);
   종류_콤보->addItem(QStringLiteral("모두"), -1);
-  for (Kind k : tables::kKinds) 종류_콤보->addItem(q(kindWord(k)), static_cast<int>(k));
+  for (const auto* k : tables::kindModules()) 종류_콤보->addItem(q(std::string(k->word())), indexOf(k));
   찾기_칸 = new QLineEdit(this);
   찾기_칸->setObjectName(QStringLiteral("찾기_칸"));
   찾기_칸->setGeometry(632, 48, 244, 26);
@@ -175,11 +175,12 @@ void CompareWindow::run() {
   Source here{folder, here_};
   Source there{folder, there_};
   std::unique_ptr<OriginalFolder> originals;
-  std::vector<Kind> kinds(tables::kKinds.begin(), tables::kKinds.end());
+  const auto all = tables::kindModules();
+  std::vector<const tables::KindModule*> kinds(all.begin(), all.end());
   if (mode_ == Mode::Original) {
     kinds.clear();
-    for (Kind k : tables::kKinds)
-      for (const auto& f : filesOf(k, here_))
+    for (const auto* k : all)
+      for (const auto& f : k->files(here_))
         if (sameFileName(f, file_)) kinds.push_back(k);
     auto made = OriginalFolder::make(folder, {file_}, [&folder](const std::string& f) { return keptOriginal(folder, f); });
     if (!made) {
@@ -191,8 +192,8 @@ void CompareWindow::run() {
     there.folder = originals->folder();
   }
   QStringList problems;
-  for (Kind k : kinds) {
-    auto d = compareKind(k, here, there);
+  for (const auto* k : kinds) {
+    auto d = compareKind(*k, here, there);
     if (!d) {
       problems << q(d.error().message);
       continue;
@@ -206,12 +207,12 @@ void CompareWindow::run() {
 
 void CompareWindow::fill() {
   model_->clear();
-  std::vector<QStandardItem*> kindItems(tables::kKinds.size(), nullptr);
-  std::vector<int> counts(tables::kKinds.size(), 0);
+  const std::size_t kindCount = tables::kindModules().size();
+  std::vector<QStandardItem*> kindItems(kindCount, nullptr);
   for (const auto& d : diffs_) {
-    const int k = static_cast<int>(d.kind);
+    const int k = indexOf(d.kind);
     if (!kindItems[k]) {
-      kindItems[k] = new QStandardItem(q(kindWord(d.kind)));
+      kindItems[k] = new QStandardItem(q(std::string(d.kind->word())));
       kindItems[k]->setData(k, kKindRole);
       QFont f = kindItems[k]->font();
       f.setBold(true);
@@ -223,15 +224,19 @@ void CompareWindow::fill() {
     item->setData(true, kRecordRole);
     item->setToolTip(q(d.words()));
     kindItems[k]->appendRow(item);
-    ++counts[k];
   }
-  for (Kind kind : tables::kKinds) {
-    const int k = static_cast<int>(kind);
-    if (!kindItems[k]) continue;
-    kindItems[k]->setText(QStringLiteral("%1 · %2개 다름").arg(q(kindWord(kind))).arg(counts[k]));
-    model_->appendRow(kindItems[k]);
-  }
+  for (auto* kindItem : kindItems)
+    if (kindItem) model_->appendRow(kindItem);
   filter_->set(종류_콤보->currentData().toInt(), 찾기_칸->text());
+  // A kind's header counts the records the filters show, of all it has.
+  for (auto* kindItem : kindItems) {
+    if (!kindItem) continue;
+    const QString word = q(std::string(kindAt(kindItem->data(kKindRole).toInt())->word()));
+    const int all = kindItem->rowCount();
+    const int shown = filter_->rowCount(filter_->mapFromSource(kindItem->index()));
+    kindItem->setText(shown == all ? QStringLiteral("%1 · %2개 다름").arg(word).arg(all)
+                                   : QStringLiteral("%1 · %2 / %3개 다름").arg(word).arg(shown).arg(all));
+  }
   차이_목록->expandAll();
   상태_라벨->setText(diffs_.empty() ? QStringLiteral("다른 레코드가 없습니다.")
                                     : QStringLiteral("다른 레코드 %1개 가운데 %2개를 보입니다. 두 번 누르면 이쪽의 레코드를 엽니다.")
@@ -247,16 +252,17 @@ int CompareWindow::shownCount() const {
 
 void CompareWindow::openRecord(const QModelIndex& index) {
   if (!index.isValid() || !index.data(kRecordRole).toBool()) return;
-  const auto kind = static_cast<Kind>(index.data(kKindRole).toInt());
+  const auto* kind = kindAt(index.data(kKindRole).toInt());
+  if (!kind || kind->editor == ui::Editor::None) return;
   const auto key = index.data(kKeyRole).toLongLong();
-  if (tables::slotUseOf(kind) == tables::SlotUse::Required && here_ && ctx_.openSlot() != here_) {
+  if (kind->needsSlot() && here_ && ctx_.openSlot() != here_) {
     ui::showMessage(this, QStringLiteral("세이브 비교"),
                     QStringLiteral("이쪽 세이브(%1번)를 먼저 열면 그 레코드를 편집할 수 있습니다.").arg(here_->number()));
     return;
   }
-  ui::AppContext::EditorRequest request{.editor = editorOf(kind)};
+  ui::AppContext::EditorRequest request{.editor = kind->editor};
   request.record = static_cast<int>(key);
-  if (kind == Kind::Generals) request.general = static_cast<int>(key);
+  if (kind->editor == ui::Editor::General) request.general = static_cast<int>(key);
   ctx_.openEditorWindow(request, this);
   run();  // the editor may have saved
 }

@@ -35,11 +35,12 @@
 #include <set>
 #include <tuple>
 
+#include "editing/record_store.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/korean_particles.h"
 #include "history/history.h"
 #include "history/journal.h"
-#include "newgenerals/newgeneral_store.h"
+#include "gamefiles/save_map.h"
 #include "records/codings.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
@@ -49,7 +50,7 @@
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_memory.h"
-#include "tables/ui/kind_registry.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::tables {
 
@@ -61,17 +62,11 @@ std::string s(const QString& t) { return t.toStdString(); }
 namespace {
 constexpr QSize kWindowSize(1000, 640);
 constexpr QSize kSmallestSize(720, 420);
-// The files a kind's rows come from (the scenario file also names them).
-std::vector<std::string> filesOf(Kind kind, std::optional<gamefiles::Slot> slot) {
-  std::vector<std::string> files{"D_sce.s8"};
-  if (kind == Kind::NewGenerals) files.push_back("svd_sys.sav");
-  else if (slot) files.push_back(slot->fileName());
-  return files;
-}
 }  // namespace
 
-RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
-    : EditorDialog(context, {"일람", kindWord(kind) + QStringLiteral(" 일람"), kWindowSize}, parent), kind_(kind) {
+RosterWindow::RosterWindow(ui::AppContext& context, const KindModule& kind, QWidget* parent)
+    : EditorDialog(context, {"일람", q(std::string(kind.word())) + QStringLiteral(" 일람"), kWindowSize}, parent),
+      kind_(kind) {
   attach(changes_);
   auto opened = openTable();
 
@@ -115,7 +110,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
     lastSave_ = h.newestId();
     model_->refresh();
     updateStatus();
-    for (const auto& f : filesOf(kind_, ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
+    for (const auto& f : kind_.files(ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
   });
 
   batchColumn_ = new QComboBox(this);
@@ -275,15 +270,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent)
   ctx_.gameFilesChanged[this] = [this](const std::string&) { refreshFromFiles(); };
 }
 
-QString RosterWindow::memoryKey() const {
-  switch (kind_) {
-    case Kind::Generals: return QStringLiteral("roster-generals");
-    case Kind::Cities: return QStringLiteral("roster-cities");
-    case Kind::Items: return QStringLiteral("roster-items");
-    case Kind::NewGenerals: return QStringLiteral("roster-newgenerals");
-  }
-  return QStringLiteral("roster");
-}
+QString RosterWindow::memoryKey() const { return q("roster-" + std::string(kind_.command())); }
 
 void RosterWindow::done(int result) {
   if (view_) {
@@ -305,8 +292,11 @@ void RosterWindow::watchFiles() {
   // A file replaced by a rename loses its watch: the names are watched anew.
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   const auto folder = ctx_.folder();
-  for (const auto& name : filesOf(kind_, ctx_.openSlot()))
-    if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
+  // The kind's files, and the scenario file that names the records of every kind.
+  auto files = kind_.files(ctx_.openSlot());
+  files.push_back(gamefiles::scenario::kFile);
+  for (const auto& name : files)
+    if (auto path = folder.find(name)) watcher_->addPath(ui::fromPath(*path));
 }
 
 RosterWindow::Edits RosterWindow::currentEdits() const {
@@ -353,7 +343,7 @@ bool listedStatus(bool withForce, const std::string& name) {
 
 std::optional<bool> RosterWindow::groupAfter(int column, const std::string& text) const {
   const int force = table_->columnOf("force"), status = table_->columnOf("status");
-  if (kind_ != Kind::Generals || force < 0 || status < 0) return std::nullopt;
+  if (force < 0 || status < 0) return std::nullopt;
   if (column == force) return !(text.empty() || text == records::kNoneWord || text == "none");
   if (column != status || listedStatus(true, text) == listedStatus(false, text)) return std::nullopt;
   return listedStatus(true, text);
@@ -476,7 +466,7 @@ bool RosterWindow::undoLastSave() {
   }
   lastSave_ = 0;
   refreshFromFiles();
-  for (const auto& f : filesOf(kind_, ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
+  for (const auto& f : kind_.files(ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
   return true;
 }
 
@@ -577,26 +567,16 @@ Status RosterWindow::writeTable() {
     if (!marked.empty()) {
       conflictAsked_ = true;
       std::set<std::string> files;
-      QStringList cells;
+      editing::FieldConflicts cells;
       const auto slot = ctx_.openSlot();
       for (const auto& [key, column] : marked) {
         const int row = table_->rowOf(key);
         const std::string& columnKey = table_->columns()[column].key;
-        if (kind_ == Kind::NewGenerals)
-          files.insert(key >= newgenerals::kFirstSystemPosition ? "svd_sys.sav" : "D_sce.s8");
-        else if (kind_ == Kind::Items && columnKey != "owner")
-          files.insert("D_sce.s8");
-        else if (slot)
-          files.insert(slot->fileName());
-        cells << QStringLiteral("%1 %2 %3: 파일 %4, 고친 값 %5")
-                     .arg(q(table_->recordWord()))
-                     .arg(key)
-                     .arg(q(table_->columns()[column].label), q(table_->original(row, column)),
-                          q(table_->cell(row, column)));
+        files.insert(kind_.fileOf(key, columnKey, slot));
+        cells.push_back({table_->recordWord() + " " + std::to_string(key), table_->columns()[column].label,
+                         table_->original(row, column), table_->cell(row, column)});
       }
-      std::string message;
-      for (const auto& f : files) message += gamefiles::changedFile(f).message + "\n";
-      return Error{ErrorKind::Changed, message + s(cells.join('\n'))};
+      return editing::changedFields(std::vector<std::string>(files.begin(), files.end()), cells);
     }
   }
   return table_->save();
@@ -668,7 +648,7 @@ bool RosterWindow::reload() {
 }
 
 void RosterWindow::openRow(const QModelIndex& index) {
-  const ui::Editor editor = entryOf(kind_).editor;
+  const ui::Editor editor = kind_.editor;
   if (editor == ui::Editor::None || !index.isValid()) return;
   const std::int64_t key = table_->rowKey(filter_->mapToSource(index).row());
   // The editor reads the file: unsaved cells are saved or dropped first.
@@ -679,7 +659,7 @@ void RosterWindow::openRow(const QModelIndex& index) {
   if (table_->hasChanges()) reload();
   ui::AppContext::EditorRequest request{.editor = editor};
   request.record = static_cast<int>(key);
-  if (kind_ == Kind::Generals) request.general = static_cast<int>(key);
+  if (editor == ui::Editor::General) request.general = static_cast<int>(key);
   ctx_.openEditorWindow(request, this);
   // The editor may have saved.
   refreshFromFiles();
@@ -773,7 +753,7 @@ bool RosterWindow::exportTo(const QString& path, ExportChoice choice) {
     return false;
   }
   // Never onto a file of the game folder, and the old file is replaced whole or kept.
-  const std::filesystem::path file(path.toStdString());
+  const std::filesystem::path file = ui::toPath(path);
   if (auto st = checkExportTarget(ctx_.folder(), file); !st) {
     showMessage(q(st.error().message));
     return false;

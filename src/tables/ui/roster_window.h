@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tables/csv.h"
+#include "tables/kind_module.h"
 #include "tables/record_table.h"
 #include "tables/ui/roster_delegate.h"
 #include "tables/ui/roster_filter.h"
@@ -46,7 +47,7 @@ class RosterWindow : public ui::EditorDialog {
   Q_OBJECT
 public:
   // The table of `kind` over the context's folder (and open slot where the kind needs one).
-  RosterWindow(ui::AppContext& context, Kind kind, QWidget* parent = nullptr);
+  RosterWindow(ui::AppContext& context, const KindModule& kind, QWidget* parent = nullptr);
   ~RosterWindow() override;
 
   bool loaded() const { return table_ != nullptr; }
@@ -121,7 +122,7 @@ private:
   void updateStatus();
   QString memoryKey() const;
 
-  Kind kind_;
+  const KindModule& kind_;
   TableChanges changes_;
   std::set<std::pair<std::int64_t, int>> conflicts_;
   // The unsaved states, oldest first; `step_` is the one shown.
