@@ -29,6 +29,7 @@
 #include "newgenerals/newgeneral_window.h"
 #include "support/test_support.h"
 #include "support/window_test.h"
+#include "tables/kind_module.h"
 #include "tables/ui/roster_window.h"
 #include "ui/app_context.h"
 #include "ui/editor_window_helper.h"
@@ -220,7 +221,7 @@ private slots:
         {"신장수 편집", "카드", [&] { return std::unique_ptr<QWidget>(showWindow<newgenerals::NewGeneralWindow>()); }},
         {"도시 편집", "지도", [&] { return std::unique_ptr<QWidget>(showWindow<cities::CityWindow>()); }},
         {"일람", "고친 줄만",
-         [&] { return std::unique_ptr<QWidget>(showWindow<tables::RosterWindow>(tables::Kind::Generals)); }},
+         [&] { return std::unique_ptr<QWidget>(showWindow<tables::RosterWindow>(tables::generalModule())); }},
         {"변경 기록", "되돌리기", [&] { return std::unique_ptr<QWidget>(showWindow<historyui::HistoryWindow>()); }},
         {"세이브 열기", "1~9", [&] { return std::unique_ptr<QWidget>(showWindow<app::OpenSaveWindow>()); }},
         {"게임 폴더", "Backspace", [&] { return std::unique_ptr<QWidget>(showWindow<app::FolderWindow>()); }},
