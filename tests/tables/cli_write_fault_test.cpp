@@ -123,7 +123,14 @@ TEST_F(CliWriteFaults, AStopInABatchOverTwoFilesLeavesNeitherChanged) {
       r = run({"item", "import", "--slot", "3", path("i.csv")});
     }
     ASSERT_EQ(r.exitCode, 86) << "the import did not stop at " << step << ": " << r.err;
-    auto next = run({"item", "list", "--slot", "3", "--json"});
+    // A read settles nothing: the files stay as the stop left them.
+    const Bytes stoppedSave = testing::readFile(g.saveFile()), stoppedScenario = testing::readFile(scenarioFile);
+    auto shown = run({"item", "list", "--slot", "3", "--json"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(testing::readFile(g.saveFile()), stoppedSave);
+    EXPECT_EQ(testing::readFile(scenarioFile), stoppedScenario);
+    // The next command that may write settles first.
+    auto next = run({"item", "import", "--slot", "3", path("i.csv"), "--dry-run"});
     ASSERT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(testing::readFile(g.saveFile()), save);
     EXPECT_EQ(testing::readFile(scenarioFile), scenario);
