@@ -196,6 +196,8 @@ private slots:
       QStringList captions;
       onModal(QStringLiteral("저장대화상자"), [&](QWidget* q) {
         for (auto* b : q->findChildren<QPushButton*>()) captions << b->text().remove('&');
+        QVERIFY(QTest::qWaitForWindowActive(q));
+        QTRY_VERIFY(QApplication::focusWidget());
         press(c.key);
       });
       QCOMPARE(int(ui::askLeave(&parent)), int(c.answer));
@@ -203,7 +205,11 @@ private slots:
       QCOMPARE(captions, (QStringList{QStringLiteral("아니오(N)"), QStringLiteral("예(Y)"), QStringLiteral("취소(Esc)")}));
     }
     for (int key : {Qt::Key_Y, Qt::Key_N}) {
-      onModal(QStringLiteral("알림상자"), [key](QWidget*) { press(key); });
+      onModal(QStringLiteral("알림상자"), [key](QWidget* box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QTRY_VERIFY(QApplication::focusWidget());
+        press(key);
+      });
       const auto answer = ui::showMessage(&parent, QStringLiteral("장수정보"), QStringLiteral("버리시겠습니까?"),
                                           QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
       QCOMPARE(answer, key == Qt::Key_Y ? QMessageBox::Yes : QMessageBox::No);
