@@ -166,10 +166,16 @@ namespace {
 
 // Where the part of a file the tables read ends: the scenario's generals, the
 // system table, a save's item owners.
-std::uint64_t readEnd(std::string_view file) {
-  if (sameFileName(file, gf::scenario::kFile)) return gf::scenario::generalOffset(gf::scenario::kGeneralCount);
-  if (sameFileName(file, gf::sysfile::kFile)) return gf::sysfile::kRecords + gf::sysfile::kRecordSize * gf::sysfile::kRecordCount;
-  return gf::save::itemOwnerOffset(static_cast<int>(gf::scenario::kItemCount));
+std::uint64_t readEnd(const KindModule& kind, std::string_view file) {
+  const auto& d = kind.kind();
+  const std::uint64_t declared = d.base + d.recordSize * static_cast<std::uint64_t>(d.recordCount);
+  const bool own = sameFileName(file, d.file);
+  std::uint64_t end = 0;
+  if (sameFileName(file, gf::scenario::kFile)) end = gf::scenario::generalOffset(gf::scenario::kGeneralCount);
+  else if (sameFileName(file, gf::sysfile::kFile)) end = gf::sysfile::kRecords + gf::sysfile::kRecordSize * gf::sysfile::kRecordCount;
+  else if (!own) end = gf::save::itemOwnerOffset(static_cast<int>(gf::scenario::kItemCount));
+  // A file the kind declares: at least its records.
+  return own ? std::max(end, declared) : end;
 }
 
 std::optional<gf::Slot> slotFor(const KindModule& kind, const Source& s) {
@@ -189,7 +195,7 @@ Status readable(const KindModule& kind, const Source& source) {
   // A folder of its own: this read is remembered by no session.
   const gf::GameFolder alone(source.folder.root());
   for (const auto& file : files)
-    if (auto b = alone.read(file, readEnd(file) - 1, 1); !b) return b.error();
+    if (auto b = alone.read(file, readEnd(kind, file) - 1, 1); !b) return b.error();
   return Status::success();
 }
 
