@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "gamefiles/write_journal.h"
+
 namespace ternolk::gamefiles {
 namespace fs = std::filesystem;
 
@@ -16,7 +18,12 @@ bool sameFileName(std::string_view a, std::string_view b) {
   });
 }
 
-bool syncFile(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(fileno(f)) == 0; }
+bool syncFile(std::FILE* f) {
+  // The fault tests' failure point goes through the system call itself (a
+  // descriptor the system refuses), so a sync that is not made is noticed.
+  const int fd = testFailAt("sync") ? -1 : fileno(f);
+  return std::fflush(f) == 0 && ::fsync(fd) == 0;
+}
 
 bool syncDirectory(const fs::path& dir) {
   // Not inherited by a program this process may start.

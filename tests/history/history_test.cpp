@@ -480,6 +480,26 @@ TEST_F(HistoryTest, AWriteThatFailsAfterItsEntryBeganLeavesNoPendingEntry) {
   EXPECT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "다시"));
 }
 
+// The system refusing to put the bytes on the disk fails the write, and the
+// bytes before are put back: a write is only done once it is on the disk.
+TEST_F(HistoryTest, AWriteWhoseSyncFailsFailsAndPutsTheBytesBack) {
+  ASSERT_TRUE(folder().write(kSlot, 100, Bytes{1}, "앞서"));
+  const Bytes before = readFile(game.file(kSlot));
+  setenv("TERNOLK_TEST_FAIL_AT", "sync", 1);
+  auto st = folder().write(kSlot, kLoyalty, Bytes{99}, "디스크에 닿지 못할 쓰기");
+  unsetenv("TERNOLK_TEST_FAIL_AT");
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find(kSlot), std::string::npos) << st.error().message;
+  EXPECT_EQ(readFile(game.file(kSlot)), before);
+  // Nothing of it counts as done: no entry but the first one is done.
+  auto all = entries();
+  for (const auto& e : all) {
+    if (e.description == "앞서") continue;
+    EXPECT_NE(e.state, "done") << e.description;
+  }
+  EXPECT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "다시"));
+}
+
 // The database is data: areas whose sides do not fit together, or offsets
 // no file has, are listed as damaged and never written back. Messages name
 // the entry and the database, not the game file.
