@@ -416,6 +416,29 @@ TEST_F(HistoryTest, AnAreaThatOnlyTouchesAnotherIsNoLaterChangeOfIt) {
   EXPECT_TRUE(check.later.empty());
 }
 
+// A later change that was itself undone cancels out with its undo: what stands
+// between #1 and its undo is then only what another program wrote, and that is
+// what the refusal names, not the undo (#3) as a change to undo first.
+TEST_F(HistoryTest, AnUndoneLaterChangeIsNotBlamedForAnOutsideChange) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{50}, "첫째"));
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{60}, "둘째"));
+  const auto first = entries()[1].id, second = entries()[0].id;
+  ASSERT_TRUE(history().undo(second));
+  const auto third = entries()[0].id;
+  ASSERT_EQ(entries()[0].undoOf, second);
+  EXPECT_EQ(history().checkUndo(first).state, UndoState::Ready);  // #2 and #3 cancel out
+
+  testing::patchFile(game.file(kSlot), kLoyalty, Bytes{12});  // another program
+  const auto check = history().checkUndo(first);
+  EXPECT_EQ(check.state, UndoState::ChangedOutside) << check.message;
+  EXPECT_TRUE(check.later.empty());
+  EXPECT_NE(check.message.find("다른 프로그램"), std::string::npos) << check.message;
+  EXPECT_EQ(check.message.find("#" + std::to_string(third)), std::string::npos) << check.message;
+  const Bytes outside = readFile(game.file(kSlot));
+  EXPECT_FALSE(history().undo(first));
+  EXPECT_EQ(readFile(game.file(kSlot)), outside);
+}
+
 // Permission to overwrite what another program changed is no permission to
 // skip later changes or to undo twice.
 TEST_F(HistoryTest, UndoWithOverwritePermissionStillRefusesLaterChangesAndSecondUndos) {
