@@ -87,6 +87,11 @@ Status checkExportTarget(const gamefiles::GameFolder& folder, const fs::path& fi
         return gameFileError(file.string() + " → " + it->path().filename().string());
     }
     if (::access(target.c_str(), W_OK) != 0) return cannotWrite(file, errno);
+    // A file nobody may write is refused for the superuser too, whom access()
+    // lets through: replacing it whole would go round its read-only mode.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      return cannotWrite(file, EACCES);
   }
   return Status::success();
 }

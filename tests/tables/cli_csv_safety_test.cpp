@@ -130,14 +130,14 @@ TEST_F(CliCsvSafety, ExportReplacesAFileWholeOrNotAtAll) {
   ASSERT_EQ(::stat(path("t.csv").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-  // A read-only file is not replaced behind its mode.
+  // A read-only file is not replaced behind its mode, whoever runs the export
+  // (the superuser included, whom the system's own check lets through).
   writeText("ro.csv", "keep");
   ASSERT_EQ(::chmod(path("ro.csv").c_str(), 0444), 0);
-  if (::access(path("ro.csv").c_str(), W_OK) != 0) {  // not when the tests run as root
-    r = run({"general", "export", "--slot", "3", path("ro.csv")});
-    EXPECT_EQ(r.exitCode, 2) << r.err;
-    EXPECT_EQ(testing::readFile(path("ro.csv")), Bytes({'k', 'e', 'e', 'p'}));
-  }
+  r = run({"general", "export", "--slot", "3", path("ro.csv")});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_NE(r.err.find("ro.csv"), std::string::npos) << r.err;
+  EXPECT_EQ(testing::readFile(path("ro.csv")), Bytes({'k', 'e', 'e', 'p'}));
 }
 
 // A text that begins with "'" survives the round trip: set, export, import
