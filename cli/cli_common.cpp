@@ -11,19 +11,20 @@
 #include "gamefiles/korean_particles.h"
 #include "gamefiles/save_map.h"
 #include "gamefiles/settings.h"
+#include "platform/text_path.h"
 #include "records/field_table.h"
 
 namespace ternolk::cli {
 
 gamefiles::GameFolder Context::folder() const {
-  if (gameDir) return gamefiles::GameFolder(*gameDir, session);
-  if (storedDir) return gamefiles::GameFolder(*storedDir, session);
+  if (gameDir) return gamefiles::GameFolder(platform::pathFromUtf8(*gameDir), session);
+  if (storedDir) return gamefiles::GameFolder(platform::pathFromUtf8(*storedDir), session);
   return gamefiles::GameFolder({}, session);
 }
 
 Status Context::readStoredFolder() {
   if (gameDir || !needsFolder) return Status::success();
-  auto stored = gamefiles::readSettings(gamefiles::settingsFilePath());
+  auto stored = gamefiles::readSettings(gamefiles::settingsReadPath());
   if (!stored) return stored.error();
   storedDir = *stored;
   return Status::success();

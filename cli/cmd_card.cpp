@@ -10,6 +10,7 @@
 #include "cli_common.h"
 #include "cli_json.h"
 #include "newgenerals/newgeneral_store.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
@@ -54,7 +55,7 @@ int exportCard(const Context& ctx, int position, const std::string& file) {
   OffscreenGui gui;
   auto png = cards::cardPng(source->card, *palette);
   if (!png) return fail(png.error());
-  if (auto s = cards::writeCardFile(file, *png, folder); !s) return usage(s.error().message);
+  if (auto s = cards::writeCardFile(platform::pathFromUtf8(file), *png, folder); !s) return usage(s.error().message);
   return kExitOk;
 }
 
@@ -83,7 +84,7 @@ json changesJson(const Import& plan) {
 
 int importCard(const Context& ctx, int position, const std::string& file, int face, bool dryRun) {
   // The card is the user's file: anything wrong with it is exit 2.
-  auto card = cards::readCardFile(file);
+  auto card = cards::readCardFile(platform::pathFromUtf8(file));
   if (!card) return usage(card.error().message);
   const auto folder = ctx.folder();
   auto plan = cards::planImport(folder, position, *card, face);

@@ -9,6 +9,7 @@
 #include "gamefiles/korean_particles.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
@@ -74,7 +75,7 @@ int diff(Context& ctx, const KindModule& kind, const DiffArgs& a) {
   if (a.withSlot) {
     there.slot = slotNumbered(a.withSlot);
   } else if (!a.withFolder.empty()) {
-    there.folder = gamefiles::GameFolder(a.withFolder);
+    there.folder = gamefiles::GameFolder(platform::pathFromUtf8(a.withFolder));
   } else {
     const auto folder = here.folder;
     auto made = compare::OriginalFolder::make(folder, kind.files(slot), [&folder](const std::string& file) {

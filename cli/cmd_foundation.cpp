@@ -6,13 +6,14 @@
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_header.h"
 #include "gamefiles/save_map.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
 namespace {
 
 int demoFolder(const std::string& dir) {
-  if (auto st = demo::writeDemoFolder(dir); !st) return fail(st.error());
+  if (auto st = demo::writeDemoFolder(platform::pathFromUtf8(dir)); !st) return fail(st.error());
   return kExitOk;
 }
 

@@ -12,6 +12,7 @@
 #include "cli_common.h"
 #include "pictures/picture_qt.h"
 #include "pictures/picture_service.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
@@ -47,7 +48,7 @@ std::optional<std::string> exportTargetProblem(const std::string& file) {
   namespace fs = std::filesystem;
   const auto ext = lowerExtension(file);
   if (ext != "bmp" && ext != "png") return "내보낼 파일은 .bmp 또는 .png여야 합니다: " + file;
-  const fs::path path(file);
+  const fs::path path = platform::pathFromUtf8(file);
   const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return "내보낼 폴더가 없습니다: " + dir.string();
@@ -72,7 +73,7 @@ int exportPicture(pictures::PictureService& service, Kind kind, int number, int 
   if (!picture) return fail(picture.error());
   if (ext == "bmp") {
     const Bytes bytes = pictures::scratchBitmap(*picture);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(platform::pathFromUtf8(file), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) return userFileProblem("파일을 쓸 수 없습니다: " + file);

@@ -15,6 +15,7 @@
 #include "tables/csv_file.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cli {
 
@@ -25,14 +26,14 @@ namespace {
 // not a game file problem.
 Result<Bytes> readCsvFile(const std::string& path) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(platform::pathFromUtf8(path), ec);
   if (ec) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   // Larger files are refused by the reader's limit without being read whole.
   const tables::CsvLimits limits;
   if (size > limits.maxBytes)
     return usageError("CSV 파일이 너무 큽니다 (" + std::to_string(size) + "바이트, 최대 " +
                       std::to_string(limits.maxBytes) + "바이트): " + path);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::pathFromUtf8(path), std::ios::binary);
   if (!in) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return usageError("CSV 파일을 읽을 수 없습니다: " + path);
@@ -51,9 +52,10 @@ int exportTable(const Context& ctx, const KindModule& t, int slot, const std::st
   auto table = open(ctx, t, slot);
   if (!table) return fail(table.error());
   // The user's file, as picture export: a refusal exits 2.
-  if (auto st = tables::checkExportTarget(ctx.folder(), file); !st) return usage(st.error().message);
+  const auto path = platform::pathFromUtf8(file);
+  if (auto st = tables::checkExportTarget(ctx.folder(), path); !st) return usage(st.error().message);
   const std::string csv = tables::exportCsv(**table);
-  if (auto st = tables::writeFileWhole(file, csv); !st) return usage(st.error().message);
+  if (auto st = tables::writeFileWhole(path, csv); !st) return usage(st.error().message);
   return kExitOk;
 }
 
@@ -105,7 +107,7 @@ void addTo(CLI::App& app, Context& ctx, const KindModule& t) {
   if (t.slot != SlotUse::None) addSlotOption(exportCmd, ex->slot, t.slot == SlotUse::Required);
   // A pipe, device or folder is refused while parsing, before the folder's lock is waited for.
   addTextArgument(exportCmd, "FILE", ex->file, "쓸 CSV 파일", [](const std::string& file) {
-    auto st = tables::checkExportKind(file);
+    auto st = tables::checkExportKind(platform::pathFromUtf8(file));
     return st ? std::string() : st.error().message;
   });
   setAction(exportCmd, ctx, [&ctx, ex, t = &t] { return exportTable(ctx, *t, ex->slot, ex->file); });

@@ -4,9 +4,12 @@
 
 #include "cli_common.h"
 #include "history/journal.h"
+#include "platform/console.h"
 
 int main(int argc, char** argv) {
+  // UTF-8 arguments and byte-exact output on every platform.
+  ternolk::platform::prepareConsole();
   // Every game-file write of this process is journaled first.
   ternolk::history::Journal journal;
-  return ternolk::cli::run(std::vector<std::string>(argv + 1, argv + argc), &journal);
+  return ternolk::cli::run(ternolk::platform::commandLineArguments(argc, argv), &journal);
 }

@@ -12,7 +12,7 @@
 namespace ternolk::app {
 
 void readGameFolder(AppContext& ctx) {
-  auto stored = gamefiles::readSettings(gamefiles::settingsFilePath());
+  auto stored = gamefiles::readSettings(gamefiles::settingsReadPath());
   if (stored && *stored) {
     ctx.SamPath = **stored;
     if (!gameFolderMissing(ctx)) return;

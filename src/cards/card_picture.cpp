@@ -1,8 +1,5 @@
 #include "cards/card_picture.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 
 #include <QBuffer>
@@ -11,6 +8,8 @@
 #include "cards/png_chunks.h"
 #include "gamefiles/game_terms.h"
 #include "pictures/picture_qt.h"
+#include "platform/files.h"
+#include "platform/text_path.h"
 #include "records/codings.h"
 #include "ui/theme.h"
 
@@ -128,7 +127,8 @@ Status writeCardFile(const fs::path& path, ByteSpan png, const gamefiles::GameFo
     return rangeError("카드를 쓸 수 없습니다 (보통 파일이 아닙니다): " + name);
 
   // Written beside and renamed, so a full disk leaves an old file as it was.
-  const fs::path temp = dir / (path.filename().string() + ".ternolk-" + std::to_string(::getpid()) + ".tmp");
+  const fs::path temp =
+      dir / platform::pathFromUtf8(platform::utf8Path(path.filename()) + ".ternolk-" + std::to_string(platform::processId()) + ".tmp");
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -139,8 +139,7 @@ Status writeCardFile(const fs::path& path, ByteSpan png, const gamefiles::GameFo
       return rangeError("카드 파일을 쓸 수 없습니다: " + name);
     }
   }
-  fs::rename(temp, path, ec);
-  if (ec) {
+  if (!platform::replaceByRename(temp, path)) {
     std::error_code ignored;
     fs::remove(temp, ignored);
     return rangeError("카드 파일을 쓸 수 없습니다: " + name);

@@ -217,7 +217,8 @@ bool sameFileName(std::string_view a, std::string_view b) {
 }
 
 Result<std::optional<fs::path>> keptOriginal(const gf::GameFolder& folder, const std::string& file) {
-  auto store = history::journalFor(folder).store(folder, /*create=*/false);
+  // Comparing reads: the history is opened read-only.
+  auto store = history::journalFor(folder).readStore(folder);
   if (!store) return store.error();
   if (!*store || !(*store)->originalPath(file)) return std::optional<fs::path>();
   auto path = (*store)->intactOriginal(file);

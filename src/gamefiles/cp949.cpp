@@ -1,37 +1,30 @@
 #include "gamefiles/cp949.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 
 namespace ternolk::cp949 {
 namespace {
 
-class Converter {
-public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
-  void reset() const { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+#include "gamefiles/cp949_table.inc"
 
-private:
-  iconv_t cd_;
-};
+constexpr int kTrails = 190;  // 0x41..0xFE
 
-const Converter& decoder() {
-  thread_local Converter c("UTF-32LE", "CP949");
-  return c;
+// The character of a two-byte code; 0 when the pair is none.
+char32_t decodePair(std::uint8_t lead, std::uint8_t trail) {
+  if (lead < 0x81 || lead > 0xFE || trail < 0x41 || trail > 0xFE) return 0;
+  return kCp949Table[(lead - 0x81) * kTrails + (trail - 0x41)];
 }
-const Converter& encoder() {
-  thread_local Converter c("CP949", "UTF-32LE");
-  return c;
+
+// Every character of the table to its code (the table is one to one).
+const std::array<std::uint16_t, 65536>& codes() {
+  static const auto table = [] {
+    std::array<std::uint16_t, 65536> t{};
+    for (int i = 0; i < 126 * kTrails; ++i)
+      if (const auto c = kCp949Table[i]) t[c] = static_cast<std::uint16_t>(((0x81 + i / kTrails) << 8) | (0x41 + i % kTrails));
+    return t;
+  }();
+  return table;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -55,89 +48,34 @@ void appendUtf8(std::string& out, char32_t c) {
 // Encodes one character; empty when it has no code.
 Bytes encodeChar(char32_t c) {
   if (c < 0x80) return Bytes{static_cast<std::uint8_t>(c)};
-  const Converter& conv = encoder();
-  if (!conv.valid()) return {};
-  conv.reset();
-  unsigned char in[4];
-  for (int i = 0; i < 4; ++i) in[i] = static_cast<unsigned char>((c >> (8 * i)) & 0xFF);
-  char out[8];
-  char* inp = reinterpret_cast<char*>(in);
-  size_t inLeft = 4;
-  char* outp = out;
-  size_t outLeft = sizeof out;
-  if (iconv(conv.get(), &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1)) return {};
-  return Bytes(reinterpret_cast<std::uint8_t*>(out), reinterpret_cast<std::uint8_t*>(outp));
-}
-
-constexpr char32_t kUnknown = 0;
-constexpr char32_t kNotAPair = 0xFFFFFFFF;
-
-std::array<char32_t, 65536>& pairCache() {
-  thread_local std::array<char32_t, 65536> cache{};
-  return cache;
-}
-
-// The character of a valid two-byte code, or kNotAPair.
-char32_t decodePair(const Converter& conv, std::uint8_t lead, std::uint8_t trail) {
-  conv.reset();
-  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  char* inp = in;
-  size_t inLeft = 2;
-  unsigned char out[8];
-  char* outp = reinterpret_cast<char*>(out);
-  size_t outLeft = sizeof out;
-  size_t rc = iconv(conv.get(), &inp, &inLeft, &outp, &outLeft);
-  conv.reset();
-  if (rc == static_cast<size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 4) return kNotAPair;
-  return char32_t(out[0] | (out[1] << 8) | (out[2] << 16) | (out[3] << 24));
+  if (c > 0xFFFF) return {};
+  const std::uint16_t code = codes()[c];
+  if (!code) return {};
+  return Bytes{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF)};
 }
 
 }  // namespace
 
 std::u32string decodeChars(ByteSpan bytes) {
   std::u32string result;
-  const Converter& conv = decoder();
-  if (!conv.valid()) {
-    for (auto b : bytes) result += b < 0x80 ? char32_t(b) : char32_t(0xFFFD);
-    return result;
-  }
-  conv.reset();
+  result.reserve(bytes.size());
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    // Plain ASCII (and NUL) needs no conversion.
     if (bytes[pos] < 0x80) {
       result += char32_t(bytes[pos]);
       ++pos;
       continue;
     }
-    // Names repeat the same syllables, so each two-byte code goes through iconv once.
     if (pos + 1 < bytes.size()) {
-      auto& slot = pairCache()[(bytes[pos] << 8) | bytes[pos + 1]];
-      if (slot == kUnknown) slot = decodePair(conv, bytes[pos], bytes[pos + 1]);
-      if (slot != kNotAPair) {
-        result += slot;
+      if (const char32_t c = decodePair(bytes[pos], bytes[pos + 1])) {
+        result += c;
         pos += 2;
         continue;
       }
     }
-    char* inp = const_cast<char*>(reinterpret_cast<const char*>(bytes.data() + pos));
-    size_t inLeft = bytes.size() - pos >= 2 ? 2 : 1;
-    unsigned char out[8];
-    char* outp = reinterpret_cast<char*>(out);
-    size_t outLeft = sizeof out;
-    size_t before = inLeft;
-    size_t rc = iconv(conv.get(), &inp, &inLeft, &outp, &outLeft);
-    size_t produced = sizeof out - outLeft;
-    if (rc == static_cast<size_t>(-1) && produced == 0) {
-      conv.reset();
-      result += char32_t(0xFFFD);
-      ++pos;
-      continue;
-    }
-    for (size_t i = 0; i + 4 <= produced; i += 4) {
-      result += char32_t(out[i] | (out[i + 1] << 8) | (out[i + 2] << 16) | (out[i + 3] << 24));
-    }
-    pos += before - inLeft;
+    // No character: one replacement per byte, and decoding goes on.
+    result += char32_t(0xFFFD);
+    ++pos;
   }
   return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Code page 949 (Unified Hangul Code) text of the game's files, through glibc
-// iconv. Qt's "CP949" codec means IBM-949 on some platforms and decodes the
+// Code page 949 (Unified Hangul Code) text of the game's files, through the
+// program's own table of every two-byte code (cp949_table.inc, made from
+// glibc's iconv by scripts/cp949_table.cpp), so every platform gives the same
+// bytes and texts. Qt's "CP949" codec means IBM-949 on some platforms and decodes the
 // extended Hangul range wrongly, so no Qt codec is used for game text.
 #include <optional>
 #include <string>

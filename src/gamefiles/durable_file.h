@@ -1,13 +1,14 @@
 #pragma once
-// The few file-system steps that make a write survive a power cut, and the one
-// comparison of game-file names, kept in one place for the write path and the
-// history alike.
+// The few file-system steps that make a write survive a power cut (from the
+// portability unit), and the one comparison of game-file names, kept in one
+// place for the write path and the history alike.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "gamefiles/bytes.h"
+#include "platform/files.h"
 
 namespace ternolk::gamefiles {
 
@@ -16,19 +17,18 @@ namespace ternolk::gamefiles {
 bool sameFileName(std::string_view a, std::string_view b);
 
 // The data of an open file reaches the disk, not only the system's cache.
-bool syncFile(std::FILE* f);
+inline bool syncFile(std::FILE* f) { return platform::flushToDisk(f); }
 // The folder's list of names reaches the disk (a rename or a new file in it).
-bool syncDirectory(const std::filesystem::path& dir);
+inline bool syncDirectory(const std::filesystem::path& dir) { return platform::syncFolder(dir); }
 
-struct DurableReplace {
-  int error = 0;          // 0, or the system's error number
-  bool replaced = false;  // the rename happened: `target` holds the new bytes
-};
+using DurableReplace = platform::Replaced;
 // Writes `bytes` into `temp` (beside `target`, so the rename stays on one
 // disk), flushes it to the disk, gives it `perms` when given, renames it over
 // `target` and syncs the folder: `target` is then wholly old or wholly new.
 // A failure before the rename removes `temp`.
-DurableReplace replaceFileDurably(const std::filesystem::path& target, const std::filesystem::path& temp, ByteSpan bytes,
-                                  std::optional<std::filesystem::perms> perms = std::nullopt);
+inline DurableReplace replaceFileDurably(const std::filesystem::path& target, const std::filesystem::path& temp,
+                                         ByteSpan bytes, std::optional<std::filesystem::perms> perms = std::nullopt) {
+  return platform::replaceFileDurably(target, temp, bytes, perms);
+}
 
 }  // namespace ternolk::gamefiles

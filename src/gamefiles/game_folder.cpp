@@ -2,10 +2,9 @@
 
 #include "gamefiles/durable_file.h"
 #include "gamefiles/save_map.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text_path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,25 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using platform::File;
+using platform::openFile;
+using platform::seekTo;
 
-File openFile(const fs::path& p, const char* mode) { return File(std::fopen(p.c_str(), mode)); }
-
-bool seekTo(std::FILE* f, std::uint64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0; }
-
-// A file whose permission bits allow no writing is read-only for the user even
-// when the process could write it anyway (for example when run as root).
-bool markedReadOnly(const fs::path& p) {
-  std::error_code ec;
-  auto perms = fs::status(p, ec).permissions();
-  if (ec) return false;
-  return (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
-}
+// A file marked read-only is read-only for the user even when the process
+// could write it anyway (for example when run as root).
+bool markedReadOnly(const fs::path& p) { return platform::markedReadOnly(p); }
 
 // The first area goes out in two halves, so the fault tests can stop the
 // program with a game file written half.
@@ -62,9 +49,9 @@ bool writeAreas(std::FILE* f, const std::vector<Area>& areas, bool stoppable = f
 // For the fault tests: when TERNOLK_TEST_RUN_AT names `step`, the command in
 // TERNOLK_TEST_RUN runs there (another program writing between a read and a write).
 void testRunAt(std::string_view step) {
-  const char* wanted = std::getenv("TERNOLK_TEST_RUN_AT");
-  const char* command = std::getenv("TERNOLK_TEST_RUN");
-  if (wanted && command && step == wanted) (void)std::system(command);
+  const auto wanted = platform::environment("TERNOLK_TEST_RUN_AT");
+  const auto command = platform::environment("TERNOLK_TEST_RUN");
+  if (wanted && command && step == *wanted) (void)std::system(command->c_str());
 }
 
 // A lock that could not be had: the message says which file was not written
@@ -77,32 +64,52 @@ Error lockRefused(const Error& e, std::string_view name) {
 std::string pathKey(const fs::path& p) {
   std::error_code ec;
   auto a = fs::absolute(p, ec);
-  return (ec ? p : a).lexically_normal().string();
+  return platform::utf8Path((ec ? p : a).lexically_normal());
 }
 
-const char* systemReason(int err) {
+// Only the reasons of a disk that took no more bytes have words of their own
+// here; a refused permission keeps the read-only text.
+std::string systemReason(int err) {
   switch (err) {
-    case EIO: return "입출력 오류";
-    case ENOSPC: return "디스크 공간 부족";
+    case EIO:
+    case ENOSPC:
 #ifdef EDQUOT
-    case EDQUOT: return "디스크 사용 한도 초과";
+    case EDQUOT:
 #endif
-    case EROFS: return "읽기 전용 파일 시스템";
-    case EFBIG: return "파일이 너무 큽니다";
-    default: return nullptr;
+    case EROFS:
+    case EFBIG: return platform::errorReason(err);
+    default: return {};
   }
+}
+
+// Another of the game's file names in `dir` that reaches the same file as
+// `path` (a symbolic or hard link between two game files): a write through one
+// name would change the other behind the history's back. Empty when none.
+std::string sharedGameFile(const fs::path& dir, const fs::path& path, std::string_view name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string other = platform::utf8Path(it->path().filename());
+    if (sameFileName(other, name) || !isGameFileName(other)) continue;
+    if (platform::sameFile(it->path(), path)) return other;
+  }
+  return {};
+}
+
+Error sharedFile(std::string_view name, const std::string& other) {
+  return Error{ErrorKind::ReadOnly, "게임 파일 두 이름이 같은 파일을 가리키고 있어 쓰지 않았습니다: " + std::string(name) +
+                                        ", " + other + " (한쪽을 쓰면 다른 쪽도 바뀝니다)"};
 }
 
 }  // namespace
 
 void testStopAt(std::string_view step) {
-  const char* wanted = std::getenv("TERNOLK_TEST_STOP_AT");
-  if (wanted && step == wanted) std::_Exit(86);
+  const auto wanted = platform::environment("TERNOLK_TEST_STOP_AT");
+  if (wanted && step == *wanted) std::_Exit(86);
 }
 
 bool testFailAt(std::string_view step) {
-  const char* wanted = std::getenv("TERNOLK_TEST_FAIL_AT");
-  return wanted && step == wanted;
+  const auto wanted = platform::environment("TERNOLK_TEST_FAIL_AT");
+  return wanted && step == *wanted;
 }
 
 bool changedUnderWrite(ByteSpan expected, ByteSpan now, ByteSpan written) {
@@ -191,6 +198,26 @@ bool isGameFileName(std::string_view name) {
   return false;
 }
 
+Status checkGameFolder(const GameFolder& folder, bool needGameFiles) {
+  const fs::path dir = folder.root().empty() ? fs::path(".") : folder.root();
+  auto notOne = [&](const char* why) {
+    return Error{ErrorKind::Missing, "게임 폴더가 아닙니다: " + platform::utf8Path(dir) + " (" + why + ")"};
+  };
+  switch (platform::kindOfTarget(dir)) {
+    case platform::FileKind::Folder: break;
+    case platform::FileKind::Missing: return notOne("그런 폴더가 없습니다");
+    case platform::FileKind::Regular: return notOne("폴더가 아니라 파일입니다");
+    default: return notOne("폴더가 아닙니다");
+  }
+  std::error_code ec;
+  if (!needGameFiles) return Status::success();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = platform::utf8Path(it->path().filename());
+    if (isGameFileName(name) || sameFileName(name, "SAM8.EXE")) return Status::success();
+  }
+  return notOne("삼국지8의 파일이 하나도 없습니다");
+}
+
 Error missingFile(std::string_view name) {
   return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name)};
 }
@@ -205,14 +232,11 @@ Error readOnlyFile(std::string_view name) {
   return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (읽기 전용이거나 다른 프로그램이 사용 중): " + std::string(name)};
 }
 Error writeError(std::string_view name, int err) {
-  const char* reason = systemReason(err);
-  if (!reason) return readOnlyFile(name);
-  return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (" + std::string(reason) + "): " + std::string(name)};
+  const std::string reason = systemReason(err);
+  if (reason.empty()) return readOnlyFile(name);
+  return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (" + reason + "): " + std::string(name)};
 }
-std::string writeFailureReason(int err) {
-  const char* reason = systemReason(err);
-  return reason ? reason : "";
-}
+std::string writeFailureReason(int err) { return systemReason(err); }
 Error changedFile(std::string_view name) {
   return Error{ErrorKind::Changed,
                "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다."};
@@ -222,10 +246,10 @@ fs::path GameFolder::dir() const { return root_.empty() ? fs::path(".") : root_;
 
 std::optional<fs::path> GameFolder::find(std::string_view name) const {
   std::error_code ec;
-  fs::path exact = dir() / fs::path(std::string(name));
+  fs::path exact = dir() / platform::pathFromUtf8(name);
   if (fs::is_regular_file(exact, ec)) return exact;
   for (fs::directory_iterator it(dir(), ec), end; !ec && it != end; it.increment(ec)) {
-    const auto fname = it->path().filename().string();
+    const auto fname = platform::utf8Path(it->path().filename());
     if (sameFileName(fname, name) && it->is_regular_file(ec)) return it->path();
   }
   return std::nullopt;
@@ -286,6 +310,7 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   for (const auto& a : areas) need = std::max<std::uint64_t>(need, a.offset + a.bytes.size());
   if (have < need) return shortFile(name, have, need);
   if (markedReadOnly(*p)) return readOnlyFile(name);
+  if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
 
   // From the read of the bytes to be overwritten until the entry is done, no
   // other writer of this folder runs.
@@ -326,7 +351,7 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   if (!j) {
     if (!writeAreas(f.get(), areas) || std::fflush(f.get()) != 0) return writeError(name, errno);
     if (group) {
-      WriteGroup::Written w{p->filename().string(), {}, 0};
+      WriteGroup::Written w{platform::utf8Path(p->filename()), {}, 0};
       for (const auto& r : recorded) w.before.push_back(Area{r.offset, r.before});
       group->written_.push_back(std::move(w));
     }
@@ -341,7 +366,7 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   // settles by comparing bytes.
   WriteNote n = note;
   n.group = group ? group->id_ : 0;
-  auto id = j->begin(*this, p->filename().string(), n, recorded);
+  auto id = j->begin(*this, platform::utf8Path(p->filename()), n, recorded);
   if (!id) return id.error();
   testStopAt("committed");
   const bool failHere = testFailAt("write");
@@ -357,7 +382,7 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   testStopAt("before-done");
   j->done(*this, *id);
   if (group) {
-    WriteGroup::Written w{p->filename().string(), {}, *id};
+    WriteGroup::Written w{platform::utf8Path(p->filename()), {}, *id};
     for (const auto& r : recorded) w.before.push_back(Area{r.offset, r.before});
     group->written_.push_back(std::move(w));
   }
@@ -382,6 +407,7 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
                                        std::to_string(current->size()) + "바이트, 바꿀 내용 " +
                                        std::to_string(bytes.size()) + "바이트)"};
   if (markedReadOnly(*p)) return readOnlyFile(name);
+  if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
   auto areas = differingAreas(*current, bytes);
   if (areas.empty()) return Status::success();
   std::error_code ec;
@@ -394,12 +420,12 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
   WriteJournal* j = journal();
   std::int64_t id = 0;
   if (j) {
-    auto begun = j->begin(*this, p->filename().string(), note, areas);
+    auto begun = j->begin(*this, platform::utf8Path(p->filename()), note, areas);
     if (!begun) return begun.error();
     id = *begun;
   }
   // The temporary file lies beside the game file so the rename cannot cross disks.
-  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".ternolk-new");
+  const fs::path temp = target.parent_path() / platform::pathFromUtf8("." + platform::utf8Path(target.filename()) + ".ternolk-new");
   const auto done = replaceFileDurably(target, temp, bytes, perms);
   if (!done.replaced) {
     if (j) j->cancel(*this, id);
@@ -474,7 +500,10 @@ Status WriteGroup::rollback() {
 
 Status GameFolder::writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {
   auto p = find(name);
-  fs::path path = p ? *p : dir() / fs::path(std::string(name));
+  fs::path path = p ? *p : dir() / platform::pathFromUtf8(name);
+  // A scratch bitmap that is a link to a game file would overwrite it.
+  if (p)
+    if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
   File f = openFile(path, p ? "r+b" : "w+b");
   if (!f) return readOnlyFile(name);
   if (!seekTo(f.get(), offset)) return readOnlyFile(name);

@@ -158,6 +158,12 @@ bool isGameFileName(std::string_view name);
 // Those names, the scenario file first and the nine saves in slot order.
 std::vector<std::string> gameFileNames();
 
+// Whether `folder` can be a game folder: an existing folder (not a file, not
+// a name that does not exist), and with `needGameFiles` one holding at least
+// one of the game's files (SAM8.EXE or a file the editor writes). The error
+// says the folder is not a game folder, naming it (ErrorKind::Missing).
+Status checkGameFolder(const GameFolder& folder, bool needGameFiles = false);
+
 // Korean messages shared by every file access.
 Error missingFile(std::string_view name);
 Error shortFile(std::string_view name, std::uint64_t have, std::uint64_t need);

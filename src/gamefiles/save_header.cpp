@@ -1,12 +1,11 @@
 #include "gamefiles/save_header.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 
 #include "gamefiles/save_map.h"
+#include "platform/files.h"
 
 namespace ternolk::gamefiles {
 
@@ -36,11 +35,9 @@ void encodeSaveHeader(MutableByteSpan h, const SaveHeader& s) {
 namespace {
 
 void fillModificationTime(const std::filesystem::path& p, SlotSummary& s) {
-  struct stat st {};
-  if (::stat(p.c_str(), &st) != 0) return;
-  std::time_t t = st.st_mtime;
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  const auto modified = platform::modifiedLocalTime(p);
+  if (!modified) return;
+  const std::tm& tm = *modified;
   char date[16];
   std::strftime(date, sizeof date, "%y-%m-%d", &tm);
   s.date = date;

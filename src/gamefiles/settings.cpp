@@ -1,33 +1,37 @@
 #include "gamefiles/settings.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 #include "gamefiles/cp949.h"
+#include "platform/files.h"
+#include "platform/places.h"
+#include "platform/text_path.h"
 
 namespace ternolk::gamefiles {
 namespace fs = std::filesystem;
 
+namespace {
+constexpr const char* kFileName = "_Sam_.tmx";
+}  // namespace
+
 fs::path settingsFilePath() {
-  if (const char* env = std::getenv("TERNOLK_SETTINGS"); env && *env) return fs::path(env);
-#ifdef _WIN32
-  return fs::path("C:\\_Sam_.tmx");
-#else
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".config";
-  } else {
-    base = fs::current_path();
-  }
-  return base / "ternolk" / "_Sam_.tmx";
-#endif
+  if (auto env = platform::environment("TERNOLK_SETTINGS")) return platform::pathFromUtf8(*env);
+  // Without a home the settings stay in the current folder, as they always did.
+  const auto folder = platform::settingsFolder();
+  return (folder ? *folder : fs::current_path() / "ternolk") / kFileName;
+}
+
+fs::path settingsReadPath() {
+  const fs::path own = settingsFilePath();
+  if (platform::environment("TERNOLK_SETTINGS")) return own;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(own, ec))) return own;
+  if (auto legacy = platform::legacySettingsFile(); legacy && fs::exists(*legacy, ec)) return *legacy;
+  return own;
 }
 
 Result<std::optional<std::string>> readSettings(const fs::path& file) {
-  const std::string shown = file.string();
+  const std::string shown = platform::utf8Path(file);
   std::error_code ec;
   const auto status = fs::status(file, ec);
   if (status.type() == fs::file_type::not_found) return std::optional<std::string>();
@@ -37,36 +41,51 @@ Result<std::optional<std::string>> readSettings(const fs::path& file) {
   // could block or never end.
   const Error unreadable{ErrorKind::Unreadable, "설정 파일을 읽을 수 없습니다: " + shown};
   if (ec || status.type() != fs::file_type::regular) return unreadable;
-  std::FILE* f = std::fopen(file.c_str(), "rb");
+  platform::File f = platform::openFile(file, "rb");
   if (!f) return unreadable;
-  std::string data;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  // Only the first line is read, and no more of it than a folder name can be
+  // long: a huge file costs no memory and no time.
+  std::string data(kSettingsLineLimit + 1, '\0');
+  std::size_t have = 0;
+  std::size_t end = std::string::npos;
+  while (have < data.size()) {
+    const std::size_t n = std::fread(data.data() + have, 1, data.size() - have, f.get());
+    if (n == 0) break;
+    end = data.find_first_of("\r\n", have);
+    have += n;
+    if (end < have) break;
+    end = std::string::npos;
+  }
+  const bool failed = std::ferror(f.get()) != 0;
+  f.reset();
   if (failed) return unreadable;
-  if (data.empty()) return std::optional<std::string>();
-  auto end = data.find_first_of("\r\n");
-  std::string line = data.substr(0, end);
+  if (have == 0) return std::optional<std::string>();
+  if (end == std::string::npos) {
+    if (have > kSettingsLineLimit)
+      return Error{ErrorKind::Unreadable, "설정 파일의 첫 줄이 너무 깁니다 (" + std::to_string(kSettingsLineLimit) +
+                                              "바이트 안에 줄 끝이 없습니다): " + shown};
+    end = have;
+  }
+  const std::string line = data.substr(0, end);
   return std::optional<std::string>(
       cp949::decode(ByteSpan(reinterpret_cast<const std::uint8_t*>(line.data()), line.size())));
 }
 
 Status writeSettings(const fs::path& file, const std::string& folderUtf8) {
-  const std::string shown = file.string();
+  const std::string shown = platform::utf8Path(file);
   auto encoded = cp949::encode(folderUtf8);
   if (!encoded) {
     return Error{ErrorKind::Other, "폴더 이름에 저장할 수 없는 글자가 있어 설정 파일을 쓰지 못했습니다: " + shown};
   }
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return Error{ErrorKind::ReadOnly, "설정 파일을 쓸 수 없습니다: " + shown};
-  out.write(reinterpret_cast<const char*>(encoded->data()), static_cast<std::streamsize>(encoded->size()));
-  out.write("\r\n", 2);
-  out.flush();
-  if (!out) return Error{ErrorKind::ReadOnly, "설정 파일을 쓸 수 없습니다: " + shown};
+  const Error refused{ErrorKind::ReadOnly, "설정 파일을 쓸 수 없습니다: " + shown};
+  platform::File out = platform::openFile(file, "wb");
+  if (!out) return refused;
+  encoded->push_back('\r');
+  encoded->push_back('\n');
+  if (std::fwrite(encoded->data(), 1, encoded->size(), out.get()) != encoded->size()) return refused;
+  if (std::fclose(out.release()) != 0) return refused;
   return Status::success();
 }
 

@@ -53,7 +53,18 @@ History::History(Journal& journal, gamefiles::GameFolder folder)
     : journal_(journal), folder_(std::move(folder)), writer_(folder_.withJournal(&journal)) {}
 
 // Reading never creates a store: a folder that was never written has no history.
-Result<Store*> History::store() const { return journal_.store(folder_, false); }
+Result<Store*> History::store() const {
+  // A store this process writes through is read through, so what it just wrote shows.
+  if (Store* open = journal_.openStore(folder_)) return open;
+  if (!reader_) {
+    auto opened = journal_.readStore(folder_);
+    if (!opened) return opened.error();
+    reader_ = std::move(*opened);
+  }
+  return reader_.get();
+}
+
+Result<Store*> History::writableStore() const { return journal_.store(folder_, false); }
 
 Result<std::vector<Entry>> History::entries() const {
   auto s = store();
@@ -158,7 +169,7 @@ UndoCheck History::checkUndo(std::int64_t id) const {
 
 Status History::undo(std::int64_t id, bool overwriteOutside) {
   // A folder never written has nothing to undo, and reading it creates nothing.
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Range, checkUndo(id).message};
   // The check and the writes see the same file: no other writer in between.
@@ -199,7 +210,7 @@ Result<std::vector<std::string>> History::originals() const {
 }
 
 Status History::restoreOriginal(std::string_view file) {
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Missing, "보관된 원본이 없습니다: " + std::string(file)};
   auto path = (*s)->intactOriginal(file);
@@ -213,7 +224,7 @@ Status History::restoreOriginal(std::string_view file) {
 }
 
 Result<std::vector<TornWrite>> History::settleUnfinished() {
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return std::vector<TornWrite>{};
   // Nobody else writes while this runs, and what was found is written back in one piece.
@@ -289,7 +300,7 @@ Result<std::vector<TornWrite>> History::settleUnfinished() {
 }
 
 Status History::repairTorn(std::int64_t id) {
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Range, "끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id)};
   auto x = (*s)->entry(id);
@@ -308,7 +319,7 @@ Status History::repairTorn(std::int64_t id) {
 }
 
 Status History::keepTorn(std::int64_t id) {
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Range, "끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id)};
   return (*s)->setState(id, kTorn);
@@ -324,6 +335,26 @@ Result<std::vector<Entry>> History::unfinished() const {
   for (auto& e : *pending)
     if (!e.group || !journal_.groupOpen(e.group)) out.push_back(std::move(e));
   return out;
+}
+
+Result<std::vector<TornWrite>> History::tornWrites() const {
+  auto s = store();
+  if (!s) return s.error();
+  if (!*s) return std::vector<TornWrite>{};
+  auto pending = (*s)->pending();
+  if (!pending) return pending.error();
+  std::vector<TornWrite> torn;
+  for (auto& e : *pending) {
+    if (e.group && journal_.groupOpen(e.group)) continue;
+    if (!e.damage.empty()) {
+      torn.push_back(TornWrite{std::move(e)});
+      continue;
+    }
+    auto current = currentBytes(e);
+    if (!current || holds(*current, e, true) || holds(*current, e, false)) continue;
+    torn.push_back(TornWrite{std::move(e)});
+  }
+  return torn;
 }
 
 std::string History::lostEntries() const {

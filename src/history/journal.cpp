@@ -1,23 +1,31 @@
 #include "history/journal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <thread>
 
 #include "history/history.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/lock_file.h"
+#include "platform/places.h"
+#include "platform/text_path.h"
 
 namespace ternolk::history {
 namespace fs = std::filesystem;
 
-fs::path dataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "ternolk";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "ternolk";
-  return fs::path(".ternolk");
+fs::path dataDirectory() { return platform::dataFolder().value_or(fs::path()); }
+
+namespace {
+
+// Without a place of its own the history would land in whatever folder the
+// program was started from, and be lost from the next one: nothing is written.
+Error noDataDirectory() {
+  return Error{ErrorKind::ReadOnly,
+               "변경 기록을 둘 폴더를 찾을 수 없어 쓰지 않았습니다 (사용자 폴더를 알 수 없습니다: HOME 또는 "
+               "XDG_DATA_HOME을 절대 경로로 정하십시오)"};
 }
+
+}  // namespace
 
 Journal::Journal(fs::path dataDir) : dataDir_(std::move(dataDir)) {}
 Journal::~Journal() = default;
@@ -25,6 +33,10 @@ Journal::~Journal() = default;
 Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) {
   const std::string key = storeKey(folder.root());
   if (auto it = stores_.find(key); it != stores_.end()) return it->second.get();
+  if (dataDir_.empty()) {
+    if (!create) return static_cast<Store*>(nullptr);
+    return noDataDirectory();
+  }
   std::error_code ec;
   if (!create && !fs::exists(dataDir_ / key / "history.sqlite3", ec)) return static_cast<Store*>(nullptr);
   auto opened = Store::open(dataDir_, folder.root());
@@ -34,32 +46,53 @@ Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) 
   return s;
 }
 
+Store* Journal::openStore(const gamefiles::GameFolder& folder) const {
+  auto it = stores_.find(storeKey(folder.root()));
+  return it == stores_.end() ? nullptr : it->second.get();
+}
+
+Result<std::shared_ptr<Store>> Journal::readStore(const gamefiles::GameFolder& folder) {
+  // Not owned: the open store lives as long as this journal.
+  if (Store* open = openStore(folder)) return std::shared_ptr<Store>(open, [](Store*) {});
+  auto opened = Store::openReadOnly(dataDir_, folder.root());
+  if (!opened) return opened.error();
+  return std::shared_ptr<Store>(std::move(*opened));
+}
+
+fs::path Journal::lockFile(const gamefiles::GameFolder& folder) const {
+  return dataDir_ / storeKey(folder.root()) / "write.lock";
+}
+
 Status Journal::lock(const gamefiles::GameFolder& folder) {
   const std::string key = storeKey(folder.root());
-  Held& held = locks_[key];
-  if (held.count > 0) {
-    ++held.count;
+  if (dataDir_.empty()) return noDataDirectory();
+  if (locks_.count(key) && locks_[key].count > 0) {
+    ++locks_[key].count;
     return Status::success();
   }
+  // A name that is no folder gets no history of its own.
+  if (auto st = gamefiles::checkGameFolder(folder); !st) return st;
+  Held& held = locks_[key];
   std::error_code ec;
   fs::create_directories(dataDir_ / key, ec);
   const fs::path file = dataDir_ / key / "write.lock";
-  held.fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  held.file = std::make_unique<platform::LockFile>();
   // Writing without the lock could interleave with another writer: refused.
-  if (held.fd < 0) {
+  if (!held.file->open(file)) {
     const int err = errno;
     locks_.erase(key);
     const std::string reason = gamefiles::writeFailureReason(err);
-    return Error{ErrorKind::ReadOnly, "변경 기록의 잠금 파일을 열 수 없어 쓰지 않았습니다: " + file.string() +
+    return Error{ErrorKind::ReadOnly, "변경 기록의 잠금 파일을 열 수 없어 쓰지 않았습니다: " + platform::utf8Path(file) +
                                           (reason.empty() ? std::string() : " (" + reason + ")")};
   }
   const auto until = std::chrono::steady_clock::now() + lockWait_;
-  while (::flock(held.fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
-      ::close(held.fd);
+  for (;;) {
+    const auto attempt = held.file->tryLock();
+    if (attempt == platform::LockFile::Try::Taken) break;
+    if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
       locks_.erase(key);
       return Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 쓰지 않았습니다. 잠시 뒤에 다시 "
-                                    "하십시오: " + folder.root().string()};
+                                    "하십시오: " + platform::utf8Path(folder.root())};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -76,10 +109,6 @@ void Journal::unlock(const gamefiles::GameFolder& folder) {
   auto it = locks_.find(storeKey(folder.root()));
   if (it == locks_.end() || it->second.count == 0) return;
   if (--it->second.count > 0) return;
-  if (it->second.fd >= 0) {
-    ::flock(it->second.fd, LOCK_UN);
-    ::close(it->second.fd);
-  }
   locks_.erase(it);
 }
 
@@ -133,6 +162,32 @@ void Journal::done(const gamefiles::GameFolder& folder, std::int64_t id) {
 void Journal::cancel(const gamefiles::GameFolder& folder, std::int64_t id) {
   if (auto s = store(folder)) (void)(*s)->drop(id);
 }
+
+ReadLock::ReadLock(const Journal& journal, const gamefiles::GameFolder& folder) {
+  const fs::path file = journal.lockFile(folder);
+  // Never written: nothing to wait on, and nothing is made for it.
+  if (platform::kindOf(file) != platform::FileKind::Regular) return;
+  file_ = std::make_unique<platform::LockFile>();
+  if (!file_->open(file)) {  // a lock file this reader may not open: nothing to wait on either
+    file_.reset();
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + journal.lockWait();
+  for (;;) {
+    const auto attempt = file_->tryLock();
+    if (attempt == platform::LockFile::Try::Taken) return;
+    if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
+      file_.reset();
+      if (attempt == platform::LockFile::Try::Busy)
+        status_ = Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
+                                         "다시 하십시오: " + platform::utf8Path(folder.root())};
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+ReadLock::~ReadLock() = default;
 
 Journal* journalOf(const gamefiles::GameFolder& folder) { return dynamic_cast<Journal*>(folder.journal()); }
 

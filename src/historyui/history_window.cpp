@@ -26,6 +26,7 @@
 #include "ui/window_drag.h"
 #include "ui/window_memory.h"
 #include "tables/kind_module.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::historyui {
 namespace theme = ui::theme;
@@ -181,7 +182,7 @@ void HistoryWindow::watchFiles() {
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   const auto folder = ctx_.folder();
   for (const auto& name : gamefiles::gameFileNames())
-    if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
+    if (auto path = folder.find(name)) watcher_->addPath(ui::fromPath(*path));
 }
 
 history::History HistoryWindow::history() const {

@@ -16,6 +16,7 @@
 #include "ui/search_combo.h"
 #include "ui/skill_tactic_buttons.h"
 #include "ui/theme.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::newgenerals {
 
@@ -411,7 +412,7 @@ bool NewGeneralWindow::exportCard(const QString& path) {
   if (!palette) return fail(palette.error());
   auto png = cards::cardPng(source->card, *palette);
   if (!png) return fail(png.error());
-  if (auto s = cards::writeCardFile(path.toStdString(), *png, folder); !s) return fail(s.error());
+  if (auto s = cards::writeCardFile(ui::toPath(path), *png, folder); !s) return fail(s.error());
   return true;
 }
 
@@ -422,7 +423,7 @@ void NewGeneralWindow::importCard(const QString& path) {
     showState();
     return;
   }
-  auto card = cards::readCardFile(path.toStdString());
+  auto card = cards::readCardFile(ui::toPath(path));
   if (!card) {
     ui::showMessage(this, QStringLiteral("카드 가져오기"), QString::fromStdString(card.error().message));
     return;

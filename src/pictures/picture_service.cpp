@@ -1,5 +1,6 @@
 #include "pictures/picture_service.h"
 #include "pictures/user_picture_file.h"
+#include "platform/text_path.h"
 
 #include <fstream>
 
@@ -150,7 +151,7 @@ Result<bool> PictureService::RGBHeaderOX(Kind kind, const std::string& bmpFileNa
   const auto ext = name.size() >= 3 ? name.substr(name.size() - 3) : std::string_view();
   if (ext != "bmp" && ext != "gif") return false;
   if (auto s = checkUserFileKind(bmpFileName); !s) return s.error();
-  std::ifstream in(bmpFileName, std::ios::binary);
+  std::ifstream in(platform::pathFromUtf8(bmpFileName), std::ios::binary);
   if (!in) return Error{ErrorKind::Missing, "그림 파일을 열 수 없습니다: " + bmpFileName};
   Bytes head(kSizeTestHeadBytes, 0);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));

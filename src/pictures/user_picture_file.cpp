@@ -1,4 +1,5 @@
 #include "pictures/user_picture_file.h"
+#include "platform/text_path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,7 @@ std::optional<std::uint64_t> gifShortAt(ByteSpan d) {
 
 Status checkUserFileKind(const std::string& path) {
   std::error_code ec;
-  const auto status = fs::status(path, ec);
+  const auto status = fs::status(platform::pathFromUtf8(path), ec);
   if (ec || status.type() == fs::file_type::not_found)
     return Error{ErrorKind::Missing, "그림 파일을 열 수 없습니다: " + path};
   if (status.type() != fs::file_type::regular)
@@ -105,7 +106,7 @@ Status checkUserFileKind(const std::string& path) {
 
 Result<Bytes> readUserFile(const std::string& path) {
   if (auto s = checkUserFileKind(path); !s) return s.error();
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::pathFromUtf8(path), std::ios::binary);
   if (!in) return Error{ErrorKind::Unreadable, "그림 파일을 열 수 없습니다: " + path};
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return Error{ErrorKind::Unreadable, "그림 파일을 읽을 수 없습니다: " + path};

@@ -1,11 +1,9 @@
 #include "tables/csv_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <random>
+
+#include "platform/files.h"
+#include "platform/text_path.h"
 
 namespace ternolk::tables {
 
@@ -18,7 +16,7 @@ Error refused(std::string message) { return Error{ErrorKind::Range, std::move(me
 
 Error cannotWrite(const fs::path& file, int err) {
   const std::string reason = gamefiles::writeFailureReason(err);
-  return refused("CSV 파일을 쓸 수 없습니다: " + file.string() + (reason.empty() ? "" : " (" + reason + ")"));
+  return refused("CSV 파일을 쓸 수 없습니다: " + platform::utf8Path(file) + (reason.empty() ? "" : " (" + reason + ")"));
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -86,62 +84,20 @@ Status checkExportTarget(const gamefiles::GameFolder& folder, const fs::path& fi
       if (isGameFile(it->path().filename().string()) && fs::equivalent(it->path(), target, same) && !same)
         return gameFileError(file.string() + " → " + it->path().filename().string());
     }
-    if (::access(target.c_str(), W_OK) != 0) return cannotWrite(file, errno);
-    // A file nobody may write is refused for the superuser too, whom access()
-    // lets through: replacing it whole would go round its read-only mode.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      return cannotWrite(file, EACCES);
+    if (const int err = platform::writeDenied(target)) return cannotWrite(file, err);
+    // A file marked read-only is refused for the superuser too, whom the
+    // system's own check lets through: replacing it whole would go round its mode.
+    if (platform::markedReadOnly(target)) return cannotWrite(file, EACCES);
   }
   return Status::success();
 }
 
 Status writeFileWhole(const fs::path& file, std::string_view text) {
-  const fs::path target = followed(file);
-  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-
-  // A new name beside the file, so the rename stays inside one file system.
-  std::random_device rd;
-  fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = dir / (".ternolk-" + std::to_string(rd()) + ".csv.tmp");
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return cannotWrite(file, errno);
-  }
-  if (fd < 0) return cannotWrite(file, EEXIST);
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return cannotWrite(file, err);
-  };
-  if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail(errno);
-  for (std::size_t at = 0; at < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    at += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return cannotWrite(file, err);
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return cannotWrite(file, err);
-  }
-  // The rename itself reaches the disk with the folder's entry.
-  if (const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-    (void)::fsync(d);
-    ::close(d);
-  }
+  // A new name beside the file, so the rename stays inside one file system;
+  // the rename itself reaches the disk with the folder's entry, when it can.
+  const auto done = platform::writeBesideAndReplace(
+      followed(file), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), ".csv.tmp");
+  if (!done.replaced) return cannotWrite(file, done.error);
   return Status::success();
 }
 

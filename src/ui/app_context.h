@@ -10,6 +10,7 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
 #include "pictures/picture_service.h"
+#include "platform/text_path.h"
 #include "records/kind.h"
 
 class QWidget;
@@ -60,7 +61,7 @@ struct AppContext {
   // gives it its journal at start; without one (a window under test) writes
   // are not recorded and reads not remembered.
   std::shared_ptr<gamefiles::WriteSession> writeSession = std::make_shared<gamefiles::WriteSession>();
-  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(SamPath, writeSession); }
+  gamefiles::GameFolder folder() const { return gamefiles::GameFolder(platform::pathFromUtf8(SamPath), writeSession); }
   // Writes of the game folder a stop left unfinished, in words for a warning
   // (what an editor shows may be half-written); empty when there are none.
   // The program fills it in from the change history.

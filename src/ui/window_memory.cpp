@@ -5,17 +5,18 @@
 #include <QWidget>
 
 #include "gamefiles/settings.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::ui {
 
 namespace {
-QString file() { return QString::fromStdString(windowMemoryPath().string()); }
+QString file() { return fromPath(windowMemoryPath()); }
 }  // namespace
 
 std::filesystem::path windowMemoryPath() {
   const auto settings = gamefiles::settingsFilePath();
   // A file of its own, so the game-folder setting stays one line.
-  return settings.parent_path() / (settings.stem().string() + "_windows.ini");
+  return settings.parent_path() / platform::pathFromUtf8(platform::utf8Path(settings.stem()) + "_windows.ini");
 }
 
 bool restoreWindowShape(QWidget* window, const QString& key) {

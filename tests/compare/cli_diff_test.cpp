@@ -1,7 +1,9 @@
 // ternolk-cli KIND diff on demo folders.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <functional>
 #include <map>
@@ -193,8 +195,10 @@ TEST_F(CliDiff, ASideThatCannotBeReadWholeIsRefusedNamingFileAndSide) {
        "svd_sys.sav", "비교하는 쪽"},
       {"system file a folder", [&] { fs::remove(sys); fs::create_directory(sys); }, {"newgeneral", "diff", "--with-folder", dir},
        "svd_sys.sav", "비교하는 쪽"},
+#ifndef _WIN32  // Windows has no FIFOs
       {"system file a FIFO", [&] { fs::remove(sys); ASSERT_EQ(::mkfifo(sys.c_str(), 0644), 0); },
        {"newgeneral", "diff", "--with-folder", dir}, "svd_sys.sav", "비교하는 쪽"},
+#endif
       {"system file missing", [&] { fs::remove(sys); }, {"newgeneral", "diff", "--with-folder", dir}, "svd_sys.sav",
        "비교하는 쪽"},
       {"folder missing", [&] {}, {"general", "diff", "--slot", "1", "--with-folder", (other / "nowhere").string()}, "nowhere",
@@ -246,7 +250,9 @@ TEST_F(CliDiff, WithOriginalRefusesALostOriginalNamingTheFile) {
   const Case cases[] = {
       {"removed", [&] { fs::remove(kept); }},
       {"short", [&] { fs::resize_file(kept, 100); }},
+#ifndef _WIN32  // Windows has no FIFOs
       {"a FIFO", [&] { fs::remove(kept); ASSERT_EQ(::mkfifo(kept.c_str(), 0644), 0); }},
+#endif
       {"a link to a copy", [&] { fs::remove(kept); fs::create_symlink(aside / "copy", kept); }},
       {"a folder", [&] { fs::remove(kept); fs::create_directory(kept); }},
   };

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -49,7 +47,7 @@ TEST(Settings, UnreadableFileIsAnErrorNamingIt) {
   TempDir dir;
   std::vector<std::filesystem::path> cases = {dir / "folder.tmx"};
   std::filesystem::create_directory(cases[0]);
-  if (::geteuid() != 0) {  // root reads every file
+  if (testing::canMakeUnreadable()) {
     cases.push_back(dir / "locked.tmx");
     testing::writeFile(cases.back(), Bytes{'/', 'a'});
     std::filesystem::permissions(cases.back(), std::filesystem::perms::none);
@@ -71,14 +69,58 @@ TEST(Settings, UnwritableFileGivesAMessage) {
   EXPECT_FALSE(writeSettings(dir / "ok.tmx", "/games/😀"));  // no CP949 code
 }
 
+// Only a bounded first line is read: a huge settings file (a sparse one of
+// gigabytes here) costs neither memory nor time, and a first line longer than
+// any folder name is refused naming the file.
+TEST(Settings, ReadsABoundedFirstLineAndRefusesALongerOne) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  const std::size_t limit = kSettingsLineLimit;
+  auto line = [](std::size_t n, bool end) {
+    Bytes b(n, 'a');
+    b[0] = '/';
+    if (end) b.insert(b.end(), {'\r', '\n'});
+    return b;
+  };
+  const struct {
+    const char* name;
+    Bytes content;
+    std::uint64_t sparseTo;  // grown with zero bytes to this size (0: not)
+    bool refused;
+  } cases[] = {
+      {"exactly-the-limit", line(limit, false), 0, false},
+      {"limit-then-end", line(limit, true), 0, false},
+      {"one-more", line(limit + 1, false), 0, true},
+      {"long-line", line(3 * limit, true), 0, true},
+      {"short-line-then-gigabytes", line(2, true), std::uint64_t{3} << 30, false},
+      {"gigabytes-without-a-line-end", line(2, false), std::uint64_t{3} << 30, true},
+  };
+  for (const auto& c : cases) {
+    const auto file = dir / c.name;
+    testing::writeFile(file, c.content);
+    if (c.sparseTo) fs::resize_file(file, c.sparseTo);
+    auto read = readSettings(file);
+    ASSERT_EQ(!read, c.refused) << c.name;
+    if (c.refused) {
+      EXPECT_NE(read.error().message.find("설정 파일의 첫 줄이 너무 깁니다"), std::string::npos) << read.error().message;
+      EXPECT_NE(read.error().message.find(file.string()), std::string::npos) << read.error().message;
+      EXPECT_EQ(read.error().kind, ErrorKind::Unreadable);
+    } else {
+      const std::size_t n = c.content.size() - (c.content.back() == '\n' ? 2 : 0);
+      EXPECT_EQ(read->value_or("").size(), n) << c.name;
+    }
+    fs::remove(file);
+  }
+}
+
 TEST(Settings, LocationFollowsEnvironment) {
-  ::setenv("TERNOLK_SETTINGS", "/tmp/x/custom.tmx", 1);
+  testing::setEnv("TERNOLK_SETTINGS", "/tmp/x/custom.tmx");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/x/custom.tmx"));
-  ::unsetenv("TERNOLK_SETTINGS");
-  ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  testing::unsetEnv("TERNOLK_SETTINGS");
+  testing::setEnv("XDG_CONFIG_HOME", "/tmp/cfg");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/cfg/ternolk/_Sam_.tmx"));
-  ::unsetenv("XDG_CONFIG_HOME");
-  ::setenv("HOME", "/home/u", 1);
+  testing::unsetEnv("XDG_CONFIG_HOME");
+  testing::setEnv("HOME", "/home/u");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/home/u/.config/ternolk/_Sam_.tmx"));
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "cli/cli_runner.h"
 #include "gamefiles/save_map.h"
@@ -23,7 +25,7 @@ class CliHistory : public ::testing::Test {
 protected:
   void SetUp() override {
     g.setGeneral(42, 12, 1, 0, 5, 18);
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);  // ternolk-cli inherits it
+    testing::setEnv("XDG_DATA_HOME", data.path());  // ternolk-cli inherits it
     original = testing::readFile(g.saveFile());
   }
   testing::CliRun run(std::vector<std::string> args) {
@@ -124,33 +126,59 @@ TEST_F(CliHistory, OriginalRestoresTheWholeFileOrSaysNoneIsKept) {
 
 TEST_F(CliHistory, AnUnwritableDataFolderStopsTheSave) {
   testing::writeFile(data.path() / "file", Bytes{1});
-  setenv("XDG_DATA_HOME", (data.path() / "file").c_str(), 1);
+  testing::setEnv("XDG_DATA_HOME", (data.path() / "file"));
   auto r = run({"general", "set", "--slot", "3", "42", "loyalty=99"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("변경 기록"), std::string::npos) << r.err;
   EXPECT_EQ(file(), original);
 }
 
+// The history's place never depends on the folder the program starts in: with
+// no home (and a relative XDG_DATA_HOME, which does not count) nothing is
+// written, the message says why, and no history appears in the current folder.
+TEST_F(CliHistory, WithoutAHomeNothingIsWrittenAndNoHistoryLandsInTheCurrentFolder) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string home = oldHome ? oldHome : "";
+  const auto oldCwd = std::filesystem::current_path();
+  testing::TempDir cwd;
+  std::filesystem::current_path(cwd.path());
+  for (const char* xdg : {static_cast<const char*>(nullptr), "relative-data"}) {
+    unsetenv("HOME");
+    if (xdg) setenv("XDG_DATA_HOME", xdg, 1);
+    else unsetenv("XDG_DATA_HOME");
+    auto r = run({"general", "set", "--slot", "3", "42", "loyalty=99"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("변경 기록을 둘 폴더를 찾을 수 없어 쓰지 않았습니다"), std::string::npos) << r.err;
+    EXPECT_EQ(file(), original);
+    // Reading needs no history: it still works.
+    EXPECT_EQ(run({"general", "show", "--slot", "3", "42"}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << (xdg ? xdg : "unset");
+  }
+  std::filesystem::current_path(oldCwd);
+  if (oldHome) setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+}
+
 // Two ternolk-cli processes at once, each changing one field of the same
 // general 50 times: each reads the record, changes its field and writes it
 // back, so without one writer at a time one's change would be lost.
 TEST_F(CliHistory, TwoProgramsWritingTheSameRecordLoseNoChangeAndNoEntry) {
-  const std::string cli = testing::shellQuote(TERNOLK_CLI), game = testing::shellQuote(g.fx.path().string());
-  auto loop = [&](const std::string& key, int base) {
-    return "for i in $(seq 1 50); do " + cli + " --game " + game + " general set --slot 3 42 " + key + "=$((i+" +
-           std::to_string(base) + ")) >/dev/null || echo failed; done";
-  };
   // Each runs through 50 values its field does not hold yet, so every write changes a byte.
   const auto before = json::parse(run({"general", "show", "--slot", "3", "42", "--json"}).out);
   const int warBase = before["war"].get<int>() <= 50 ? 50 : 0, loyaltyBase = before["loyalty"].get<int>() <= 50 ? 50 : 0;
-  const std::string script = "(" + loop("war", warBase) + ") & (" + loop("loyalty", loyaltyBase) + ") & wait";
-  FILE* p = ::popen(script.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  ::pclose(p);
-  EXPECT_EQ(out, "");  // no write refused
+  // Two threads, each starting the program 50 times one after the other.
+  auto writer = [&](const std::string& key, int base, std::string& refused) {
+    for (int i = 1; i <= 50; ++i) {
+      auto r = run({"general", "set", "--slot", "3", "42", key + "=" + std::to_string(i + base)});
+      if (r.exitCode != 0) refused += key + " " + std::to_string(i) + ": " + r.err;
+    }
+  };
+  std::string warRefused, loyaltyRefused;
+  std::thread war(writer, "war", warBase, std::ref(warRefused));
+  std::thread loyalty(writer, "loyalty", loyaltyBase, std::ref(loyaltyRefused));
+  war.join();
+  loyalty.join();
+  EXPECT_EQ(warRefused + loyaltyRefused, "");  // no write refused
 
   const auto now = json::parse(run({"general", "show", "--slot", "3", "42", "--json"}).out);
   EXPECT_EQ(now["war"], warBase + 50);
@@ -213,9 +241,9 @@ TEST_F(CliHistory, EntriesNamingAPathOrCarryingBrokenTextAreNeverObeyed) {
 // A write a stop left half done is not buried by the next command's write:
 // that one is refused until the user chose repair or keep.
 TEST_F(CliHistory, AWriteOverAnUnfinishedOneIsRefusedUntilTheUserDecides) {
-  setenv("TERNOLK_TEST_STOP_AT", "mid-write", 1);
+  testing::setEnv("TERNOLK_TEST_STOP_AT", "mid-write");
   auto r = run({"general", "set", "--slot", "3", "42", "loyalty=99", "city=9"});
-  unsetenv("TERNOLK_TEST_STOP_AT");
+  testing::unsetEnv("TERNOLK_TEST_STOP_AT");
   ASSERT_NE(r.exitCode, 0);
   const Bytes torn = file();
   ASSERT_NE(torn, original);
@@ -291,9 +319,9 @@ TEST_F(CliHistory, AHistoryCutToNothingIsSaidSo) {
 // they show may be half-written, and how to settle it.
 TEST_F(CliHistory, ReadsOverAnUnfinishedWriteWarn) {
   {
-    setenv("TERNOLK_TEST_STOP_AT", "mid-write", 1);
+    testing::setEnv("TERNOLK_TEST_STOP_AT", "mid-write");
     auto r = run({"general", "set", "--slot", "3", "42", "loyalty=99", "city=9"});
-    unsetenv("TERNOLK_TEST_STOP_AT");
+    testing::unsetEnv("TERNOLK_TEST_STOP_AT");
     ASSERT_NE(r.exitCode, 0);
   }
   const json h = history();

@@ -5,8 +5,10 @@
 // files is wholly one or the other, the history agrees with the files, the
 // database is sound, and the kept original is the file's first state.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,14 @@ namespace fs = std::filesystem;
 using gamefiles::Area;
 using gamefiles::GameFolder;
 using testing::readFile;
+
+// The stops run in a forked child, which Windows cannot make.
+#ifdef _WIN32
+#define SKIP_WITHOUT_FORK() \
+  GTEST_SKIP() << "Windows has no fork(); ternolk-cli's own stop hook is tested in the CLI history tests"
+#else
+#define SKIP_WITHOUT_FORK() static_cast<void>(0)
+#endif
 
 constexpr const char* kSave = "svd_02.sav";
 constexpr const char* kScenario = "D_sce.s8";
@@ -63,9 +73,13 @@ protected:
 
   // The save in a child process told to stop at `step`; its exit status.
   int saveInChild(const Step& step) {
+#ifdef _WIN32
+    static_cast<void>(step);
+    return -1;
+#else
     const pid_t pid = ::fork();
     if (pid == 0) {
-      ::setenv("TERNOLK_TEST_STOP_AT", step.stop, 1);
+      testing::setEnv("TERNOLK_TEST_STOP_AT", step.stop);
       Journal journal(dataDir());
       GameFolder folder = GameFolder(game.path()).withJournal(&journal);
       bool ok;
@@ -81,6 +95,7 @@ protected:
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   }
 
   // Each area of the file holds wholly its bytes before or after; which one.
@@ -102,6 +117,7 @@ protected:
 };
 
 TEST_P(FaultTest, StopAtEachStepLeavesFilesAndHistoryInAgreement) {
+  SKIP_WITHOUT_FORK();
   const Step step = GetParam();
   ASSERT_EQ(saveInChild(step), 86) << "the hook did not stop the save at " << step.stop;
 
@@ -165,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::ValuesIn(kSteps), stepName
 // The first lock a program takes settles what a stop left: a plain write
 // after a stop at "before-done" goes ahead, and the old entry counts as done.
 TEST_F(FaultTest, APlainWriteAfterAStopBeforeDoneSettlesTheOldEntryFirst) {
+  SKIP_WITHOUT_FORK();
   ASSERT_EQ(saveInChild({"before-done", false, true, false}), 86);
   Journal journal(dataDir());
   GameFolder folder = GameFolder(game.path()).withJournal(&journal);
@@ -180,6 +197,7 @@ TEST_F(FaultTest, APlainWriteAfterAStopBeforeDoneSettlesTheOldEntryFirst) {
 // A group a stop cut after its first file: the start-up check puts that file
 // back, unless another program changed it since; then it is left alone.
 TEST_F(FaultTest, TheFirstFileOfACutGroupChangedSinceIsLeftAlone) {
+  SKIP_WITHOUT_FORK();
   ASSERT_EQ(saveInChild({"group-between", true, false, false}), 86);
   testing::patchFile(game.file(kSave), 200, Bytes{0x11});  // another program, inside the written area
   const Bytes theirs = readFile(game.file(kSave));

@@ -28,12 +28,12 @@ class HistoryTest : public ::testing::Test {
 protected:
   void SetUp() override {
     game.writeSave(2);
-    setenv("XDG_DATA_HOME", (data.path() / "xdg").c_str(), 1);
+    testing::setEnv("XDG_DATA_HOME", (data.path() / "xdg"));
     journal = std::make_unique<Journal>();
     session = std::make_shared<gamefiles::WriteSession>(journal.get());
     original = readFile(game.file(kSlot));
   }
-  void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+  void TearDown() override { testing::unsetEnv("XDG_DATA_HOME"); }
   GameFolder folder() const { return GameFolder(game.path(), session); }
   History history() { return History(*journal, folder()); }
   std::vector<Entry> entries() {
@@ -160,7 +160,7 @@ TEST_F(HistoryTest, UnknownIdsAndUnreadableFilesAreRefusedWithMessages) {
 TEST_F(HistoryTest, FailedJournalCommitPreventsTheGameFileWrite) {
   // A data folder that cannot be made (its parent is a file) fails even for root.
   testing::writeFile(data.path() / "blocked", Bytes{1});
-  setenv("XDG_DATA_HOME", (data.path() / "blocked").c_str(), 1);
+  testing::setEnv("XDG_DATA_HOME", (data.path() / "blocked"));
   restart();
   auto st = folder().write(kSlot, kLoyalty, Bytes{99}, "충성");
   ASSERT_FALSE(st);
@@ -490,9 +490,9 @@ TEST_F(HistoryTest, TornWritesAreSettledOldestFirst) {
 TEST_F(HistoryTest, AWriteThatFailsAfterItsEntryBeganLeavesNoPendingEntry) {
   ASSERT_TRUE(folder().write(kSlot, 100, Bytes{1}, "앞서"));
   const Bytes before = readFile(game.file(kSlot));
-  setenv("TERNOLK_TEST_FAIL_AT", "write", 1);
+  testing::setEnv("TERNOLK_TEST_FAIL_AT", "write");
   auto st = folder().write(kSlot, kLoyalty, Bytes{99}, "실패할 쓰기");
-  unsetenv("TERNOLK_TEST_FAIL_AT");
+  testing::unsetEnv("TERNOLK_TEST_FAIL_AT");
   ASSERT_FALSE(st);
   EXPECT_NE(st.error().message.find(kSlot), std::string::npos) << st.error().message;
   EXPECT_EQ(readFile(game.file(kSlot)), before);
@@ -593,13 +593,13 @@ TEST_F(HistoryTest, ADatabaseFoundEmptiedNextToKeptOriginalsIsSaidSo) {
 TEST(HistoryDataDirectory, FollowsXdgDataHomeElseHome) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const std::string keepXdg = savedXdg ? savedXdg : "";
-  setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
+  testing::setEnv("XDG_DATA_HOME", "/tmp/xdg-here");
   EXPECT_EQ(dataDirectory(), fs::path("/tmp/xdg-here/ternolk"));
-  setenv("XDG_DATA_HOME", "", 1);
-  setenv("HOME", "/home/someone", 1);
+  testing::setEnv("XDG_DATA_HOME", "");
+  testing::setEnv("HOME", "/home/someone");
   EXPECT_EQ(dataDirectory(), fs::path("/home/someone/.local/share/ternolk"));
-  if (savedXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (savedXdg) testing::setEnv("XDG_DATA_HOME", keepXdg);
+  else testing::unsetEnv("XDG_DATA_HOME");
 }
 
 }  // namespace

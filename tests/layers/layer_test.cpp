@@ -1,8 +1,10 @@
 // The layers hold by a check, not by discipline: every #include "…" of src/
 // and cli/ points down the layer order or stays in its own module, no editor
-// folder includes another, and no core file includes Qt.
+// folder includes another, no core file includes Qt, and only the portability
+// unit (src/platform) includes a system header or calls the system by name.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,7 +52,7 @@ struct Layer {
 
 const std::set<std::string> kEditorFolders = {"generals", "cities", "items", "newgenerals"};
 
-// The order, lowest first: gamefiles; records, pictures, history; editing;
+// The order, lowest first: platform; gamefiles; records, pictures, history; editing;
 // the editors' cores; cards; demo; the pictures' Qt part; the UI kit; the
 // cards' pictures; the editor windows; changes and tables; compare; the table
 // and history windows; cli; app.
@@ -63,6 +65,7 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (top != "src" || it == rel.end()) return std::nullopt;
   const std::string m = (it++)->string();
   const bool window = isWindowFile(file);
+  if (m == "platform") return Layer{m, -10};
   if (m == "gamefiles") return Layer{m, 0};
   if (m == "records" || m == "history") return Layer{m, 10};
   if (m == "pictures") return window ? Layer{"pictures_qt", 35, false} : Layer{m, 10};
@@ -92,6 +95,50 @@ std::vector<fs::path> sources() {
     for (const auto& e : fs::recursive_directory_iterator(kRoot / dir))
       if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
         out.push_back(e.path());
+  return out;
+}
+
+// The system's own headers and calls, which differ between POSIX and Windows.
+const std::vector<std::string> kSystemHeaders = {
+    "unistd.h", "fcntl.h", "sys/", "iconv.h", "windows.h", "io.h", "direct.h", "dirent.h", "pwd.h",
+    "shlobj.h", "shellapi.h", "winbase.h", "winnt.h", "share.h", "process.h", "wchar.h", "dlfcn.h", "poll.h", "signal.h"};
+const std::vector<std::string> kSystemCalls = {
+    "fopen(", "freopen(", "getenv(", "_wgetenv(", "setenv(", "putenv(", "fseeko(", "ftello(", "_fseeki64(",
+    "localtime(", "localtime_r(", "localtime_s(", "getpid(", "flock(", "fsync(", "::open(", "::stat(", "access(",
+    "popen(", "_wfopen(", "MoveFileEx", "iconv("};
+
+// A file outside the portability unit that includes a system header or
+// calls the system by name, one line each.
+std::vector<std::string> systemCallsOf(const fs::path& file, const std::string& text) {
+  std::vector<std::string> out;
+  const fs::path rel = fs::relative(file, kRoot);
+  auto it = rel.begin();
+  const std::string top = (it++)->string();
+  if (top == "src" && it != rel.end() && it->string() == "platform") return out;
+  const std::string name = rel.string();
+  for (const std::string& rest : linesAfter(text, "#include <")) {
+    const std::string header = rest.substr(0, rest.find('>'));
+    for (const auto& h : kSystemHeaders)
+      if (header == h || (h.back() == '/' && header.rfind(h, 0) == 0))
+        out.push_back(name + " includes the system header <" + header + "> (the portability unit's job)");
+  }
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const auto code = line.substr(0, line.find("//"));
+    for (const auto& call : kSystemCalls) {
+      const auto at = code.find(call);
+      if (at == std::string::npos) continue;
+      // A word that ends in the call's name ("readAccess(", "Store::open(") is another function.
+      std::size_t from = at;
+      if (call[0] != ':' && from >= 2 && code.compare(from - 2, 2, "::") == 0) {
+        from -= 2;
+        if (from >= 3 && code.compare(from - 3, 3, "std") == 0) from -= 3;
+      }
+      const char before = from > 0 ? code[from - 1] : ' ';
+      if (std::isalnum(static_cast<unsigned char>(before)) || before == '_' || before == ':') continue;
+      out.push_back(name + " calls " + call + " (the portability unit's job): " + line);
+    }
+  }
   return out;
 }
 
@@ -127,6 +174,36 @@ TEST(Layers, EveryIncludePointsDownTheOrder) {
   EXPECT_GT(files, 100u);  // the tree was found
 }
 
+TEST(Layers, OnlyThePortabilityUnitCallsTheSystem) {
+  for (const auto& file : sources())
+    for (const auto& fault : systemCallsOf(file, read(file))) ADD_FAILURE() << fault;
+}
+
+TEST(Layers, TheSystemCheckCatchesHeadersAndCalls) {
+  const struct {
+    const char* file;
+    const char* text;
+    bool fault;
+  } cases[] = {
+      {"src/gamefiles/game_folder.cpp", "#include <unistd.h>\n", true},
+      {"src/history/journal.cpp", "#include <sys/file.h>\n", true},
+      {"src/gamefiles/cp949.cpp", "#include <iconv.h>\n", true},
+      {"cli/main.cpp", "#include <windows.h>\n", true},
+      {"src/gamefiles/settings.cpp", "  std::FILE* f = std::fopen(file.c_str(), \"rb\");\n", true},
+      {"src/history/journal.cpp", "  if (const char* h = std::getenv(\"HOME\")) {}\n", true},
+      {"src/history/store.cpp", "  localtime_r(&t, &tm);\n", true},
+      {"src/tables/csv_file.cpp", "  if (::access(p, W_OK) != 0) {}\n", true},
+      {"src/platform/posix.cpp", "#include <unistd.h>\n  ::fsync(fd);\n", false},
+      {"src/gamefiles/game_folder.cpp", "#include <cstdio>\n#include <filesystem>\n", false},
+      {"src/gamefiles/game_folder.cpp", "  auto f = platform::openFile(p, \"rb\");  // not fopen(p)\n", false},
+      {"src/tables/roster.cpp", "  readAccess(x);\n", false},
+      {"src/history/store.cpp", "  auto db = Database::open(dir / \"history.sqlite3\");\n", false},
+      {"src/tables/csv_file.cpp", "  const int fd = ::open(temp.c_str(), O_WRONLY);\n", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!systemCallsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;
+}
+
 // The check itself: an include up the order, across editor folders or of Qt
 // in a core file is caught; includes down the order and inside a module pass.
 TEST(Layers, TheCheckCatchesUpwardIncludes) {
@@ -149,6 +226,9 @@ TEST(Layers, TheCheckCatchesUpwardIncludes) {
       {"src/demo/demo_data_files.cpp", "#include \"generals/general_record.h\"\n", false},
       {"src/newgenerals/newgeneral_record.cpp", "#include \"demo/demo_files.h\"\n", true},
       {"src/demo/demo_game.cpp", "#include \"ui/theme.h\"\n", true},
+      // The portability unit sits below everything.
+      {"src/platform/posix.cpp", "#include \"gamefiles/bytes.h\"\n", true},
+      {"src/gamefiles/game_folder.cpp", "#include \"platform/files.h\"\n", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(!faultsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;

@@ -1,7 +1,5 @@
 // ternolk-cli newgeneral list/show/set on a synthetic folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 
@@ -141,7 +139,7 @@ TEST_F(CliNewGeneral, SystemPositionsWithoutAReadableSystemFileNameIt) {
   for (const auto& c : cases) {
     std::filesystem::remove_all(file);
     c.make();
-    if (std::string(c.what) == "unreadable" && ::geteuid() == 0) continue;  // root reads every file
+    if (std::string(c.what) == "unreadable" && !testing::canMakeUnreadable()) continue;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"newgeneral", "show", "600", "--json"},
                                                  std::vector<std::string>{"newgeneral", "set", "600", "war=5"},
                                                  std::vector<std::string>{"newgeneral", "show", "650"}}) {

@@ -3,8 +3,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "gif_writer.h"
 #include "picture_fixture.h"
@@ -60,17 +64,25 @@ TEST(UserPictureFile, DataEndingBeforeTheDeclaredSizeIsRefused) {
 
 TEST(UserPictureFile, OnlyRegularFilesAreRead) {
   ternolk::testing::TempDir dir;
-  const auto file = (dir / "a.bmp").string(), fifo = (dir / "p.bmp").string(), missing = (dir / "m.bmp").string();
+  const auto file = (dir / "a.bmp").string(), missing = (dir / "m.bmp").string();
   ternolk::testing::writeFile(file, Bytes{1, 2, 3});
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(*readUserFile(file), (Bytes{1, 2, 3}));
-  for (const auto& p : {fifo, dir.path().string(), std::string("/dev/null"), missing}) {
+  std::vector<std::string> refused = {dir.path().string(), missing};
+#ifndef _WIN32  // Windows has no FIFOs, and its devices have no path in a folder
+  const auto fifo = (dir / "p.bmp").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  refused.push_back(fifo);
+  refused.push_back("/dev/null");
+#endif
+  for (const auto& p : refused) {
     auto r = readUserFile(p);
     ASSERT_FALSE(r) << p;
     EXPECT_NE(r.error().message.find(p), std::string::npos) << r.error().message;
   }
+#ifndef _WIN32
   PictureService service{gamefiles::GameFolder(dir.path())};
   EXPECT_FALSE(service.RGBHeaderOX(Kind::SmallFace, fifo));
+#endif
 }
 
 }  // namespace

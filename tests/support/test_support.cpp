@@ -1,5 +1,12 @@
 #include "support/test_support.h"
 
+#ifdef _WIN32
+#include <stdlib.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -10,6 +17,28 @@
 
 namespace ternolk::testing {
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+namespace {
+std::wstring wideText(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())).wstring(); }
+}  // namespace
+
+void setEnv(const std::string& name, const std::string& value) {
+  _wputenv_s(wideText(name).c_str(), wideText(value).c_str());
+}
+void unsetEnv(const std::string& name) { _wputenv_s(wideText(name).c_str(), L""); }
+bool canMakeUnreadable() { return false; }
+#else
+void setEnv(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 1); }
+void unsetEnv(const std::string& name) { ::unsetenv(name.c_str()); }
+bool canMakeUnreadable() { return ::geteuid() != 0; }
+#endif
+
+void setEnv(const std::string& name, const fs::path& value) {
+  const auto text = value.u8string();
+  setEnv(name, std::string(text.begin(), text.end()));
+}
+void setEnv(const std::string& name, const char* value) { setEnv(name, std::string(value)); }
 
 TempDir::TempDir() {
   std::random_device rd;

@@ -39,6 +39,17 @@ bool changesOnlyWithin(const Bytes& before, const Bytes& after, const std::vecto
 // CP949 bytes of UTF-8 text padded to width.
 Bytes cp949Field(const std::string& utf8, std::size_t width);
 
+// Environment variables of the test process and of the programs it starts;
+// values are UTF-8 text (or a path). On Windows an empty value removes the variable.
+void setEnv(const std::string& name, const std::string& value);
+void setEnv(const std::string& name, const std::filesystem::path& value);
+void setEnv(const std::string& name, const char* value);
+void unsetEnv(const std::string& name);
+// A file can be made unreadable to this test by its permissions: not as root
+// (who reads every file), not on Windows (whose only permission is the
+// read-only attribute).
+bool canMakeUnreadable();
+
 // Sizes used for synthetic game files: large enough for every area the editor uses.
 inline constexpr std::size_t kSaveFileSize = 92160;
 inline constexpr std::size_t kScenarioFileSize = 60000;

@@ -2,8 +2,10 @@
 // named like a game file, a pipe or a full disk; texts that begin like
 // formulas; a flood of refused cells; --where values that are no numbers.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -87,7 +89,6 @@ TEST_F(CliCsvSafety, ExportRefusesEveryGameFileOfTheFolder) {
 // A pipe with no reader, a device or a folder is refused at once, without
 // waiting for the folder's write lock that another program holds.
 TEST_F(CliCsvSafety, ExportRefusesPipesDevicesAndFoldersAtOnce) {
-  ASSERT_EQ(::mkfifo(path("pipe.csv").c_str(), 0600), 0);
   fs::create_directories(g.fx.path() / "folder.csv");
   history::Journal other;
   gamefiles::WriteLock held(g.folder().withJournal(&other));
@@ -95,7 +96,16 @@ TEST_F(CliCsvSafety, ExportRefusesPipesDevicesAndFoldersAtOnce) {
   const struct {
     std::string file;
     const char* says;
-  } cases[] = {{path("pipe.csv"), "파이프(FIFO)"}, {path("folder.csv"), "폴더입니다"}, {"/dev/null", "장치 파일"}};
+  } cases[] = {
+    {path("folder.csv"), "폴더입니다"},
+#ifndef _WIN32  // Windows has no FIFOs, and its devices have no path in a folder
+    {path("pipe.csv"), "파이프(FIFO)"},
+    {"/dev/null", "장치 파일"},
+#endif
+  };
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo(path("pipe.csv").c_str(), 0600), 0);
+#endif
   for (const auto& c : cases) {
     auto r = run({"general", "export", "--slot", "3", c.file});
     EXPECT_EQ(r.exitCode, 2) << c.file << ": " << r.err;
@@ -107,6 +117,7 @@ TEST_F(CliCsvSafety, ExportRefusesPipesDevicesAndFoldersAtOnce) {
 // Written beside the file and renamed: a write that fails half-way (the file
 // size limit stands in for a full disk) leaves the old file as it was.
 TEST_F(CliCsvSafety, ExportReplacesAFileWholeOrNotAtAll) {
+#ifndef _WIN32  // ulimit (the stand-in for a full disk) and permission bits are POSIX's
   writeText("t.csv", "old,csv\r\n");
   ASSERT_EQ(::chmod(path("t.csv").c_str(), 0640), 0);
   std::string cmd = "trap '' XFSZ; ulimit -f 4; exec " + testing::shellQuote(TERNOLK_CLI);
@@ -129,15 +140,19 @@ TEST_F(CliCsvSafety, ExportReplacesAFileWholeOrNotAtAll) {
   struct stat st {};
   ASSERT_EQ(::stat(path("t.csv").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
 
-  // A read-only file is not replaced behind its mode, whoever runs the export
-  // (the superuser included, whom the system's own check lets through).
+  // A read-only file is not replaced behind its mode (on Windows: its
+  // read-only attribute), whoever runs the export: the superuser included,
+  // whom the system's own check lets through.
   writeText("ro.csv", "keep");
-  ASSERT_EQ(::chmod(path("ro.csv").c_str(), 0444), 0);
-  r = run({"general", "export", "--slot", "3", path("ro.csv")});
-  EXPECT_EQ(r.exitCode, 2) << r.err;
-  EXPECT_NE(r.err.find("ro.csv"), std::string::npos) << r.err;
-  EXPECT_EQ(testing::readFile(path("ro.csv")), Bytes({'k', 'e', 'e', 'p'}));
+  fs::permissions(path("ro.csv"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  {
+    auto r = run({"general", "export", "--slot", "3", path("ro.csv")});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("ro.csv"), std::string::npos) << r.err;
+    EXPECT_EQ(testing::readFile(path("ro.csv")), Bytes({'k', 'e', 'e', 'p'}));
+  }
 }
 
 // A text that begins with "'" survives the round trip: set, export, import

@@ -26,12 +26,12 @@ class Env {
 public:
   Env(std::initializer_list<std::pair<const char*, std::string>> vars) {
     for (const auto& [name, value] : vars) {
-      setenv(name, value.c_str(), 1);
+      testing::setEnv(name, value);
       names_.push_back(name);
     }
   }
   ~Env() {
-    for (const char* n : names_) unsetenv(n);
+    for (const char* n : names_) testing::unsetEnv(n);
   }
 
 private:
@@ -165,7 +165,14 @@ TEST_F(CliWriteFaults, AStopInABatchOverTwoFilesLeavesNeitherChanged) {
       r = run({"item", "import", "--slot", "3", path("i.csv")});
     }
     ASSERT_EQ(r.exitCode, 86) << "the import did not stop at " << step << ": " << r.err;
-    auto next = run({"item", "list", "--slot", "3", "--json"});
+    // A read settles nothing: the files stay as the stop left them.
+    const Bytes stoppedSave = testing::readFile(g.saveFile()), stoppedScenario = testing::readFile(scenarioFile);
+    auto shown = run({"item", "list", "--slot", "3", "--json"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(testing::readFile(g.saveFile()), stoppedSave);
+    EXPECT_EQ(testing::readFile(scenarioFile), stoppedScenario);
+    // The next command that may write settles first.
+    auto next = run({"item", "import", "--slot", "3", path("i.csv"), "--dry-run"});
     ASSERT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(testing::readFile(g.saveFile()), save);
     EXPECT_EQ(testing::readFile(scenarioFile), scenario);

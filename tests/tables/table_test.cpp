@@ -127,7 +127,7 @@ TEST_F(TableTest, ABatchIsCheckedWholeAndRefusedCellsSayWhy) {
 
 TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) {
   testing::TempDir data;
-  setenv("XDG_DATA_HOME", (data.path() / "xdg").c_str(), 1);
+  testing::setEnv("XDG_DATA_HOME", (data.path() / "xdg"));
   history::Journal journal;
   g.session = std::make_shared<gamefiles::WriteSession>(&journal);
   const Bytes before = testing::readFile(g.saveFile());
@@ -163,7 +163,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
   ASSERT_TRUE(h.undo(h.newestId()));
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
   g.session = std::make_shared<gamefiles::WriteSession>();
-  unsetenv("XDG_DATA_HOME");
+  testing::unsetEnv("XDG_DATA_HOME");
 }
 
 TEST_F(TableTest, CitiesSaveOnlyTheChangedField) {

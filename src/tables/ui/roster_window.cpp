@@ -50,6 +50,7 @@
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_memory.h"
+#include "ui/qt_text.h"
 
 namespace ternolk::tables {
 
@@ -295,7 +296,7 @@ void RosterWindow::watchFiles() {
   auto files = kind_.files(ctx_.openSlot());
   files.push_back(gamefiles::scenario::kFile);
   for (const auto& name : files)
-    if (auto path = folder.find(name)) watcher_->addPath(QString::fromStdString(path->string()));
+    if (auto path = folder.find(name)) watcher_->addPath(ui::fromPath(*path));
 }
 
 RosterWindow::Edits RosterWindow::currentEdits() const {
@@ -752,7 +753,7 @@ bool RosterWindow::exportTo(const QString& path, ExportChoice choice) {
     return false;
   }
   // Never onto a file of the game folder, and the old file is replaced whole or kept.
-  const std::filesystem::path file(path.toStdString());
+  const std::filesystem::path file = ui::toPath(path);
   if (auto st = checkExportTarget(ctx_.folder(), file); !st) {
     showMessage(q(st.error().message));
     return false;

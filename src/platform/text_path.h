@@ -1,0 +1,20 @@
+#pragma once
+// Text ↔ path: the one conversion of every path the program builds from text
+// (the settings line, --game, a file argument, a window's file name, the
+// history's folder) and of every path it shows. Text is UTF-8 on every
+// platform; on Windows, std::filesystem::path(std::string) would read it in
+// the ANSI code page and turn a Korean folder name into another name.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ternolk::platform {
+
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+std::string utf8Path(const std::filesystem::path& path);
+
+// An environment variable as UTF-8; nullopt when unset or empty.
+std::optional<std::string> environment(const char* name);
+
+}  // namespace ternolk::platform
