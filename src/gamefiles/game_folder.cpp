@@ -242,12 +242,23 @@ Error changedFile(std::string_view name) {
                "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다."};
 }
 
+GameFolder GameFolder::withOriginals(std::vector<std::pair<std::string, fs::path>> files) const {
+  GameFolder out(root_);
+  out.overlay_ = std::make_shared<const std::vector<std::pair<std::string, fs::path>>>(std::move(files));
+  return out;
+}
+
 fs::path GameFolder::dir() const { return root_.empty() ? fs::path(".") : root_; }
 
 std::optional<fs::path> GameFolder::find(std::string_view name) const {
+  if (overlay_)
+    for (const auto& [file, path] : *overlay_)
+      if (sameFileName(file, name)) return path;
   std::error_code ec;
   fs::path exact = dir() / platform::pathFromUtf8(name);
-  if (fs::is_regular_file(exact, ec)) return exact;
+  // Where names are matched without case, the name as the folder lists it
+  // (the history names its entries and copies by it).
+  if (fs::is_regular_file(exact, ec)) return platform::nameOnDisk(exact);
   for (fs::directory_iterator it(dir(), ec), end; !ec && it != end; it.increment(ec)) {
     const auto fname = platform::utf8Path(it->path().filename());
     if (sameFileName(fname, name) && it->is_regular_file(ec)) return it->path();
@@ -294,12 +305,17 @@ Result<Bytes> GameFolder::readAll(std::string_view name) const {
 }
 
 std::string GameFolder::key() const {
-  std::string k = pathKey(dir());
-  while (k.size() > 1 && k.back() == '/') k.pop_back();
-  return k;
+  std::error_code ec;
+  const auto a = fs::absolute(dir(), ec);
+  return platform::comparablePath((ec ? dir() : a).lexically_normal());
+}
+
+Error GameFolder::notWritable(std::string_view name) const {
+  return Error{ErrorKind::ReadOnly, "보관된 원본과 비교하는 동안에는 쓰지 않습니다: " + std::string(name)};
 }
 
 Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const {
+  if (overlay_) return notWritable(name);
   testRunAt("write");
   auto p = find(name);
   if (!p) return missingFile(name);
@@ -396,6 +412,7 @@ Status GameFolder::write(std::string_view name, std::uint64_t offset, ByteSpan b
 }
 
 Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const WriteNote& note) const {
+  if (overlay_) return notWritable(name);
   auto p = find(name);
   if (!p) return missingFile(name);
   WriteLock lock(*this);
@@ -499,6 +516,7 @@ Status WriteGroup::rollback() {
 }
 
 Status GameFolder::writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {
+  if (overlay_) return notWritable(name);
   auto p = find(name);
   fs::path path = p ? *p : dir() / platform::pathFromUtf8(name);
   // A scratch bitmap that is a link to a game file would overwrite it.

@@ -109,13 +109,15 @@ bool overlaps(const Entry& a, const Entry& b) {
 }
 
 std::string storeKey(const fs::path& gameRoot) {
-  const std::string full = platform::utf8Path(absoluteFolder(gameRoot));
+  // Every spelling of one folder (letter case and a trailing separator, where
+  // the file system ignores them) has one store and one lock.
+  const std::string full = platform::comparablePath(absoluteFolder(gameRoot));
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
   for (unsigned char c : full) {
     h ^= c;
     h *= 1099511628211ULL;
   }
-  std::string name = platform::utf8Path(absoluteFolder(gameRoot).filename());
+  std::string name = platform::utf8Path(platform::pathFromUtf8(full).filename());
   for (auto& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && static_cast<unsigned char>(c) < 0x80)
       c = '_';

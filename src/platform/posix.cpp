@@ -21,6 +21,15 @@ namespace fs = std::filesystem;
 fs::path pathFromUtf8(std::string_view utf8) { return fs::path(std::string(utf8)); }
 std::string utf8Path(const fs::path& path) { return path.string(); }
 
+std::string comparablePath(const fs::path& path) {
+  std::string text = path.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+// Names are matched with their case here: the path is the name on disk.
+fs::path nameOnDisk(const fs::path& path) { return path; }
+
 std::optional<std::string> environment(const char* name) {
   const char* v = std::getenv(name);
   if (!v || !*v) return std::nullopt;

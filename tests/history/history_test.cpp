@@ -11,6 +11,7 @@
 #include "gamefiles/save_map.h"
 #include "history/history.h"
 #include "history/journal.h"
+#include "platform/text_path.h"
 #include "history/sqlite_db.h"
 #include "support/test_support.h"
 
@@ -372,6 +373,42 @@ TEST_F(HistoryTest, ASecondWriterWaitsBrieflyThenIsToldAndWritesNothing) {
     EXPECT_EQ(readFile(game.file(kSlot)), before);
   }
   EXPECT_TRUE(folder().withJournal(&other).write(kSlot, kLoyalty, Bytes{2}));
+}
+
+// One game folder, however the user spelled it (a trailing separator; on
+// Windows the letter case and either separator), has one history and one
+// lock; and a file asked for in another letter case is recorded under the
+// name it has on disk.
+TEST_F(HistoryTest, OneFolderWhateverItsSpellingHasOneHistoryAndOneLock) {
+  std::vector<fs::path> spellings = {game.path() / "", game.path() / "." / "", game.path() / "sub" / ".."};
+#ifdef _WIN32
+  std::string upper = platform::utf8Path(game.path());
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  spellings.push_back(platform::pathFromUtf8(upper + "\\"));
+  spellings.push_back(platform::pathFromUtf8(upper + "/"));
+#endif
+  fs::create_directory(game.path() / "sub");
+  Journal other;  // another program
+  other.setLockWait(std::chrono::milliseconds(100));
+  for (const auto& spelling : spellings) {
+    EXPECT_EQ(storeKey(spelling), storeKey(game.path())) << spelling;
+    EXPECT_EQ(GameFolder(spelling).key(), GameFolder(game.path()).key()) << spelling;
+    gamefiles::WriteLock held(folder());
+    ASSERT_TRUE(held.status());
+    auto st = GameFolder(spelling).withJournal(&other).write(kSlot, kLoyalty, Bytes{7});
+    ASSERT_FALSE(st) << spelling;
+    EXPECT_EQ(st.error().kind, ErrorKind::Busy) << spelling;
+  }
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
+
+  const auto found = folder().find("SVD_02.SAV");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->filename(), fs::path(kSlot));
+  ASSERT_TRUE(GameFolder(game.path() / "", session).write("SVD_02.SAV", kLoyalty, Bytes{9}));
+  const auto all = entries();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].file, kSlot);
+  EXPECT_EQ(History(other, GameFolder(spellings.back())).entries()->size(), 1u);
 }
 
 // Two files written as one change: one undo puts both back, as one group.

@@ -70,6 +70,44 @@ TEST(TextPath, KoreanNamesSurviveTheRoundTripAndReachTheSameFile) {
   EXPECT_EQ(utf8Path(pathFromUtf8("게임/svd_00.sav").parent_path()), "게임");
 }
 
+// One text for every spelling of a folder that the file system treats alike.
+TEST(TextPath, ComparablePathsOfOneFolderAreEqual) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+#ifdef _WIN32
+      {"C:\\Games\\삼국지8\\", "c:/games/삼국지8", true},
+      {"C:\\Games\\SAM8", "C:\\GAMES\\sam8\\\\", true},
+      {"C:\\", "c:\\", true},
+      {"C:\\Games\\a", "C:\\Games\\b", false},
+#else
+      {"/games/삼국지8/", "/games/삼국지8", true},
+      {"/games/sam8//", "/games/sam8", true},
+      {"/games/SAM8", "/games/sam8", false},  // two folders here
+      {"/", "/", true},
+#endif
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(comparablePath(pathFromUtf8(c.a)) == comparablePath(pathFromUtf8(c.b)), c.same) << c.a << " " << c.b;
+#ifndef _WIN32
+  EXPECT_EQ(comparablePath("/"), "/");
+  EXPECT_EQ(comparablePath("/games/sam8/"), "/games/sam8");
+#endif
+}
+
+// The name as the folder lists it, whatever the letter case asked.
+TEST(TextPath, NameOnDiskKeepsTheFoldersSpelling) {
+  TempDir dir;
+  testing::writeFile(dir / "SVD_00.SAV", Bytes{1});
+  EXPECT_EQ(nameOnDisk(dir / "SVD_00.SAV"), dir / "SVD_00.SAV");
+#ifdef _WIN32
+  EXPECT_EQ(nameOnDisk(dir / "svd_00.sav").filename(), fs::path("SVD_00.SAV"));
+#endif
+  EXPECT_EQ(nameOnDisk(dir / "missing"), dir / "missing");
+}
+
 TEST(Environment, EmptyIsUnset) {
   {
     ScopedEnv v("TERNOLK_PLATFORM_TEST", "값");
