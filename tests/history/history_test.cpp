@@ -129,6 +129,41 @@ TEST_F(HistoryTest, UndoUnderALaterOverlappingChangeIsRefusedUntilTheLaterOneIsU
   EXPECT_EQ(readFile(game.file(kSlot)), expected);
 }
 
+// A save writes a record's whole area. Its undo puts back only the bytes it
+// changed: another program's change elsewhere in the record, and a later save
+// of another field of it, stay; a change of the same byte stops the undo.
+TEST_F(HistoryTest, UndoPutsBackOnlyTheBytesTheEntryChanged) {
+  const auto g42 = gamefiles::save::generalOffset(42);
+  auto recordNow = [&] {
+    const Bytes file = readFile(game.file(kSlot));
+    return Bytes(file.begin() + g42, file.begin() + g42 + 88);
+  };
+  Bytes loyalty = recordNow();
+  loyalty[10] = static_cast<std::uint8_t>(original[kLoyalty] ^ 0x21);
+  ASSERT_TRUE(folder().write(kSlot, g42, loyalty, "충성"));
+  const auto id = entries()[0].id;
+  testing::patchFile(game.file(kSlot), g42 + 38, Bytes{1, 0});  // another program: 명성
+  Bytes war = recordNow();
+  war[2] = static_cast<std::uint8_t>(war[2] ^ 0x11);
+  ASSERT_TRUE(folder().write(kSlot, g42, war, "무력"));  // a later save of another field
+  const Bytes before = readFile(game.file(kSlot));
+
+  EXPECT_EQ(history().checkUndo(id).state, UndoState::Ready) << history().checkUndo(id).message;
+  ASSERT_TRUE(history().undo(id));
+  Bytes expected = before;
+  expected[kLoyalty] = original[kLoyalty];
+  EXPECT_EQ(readFile(game.file(kSlot)), expected);
+
+  // Redone, then the same byte changed by another program: refused, nothing written.
+  ASSERT_TRUE(folder().write(kSlot, g42, loyalty, "충성"));
+  const auto again = entries()[0].id;
+  testing::patchFile(game.file(kSlot), kLoyalty, Bytes{3});
+  const Bytes outside = readFile(game.file(kSlot));
+  EXPECT_EQ(history().checkUndo(again).state, UndoState::ChangedOutside);
+  EXPECT_FALSE(history().undo(again));
+  EXPECT_EQ(readFile(game.file(kSlot)), outside);
+}
+
 TEST_F(HistoryTest, UndoOverBytesChangedOutsideIsRefusedUnlessTheUserAgreed) {
   ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "충성"));
   const auto id = entries()[0].id;
