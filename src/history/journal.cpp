@@ -38,7 +38,8 @@ Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) 
     return noDataDirectory();
   }
   std::error_code ec;
-  if (!create && !fs::exists(dataDir_ / key / "history.sqlite3", ec)) return static_cast<Store*>(nullptr);
+  if (!create && !fs::exists(dataDir_ / platform::pathFromUtf8(key) / "history.sqlite3", ec))
+    return static_cast<Store*>(nullptr);
   auto opened = Store::open(dataDir_, folder.root());
   if (!opened) return opened.error();
   Store* s = opened->get();
@@ -54,13 +55,15 @@ Store* Journal::openStore(const gamefiles::GameFolder& folder) const {
 Result<std::shared_ptr<Store>> Journal::readStore(const gamefiles::GameFolder& folder) {
   // Not owned: the open store lives as long as this journal.
   if (Store* open = openStore(folder)) return std::shared_ptr<Store>(open, [](Store*) {});
+  // Without a place there is no history to read (never one in the current folder).
+  if (dataDir_.empty()) return std::shared_ptr<Store>();
   auto opened = Store::openReadOnly(dataDir_, folder.root());
   if (!opened) return opened.error();
   return std::shared_ptr<Store>(std::move(*opened));
 }
 
 fs::path Journal::lockFile(const gamefiles::GameFolder& folder) const {
-  return dataDir_ / storeKey(folder.root()) / "write.lock";
+  return dataDir_ / platform::pathFromUtf8(storeKey(folder.root())) / "write.lock";
 }
 
 Status Journal::lock(const gamefiles::GameFolder& folder) {
@@ -74,8 +77,8 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
   if (auto st = gamefiles::checkGameFolder(folder); !st) return st;
   Held& held = locks_[key];
   std::error_code ec;
-  fs::create_directories(dataDir_ / key, ec);
-  const fs::path file = dataDir_ / key / "write.lock";
+  fs::create_directories(dataDir_ / platform::pathFromUtf8(key), ec);
+  const fs::path file = dataDir_ / platform::pathFromUtf8(key) / "write.lock";
   held.file = std::make_unique<platform::LockFile>();
   // Writing without the lock could interleave with another writer: refused.
   if (!held.file->open(file)) {

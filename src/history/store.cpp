@@ -165,7 +165,7 @@ std::string Store::lostEntries() const {
 }
 
 Result<std::unique_ptr<Store>> Store::openReadOnly(const fs::path& dataDir, const fs::path& gameRoot) {
-  const fs::path dir = dataDir / storeKey(gameRoot);
+  const fs::path dir = dataDir / platform::pathFromUtf8(storeKey(gameRoot));
   const fs::path file = dir / "history.sqlite3";
   std::error_code ec;
   const auto st = fs::status(file, ec);
@@ -199,7 +199,7 @@ Result<std::unique_ptr<Store>> Store::openReadOnly(const fs::path& dataDir, cons
 }
 
 Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::path& gameRoot) {
-  const fs::path dir = dataDir / storeKey(gameRoot);
+  const fs::path dir = dataDir / platform::pathFromUtf8(storeKey(gameRoot));
   std::error_code ec;
   fs::create_directories(dir / "originals", ec);
   if (ec) return storeError("변경 기록 폴더를 만들 수 없습니다", dir, ec.message());

@@ -33,7 +33,7 @@ using testing::TempDir;
 class ScopedEnv {
 public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    old_ = environment(name);
     set(value);
   }
   ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
@@ -43,7 +43,8 @@ public:
 private:
   void set(const char* value) {
 #ifdef _WIN32
-    _putenv_s(name_.c_str(), value ? value : "");
+    // Wide: the values are UTF-8 text (an empty one removes the variable).
+    _wputenv_s(pathFromUtf8(name_).c_str(), pathFromUtf8(value ? value : "").c_str());
 #else
     if (value) ::setenv(name_.c_str(), value, 1);
     else ::unsetenv(name_.c_str());
@@ -126,15 +127,23 @@ TEST(Places, OnlyAbsoluteFoldersCount) {
   TempDir dir;
   const std::string home = utf8Path(dir.path() / "home");
   const std::string data = utf8Path(dir.path() / "data");
+#ifdef _WIN32
+  // The user's folder is %LOCALAPPDATA%; XDG_DATA_HOME still counts first.
+  const char* homeVariable = "LOCALAPPDATA";
+  const fs::path below = "Ternolk";
+#else
+  const char* homeVariable = "HOME";
+  const fs::path below = fs::path(".local") / "share" / "ternolk";
+#endif
   const struct {
     const char* xdgData;
     const char* home;
     std::optional<fs::path> want;
   } cases[] = {
       {data.c_str(), home.c_str(), fs::path(data) / "ternolk"},
-      {nullptr, home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
-      {"", home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
-      {"rel/data", home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
+      {nullptr, home.c_str(), fs::path(home) / below},
+      {"", home.c_str(), fs::path(home) / below},
+      {"rel/data", home.c_str(), fs::path(home) / below},
       {data.c_str(), nullptr, fs::path(data) / "ternolk"},
 #ifndef _WIN32
       {nullptr, nullptr, std::nullopt},
@@ -144,7 +153,7 @@ TEST(Places, OnlyAbsoluteFoldersCount) {
   };
   for (const auto& c : cases) {
     ScopedEnv x("XDG_DATA_HOME", c.xdgData);
-    ScopedEnv h("HOME", c.home);
+    ScopedEnv h(homeVariable, c.home);
     EXPECT_EQ(dataFolder(), c.want) << (c.xdgData ? c.xdgData : "-") << " " << (c.home ? c.home : "-");
   }
 }
