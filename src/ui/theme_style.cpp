@@ -89,6 +89,10 @@ void applyApplicationStyle() {
   pal.setColor(QPalette::HighlightedText, color::goldLight);
   pal.setColor(QPalette::ToolTipBase, color::parchment);
   pal.setColor(QPalette::ToolTipText, color::ink);
+  // What is off looks off: menu entries, labels and buttons fade to grey.
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(QPalette::Disabled, role, QColor(0x9a, 0x92, 0x86));
+  pal.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
   QApplication::setPalette(pal);
 }
 
@@ -122,6 +126,9 @@ QPushButton {
 }
 QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #180805, stop:1 #4a1710); color: #c9a24c; }
 QPushButton:disabled { color: #c8c2b8; border-color: #a8a298; background: #6f6a63; }
+QPushButton:focus { border: 3px solid #4cf0d0; padding: 1px 10px; }
+QCheckBox:focus, QRadioButton:focus { background: #f3dc8c; border-radius: 3px; }
+QListWidget:focus, QListView:focus, QTreeView:focus, QTableView:focus { border: 2px solid #c9a24c; }
 QScrollBar:vertical { background: #e8dcc0; width: 12px; margin: 0; border-left: 1px solid #c6ae7c; }
 QScrollBar::handle:vertical { background: #8a3a26; min-height: 20px; border-radius: 3px; margin: 2px; }
 QScrollBar:horizontal { background: #e8dcc0; height: 12px; margin: 0; border-top: 1px solid #c6ae7c; }
