@@ -131,14 +131,7 @@ void CardImportWindow::faceChosen() {
                plan_->largeChanges() || plan_->smallChanges() ? QStringLiteral("카드의 그림") : QStringLiteral("같음")});
   (void)pictures;
 
-  QString warning;
-  if (auto users = generalsWithFace(folder, face, position_); users && !users->empty()) {
-    QStringList names;
-    for (const auto& n : *users) names << q(n);
-    warning = QStringLiteral("얼굴 %1 다른 장수도 씁니다: %2. 그 장수들의 얼굴도 카드의 그림으로 바뀝니다.")
-                  .arg(q(gamefiles::withParticle(std::to_string(face), gamefiles::Particle::EunNeun)))
-                  .arg(names.join(QStringLiteral(", ")));
-  }
+  QString warning = q(sharedFaceWarning(folder, face, position_));
   if (plan_->changesNothing()) warning = QStringLiteral("카드의 값과 그림이 이미 이 장수와 같습니다.");
   얼굴경고_라벨->setText(warning);
   가져오기->setEnabled(!plan_->changesNothing());
