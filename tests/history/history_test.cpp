@@ -488,6 +488,29 @@ TEST_F(HistoryTest, AnAreaThatOnlyTouchesAnotherIsNoLaterChangeOfIt) {
   EXPECT_TRUE(check.later.empty());
 }
 
+// A later change that was itself undone cancels out with its undo: what stands
+// between #1 and its undo is then only what another program wrote, and that is
+// what the refusal names, not the undo (#3) as a change to undo first.
+TEST_F(HistoryTest, AnUndoneLaterChangeIsNotBlamedForAnOutsideChange) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{50}, "첫째"));
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{60}, "둘째"));
+  const auto first = entries()[1].id, second = entries()[0].id;
+  ASSERT_TRUE(history().undo(second));
+  const auto third = entries()[0].id;
+  ASSERT_EQ(entries()[0].undoOf, second);
+  EXPECT_EQ(history().checkUndo(first).state, UndoState::Ready);  // #2 and #3 cancel out
+
+  testing::patchFile(game.file(kSlot), kLoyalty, Bytes{12});  // another program
+  const auto check = history().checkUndo(first);
+  EXPECT_EQ(check.state, UndoState::ChangedOutside) << check.message;
+  EXPECT_TRUE(check.later.empty());
+  EXPECT_NE(check.message.find("다른 프로그램"), std::string::npos) << check.message;
+  EXPECT_EQ(check.message.find("#" + std::to_string(third)), std::string::npos) << check.message;
+  const Bytes outside = readFile(game.file(kSlot));
+  EXPECT_FALSE(history().undo(first));
+  EXPECT_EQ(readFile(game.file(kSlot)), outside);
+}
+
 // Permission to overwrite what another program changed is no permission to
 // skip later changes or to undo twice.
 TEST_F(HistoryTest, UndoWithOverwritePermissionStillRefusesLaterChangesAndSecondUndos) {
@@ -549,6 +572,26 @@ TEST_F(HistoryTest, AWriteThatFailsAfterItsEntryBeganLeavesNoPendingEntry) {
   ASSERT_TRUE(unfinished);
   EXPECT_TRUE(unfinished->empty());
   EXPECT_EQ(entries().size(), 1u);
+  EXPECT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "다시"));
+}
+
+// The system refusing to put the bytes on the disk fails the write, and the
+// bytes before are put back: a write is only done once it is on the disk.
+TEST_F(HistoryTest, AWriteWhoseSyncFailsFailsAndPutsTheBytesBack) {
+  ASSERT_TRUE(folder().write(kSlot, 100, Bytes{1}, "앞서"));
+  const Bytes before = readFile(game.file(kSlot));
+  setenv("TERNOLK_TEST_FAIL_AT", "sync", 1);
+  auto st = folder().write(kSlot, kLoyalty, Bytes{99}, "디스크에 닿지 못할 쓰기");
+  unsetenv("TERNOLK_TEST_FAIL_AT");
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find(kSlot), std::string::npos) << st.error().message;
+  EXPECT_EQ(readFile(game.file(kSlot)), before);
+  // Nothing of it counts as done: no entry but the first one is done.
+  auto all = entries();
+  for (const auto& e : all) {
+    if (e.description == "앞서") continue;
+    EXPECT_NE(e.state, "done") << e.description;
+  }
   EXPECT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "다시"));
 }
 
@@ -622,11 +665,19 @@ TEST_F(HistoryTest, ADatabaseFoundEmptiedNextToKeptOriginalsIsSaidSo) {
 TEST(HistoryDataDirectory, FollowsXdgDataHomeElseHome) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const std::string keepXdg = savedXdg ? savedXdg : "";
+#ifdef _WIN32
+  testing::setEnv("XDG_DATA_HOME", "C:\\xdg-here");
+  EXPECT_EQ(dataDirectory(), fs::path("C:\\xdg-here\\ternolk"));
+  testing::setEnv("XDG_DATA_HOME", "");
+  testing::setEnv("LOCALAPPDATA", "C:\\Users\\someone\\AppData\\Local");
+  EXPECT_EQ(dataDirectory(), fs::path("C:\\Users\\someone\\AppData\\Local\\Ternolk"));
+#else
   testing::setEnv("XDG_DATA_HOME", "/tmp/xdg-here");
   EXPECT_EQ(dataDirectory(), fs::path("/tmp/xdg-here/ternolk"));
   testing::setEnv("XDG_DATA_HOME", "");
   testing::setEnv("HOME", "/home/someone");
   EXPECT_EQ(dataDirectory(), fs::path("/home/someone/.local/share/ternolk"));
+#endif
   if (savedXdg) testing::setEnv("XDG_DATA_HOME", keepXdg);
   else testing::unsetEnv("XDG_DATA_HOME");
 }
