@@ -11,6 +11,7 @@
 #include "gamefiles/korean_particles.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "ui/editor_dialog.h"
+#include "ui/editor_window_helper.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_help.h"
@@ -139,8 +140,16 @@ void CardImportWindow::faceChosen() {
 
 void CardImportWindow::importClicked() {
   if (!plan_) return;
-  if (auto s = writeImport(ctx_.folder(), *plan_); !s) {
-    ui::showMessage(this, QStringLiteral("카드 가져오기"), q(s.error().message));
+  const QString title = QStringLiteral("카드 가져오기");
+  Status s = writeImport(ctx_.folder(), *plan_);
+  // A field the card changes that another program changed since the window read it: asked as the editors ask.
+  if (!s && s.error().kind == ErrorKind::Changed) {
+    if (!ui::askOverwrite(this, title, s.error())) return;
+    gamefiles::OverwriteChanged overwrite(ctx_.writeSession.get());
+    s = writeImport(ctx_.folder(), *plan_);
+  }
+  if (!s) {
+    ui::showMessage(this, title, q(s.error().message));
     return;
   }
   accept();

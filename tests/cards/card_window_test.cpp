@@ -117,6 +117,51 @@ private slots:
     QCOMPARE(control<QLineEdit>(*w, "바꿀이름", 1)->text(), QString::fromStdString(source->card.values.names[0]));
   }
 
+  // Another program writes the general between the window's read and
+  // 가져오기: a value the card changes too is asked about by name (아니오
+  // writes nothing), one the card leaves alone is kept when 예 writes.
+  void importAsksAboutAFieldAnotherProgramChanged() {
+    const QString card = cardOf(600);
+    QVERIFY(!card.isEmpty());
+    const gamefiles::GameFolder a(from->path()), b(into->path());
+    auto source = cards::cardOfGeneral(a, 600);
+    auto entry = cards::listEntry(b, 601);
+    QVERIFY(source && entry);
+    const auto sysFile = into->path() / "svd_sys.sav";
+    const std::uint64_t rec = gamefiles::sysfile::kRecords + gamefiles::sysfile::kRecordSize * entry->record;
+    const auto cardWar = static_cast<std::uint8_t>(source->card.values.abilities[0]);
+    const auto cardIntelligence = static_cast<std::uint8_t>(source->card.values.abilities[1]);
+    // The general holds the card's 지력 already (the card leaves it alone) and another 무력.
+    patchFile(sysFile, rec + 62, Bytes{static_cast<std::uint8_t>(cardWar == 50 ? 51 : 50), cardIntelligence});
+    patchFile(sysFile, rec + 37, Bytes{static_cast<std::uint8_t>(cardWar == 50 ? 51 : 50), cardIntelligence});
+    auto w = openAt(601);
+    Bytes theirs;
+    bool seen = false;
+    onModal("카드가져오기대화상자", [&](QWidget* d) {
+      patchFile(sysFile, rec + 62, Bytes{7, static_cast<std::uint8_t>(cardIntelligence == 9 ? 8 : 9)});  // another program
+      theirs = readFile(sysFile);
+      {
+        ModalAnswerer no;
+        click(control<QPushButton>(d, "가져오기"));
+        QTRY_COMPARE(no.messages.size(), 1);
+        QVERIFY2(no.messages[0].contains(QStringLiteral("무력: 파일 7, 고친 값 %1").arg(cardWar)), qPrintable(no.messages[0]));
+        QVERIFY(!no.messages[0].contains(QStringLiteral("지력")));
+      }
+      QCOMPARE(readFile(sysFile), theirs);
+      QVERIFY(d->isVisible());
+      ModalAnswerer yes;
+      yes.yes = true;
+      click(control<QPushButton>(d, "가져오기"));
+      QTRY_COMPARE(yes.messages.size(), 1);
+      seen = true;
+    });
+    w->importCard(card);
+    QVERIFY(seen);
+    const Bytes after = readFile(sysFile);
+    QCOMPARE(int(after[rec + 62]), int(cardWar));
+    QCOMPARE(int(after[rec + 63]), int(theirs[rec + 63]));  // the other program's 지력 stays
+  }
+
   // A face other generals use is named before anything is written.
   void sharedFaceIsNamed() {
     const QString card = cardOf(5);
