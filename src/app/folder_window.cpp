@@ -14,6 +14,7 @@
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
+#include "ui/window_help.h"
 
 namespace ternolk::app {
 namespace theme = ui::theme;
@@ -56,6 +57,7 @@ private:
 FolderWindow::FolderWindow(AppContext& context, QWidget* parent, gamefiles::SearchGround ground)
     : QDialog(parent), ctx_(context) {
   setObjectName("삼국지폴더");
+  ui::addHelpKey(this);
   setWindowTitle(QStringLiteral("삼국지폴더"));
   setModal(true);
   setFixedSize(470, 508);

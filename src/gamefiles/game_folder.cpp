@@ -46,13 +46,6 @@ bool writeAreas(std::FILE* f, const std::vector<Area>& areas, bool stoppable = f
   return true;
 }
 
-// For the fault tests: when TERNOLK_TEST_RUN_AT names `step`, the command in
-// TERNOLK_TEST_RUN runs there (another program writing between a read and a write).
-void testRunAt(std::string_view step) {
-  const auto wanted = platform::environment("TERNOLK_TEST_RUN_AT");
-  const auto command = platform::environment("TERNOLK_TEST_RUN");
-  if (wanted && command && step == *wanted) (void)std::system(command->c_str());
-}
 
 // A lock that could not be had: the message says which file was not written
 // (another writer's is about the whole folder and says so already).
@@ -61,10 +54,11 @@ Error lockRefused(const Error& e, std::string_view name) {
   return Error{e.kind, e.message + "\n" + std::string(name) + " 파일을 쓰지 않았습니다."};
 }
 
+// One text per file whatever the spelling of its folder (letter case on Windows).
 std::string pathKey(const fs::path& p) {
   std::error_code ec;
   auto a = fs::absolute(p, ec);
-  return platform::utf8Path((ec ? p : a).lexically_normal());
+  return platform::comparablePath((ec ? p : a).lexically_normal());
 }
 
 // Only the reasons of a disk that took no more bytes have words of their own
@@ -102,6 +96,25 @@ Error sharedFile(std::string_view name, const std::string& other) {
 
 }  // namespace
 
+#ifdef TERNOLK_TEST_HOOKS
+void testPatchAt(std::string_view step) {
+  const auto wanted = platform::environment("TERNOLK_TEST_PATCH_AT");
+  const auto patch = platform::environment("TERNOLK_TEST_PATCH");
+  if (!wanted || !patch || step != *wanted) return;
+  // FILE:OFFSET:HEX, split from the right (the file's name may hold colons).
+  const auto hexAt = patch->rfind(':');
+  const auto offsetAt = hexAt == std::string::npos ? std::string::npos : patch->rfind(':', hexAt - 1);
+  if (offsetAt == std::string::npos) return;
+  const std::string hex = patch->substr(hexAt + 1);
+  Bytes bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<std::uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+  const auto offset = std::strtoull(patch->substr(offsetAt + 1, hexAt - offsetAt - 1).c_str(), nullptr, 10);
+  auto f = platform::openFile(platform::pathFromUtf8(patch->substr(0, offsetAt)), "r+b");
+  if (!f || !platform::seekTo(f.get(), offset)) return;
+  (void)std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+}
+
 void testStopAt(std::string_view step) {
   const auto wanted = platform::environment("TERNOLK_TEST_STOP_AT");
   if (wanted && step == *wanted) std::_Exit(86);
@@ -111,6 +124,7 @@ bool testFailAt(std::string_view step) {
   const auto wanted = platform::environment("TERNOLK_TEST_FAIL_AT");
   return wanted && step == *wanted;
 }
+#endif
 
 bool changedUnderWrite(ByteSpan expected, ByteSpan now, ByteSpan written) {
   if (expected.size() != now.size() || written.size() != now.size()) return true;
@@ -242,12 +256,23 @@ Error changedFile(std::string_view name) {
                "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다."};
 }
 
+GameFolder GameFolder::withOriginals(std::vector<std::pair<std::string, fs::path>> files) const {
+  GameFolder out(root_);
+  out.overlay_ = std::make_shared<const std::vector<std::pair<std::string, fs::path>>>(std::move(files));
+  return out;
+}
+
 fs::path GameFolder::dir() const { return root_.empty() ? fs::path(".") : root_; }
 
 std::optional<fs::path> GameFolder::find(std::string_view name) const {
+  if (overlay_)
+    for (const auto& [file, path] : *overlay_)
+      if (sameFileName(file, name)) return path;
   std::error_code ec;
   fs::path exact = dir() / platform::pathFromUtf8(name);
-  if (fs::is_regular_file(exact, ec)) return exact;
+  // Where names are matched without case, the name as the folder lists it
+  // (the history names its entries and copies by it).
+  if (fs::is_regular_file(exact, ec)) return platform::nameOnDisk(exact);
   for (fs::directory_iterator it(dir(), ec), end; !ec && it != end; it.increment(ec)) {
     const auto fname = platform::utf8Path(it->path().filename());
     if (sameFileName(fname, name) && it->is_regular_file(ec)) return it->path();
@@ -294,13 +319,18 @@ Result<Bytes> GameFolder::readAll(std::string_view name) const {
 }
 
 std::string GameFolder::key() const {
-  std::string k = pathKey(dir());
-  while (k.size() > 1 && k.back() == '/') k.pop_back();
-  return k;
+  std::error_code ec;
+  const auto a = fs::absolute(dir(), ec);
+  return platform::comparablePath((ec ? dir() : a).lexically_normal());
+}
+
+Error GameFolder::notWritable(std::string_view name) const {
+  return Error{ErrorKind::ReadOnly, "보관된 원본과 비교하는 동안에는 쓰지 않습니다: " + std::string(name)};
 }
 
 Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const {
-  testRunAt("write");
+  if (overlay_) return notWritable(name);
+  testPatchAt("write");
   auto p = find(name);
   if (!p) return missingFile(name);
   std::error_code ec;
@@ -396,6 +426,7 @@ Status GameFolder::write(std::string_view name, std::uint64_t offset, ByteSpan b
 }
 
 Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const WriteNote& note) const {
+  if (overlay_) return notWritable(name);
   auto p = find(name);
   if (!p) return missingFile(name);
   WriteLock lock(*this);
@@ -499,6 +530,7 @@ Status WriteGroup::rollback() {
 }
 
 Status GameFolder::writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {
+  if (overlay_) return notWritable(name);
   auto p = find(name);
   fs::path path = p ? *p : dir() / platform::pathFromUtf8(name);
   // A scratch bitmap that is a link to a game file would overwrite it.

@@ -19,10 +19,48 @@ std::string idList(const std::vector<std::int64_t>& ids) {
   return out;
 }
 
+// Only the bytes an entry changed count (where its before and after differ):
+// a save writes a record's whole area, and another byte of it that someone
+// changed since is theirs, neither a reason to refuse nor undone.
+bool changedByte(const Area& a, std::size_t j) { return j >= a.before.size() || a.before[j] != a.after[j]; }
+
 bool holds(const std::vector<Bytes>& current, const Entry& e, bool after) {
-  for (std::size_t i = 0; i < e.areas.size(); ++i)
-    if (current[i] != (after ? e.areas[i].after : e.areas[i].before)) return false;
+  for (std::size_t i = 0; i < e.areas.size(); ++i) {
+    const Area& a = e.areas[i];
+    const Bytes& want = after ? a.after : a.before;
+    if (current[i].size() != want.size()) return false;
+    for (std::size_t j = 0; j < want.size(); ++j)
+      if (changedByte(a, j) && current[i][j] != want[j]) return false;
+  }
   return true;
+}
+
+// Two entries changed a byte in common.
+bool changesOverlap(const Entry& x, const Entry& y) {
+  if (!overlaps(x, y)) return false;
+  for (const auto& a : x.areas)
+    for (const auto& b : y.areas)
+      for (std::size_t j = 0; j < a.after.size(); ++j) {
+        const std::uint64_t at = a.offset + j;
+        if (at < b.offset || at >= b.offset + b.after.size()) continue;
+        if (changedByte(a, j) && changedByte(b, static_cast<std::size_t>(at - b.offset))) return true;
+      }
+  return false;
+}
+
+// An undo's areas: the file's bytes as they are now with only the bytes the
+// entry changed put back, so what another program or a later change wrote
+// around them stays.
+std::vector<gamefiles::Area> undoAreas(const Entry& e, const std::vector<Bytes>& current) {
+  std::vector<gamefiles::Area> out;
+  for (std::size_t i = 0; i < e.areas.size(); ++i) {
+    const Area& a = e.areas[i];
+    Bytes bytes = i < current.size() && current[i].size() == a.before.size() ? current[i] : a.before;
+    for (std::size_t j = 0; j < bytes.size(); ++j)
+      if (changedByte(a, j)) bytes[j] = a.before[j];
+    out.push_back(gamefiles::Area{a.offset, std::move(bytes)});
+  }
+  return out;
 }
 
 std::vector<gamefiles::Area> beforeAreas(const Entry& e) {
@@ -45,6 +83,40 @@ std::vector<bool> inEffect(const std::vector<Entry>& entries) {
     const bool on = e.done() && !reversed[e.id];
     out[i] = on;
     if (on && e.undoOf) reversed[e.undoOf] = true;
+  }
+  return out;
+}
+
+std::vector<ListedChange> listChanges(const std::vector<Entry>& entries) {
+  const auto effect = inEffect(entries);
+  std::vector<ListedChange> out;
+  std::map<std::int64_t, std::size_t> groups;  // group -> its line
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (e.group) {
+      if (auto it = groups.find(e.group); it != groups.end()) {
+        out[it->second].members.push_back(i);
+        continue;
+      }
+      groups.emplace(e.group, out.size());
+    }
+    ListedChange c;
+    c.members.push_back(i);
+    c.grouped = e.group != 0;
+    c.description = e.group && !e.groupDescription.empty() ? e.groupDescription : e.description;
+    out.push_back(std::move(c));
+  }
+  for (auto& c : out) {
+    bool done = true;
+    for (auto m : c.members) {
+      const Entry& x = entries[m];
+      if (std::find(c.files.begin(), c.files.end(), x.file) == c.files.end()) c.files.push_back(x.file);
+      c.pending = c.pending || x.state == kPending;
+      c.torn = c.torn || x.state == kTorn;
+      done = done && x.done();
+      c.effective = c.effective || effect[m];
+    }
+    c.undone = done && !c.effective;
   }
   return out;
 }
@@ -109,7 +181,7 @@ UndoCheck checkOne(const std::vector<Entry>& all, const std::vector<bool>& effec
   UndoCheck check;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Entry& e = all[i];
-    if (e.id <= x.id || !effect[i] || !gamefiles::sameFileName(e.file, x.file) || !overlaps(e, x) || group.count(e.id)) continue;
+    if (e.id <= x.id || !effect[i] || !gamefiles::sameFileName(e.file, x.file) || !changesOverlap(e, x) || group.count(e.id)) continue;
     if (e.undoOf > x.id) continue;
     check.later.push_back(e.id);
   }
@@ -161,8 +233,7 @@ UndoCheck History::checkUndo(std::int64_t id) const {
     std::sort(result.later.rbegin(), result.later.rend());
     result.state = UndoState::LaterChanges;
     // Names what must go first (newest first), not the entry asked about.
-    result.message = "나중의 변경(" + idList(result.later) + ")이 같은 자리를 바꾸었습니다. 먼저 되돌려야 할 변경: " +
-                     idList(result.later);
+    result.message = "나중의 변경이 같은 자리를 바꾸었습니다. 먼저 되돌려야 할 변경: " + idList(result.later);
   }
   return result;
 }
@@ -187,9 +258,16 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
   if (!all) return all.error();
   auto it = std::find_if(all->begin(), all->end(), [&](const Entry& e) { return e.id == id; });
   if (it == all->end()) return Error{ErrorKind::Range, check.message};
+  auto undoOf = [&](const Entry& e) -> Result<std::vector<gamefiles::Area>> {
+    auto current = currentBytes(e);
+    if (!current) return current.error();
+    return undoAreas(e, *current);
+  };
   if (!it->group) {
     const std::string description = "되돌리기 #" + std::to_string(id) + " · " + it->description;
-    return writer().write(it->file, beforeAreas(*it), gamefiles::WriteNote{description, id, "undo"});
+    auto areas = undoOf(*it);
+    if (!areas) return areas.error();
+    return writer().write(it->file, *areas, gamefiles::WriteNote{description, id, "undo"});
   }
   const std::string groupText = it->groupDescription.empty() ? it->description : it->groupDescription;
   gamefiles::WriteGroup group(writer(), "되돌리기 · " + groupText);
@@ -197,9 +275,35 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
   for (const auto& e : *all) {  // newest first
     if (e.group != it->group) continue;
     const std::string description = "되돌리기 #" + std::to_string(e.id) + " · " + e.description;
-    if (auto st = writer().write(e.file, beforeAreas(e), gamefiles::WriteNote{description, e.id, "undo"}); !st) return st;
+    auto areas = undoOf(e);
+    if (!areas) return areas.error();
+    if (auto st = writer().write(e.file, *areas, gamefiles::WriteNote{description, e.id, "undo"}); !st) return st;
   }
   return group.commit();
+}
+
+Result<Entry> History::changedOutside(std::int64_t id) const {
+  auto all = entries();
+  if (!all) return all.error();
+  auto it = std::find_if(all->begin(), all->end(), [&](const Entry& e) { return e.id == id; });
+  if (it == all->end()) return Error{ErrorKind::Range, "변경 기록에 없는 번호입니다: " + std::to_string(id)};
+  Entry out = *it;
+  out.areas.clear();
+  for (const auto& e : *all) {
+    if (e.id != id && !(it->group && e.group == it->group)) continue;
+    if (!gamefiles::sameFileName(e.file, it->file)) continue;
+    auto current = currentBytes(e);
+    if (!current) return current.error();
+    for (std::size_t i = 0; i < e.areas.size(); ++i) {
+      const Area& a = e.areas[i];
+      if ((*current)[i].size() != a.after.size()) continue;
+      Bytes now = a.after;
+      for (std::size_t j = 0; j < now.size(); ++j)
+        if (changedByte(a, j)) now[j] = (*current)[i][j];
+      if (now != a.after) out.areas.push_back(Area{a.offset, a.after, std::move(now)});
+    }
+  }
+  return out;
 }
 
 Result<std::vector<std::string>> History::originals() const {

@@ -38,7 +38,8 @@ Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) 
     return noDataDirectory();
   }
   std::error_code ec;
-  if (!create && !fs::exists(dataDir_ / key / "history.sqlite3", ec)) return static_cast<Store*>(nullptr);
+  if (!create && !fs::exists(dataDir_ / platform::pathFromUtf8(key) / "history.sqlite3", ec))
+    return static_cast<Store*>(nullptr);
   auto opened = Store::open(dataDir_, folder.root());
   if (!opened) return opened.error();
   Store* s = opened->get();
@@ -54,13 +55,15 @@ Store* Journal::openStore(const gamefiles::GameFolder& folder) const {
 Result<std::shared_ptr<Store>> Journal::readStore(const gamefiles::GameFolder& folder) {
   // Not owned: the open store lives as long as this journal.
   if (Store* open = openStore(folder)) return std::shared_ptr<Store>(open, [](Store*) {});
+  // Without a place there is no history to read (never one in the current folder).
+  if (dataDir_.empty()) return std::shared_ptr<Store>();
   auto opened = Store::openReadOnly(dataDir_, folder.root());
   if (!opened) return opened.error();
   return std::shared_ptr<Store>(std::move(*opened));
 }
 
 fs::path Journal::lockFile(const gamefiles::GameFolder& folder) const {
-  return dataDir_ / storeKey(folder.root()) / "write.lock";
+  return dataDir_ / platform::pathFromUtf8(storeKey(folder.root())) / "write.lock";
 }
 
 Status Journal::lock(const gamefiles::GameFolder& folder) {
@@ -74,8 +77,8 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
   if (auto st = gamefiles::checkGameFolder(folder); !st) return st;
   Held& held = locks_[key];
   std::error_code ec;
-  fs::create_directories(dataDir_ / key, ec);
-  const fs::path file = dataDir_ / key / "write.lock";
+  fs::create_directories(dataDir_ / platform::pathFromUtf8(key), ec);
+  const fs::path file = dataDir_ / platform::pathFromUtf8(key) / "write.lock";
   held.file = std::make_unique<platform::LockFile>();
   // Writing without the lock could interleave with another writer: refused.
   if (!held.file->open(file)) {
@@ -86,16 +89,20 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
                                           (reason.empty() ? std::string() : " (" + reason + ")")};
   }
   const auto until = std::chrono::steady_clock::now() + lockWait_;
+  bool told = false;
   for (;;) {
     const auto attempt = held.file->tryLock();
     if (attempt == platform::LockFile::Try::Taken) break;
     if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
       locks_.erase(key);
+      if (told) tellWaiting(false);
       return Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 쓰지 않았습니다. 잠시 뒤에 다시 "
                                     "하십시오: " + platform::utf8Path(folder.root())};
     }
+    if (!told) tellWaiting(told = true);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  if (told) tellWaiting(false);
   held.count = 1;
   // What a stopped writer left is settled before anything is read for a new write.
   if (auto s = store(folder, false); s && *s) {
@@ -173,16 +180,22 @@ ReadLock::ReadLock(const Journal& journal, const gamefiles::GameFolder& folder) 
     return;
   }
   const auto until = std::chrono::steady_clock::now() + journal.lockWait();
+  bool told = false;
   for (;;) {
     const auto attempt = file_->tryLock();
-    if (attempt == platform::LockFile::Try::Taken) return;
+    if (attempt == platform::LockFile::Try::Taken) {
+      if (told) journal.tellWaiting(false);
+      return;
+    }
     if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
+      if (told) journal.tellWaiting(false);
       file_.reset();
       if (attempt == platform::LockFile::Try::Busy)
         status_ = Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
                                          "다시 하십시오: " + platform::utf8Path(folder.root())};
       return;
     }
+    if (!told) journal.tellWaiting(told = true);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -191,10 +204,5 @@ ReadLock::~ReadLock() = default;
 
 Journal* journalOf(const gamefiles::GameFolder& folder) { return dynamic_cast<Journal*>(folder.journal()); }
 
-Journal& journalFor(const gamefiles::GameFolder& folder) {
-  if (auto* j = journalOf(folder)) return *j;
-  static Journal reader;
-  return reader;
-}
 
 }  // namespace ternolk::history

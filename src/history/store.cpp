@@ -109,13 +109,15 @@ bool overlaps(const Entry& a, const Entry& b) {
 }
 
 std::string storeKey(const fs::path& gameRoot) {
-  const std::string full = platform::utf8Path(absoluteFolder(gameRoot));
+  // Every spelling of one folder (letter case and a trailing separator, where
+  // the file system ignores them) has one store and one lock.
+  const std::string full = platform::comparablePath(absoluteFolder(gameRoot));
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
   for (unsigned char c : full) {
     h ^= c;
     h *= 1099511628211ULL;
   }
-  std::string name = platform::utf8Path(absoluteFolder(gameRoot).filename());
+  std::string name = platform::utf8Path(platform::pathFromUtf8(full).filename());
   for (auto& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && static_cast<unsigned char>(c) < 0x80)
       c = '_';
@@ -163,7 +165,7 @@ std::string Store::lostEntries() const {
 }
 
 Result<std::unique_ptr<Store>> Store::openReadOnly(const fs::path& dataDir, const fs::path& gameRoot) {
-  const fs::path dir = dataDir / storeKey(gameRoot);
+  const fs::path dir = dataDir / platform::pathFromUtf8(storeKey(gameRoot));
   const fs::path file = dir / "history.sqlite3";
   std::error_code ec;
   const auto st = fs::status(file, ec);
@@ -197,7 +199,7 @@ Result<std::unique_ptr<Store>> Store::openReadOnly(const fs::path& dataDir, cons
 }
 
 Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::path& gameRoot) {
-  const fs::path dir = dataDir / storeKey(gameRoot);
+  const fs::path dir = dataDir / platform::pathFromUtf8(storeKey(gameRoot));
   std::error_code ec;
   fs::create_directories(dir / "originals", ec);
   if (ec) return storeError("변경 기록 폴더를 만들 수 없습니다", dir, ec.message());

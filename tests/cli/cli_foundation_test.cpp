@@ -366,7 +366,7 @@ TEST(CliSettings, UnreadableSettingsFileIsNamedByEveryCommand) {
 // change history of its own (no history folder, no write.lock).
 TEST(CliSettings, NoGameFolderIsSaidAsSuchAndLeavesNoHistoryBehind) {
   TempDir dir, data;
-  setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+  setEnv("XDG_DATA_HOME", data.path());
   testing::writeFile(dir / "notes.txt", Bytes{'h', 'i'});
   std::filesystem::create_directory(dir / "게임");
   std::filesystem::create_directory(dir / "empty");
@@ -381,8 +381,10 @@ TEST(CliSettings, NoGameFolderIsSaidAsSuchAndLeavesNoHistoryBehind) {
   const Case cases[] = {
       {"--game names a file", "", file, file},
       {"the settings line names a file", file, "", file},
+#ifndef _WIN32  // (Windows' settings line is its own matter)
       // UTF-8 bytes of an existing folder read as CP949 name another, absent folder.
       {"a UTF-8 settings line", (dir / "게임").string(), "", dir.path().string() + "/"},
+#endif
       {"a folder without the game's files", "", (dir / "empty").string(), (dir / "empty").string()},
   };
   for (const auto& c : cases) {
@@ -391,7 +393,7 @@ TEST(CliSettings, NoGameFolderIsSaidAsSuchAndLeavesNoHistoryBehind) {
     if (!c.game.empty()) prefix = {"--game", c.game};
     else {
       testing::writeFile(settings, Bytes(c.settingsLine.begin(), c.settingsLine.end()));
-      setenv("TERNOLK_SETTINGS", settings.c_str(), 1);
+      setEnv("TERNOLK_SETTINGS", settings);
     }
     auto with = [&](std::vector<std::string> args) {
       args.insert(args.begin(), prefix.begin(), prefix.end());
@@ -406,10 +408,24 @@ TEST(CliSettings, NoGameFolderIsSaidAsSuchAndLeavesNoHistoryBehind) {
       EXPECT_EQ(r.err.find("D_sce.s8"), std::string::npos) << r.err;
       EXPECT_TRUE(std::filesystem::is_empty(data.path())) << args[0];
     }
-    unsetenv("TERNOLK_SETTINGS");
+    unsetEnv("TERNOLK_SETTINGS");
   }
-  unsetenv("XDG_DATA_HOME");
+  unsetEnv("XDG_DATA_HOME");
 }
+
+#ifdef __linux__
+// The program the package ships links no Qt Widgets: a card is drawn with QtGui.
+TEST(CliProgram, LinksNoQtWidgets) {
+  FILE* p = ::popen(("ldd " + shellQuote(TERNOLK_CLI) + " 2>&1").c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  ::pclose(p);
+  ASSERT_NE(out.find("libQt6Gui"), std::string::npos) << out;  // ldd did read it
+  EXPECT_EQ(out.find("libQt6Widgets"), std::string::npos) << out;
+}
+#endif
 
 }  // namespace
 }  // namespace ternolk::testing

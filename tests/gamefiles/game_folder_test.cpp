@@ -111,11 +111,13 @@ TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
     bool hard;
   };
   const Case cases[] = {
+      {"hard link between two saves", "svd_01.sav", "svd_00.sav", "svd_00.sav", true},
+#ifndef _WIN32  // symbolic links need privileges there
       {"symbolic link, write through the link", "D_sce.s8", "svd_sys.sav", "svd_sys.sav", false},
       {"symbolic link, write to its target", "D_sce.s8", "svd_sys.sav", "D_sce.s8", false},
-      {"hard link between two saves", "svd_01.sav", "svd_00.sav", "svd_00.sav", true},
       {"link in another letter case", "SVD_01.SAV", "Svd_00.Sav", "svd_01.sav", false},
       {"scratch bitmap linked to a game file", "G_MAINDY.S8", "_pic1_.bmp", "_pic1_.bmp", false},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,11 +137,13 @@ TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
     EXPECT_FALSE(folder.replaceWhole(c.target, Bytes(64, 1), WriteNote{}));
     EXPECT_EQ(testing::readFile(dir / c.target), original);
   }
+#ifndef _WIN32
   // A link from outside the folder to one game file alone is just that file.
   TempDir dir, elsewhere;
   testing::writeFile(elsewhere / "scenario.bin", Bytes(64, 7));
   fs::create_symlink(elsewhere / "scenario.bin", dir / "D_sce.s8");
   EXPECT_TRUE(GameFolder(dir.path()).write("D_sce.s8", 0, Bytes{1, 2}));
+#endif
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // named, and the command goes on where it can.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,11 +25,10 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
   if (!fs::exists(fs::symlink_status(root, ec))) return out;
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path p = it->path();
-    struct stat st {};
-    ::lstat(p.c_str(), &st);
-    std::string what = std::to_string(st.st_mode) + ":";
-    if (S_ISLNK(st.st_mode)) what += fs::read_symlink(p).string();
-    else if (S_ISREG(st.st_mode)) {
+    const auto st = fs::symlink_status(p, ec);
+    std::string what = std::to_string(static_cast<int>(st.type())) + " " + std::to_string(static_cast<int>(st.permissions())) + ":";
+    if (fs::is_symlink(st)) what += fs::read_symlink(p).string();
+    else if (fs::is_regular_file(st)) {
       // Size and a hash, so a difference reads as a line, not as the bytes.
       const Bytes b = testing::readFile(p);
       std::uint64_t h = 1469598103934665603ULL;
@@ -46,7 +43,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 class CliReadsNeverWrite : public ::testing::Test {
 public:
   void SetUp() override {
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    testing::setEnv("XDG_DATA_HOME", data.path());
     ASSERT_EQ(testing::runCli({"demo", game().string()}).exitCode, 0);
   }
   fs::path game() const { return games.path() / "game"; }
@@ -62,9 +59,9 @@ public:
   void write() {
     ASSERT_EQ(run({"general", "set", "--slot", "1", "5", "loyalty=77"}).exitCode, 0);
     ASSERT_EQ(run({"city", "set", "--slot", "1", "3", "gold=4321"}).exitCode, 0);
-    setenv("TERNOLK_TEST_STOP_AT", "before-done", 1);
+    testing::setEnv("TERNOLK_TEST_STOP_AT", "before-done");
     const auto stopped = run({"general", "set", "--slot", "1", "6", "war=12"});
-    unsetenv("TERNOLK_TEST_STOP_AT");
+    testing::unsetEnv("TERNOLK_TEST_STOP_AT");
     ASSERT_EQ(stopped.exitCode, 86) << stopped.err;
   }
 

@@ -19,7 +19,15 @@
 #include "platform/text_path.h"
 #include "support/test_support.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -33,7 +41,7 @@ using testing::TempDir;
 class ScopedEnv {
 public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    old_ = environment(name);
     set(value);
   }
   ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
@@ -43,7 +51,8 @@ public:
 private:
   void set(const char* value) {
 #ifdef _WIN32
-    _putenv_s(name_.c_str(), value ? value : "");
+    // Wide: the values are UTF-8 text (an empty one removes the variable).
+    _wputenv_s(pathFromUtf8(name_).c_str(), pathFromUtf8(value ? value : "").c_str());
 #else
     if (value) ::setenv(name_.c_str(), value, 1);
     else ::unsetenv(name_.c_str());
@@ -70,6 +79,44 @@ TEST(TextPath, KoreanNamesSurviveTheRoundTripAndReachTheSameFile) {
   EXPECT_EQ(utf8Path(pathFromUtf8("게임/svd_00.sav").parent_path()), "게임");
 }
 
+// One text for every spelling of a folder that the file system treats alike.
+TEST(TextPath, ComparablePathsOfOneFolderAreEqual) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+#ifdef _WIN32
+      {"C:\\Games\\삼국지8\\", "c:/games/삼국지8", true},
+      {"C:\\Games\\SAM8", "C:\\GAMES\\sam8\\\\", true},
+      {"C:\\", "c:\\", true},
+      {"C:\\Games\\a", "C:\\Games\\b", false},
+#else
+      {"/games/삼국지8/", "/games/삼국지8", true},
+      {"/games/sam8//", "/games/sam8", true},
+      {"/games/SAM8", "/games/sam8", false},  // two folders here
+      {"/", "/", true},
+#endif
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(comparablePath(pathFromUtf8(c.a)) == comparablePath(pathFromUtf8(c.b)), c.same) << c.a << " " << c.b;
+#ifndef _WIN32
+  EXPECT_EQ(comparablePath("/"), "/");
+  EXPECT_EQ(comparablePath("/games/sam8/"), "/games/sam8");
+#endif
+}
+
+// The name as the folder lists it, whatever the letter case asked.
+TEST(TextPath, NameOnDiskKeepsTheFoldersSpelling) {
+  TempDir dir;
+  testing::writeFile(dir / "SVD_00.SAV", Bytes{1});
+  EXPECT_EQ(nameOnDisk(dir / "SVD_00.SAV"), dir / "SVD_00.SAV");
+#ifdef _WIN32
+  EXPECT_EQ(nameOnDisk(dir / "svd_00.sav").filename(), fs::path("SVD_00.SAV"));
+#endif
+  EXPECT_EQ(nameOnDisk(dir / "missing"), dir / "missing");
+}
+
 TEST(Environment, EmptyIsUnset) {
   {
     ScopedEnv v("TERNOLK_PLATFORM_TEST", "값");
@@ -88,15 +135,23 @@ TEST(Places, OnlyAbsoluteFoldersCount) {
   TempDir dir;
   const std::string home = utf8Path(dir.path() / "home");
   const std::string data = utf8Path(dir.path() / "data");
+#ifdef _WIN32
+  // The user's folder is %LOCALAPPDATA%; XDG_DATA_HOME still counts first.
+  const char* homeVariable = "LOCALAPPDATA";
+  const fs::path below = "Ternolk";
+#else
+  const char* homeVariable = "HOME";
+  const fs::path below = fs::path(".local") / "share" / "ternolk";
+#endif
   const struct {
     const char* xdgData;
     const char* home;
     std::optional<fs::path> want;
   } cases[] = {
       {data.c_str(), home.c_str(), fs::path(data) / "ternolk"},
-      {nullptr, home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
-      {"", home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
-      {"rel/data", home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
+      {nullptr, home.c_str(), fs::path(home) / below},
+      {"", home.c_str(), fs::path(home) / below},
+      {"rel/data", home.c_str(), fs::path(home) / below},
       {data.c_str(), nullptr, fs::path(data) / "ternolk"},
 #ifndef _WIN32
       {nullptr, nullptr, std::nullopt},
@@ -106,7 +161,7 @@ TEST(Places, OnlyAbsoluteFoldersCount) {
   };
   for (const auto& c : cases) {
     ScopedEnv x("XDG_DATA_HOME", c.xdgData);
-    ScopedEnv h("HOME", c.home);
+    ScopedEnv h(homeVariable, c.home);
     EXPECT_EQ(dataFolder(), c.want) << (c.xdgData ? c.xdgData : "-") << " " << (c.home ? c.home : "-");
   }
 }
@@ -267,17 +322,17 @@ TEST(Files, DurableReplaceGivesThePermissionsAsked) {
 // A game file may be longer than 2 GiB: seeks take 64-bit offsets (sparse here).
 TEST(Files, SeeksPastFourGibibytes) {
   TempDir dir;
-  const std::uint64_t far = (std::uint64_t{5} << 30) + 3;
+  const std::uint64_t beyond = (std::uint64_t{5} << 30) + 3;
   {
     File f = openFile(dir / "big", "w+b");
     ASSERT_TRUE(f);
-    ASSERT_TRUE(seekTo(f.get(), far));
+    ASSERT_TRUE(seekTo(f.get(), beyond));
     ASSERT_EQ(std::fputc(0x5A, f.get()), 0x5A);
     ASSERT_TRUE(flushToDisk(f.get()));
   }
-  EXPECT_EQ(fs::file_size(dir / "big"), far + 1);
+  EXPECT_EQ(fs::file_size(dir / "big"), beyond + 1);
   File f = openFile(dir / "big", "rb");
-  ASSERT_TRUE(seekTo(f.get(), far));
+  ASSERT_TRUE(seekTo(f.get(), beyond));
   EXPECT_EQ(std::fgetc(f.get()), 0x5A);
 }
 
@@ -324,6 +379,28 @@ TEST(LockFileTest, OneHolderAtATime) {
   EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(none.tryLock(), LockFile::Try::Failed);
 }
+
+#ifdef _WIN32
+// A file another program holds open without sharing (as the game may): it is
+// neither opened for writing nor replaced, and the reason is said.
+TEST(Files, AFileHeldOpenByAnotherProgramIsNeitherWrittenNorReplaced) {
+  TempDir dir;
+  testing::writeFile(dir / "svd_00.sav", bytesOf("held"));
+  testing::writeFile(dir / "new", bytesOf("new!"));
+  HANDLE held = CreateFileW((dir / "svd_00.sav").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(openFile(dir / "svd_00.sav", "r+b"));
+  EXPECT_FALSE(replaceByRename(dir / "new", dir / "svd_00.sav"));
+  EXPECT_FALSE(errorReason(errno).empty()) << errno;
+  const auto done = writeBesideAndReplace(dir / "svd_00.sav", bytesOf("other"));
+  EXPECT_FALSE(done.replaced);
+  CloseHandle(held);
+  EXPECT_EQ(testing::readFile(dir / "svd_00.sav"), bytesOf("held"));
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++count;
+  EXPECT_EQ(count, 2u);  // no temporary file left beside it
+}
+#endif
 
 TEST(Errors, ReasonsInWords) {
   const struct {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/cli_runner.h"
+#include "gamefiles/save_map.h"
 #include "generals/general_fixture.h"
 
 namespace ternolk::tables {
@@ -52,11 +53,14 @@ protected:
     testing::writeFile(g.fx.path() / name, Bytes(text.begin(), text.end()));
   }
   // A shell command that writes one byte into the save, as the game would (no lock).
-  std::string patchCommand(std::uint64_t offset, std::uint8_t value) const {
-    char octal[8];
-    std::snprintf(octal, sizeof octal, "\\%03o", value);
-    return "printf '" + std::string(octal) + "' | dd of=" + testing::shellQuote(g.saveFile().string()) +
-           " bs=1 seek=" + std::to_string(offset) + " conv=notrunc 2>/dev/null";
+  std::string patchSpec(std::uint64_t offset, std::uint8_t value) const {
+    return patchSpec(g.saveFile(), offset, value);
+  }
+  // Another program's write of one byte, as the test hook lands it: FILE:OFFSET:HEX.
+  static std::string patchSpec(const std::filesystem::path& file, std::uint64_t offset, std::uint8_t value) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x", value);
+    return file.string() + ":" + std::to_string(offset) + ":" + hex;
   }
   json history() {
     auto r = run({"history", "--json"});
@@ -87,7 +91,7 @@ TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) 
     const std::uint8_t theirValue = static_cast<std::uint8_t>(before[c.theirOffset] ^ 0x21);
     testing::CliRun r;
     {
-      Env env{{"TERNOLK_TEST_RUN_AT", "write"}, {"TERNOLK_TEST_RUN", patchCommand(c.theirOffset, theirValue)}};
+      Env env{{"TERNOLK_TEST_PATCH_AT", "write"}, {"TERNOLK_TEST_PATCH", patchSpec(c.theirOffset, theirValue)}};
       r = run(c.args);
     }
     EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -101,6 +105,44 @@ TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) 
   auto r = run({"general", "import", "--slot", "3", path("c.csv")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(testing::readFile(g.saveFile())[record + 10], 77);
+}
+
+// The other program wrote, between the command's read and its write, the very
+// value the command writes: nothing of theirs would be lost, so the command
+// succeeds and the byte holds the value both meant.
+TEST_F(CliWriteFaults, AnotherProgramWritingTheSameValueFirstIsNoConflict) {
+  writeText("c.csv", "number,loyalty\r\n42,77\r\n");
+  const auto loyalty = save::generalOffset(42) + 10;
+  const auto power = gamefiles::scenario::kItems + gamefiles::scenario::kItemSize * 3 + 17;
+  const std::filesystem::path scenario = g.fx.file("D_sce.s8");
+  // Writes checked against the bytes they name, and a write checked against
+  // the bytes the command remembers reading (item set).
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::filesystem::path file;
+    std::uint64_t offset;
+  } cases[] = {
+      {"set", {"general", "set", "--slot", "3", "42", "loyalty=77"}, g.saveFile(), loyalty},
+      {"set --where", {"general", "set", "--slot", "3", "--where", "number=42", "loyalty=77"}, g.saveFile(), loyalty},
+      {"import", {"general", "import", "--slot", "3", path("c.csv")}, g.saveFile(), loyalty},
+      {"item set", {"item", "set", "3", "power=77"}, scenario, power},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes before = testing::readFile(c.file);
+    ASSERT_NE(before[c.offset], 77);
+    testing::CliRun r;
+    {
+      Env env{{"TERNOLK_TEST_PATCH_AT", "write"}, {"TERNOLK_TEST_PATCH", patchSpec(c.file, c.offset, 77)}};
+      r = run(c.args);
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Bytes theirs = before;
+    theirs[c.offset] = 77;
+    EXPECT_EQ(testing::readFile(c.file), theirs);
+    testing::patchFile(c.file, c.offset, Bytes{before[c.offset]});  // as it was, for the next case
+  }
 }
 
 // An item import that changes definitions and owners writes two files as one
