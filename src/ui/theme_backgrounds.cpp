@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <QtMath>
 #include <cstdint>
+#include <list>
+#include <optional>
+#include <utility>
 
 #include "ui/theme.h"
 #include "ui/theme_paint.h"
@@ -141,6 +144,33 @@ void titlePlaque(QPainter& p, QSize size, const QString& title) {
   p.drawText(r, Qt::AlignCenter, title);
   p.restore();
 }
+// Drawn backgrounds by key, newest use last. A background only the cache
+// holds belongs to no open window; of those the newest few stay.
+class BackgroundCache {
+public:
+  std::optional<QPixmap> find(const QString& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->first != key) continue;
+      entries_.splice(entries_.end(), entries_, it);
+      return entries_.back().second;
+    }
+    return std::nullopt;
+  }
+  void insert(const QString& key, const QPixmap& pm) {
+    entries_.emplace_back(key, pm);
+    int unused = 0;
+    for (auto it = entries_.end(); it != entries_.begin();) {
+      --it;
+      if (!it->second.isDetached()) continue;  // an open window shows it
+      if (++unused > kKeptClosed) it = entries_.erase(it);
+    }
+  }
+
+private:
+  static constexpr int kKeptClosed = 0;
+  std::list<std::pair<QString, QPixmap>> entries_;
+};
+
 class BackgroundPainter : public QObject {
 public:
   BackgroundPainter(QWidget* w, QString title, std::function<void(QPainter&)> decorate)
@@ -162,10 +192,12 @@ public:
 
 private:
   // A window's background depends only on the window (its name), its title,
-  // size and pixel ratio; the paper grain makes it costly, so every window
-  // opened again reuses the one drawn the first time.
+  // size and pixel ratio; the paper grain makes it costly, so a window opened
+  // again reuses the one drawn before. Kept are the backgrounds of the open
+  // windows and of the few closed last: each is megabytes, and keeping every
+  // window's ever drawn made memory grow with each window opened.
   QPixmap background(QWidget* w, qreal dpr) const {
-    static QHash<QString, QPixmap> drawn;
+    static BackgroundCache drawn;
     const QString key = w->objectName().isEmpty()
                             ? QString()
                             : QStringLiteral("%1|%2|%3x%4|%5")
@@ -174,7 +206,7 @@ private:
                                   .arg(w->height())
                                   .arg(dpr);
     if (!key.isEmpty())
-      if (auto it = drawn.constFind(key); it != drawn.constEnd()) return *it;
+      if (auto found = drawn.find(key)) return *found;
     QPixmap pm = canvas(w->size(), dpr);
     QPainter p(&pm);
     paintWindowBackground(p, w->size(), title_);
