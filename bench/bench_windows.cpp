@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,8 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/editor_table.h"
@@ -199,6 +202,42 @@ void BM_OpenEditor(benchmark::State& state, const app::EditorEntry* e) {
   checkNoDialog(state);
 }
 
+#ifdef TERNOLK_SCREENSHOTS
+// The memory the program needs with every window opened in turn: the
+// screenshot program's walk through all of them (13 windows, nested as a user
+// opens them) on a demo folder of its own, run as a process of its own. Its
+// peak resident size is the counter peak_rss_mb.
+void BM_EveryWindowPeakMemory(benchmark::State& state) {
+  const fs::path work = fs::temp_directory_path() / ("ternolk-bench-memory-" + std::to_string(::getpid()));
+  std::error_code ec;
+  fs::create_directories(work / "out", ec);
+  if (!demo::writeDemoFolder(work / "game")) return state.SkipWithError("no demo folder");
+  const std::string settings = "TERNOLK_SETTINGS=" + (work / "_Sam_.tmx").string();
+  const std::string data = "XDG_DATA_HOME=" + (work / "data").string();
+  double peakMb = 0;
+  for (auto _ : state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::putenv(const_cast<char*>(settings.c_str()));
+      ::putenv(const_cast<char*>(data.c_str()));
+      ::putenv(const_cast<char*>("QT_QPA_PLATFORM=offscreen"));
+      const std::string game = (work / "game").string(), out = (work / "out").string();
+      ::execl(TERNOLK_SCREENSHOTS, TERNOLK_SCREENSHOTS, game.c_str(), out.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the screenshot program failed");
+      break;
+    }
+    peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);  // kilobytes on Linux
+  }
+  state.counters["peak_rss_mb"] = peakMb;
+  fs::remove_all(work, ec);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +247,11 @@ int main(int argc, char** argv) {
   NoDialogs guard;
   noDialogs = &guard;
 
+#ifdef TERNOLK_SCREENSHOTS
+  benchmark::RegisterBenchmark("BM_EveryWindowPeakMemory", BM_EveryWindowPeakMemory)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+#endif
   benchmark::RegisterBenchmark("BM_SwitchGeneral", BM_SwitchGeneral)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_SwitchCity", BM_SwitchCity)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_SaveGeneral", BM_SaveGeneral)->Unit(benchmark::kMillisecond);
