@@ -87,6 +87,40 @@ std::vector<bool> inEffect(const std::vector<Entry>& entries) {
   return out;
 }
 
+std::vector<ListedChange> listChanges(const std::vector<Entry>& entries) {
+  const auto effect = inEffect(entries);
+  std::vector<ListedChange> out;
+  std::map<std::int64_t, std::size_t> groups;  // group -> its line
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (e.group) {
+      if (auto it = groups.find(e.group); it != groups.end()) {
+        out[it->second].members.push_back(i);
+        continue;
+      }
+      groups.emplace(e.group, out.size());
+    }
+    ListedChange c;
+    c.members.push_back(i);
+    c.grouped = e.group != 0;
+    c.description = e.group && !e.groupDescription.empty() ? e.groupDescription : e.description;
+    out.push_back(std::move(c));
+  }
+  for (auto& c : out) {
+    bool done = true;
+    for (auto m : c.members) {
+      const Entry& x = entries[m];
+      if (std::find(c.files.begin(), c.files.end(), x.file) == c.files.end()) c.files.push_back(x.file);
+      c.pending = c.pending || x.state == kPending;
+      c.torn = c.torn || x.state == kTorn;
+      done = done && x.done();
+      c.effective = c.effective || effect[m];
+    }
+    c.undone = done && !c.effective;
+  }
+  return out;
+}
+
 History::History(Journal& journal, gamefiles::GameFolder folder)
     : journal_(journal), folder_(std::move(folder)), writer_(folder_.withJournal(&journal)) {}
 
@@ -199,8 +233,7 @@ UndoCheck History::checkUndo(std::int64_t id) const {
     std::sort(result.later.rbegin(), result.later.rend());
     result.state = UndoState::LaterChanges;
     // Names what must go first (newest first), not the entry asked about.
-    result.message = "나중의 변경(" + idList(result.later) + ")이 같은 자리를 바꾸었습니다. 먼저 되돌려야 할 변경: " +
-                     idList(result.later);
+    result.message = "나중의 변경이 같은 자리를 바꾸었습니다. 먼저 되돌려야 할 변경: " + idList(result.later);
   }
   return result;
 }

@@ -104,4 +104,18 @@ private:
 // itself in effect. Indexed like `entries` (newest first).
 std::vector<bool> inEffect(const std::vector<Entry>& entries);
 
+// One line of the history as people read it, in the window and on the command
+// line alike: an entry, or every entry of one change of several files (a
+// group) together wherever they stand, at the place of its newest entry.
+struct ListedChange {
+  std::vector<std::size_t> members;  // indices into the entries, newest first
+  bool grouped = false;              // a change of several files
+  std::string description;           // the group's words, else the entry's
+  std::vector<std::string> files;    // each once, in the members' order
+  bool pending = false, torn = false;
+  bool effective = false;  // some member's change is in effect
+  bool undone = false;     // every member written, none in effect any more
+};
+std::vector<ListedChange> listChanges(const std::vector<Entry>& entries);
+
 }  // namespace ternolk::history

@@ -665,11 +665,19 @@ TEST_F(HistoryTest, ADatabaseFoundEmptiedNextToKeptOriginalsIsSaidSo) {
 TEST(HistoryDataDirectory, FollowsXdgDataHomeElseHome) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const std::string keepXdg = savedXdg ? savedXdg : "";
+#ifdef _WIN32
+  testing::setEnv("XDG_DATA_HOME", "C:\\xdg-here");
+  EXPECT_EQ(dataDirectory(), fs::path("C:\\xdg-here\\ternolk"));
+  testing::setEnv("XDG_DATA_HOME", "");
+  testing::setEnv("LOCALAPPDATA", "C:\\Users\\someone\\AppData\\Local");
+  EXPECT_EQ(dataDirectory(), fs::path("C:\\Users\\someone\\AppData\\Local\\Ternolk"));
+#else
   testing::setEnv("XDG_DATA_HOME", "/tmp/xdg-here");
   EXPECT_EQ(dataDirectory(), fs::path("/tmp/xdg-here/ternolk"));
   testing::setEnv("XDG_DATA_HOME", "");
   testing::setEnv("HOME", "/home/someone");
   EXPECT_EQ(dataDirectory(), fs::path("/home/someone/.local/share/ternolk"));
+#endif
   if (savedXdg) testing::setEnv("XDG_DATA_HOME", keepXdg);
   else testing::unsetEnv("XDG_DATA_HOME");
 }
