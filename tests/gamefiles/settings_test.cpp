@@ -117,6 +117,20 @@ TEST(Settings, LocationFollowsEnvironment) {
   testing::setEnv("TERNOLK_SETTINGS", "/tmp/x/custom.tmx");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/x/custom.tmx"));
   testing::unsetEnv("TERNOLK_SETTINGS");
+#ifdef _WIN32
+  // Windows keeps them in %APPDATA%\Ternolk; XDG_CONFIG_HOME and HOME are not its own.
+  const char* saved = std::getenv("APPDATA");
+  const std::string keep = saved ? saved : "";
+  testing::setEnv("APPDATA", "C:\\cfg");
+  EXPECT_EQ(settingsFilePath(), std::filesystem::path("C:\\cfg\\Ternolk\\_Sam_.tmx"));
+  testing::setEnv("XDG_CONFIG_HOME", "C:\\xdg");
+  testing::setEnv("HOME", "C:\\home");
+  EXPECT_EQ(settingsFilePath(), std::filesystem::path("C:\\cfg\\Ternolk\\_Sam_.tmx"));
+  testing::unsetEnv("XDG_CONFIG_HOME");
+  if (saved) testing::setEnv("APPDATA", keep);
+  else testing::unsetEnv("APPDATA");
+  return;
+#endif
   testing::setEnv("XDG_CONFIG_HOME", "/tmp/cfg");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/cfg/ternolk/_Sam_.tmx"));
   testing::unsetEnv("XDG_CONFIG_HOME");

@@ -53,6 +53,16 @@ protected:
   }
   // A shell command that writes one byte into the save, as the game would (no lock).
   std::string patchCommand(std::uint64_t offset, std::uint8_t value) const {
+#ifdef _WIN32
+    // Windows' shell has no printf or dd: the tests' holder program writes the byte.
+    auto quoted = [](const std::filesystem::path& p) {
+      const auto text = std::filesystem::absolute(p).make_preferred().u8string();
+      return "\"" + std::string(text.begin(), text.end()) + "\"";
+    };
+    // cmd.exe /c drops the first and the last quote of a line that begins with one.
+    return "\"" + quoted(TERNOLK_HOLDER) + " patch " + quoted(g.saveFile()) + " " + std::to_string(offset) + " " +
+           std::to_string(value) + "\"";
+#endif
     char octal[8];
     std::snprintf(octal, sizeof octal, "\\%03o", value);
     return "printf '" + std::string(octal) + "' | dd of=" + testing::shellQuote(g.saveFile().string()) +

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <process.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cwctype>
@@ -26,12 +27,10 @@
 namespace ternolk::windows {
 namespace {
 namespace fs = std::filesystem;
-using gamefiles::ErrorKind;
+using ternolk::ErrorKind;
 using gamefiles::GameFolder;
 using nlohmann::json;
 using namespace std::chrono_literals;
-
-std::wstring wide(const std::string& utf8) { return platform::pathFromUtf8(utf8).wstring(); }
 
 // The holder program (holder.cpp) keeping a file or a folder's lock while this lives.
 class Holder {
@@ -45,22 +44,29 @@ public:
     stop_ += ".stop";
     args.push_back(ready_.wstring());
     args.push_back(stop_.wstring());
-    // _wspawnv joins the arguments with spaces as they are: each is quoted here.
+    // _wspawnv joins the arguments with spaces as they are: each is quoted here
+    // (a backslash before the closing quote doubled, or it would escape it).
     std::vector<std::wstring> quoted{L"holder"};
-    for (const auto& a : args) quoted.push_back(L"\"" + a + L"\"");
+    for (const auto& a : args) quoted.push_back(L"\"" + a + (a.ends_with(L'\\') ? L"\\" : L"") + L"\"");
     std::vector<const wchar_t*> argv;
     for (const auto& a : quoted) argv.push_back(a.c_str());
     argv.push_back(nullptr);
-    process_ = _wspawnv(_P_NOWAIT, wide(TERNOLK_HOLDER).c_str(), argv.data());
+    const std::wstring program = fs::absolute(platform::pathFromUtf8(TERNOLK_HOLDER)).make_preferred().wstring();
+    process_ = _wspawnv(_P_NOWAIT, program.c_str(), argv.data());
     const auto until = std::chrono::steady_clock::now() + 30s;
-    while (process_ != -1 && !fs::exists(ready_) && std::chrono::steady_clock::now() < until)
+    while (process_ != -1 && !fs::exists(ready_) && std::chrono::steady_clock::now() < until &&
+           WaitForSingleObject(reinterpret_cast<HANDLE>(process_), 0) == WAIT_TIMEOUT)
       std::this_thread::sleep_for(10ms);
   }
   ~Holder() { release(); }
   Holder(const Holder&) = delete;
   Holder& operator=(const Holder&) = delete;
 
-  bool holding() const { return process_ != -1 && fs::exists(ready_); }
+  bool holding() {
+    if (process_ != -1 && fs::exists(ready_)) return true;
+    ADD_FAILURE() << "the holder did not hold; it ended with " << release();
+    return false;
+  }
   // Lets go and waits until the holder has ended; its exit code.
   int release() {
     if (process_ == -1) return exitCode_;
@@ -101,7 +107,7 @@ protected:
 // The game (or a backup program) keeps the save open and shares it with no
 // one: reading and writing it fail naming the file, and nothing is written.
 TEST_F(WindowsFiles, ASaveAnotherProgramKeepsOpenIsNamedAndLeftAsItWas) {
-  Holder holder({g.saveFile().wstring()});
+  Holder holder({L"open", g.saveFile().wstring()});
   ASSERT_TRUE(holder.holding());
   for (const auto& args : {std::vector<std::string>{"general", "show", "--slot", "3", "42", "--json"},
                            std::vector<std::string>{"general", "set", "--slot", "3", "42", "war=77"}}) {
@@ -123,7 +129,7 @@ TEST_F(WindowsFiles, ASaveAnotherProgramKeepsOpenIsNamedAndLeftAsItWas) {
 TEST_F(WindowsFiles, AnExportOverACsvAnotherProgramKeepsOpenLeavesItWhole) {
   const fs::path csv = g.fx.path() / "장수.csv";
   testing::writeFile(csv, Bytes{'o', 'l', 'd', '\r', '\n'});
-  Holder holder({csv.wstring()});
+  Holder holder({L"open", csv.wstring()});
   ASSERT_TRUE(holder.holding());
   auto r = run(g.fx.path(), {"general", "export", "--slot", "3", platform::utf8Path(csv)});
   EXPECT_EQ(r.exitCode, 2) << r.err;
@@ -164,13 +170,13 @@ TEST_F(WindowsFiles, TheReadOnlyAttributeRefusesEveryWrite) {
 
 // Another editor holds the folder's write lock (Windows' locks are mandatory):
 // a writer waits its while, then gives up saying so, whatever letter case or
-// trailing separator either spelled the folder with; the lock let go, it writes.
+// trailing separator it spells the folder with; the lock let go, it writes.
 TEST_F(WindowsFiles, AWriteLockAnotherProcessHoldsMakesTheWriterGiveUp) {
   testing::TempDir data;
   const fs::path root = g.fx.path();
   std::wstring upper = root.wstring();
   for (auto& c : upper) c = static_cast<wchar_t>(std::towupper(c));
-  Holder holder({data.path().wstring(), upper + L"\\"});
+  Holder holder({L"lock", data.path().wstring(), root.wstring()});
   ASSERT_TRUE(holder.holding());
   history::Journal journal(data.path());
   journal.setLockWait(200ms);
