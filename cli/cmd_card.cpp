@@ -32,8 +32,9 @@ public:
 private:
   int argc_ = 3;
 #ifdef _WIN32
-  // Qt for Windows has no offscreen platform; the minimal one opens no window either.
-  char arg0_[12] = "ternolk-cli", arg1_[10] = "-platform", arg2_[10] = "minimal";
+  // Qt for Windows has no offscreen platform; the minimal one opens no window
+  // either, and with its fonts enabled draws Korean text with Windows' fonts.
+  char arg0_[12] = "ternolk-cli", arg1_[10] = "-platform", arg2_[24] = "minimal:enable_fonts";
 #else
   char arg0_[12] = "ternolk-cli", arg1_[10] = "-platform", arg2_[10] = "offscreen";
 #endif
