@@ -37,5 +37,10 @@ cmake -S . -B build-windows-tests "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root
 cmake --build build-windows-tests -j"$jobs" --target ternolk-cli ternolk_core_checks ternolk_windows_checks
 echo "Windows build: $((SECONDS - start)) s"
 
+# One wine server for the whole run: without it the first programs of a burst
+# wait for the server's own start-up and a run takes half as long again.
+WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -p
+trap 'WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT
+scripts/wine-run.sh cmd /c exit
 ctest --test-dir build-windows-tests -L 'core|windows' --output-on-failure -j"$jobs" --timeout 900
 echo "Windows build and tests under wine: $((SECONDS - start)) s"

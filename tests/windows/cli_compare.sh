@@ -42,8 +42,14 @@ for side in linux windows; do
    echo $? >../logs/1.rc)
 done
 
-# Case names and their lines, numbered.
-mapfile -t names < <(sed -n 's/^== //p' "$cases")
+# Case names and their lines, numbered; without Qt (TERNOLK_COMPARE_WITHOUT_QT=1,
+# a build with TERNOLK_WITH_QT off) the cases of the picture and card commands are left out.
+if [ "${TERNOLK_COMPARE_WITHOUT_QT:-0}" = 1 ]; then
+  mapfile -t names < <(sed -n 's/^== //p' "$cases" | grep -v '\[Qt\]$')
+  echo "cli_compare: $(grep -c '^== .*\[Qt\]$' "$cases") cases that need Qt left out (a build without Qt)"
+else
+  mapfile -t names < <(sed -n 's/^== //p' "$cases")
+fi
 
 run_case() {
   local side=$1 index=$2 name=${names[$2]}
