@@ -55,7 +55,11 @@ void warnUnfinished(const Context& ctx) {
   auto* journal = history::journalOf(ctx.folder());
   if (!journal) return;
   auto open = history::History(*journal, ctx.folder()).unfinished();
-  if (!open) return;
+  if (!open) {
+    // What was shown stands; the history that could not be read is named.
+    std::cerr << "주의: " << open.error().message << '\n';
+    return;
+  }
   for (const auto& e : *open) {
     if (!ctx.folder().wasRead(e.file)) continue;
     std::cerr << "주의: " << e.file << " 파일에 끝나지 않은 쓰기가 있어 보인 내용이 반쯤 쓰인 것일 수 있습니다: #" << e.id
@@ -105,19 +109,22 @@ int run(const std::vector<std::string>& args, gamefiles::WriteJournal* journal) 
   }
   try {
     if (auto st = ctx.readStoredFolder(); !st) return fail(st.error());
+    // A name that is no game folder is said as such, before any history is
+    // made for it, nor read as a folder whose files are all missing.
+    if (ctx.needsFolder)
+      if (auto st = gamefiles::checkGameFolder(ctx.folder(), true); !st) return fail(st.error());
     // One writer at a time in a game folder: a command reads the record it
-    // changes, and writes it, under the folder's write lock.
+    // changes, and writes it, under the folder's write lock. A read waits for
+    // a writer to finish, but creates, settles and notes nothing.
     std::optional<gamefiles::WriteLock> lock;
-    if (ctx.needsFolder) {
+    std::optional<history::ReadLock> reading;
+    if (ctx.needsFolder && !ctx.readOnly) {
       lock.emplace(ctx.folder());
-      if (!lock->status()) {
-        const Error& e = lock->status().error();
-        if (!ctx.readOnly) return fail(e);
-        // A read waits for another writer to finish, but needs no lock file of its own.
-        if (e.kind == ErrorKind::Busy)
-          return fail(Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
-                                             "다시 하십시오: " + ctx.folder().root().string()});
-        lock.reset();
+      if (!lock->status()) return fail(lock->status().error());
+    } else if (ctx.needsFolder) {
+      if (auto* journal = history::journalOf(ctx.folder())) {
+        reading.emplace(*journal, ctx.folder());
+        if (!reading->status()) return fail(reading->status().error());
       }
     }
     const int code = ctx.action();

@@ -163,9 +163,10 @@ struct WhereSetCommand {
   std::function<int(const Assignments& where, const Assignments& set)> many;
 };
 void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command);
-// `KIND set --where` of any kind (slot 0: none given; cmd_tables.cpp).
+// `KIND set --where` of any kind (slot 0: none given; cmd_tables.cpp); `one`:
+// the record named by the key column, which must be there.
 int setWhere(const Context& ctx, const tables::KindModule& kind, int slot, const Assignments& where,
-             const Assignments& set);
+             const Assignments& set, bool one = false);
 
 // The text of `show` for record `key` of a kind: the heading, then every
 // column as its label, key and the words it shows (a force with its ruler, a

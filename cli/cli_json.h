@@ -10,6 +10,7 @@
 
 namespace ternolk::tables {
 struct Column;
+class RecordTable;
 }
 
 namespace ternolk::cli {
@@ -19,6 +20,9 @@ using nlohmann::json;
 // A table cell as `show` would give it in JSON: numbers as numbers, empty as
 // null, skills as an array of names and tactics as an array of levels.
 json cellJson(const tables::Column& column, const std::string& text);
+
+// Row `row` of a kind's table as `show` gives it: every column by its key (cmd_tables.cpp).
+json showDocument(const tables::RecordTable& table, int row);
 
 // Prints one JSON document on stdout.
 void printJson(const json& doc);

@@ -62,9 +62,20 @@ void reportUnfinished(history::History& h) {
               << ")\n";
 }
 
+// The listing reads: unfinished writes are named as found, none is settled.
+void reportTorn(const history::History& h) {
+  if (const auto lost = h.lostEntries(); !lost.empty()) std::cerr << lost << '\n';
+  auto torn = h.tornWrites();
+  if (!torn) return;
+  for (const auto& t : *torn)
+    std::cerr << "끝나지 않은 쓰기가 있습니다: #" << t.entry.id << ' ' << t.entry.file << ' ' << t.entry.description
+              << " (되돌리려면: history repair " << t.entry.id << ", 그대로 두려면: history keep " << t.entry.id
+              << ")\n";
+}
+
 int list(const Context& ctx) {
   history::History h(journal(ctx), ctx.folder());
-  reportUnfinished(h);
+  reportTorn(h);
   auto entries = h.entries();
   if (!entries) return fail(entries.error());
   const auto words = tables::allDescribers(ctx.folder());

@@ -111,10 +111,9 @@ int set(const Context& ctx, const SetArgs& a) {
   auto folder = ctx.folder();
   auto item = items::readItem(folder, a.position);
   if (!item) return fail(item.error());
-  auto edited = items::applyChanges(*item, changes);
-  if (!edited) return fail(edited.error());
-  // The definition goes back where it was read, as the item-definition editor saves it.
-  if (auto st = items::saveDefinition(folder, nullptr, a.position, *edited, std::nullopt); !st) return fail(st.error());
+  // The changes go over the definition as the file holds it, as the item-definition editor saves them.
+  if (auto st = items::saveDefinition(folder, nullptr, {a.position, *item, changes}, std::nullopt); !st)
+    return fail(st.error());
   return kExitOk;
 }
 

@@ -147,19 +147,22 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
     }
   }
 
-  Status written;
+  // Checked first (a value no key rule catches is a usage error), then laid
+  // over the record as the file holds it now.
   if (table == Table::System) {
     auto bytes = encodeSystem(v, l.system, fields);
     if (!bytes) return usage(bytes.error().message);
     const std::string name = savedEntryName(decodeSystem(*bytes).names);
-    written = writeSystemRecord(folder, l.entry.record, *bytes, saveDescription(table, l.entry.record, name));
+    auto written = saveSystemRecord(folder, {l.entry.record, l.system, v, fields}, saveDescription(table, l.entry.record, name));
+    if (!written) return fail(written.error());
   } else {
     auto bytes = encodeScenario(v, l.scenario, fields);
     if (!bytes) return usage(bytes.error().message);
     const std::string name = savedEntryName(decodeScenario(*bytes).names);
-    written = writeScenarioRecord(folder, l.entry.record, *bytes, saveDescription(table, l.entry.record, name));
+    auto written =
+        saveScenarioRecord(folder, {l.entry.record, l.scenario, v, fields}, saveDescription(table, l.entry.record, name));
+    if (!written) return fail(written.error());
   }
-  if (!written) return fail(written.error());
   return kExitOk;
 }
 

@@ -6,10 +6,12 @@
 #include <iostream>
 #include <limits>
 
+#include <QBuffer>
 #include <QImage>
 #include <QString>
 
 #include "cli_common.h"
+#include "gamefiles/export_file.h"
 #include "pictures/picture_qt.h"
 #include "pictures/picture_service.h"
 #include "platform/text_path.h"
@@ -44,42 +46,32 @@ int userFileProblem(const std::string& message) { return usage(message); }
 
 // Loading a picture refreshes the scratch bitmap in the game folder, so an
 // export that cannot write its file is refused before the picture is loaded.
-std::optional<std::string> exportTargetProblem(const std::string& file) {
-  namespace fs = std::filesystem;
+std::optional<std::string> exportTargetProblem(const gamefiles::GameFolder& folder, const std::string& file) {
   const auto ext = lowerExtension(file);
   if (ext != "bmp" && ext != "png") return "내보낼 파일은 .bmp 또는 .png여야 합니다: " + file;
-  const fs::path path = platform::pathFromUtf8(file);
-  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return "내보낼 폴더가 없습니다: " + dir.string();
-  if (fs::is_directory(path, ec)) return "파일을 쓸 수 없습니다 (폴더입니다): " + file;
-  // Opening for append is the one test of writability that every platform
-  // answers truthfully; a file made only for the test is removed again.
-  const bool existed = fs::exists(path, ec);
-  bool writable = false;
-  {
-    std::ofstream probe(path, std::ios::binary | std::ios::app);
-    writable = probe.is_open();
-  }
-  if (writable && !existed) fs::remove(path, ec);
-  if (!writable) return "파일을 쓸 수 없습니다: " + file;
+  auto st = gamefiles::checkExportTarget(gamefiles::kPictureExport, folder, platform::pathFromUtf8(file));
+  if (!st) return st.error().message;
   return std::nullopt;
 }
 
-int exportPicture(pictures::PictureService& service, Kind kind, int number, int paletteIndex, const std::string& file) {
-  if (auto problem = exportTargetProblem(file)) return userFileProblem(*problem);
+int exportPicture(pictures::PictureService& service, const gamefiles::GameFolder& folder, Kind kind, int number,
+                  int paletteIndex, const std::string& file) {
+  if (auto problem = exportTargetProblem(folder, file)) return userFileProblem(*problem);
   const auto ext = lowerExtension(file);
   auto picture = service.load(kind, number, paletteIndex);
   if (!picture) return fail(picture.error());
+  Bytes bytes;
   if (ext == "bmp") {
-    const Bytes bytes = pictures::scratchBitmap(*picture);
-    std::ofstream out(platform::pathFromUtf8(file), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return userFileProblem("파일을 쓸 수 없습니다: " + file);
-  } else if (!pictures::toQImage(*picture).save(QString::fromStdString(file), "PNG")) {
-    return userFileProblem("파일을 쓸 수 없습니다: " + file);
+    bytes = pictures::scratchBitmap(*picture);
+  } else {
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pictures::toQImage(*picture).save(&buffer, "PNG")) return fail(Error{ErrorKind::Other, "그림을 PNG로 만들 수 없습니다"});
+    bytes.assign(encoded.begin(), encoded.end());
   }
+  if (auto st = gamefiles::writeExport(gamefiles::kPictureExport, platform::pathFromUtf8(file), bytes); !st)
+    return userFileProblem(st.error().message);
   return kExitOk;
 }
 
@@ -127,7 +119,7 @@ int runPicture(const Context& ctx, bool isExport, const PictureArgs& a) {
   // Faces share one palette; an item picture's number chooses its palette.
   const int paletteIndex = kind == Kind::Item ? a.number : pictures::kFacePaletteIndex;
   pictures::PictureService service(ctx.folder());
-  if (isExport) return exportPicture(service, kind, a.number, paletteIndex, a.file);
+  if (isExport) return exportPicture(service, ctx.folder(), kind, a.number, paletteIndex, a.file);
   return importPicture(service, kind, a.number, paletteIndex, a.file);
 }
 

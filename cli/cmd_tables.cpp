@@ -123,12 +123,14 @@ void addTo(CLI::App& app, Context& ctx, const KindModule& t) {
 
 }  // namespace
 
-int setWhere(const Context& ctx, const KindModule& t, int slot, const Assignments& where, const Assignments& set) {
+int setWhere(const Context& ctx, const KindModule& t, int slot, const Assignments& where, const Assignments& set,
+             bool one) {
   auto table = open(ctx, t, slot);
   if (!table) return fail(table.error());
   tables::RecordTable& tb = **table;
   auto rows = tb.rowsWhere(where);
   if (!rows) return fail(rows.error());
+  if (one && rows->empty()) return usage(tb.recordWord() + " " + where.front().second + "번이 없습니다");
   std::vector<tables::CellEdit> edits;
   for (const auto& [key, value] : set) {
     const int c = tb.columnOf(key);
@@ -143,6 +145,7 @@ int setWhere(const Context& ctx, const KindModule& t, int slot, const Assignment
     return kExitUsage;
   }
   if (auto st = tb.save(); !st) return fail(st.error());
+  if (one) return kExitOk;
   if (ctx.json) printJson({{"matched", rows->size()}});
   else std::cout << "맞는 " << tb.recordWord() << " " << rows->size() << "개\n";
   return kExitOk;
@@ -180,9 +183,85 @@ int listText(const Context& ctx, const KindModule& kind, int slot, std::initiali
   return kExitOk;
 }
 
+json showDocument(const tables::RecordTable& table, int row) {
+  json doc = json::object();
+  for (int c = 0; c < table.columnCount(); ++c) doc[table.columns()[c].key] = cellJson(table.columns()[c], table.cell(row, c));
+  return doc;
+}
+
+namespace {
+
+// list, show and set of a kind from its table alone: a kind the program
+// gains is on the command line with its module.
+void addRecordCommands(CLI::App& app, Context& ctx, const KindModule& kind) {
+  const std::string word(kind.word());
+  auto* group = addGroup(app, ctx, std::string(kind.command()), word + " 목록, 보기와 고치기");
+  struct Args {
+    int slot = 0;
+    long long key = 0;
+  };
+  auto args = std::make_shared<Args>();
+  const auto slotOption = [&kind, args](CLI::App* cmd) {
+    if (kind.slot != SlotUse::None) addSlotOption(cmd, args->slot, kind.needsSlot());
+  };
+  const records::KindDeclaration& decl = kind.kind();
+  // Keys are record numbers or list positions: the table says which it has.
+  constexpr int kLastKey = 1 << 20;
+
+  auto* list = addCommand(group, "list", "모든 " + word + "의 값 (show와 같은 문서의 배열)");
+  slotOption(list);
+  addJsonFlag(list, ctx);
+  setAction(list, ctx, [&ctx, &kind, args] {
+    if (!ctx.json) return listText(ctx, kind, args->slot);
+    auto table = open(ctx, kind, args->slot);
+    if (!table) return fail(table.error());
+    json docs = json::array();
+    for (int r = 0; r < (*table)->rowCount(); ++r) docs.push_back(showDocument(**table, r));
+    printJson(docs);
+    return kExitOk;
+  });
+
+  auto* show = addCommand(group, "show", word + " 하나의 값");
+  slotOption(show);
+  addNumberArgument(show, "N", args->key, 0, kLastKey, word + " 번호");
+  addJsonFlag(show, ctx);
+  setAction(show, ctx, [&ctx, &kind, args] {
+    auto table = open(ctx, kind, args->slot);
+    if (!table) return fail(table.error());
+    const int row = (*table)->rowOf(args->key);
+    if (row < 0) return usage(std::string(kind.word()) + " " + std::to_string(args->key) + "번이 없습니다");
+    if (ctx.json) {
+      printJson(showDocument(**table, row));
+      return kExitOk;
+    }
+    return showText(ctx, kind, args->slot, args->key, (*table)->recordCaption(row)).value_or(kExitOk);
+  });
+
+  auto* set = addCommand(group, "set", word + " 하나(또는 --where에 맞는 모두)에서 적은 값만 바꿉니다");
+  slotOption(set);
+  setFooter(set, "키 (KEY=VALUE, 범위):\n" + decl.keyHelp());
+  addWhereSetArguments(set, ctx,
+                       {.numberName = "N",
+                        .what = word + " 번호",
+                        .min = 0,
+                        .max = kLastKey,
+                        .one = [&ctx, &kind, args](int key, const Assignments& assignments) {
+                          const std::string keyColumn(kind.kind().rows.front().key);
+                          return setWhere(ctx, kind, args->slot, {{keyColumn, std::to_string(key)}}, assignments, true);
+                        },
+                        .many = [&ctx, &kind, args](const Assignments& where, const Assignments& assignments) {
+                          return setWhere(ctx, kind, args->slot, where, assignments);
+                        }});
+}
+
+}  // namespace
+
 CLI::App* addTableCommands(CLI::App& app, Context& ctx) {
-  for (const KindModule* kind : tables::kindModules()) addTo(app, ctx, *kind);
-  return nullptr;  // adds to the record groups, has none of its own
+  for (const KindModule* kind : tables::kindModules()) {
+    if (!findGroup(app, std::string(kind->command()))) addRecordCommands(app, ctx, *kind);
+    addTo(app, ctx, *kind);
+  }
+  return nullptr;  // adds to the record groups (a kind without commands of its own gets them here)
 }
 
 }  // namespace ternolk::cli

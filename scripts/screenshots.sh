@@ -24,6 +24,14 @@ GAME=/tmp/ternolk-demo
 rm -rf "$GAME"
 "$BUILD/ternolk-cli" demo "$GAME" >/dev/null
 
+# A home of its own, with a Wine prefix the game is installed in, so the folder
+# window shows what its search finds (a fixed name: the window shows it).
+FAKE_HOME=/tmp/ternolk-home
+rm -rf "$FAKE_HOME"
+mkdir -p "$FAKE_HOME/.wine/drive_c/Program Files/KOEI/San8"
+cp "$GAME/SAM8.EXE" "$FAKE_HOME/.wine/drive_c/Program Files/KOEI/San8/"
+export HOME="$FAKE_HOME"
+
 # Nothing of the user's own: settings and change history stay in the scratch folder.
 export TERNOLK_SETTINGS="$WORK/_Sam_.tmx"
 export XDG_DATA_HOME="$WORK/data"
@@ -34,5 +42,5 @@ printf '%s\r\n' "$GAME" > "$TERNOLK_SETTINGS"
 mkdir -p "$OUT"
 xvfb-run -a -s "-screen 0 1280x900x24" "$BUILD/ternolk-screenshots" "$GAME" "$WORK/shots"
 cp "$WORK"/shots/*.png "$OUT"/
-rm -rf "$GAME"
+rm -rf "$GAME" "$FAKE_HOME"
 ls -1 "$OUT"

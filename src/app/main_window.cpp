@@ -19,6 +19,7 @@
 #include "tables/kind_module.h"
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
+#include "ui/window_help.h"
 #include "ui/question_dialog.h"
 #include "ui/theme.h"
 #include "app/editor_table.h"
@@ -56,6 +57,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   군단버튼 = makeButton("군단버튼", r군단, 군단_업다운, QStringLiteral("군단"));
   장수버튼->setEnabled(false);
   도시버튼->setEnabled(false);
+  // 군단 has no editor: drawn as off, and its tooltip says so.
+  군단버튼->setEnabled(false);
+  군단버튼->setToolTip(QStringLiteral("군단: 편집기가 없습니다"));
 
   Image1 = new ui::PictureButton(this);
   Image1->setObjectName("Image1");
@@ -148,15 +152,17 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   addShortcuts();
 }
 
-// The buttons take the keyboard in the order they stand, left to right (세력
-// and 군단 do nothing and are passed over); the shortcuts work wherever the
-// focus is in this window.
+// The buttons take the keyboard in the order they stand, left to right (군단
+// is off and passed over, as are the editors a closed save leaves off); the
+// shortcuts work wherever the focus is in this window.
 void MainWindow::addShortcuts() {
-  for (QWidget* w : std::initializer_list<QWidget*>{도시버튼, 장수버튼, 게임폴더안내, 열기버튼, 신장수버튼, 종료버튼, Image1,
-                                                   findChild<QWidget*>(QStringLiteral("변경기록버튼"))})
+  for (QWidget* w : std::initializer_list<QWidget*>{도시버튼, 장수버튼, 세력버튼, 게임폴더안내, 열기버튼, 신장수버튼, 종료버튼,
+                                                   Image1, findChild<QWidget*>(QStringLiteral("변경기록버튼"))})
     w->setFocusPolicy(Qt::StrongFocus);
   setTabOrder(도시버튼, 장수버튼);
-  setTabOrder(장수버튼, 게임폴더안내);
+  setTabOrder(장수버튼, 군단버튼);
+  setTabOrder(군단버튼, 세력버튼);
+  setTabOrder(세력버튼, 게임폴더안내);
   setTabOrder(게임폴더안내, 열기버튼);
   setTabOrder(열기버튼, 신장수버튼);
   setTabOrder(신장수버튼, 종료버튼);
@@ -178,26 +184,7 @@ void MainWindow::addShortcuts() {
   shortcut("도움말단축키", QKeySequence(Qt::Key_F1), [this] { showHelp(); });
 }
 
-void MainWindow::showHelp() {
-  ui::MessageBox box(QMessageBox::Information, QStringLiteral("도움말"),
-                     QStringLiteral("주화면\n"
-                                    "  Tab, Shift+Tab: 단추 사이를 옮겨 갑니다.  Enter, Space: 누릅니다.\n"
-                                    "  Ctrl+O: 세이브 열기   Ctrl+H: 변경 기록   Ctrl+Q: 종료   F1: 이 도움말\n"
-                                    "  바탕을 오른쪽 클릭: 일람, 변경 기록, 게임 폴더 바꾸기\n\n"
-                                    "세이브 열기\n"
-                                    "  1~9: 그 슬롯을 고릅니다.  화살표: 슬롯 사이를 옮겨 갑니다.\n"
-                                    "  Enter: 고른 슬롯을 엽니다.  Esc: 취소\n\n"
-                                    "편집 창 (장수, 도시, 아이템, 신장수, 얼굴)\n"
-                                    "  Ctrl+S: 저장   Ctrl+F: 목록에서 찾기 (이름 일부를 입력하고 Enter)\n"
-                                    "  Ctrl+R, F5: 파일에서 다시 불러오기   Esc, Ctrl+W: 닫기\n"
-                                    "  저장하지 않은 값이 있으면 닫거나 다른 항목으로 옮기기 전에 묻습니다.\n\n"
-                                    "장수: 열린 세이브의 장수   도시: 열린 세이브의 도시\n"
-                                    "신장수: 신장수와 시나리오 장수, 얼굴과 아이템 정의\n"
-                                    "변경 기록: 게임 파일에 쓴 변경을 되돌리거나 원본으로 복원합니다."),
-                     QMessageBox::Ok, this);
-  box.setObjectName("도움말");
-  box.exec();
-}
+void MainWindow::showHelp() { ui::showWindowHelp(this); }
 
 MainWindow::~MainWindow() {
   ctx_.openSlotChanged = nullptr;

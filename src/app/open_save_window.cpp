@@ -9,6 +9,7 @@
 
 #include "ui/theme.h"
 #include "ui/window_drag.h"
+#include "ui/window_help.h"
 
 namespace ternolk::app {
 namespace theme = ui::theme;
@@ -79,6 +80,7 @@ QLineEdit* panelBox(QWidget* parent, const char* name, int k, const QRect& r, Qt
 
 OpenSaveWindow::OpenSaveWindow(AppContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
   setObjectName("열기대화상자");
+  ui::addHelpKey(this);
   setWindowTitle(QStringLiteral("대화 상자 캡션"));
   setModal(true);
   setFixedSize(607, 422);

@@ -13,6 +13,7 @@
 #include "ui/editor_dialog.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
+#include "ui/window_help.h"
 
 namespace ternolk::cards {
 
@@ -34,6 +35,7 @@ QString label(std::string_view key) {
 CardImportWindow::CardImportWindow(ui::AppContext& ctx, int position, Card card, QWidget* parent)
     : QDialog(parent), ctx_(ctx), position_(position), card_(std::move(card)) {
   setObjectName(QStringLiteral("카드가져오기대화상자"));
+  ui::addHelpKey(this);
   setWindowTitle(QStringLiteral("카드 가져오기"));
   setFixedSize(1000, 560);
   theme::installBackground(this, QStringLiteral("카드 가져오기"));

@@ -1,15 +1,12 @@
 #include "cards/card_picture.h"
 
-#include <fstream>
-
 #include <QBuffer>
 #include <QPainter>
 
 #include "cards/png_chunks.h"
+#include "gamefiles/export_file.h"
 #include "gamefiles/game_terms.h"
 #include "pictures/picture_qt.h"
-#include "platform/files.h"
-#include "platform/text_path.h"
 #include "records/codings.h"
 #include "ui/theme.h"
 
@@ -115,36 +112,7 @@ Result<Bytes> cardPng(const Card& card, const pictures::Palette& palette) {
 }
 
 Status writeCardFile(const fs::path& path, ByteSpan png, const gamefiles::GameFolder& folder) {
-  const std::string name = path.string();
-  std::error_code ec;
-  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  if (!fs::is_directory(dir, ec)) return rangeError("카드를 쓸 폴더가 없습니다: " + dir.string());
-  const fs::path gameDir = folder.root().empty() ? fs::current_path(ec) : folder.root();
-  if (gamefiles::isGameFileName(path.filename().string()) && fs::equivalent(dir, gameDir, ec))
-    return rangeError("게임 폴더의 게임 파일에는 카드를 쓰지 않습니다: " + name);
-  const auto st = fs::status(path, ec);
-  if (fs::exists(st) && !fs::is_regular_file(st))
-    return rangeError("카드를 쓸 수 없습니다 (보통 파일이 아닙니다): " + name);
-
-  // Written beside and renamed, so a full disk leaves an old file as it was.
-  const fs::path temp =
-      dir / platform::pathFromUtf8(platform::utf8Path(path.filename()) + ".ternolk-" + std::to_string(platform::processId()) + ".tmp");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      return rangeError("카드 파일을 쓸 수 없습니다: " + name);
-    }
-  }
-  if (!platform::replaceByRename(temp, path)) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return rangeError("카드 파일을 쓸 수 없습니다: " + name);
-  }
-  return Status::success();
+  return gamefiles::exportFile(gamefiles::kCardExport, folder, path, png);
 }
 
 }  // namespace ternolk::cards

@@ -18,9 +18,9 @@ QImage drawCard(const Card& card, const pictures::Palette& facePalette);
 // The PNG of drawCard with the card's iTXt chunk.
 Result<Bytes> cardPng(const Card& card, const pictures::Palette& facePalette);
 
-// Writes a card file whole or not at all (beside it, then renamed). A path
-// that is a game file of `folder`, a folder, a FIFO or a device is refused
-// (Range error), as is a folder that does not exist.
+// Writes a card file by the one export rule (gamefiles/export_file.h): never
+// a file of `folder`, a read-only file, a folder, FIFO or device (Range
+// error, with the reason), whole or not at all.
 Status writeCardFile(const std::filesystem::path& path, ByteSpan png, const gamefiles::GameFolder& folder);
 
 }  // namespace ternolk::cards

@@ -147,13 +147,16 @@ Result<Import> planImport(const gf::GameFolder& folder, int position, const Card
       return rangeError("카드의 값을 이 장수에 쓸 수 없습니다: " + st.error().message);
     plan.changedKeys.emplace_back(key);
   }
+  plan.fields = fields;
   if (table == Table::System) {
     auto bytes = newgenerals::encodeSystem(plan.after, system, fields);
     if (!bytes) return rangeError(bytes.error().message);
+    plan.recordRead.assign(system.begin(), system.end());
     plan.recordAfter.assign(bytes->begin(), bytes->end());
   } else {
     auto bytes = newgenerals::encodeScenario(plan.after, scenario, fields);
     if (!bytes) return rangeError(bytes.error().message);
+    plan.recordRead.assign(scenario.begin(), scenario.end());
     plan.recordAfter.assign(bytes->begin(), bytes->end());
   }
 
@@ -180,27 +183,27 @@ Status writeImport(const gf::GameFolder& folder, const Import& plan) {
   // undo, and a stop between the two files is put back whole at the next start.
   gf::WriteGroup group(folder, description + " · 카드");
   if (!group.status()) return group.status();
+  // The record first: a conflict there stops the import before the pictures change.
+  if (!plan.changedKeys.empty()) {
+    Status s;
+    if (table == Table::System) {
+      newgenerals::SystemEdit edit{plan.entry.record, {}, plan.after, plan.fields};
+      std::copy(plan.recordRead.begin(), plan.recordRead.end(), edit.read.begin());
+      if (auto w = newgenerals::saveSystemRecord(folder, edit, description); !w) s = w.error();
+    } else {
+      newgenerals::ScenarioEdit edit{plan.entry.record, {}, plan.after, plan.fields};
+      std::copy(plan.recordRead.begin(), plan.recordRead.end(), edit.read.begin());
+      if (auto w = newgenerals::saveScenarioRecord(folder, edit, description); !w) s = w.error();
+    }
+    if (!s) return s;
+  }
   std::vector<gf::Area> pictures;
   if (plan.largeChanges())
     pictures.push_back({pictures::pictureOffset(Kind::LargeFace, plan.face), plan.largeAfter});
   if (plan.smallChanges())
     pictures.push_back({pictures::pictureOffset(Kind::SmallFace, plan.face), plan.smallAfter});
   if (!pictures.empty()) {
-    if (auto s = folder.write(pictures::kPictureFile, pictures, "얼굴 바꾸기 · 얼굴 " + std::to_string(plan.face)); !s)
-      return s;
-  }
-  if (!plan.changedKeys.empty()) {
-    Status s;
-    if (table == Table::System) {
-      newgenerals::SystemRecord r{};
-      std::copy(plan.recordAfter.begin(), plan.recordAfter.end(), r.begin());
-      s = newgenerals::writeSystemRecord(folder, plan.entry.record, r, description);
-    } else {
-      newgenerals::ScenarioRecord r{};
-      std::copy(plan.recordAfter.begin(), plan.recordAfter.end(), r.begin());
-      s = newgenerals::writeScenarioRecord(folder, plan.entry.record, r, description);
-    }
-    if (!s) {
+    if (auto s = folder.write(pictures::kPictureFile, pictures, "얼굴 바꾸기 · 얼굴 " + std::to_string(plan.face)); !s) {
       if (auto back = group.rollback(); !back)
         return Error{s.error().kind, s.error().message + "\n" + back.error().message};
       return s;

@@ -43,8 +43,10 @@ struct Import {
   bool largeChanges() const { return largeBefore != largeAfter; }
   bool smallChanges() const { return smallBefore != smallAfter; }
   bool changesNothing() const { return changedKeys.empty() && !largeChanges() && !smallChanges(); }
-  // Internal: the record bytes to write.
+  // Internal: the record as read, its bytes with the card laid over, and the fields the card changes.
+  Bytes recordRead;
   Bytes recordAfter;
+  newgenerals::FieldSet fields;
 };
 
 // What importing `card` into list position `position` with face number
@@ -53,7 +55,9 @@ struct Import {
 // keys come over only from a system card into a system record.
 Result<Import> planImport(const gamefiles::GameFolder& folder, int position, const Card& card, int face);
 // Writes the planned record and pictures as one group in the history (both
-// files or neither); what does not change is not written.
+// files or neither); what does not change is not written. The card's fields
+// go over the record as the file holds it now, through the new generals'
+// store: one another program changed since the plan is a conflict.
 Status writeImport(const gamefiles::GameFolder& folder, const Import& plan);
 
 // Generals of the new-general editor's list (scenario and system) whose

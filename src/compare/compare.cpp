@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <random>
 #include <set>
 
 #include "gamefiles/game_terms.h"
 #include "history/journal.h"
 #include "records/codings.h"
+#include "platform/text_path.h"
 
 namespace ternolk::compare {
 
@@ -166,10 +166,16 @@ namespace {
 
 // Where the part of a file the tables read ends: the scenario's generals, the
 // system table, a save's item owners.
-std::uint64_t readEnd(std::string_view file) {
-  if (sameFileName(file, gf::scenario::kFile)) return gf::scenario::generalOffset(gf::scenario::kGeneralCount);
-  if (sameFileName(file, gf::sysfile::kFile)) return gf::sysfile::kRecords + gf::sysfile::kRecordSize * gf::sysfile::kRecordCount;
-  return gf::save::itemOwnerOffset(static_cast<int>(gf::scenario::kItemCount));
+std::uint64_t readEnd(const KindModule& kind, std::string_view file) {
+  const auto& d = kind.kind();
+  const std::uint64_t declared = d.base + d.recordSize * static_cast<std::uint64_t>(d.recordCount);
+  const bool own = sameFileName(file, d.file);
+  std::uint64_t end = 0;
+  if (sameFileName(file, gf::scenario::kFile)) end = gf::scenario::generalOffset(gf::scenario::kGeneralCount);
+  else if (sameFileName(file, gf::sysfile::kFile)) end = gf::sysfile::kRecords + gf::sysfile::kRecordSize * gf::sysfile::kRecordCount;
+  else if (!own) end = gf::save::itemOwnerOffset(static_cast<int>(gf::scenario::kItemCount));
+  // A file the kind declares: at least its records.
+  return own ? std::max(end, declared) : end;
 }
 
 std::optional<gf::Slot> slotFor(const KindModule& kind, const Source& s) {
@@ -189,7 +195,7 @@ Status readable(const KindModule& kind, const Source& source) {
   // A folder of its own: this read is remembered by no session.
   const gf::GameFolder alone(source.folder.root());
   for (const auto& file : files)
-    if (auto b = alone.read(file, readEnd(file) - 1, 1); !b) return b.error();
+    if (auto b = alone.read(file, readEnd(kind, file) - 1, 1); !b) return b.error();
   return Status::success();
 }
 
@@ -217,7 +223,8 @@ bool sameFileName(std::string_view a, std::string_view b) {
 }
 
 Result<std::optional<fs::path>> keptOriginal(const gf::GameFolder& folder, const std::string& file) {
-  auto store = history::journalFor(folder).store(folder, /*create=*/false);
+  // Comparing reads: the history is opened read-only.
+  auto store = history::journalFor(folder).readStore(folder);
   if (!store) return store.error();
   if (!*store || !(*store)->originalPath(file)) return std::optional<fs::path>();
   auto path = (*store)->intactOriginal(file);
@@ -229,43 +236,27 @@ Result<std::unique_ptr<OriginalFolder>> OriginalFolder::make(const gf::GameFolde
                                                              const std::vector<std::string>& files,
                                                              const OriginalOf& originalOf) {
   std::unique_ptr<OriginalFolder> o(new OriginalFolder);
-  std::error_code ec;
-  std::random_device rd;
-  for (int i = 0; i < 100 && o->dir_.empty(); ++i) {
-    auto p = fs::temp_directory_path(ec) / ("ternolk-original-" + std::to_string(rd()));
-    if (fs::create_directory(p, ec)) o->dir_ = p;
-  }
-  if (o->dir_.empty()) return Error{ErrorKind::Other, "임시 폴더를 만들 수 없어 원본과 비교할 수 없습니다"};
-
-  const fs::path root = folder.root().empty() ? fs::current_path(ec) : fs::absolute(folder.root(), ec);
-  std::map<std::string, fs::path> originals;
+  std::vector<std::pair<std::string, fs::path>> originals;
   for (const auto& file : files) {
     const auto found = folder.find(file);
-    const std::string name = found ? found->filename().string() : file;
+    const std::string name = found ? platform::utf8Path(found->filename()) : file;
     auto kept = originalOf(name);
     if (!kept) return kept.error();
-    if (*kept) originals[name] = **kept;
+    if (!*kept) continue;
+    originals.emplace_back(name, **kept);
+    o->replaced_.push_back(name);
   }
   if (originals.empty()) {
     std::string names;
     for (const auto& f : files) names += (names.empty() ? "" : ", ") + f;
     return Error{ErrorKind::Missing, "변경 기록에 원본이 없습니다: " + names};
   }
-  for (const auto& e : fs::directory_iterator(root, ec)) {
-    if (!e.is_regular_file(ec)) continue;
-    const std::string name = e.path().filename().string();
-    const auto kept = originals.find(name);
-    fs::create_symlink(kept != originals.end() ? kept->second : e.path(), o->dir_ / name, ec);
-    if (ec) return Error{ErrorKind::Other, "원본과 비교할 임시 폴더를 만들 수 없습니다: " + o->dir_.string()};
-    if (kept != originals.end()) o->replaced_.push_back(name);
-  }
-  o->folder_ = gf::GameFolder(o->dir_);
+  // Read through the folder's own lookup: no folder of links (which Windows
+  // allows an ordinary user only in developer mode).
+  o->folder_ = folder.withOriginals(std::move(originals));
   return o;
 }
 
-OriginalFolder::~OriginalFolder() {
-  std::error_code ec;
-  if (!dir_.empty()) fs::remove_all(dir_, ec);  // links only: the files they name stay
-}
+OriginalFolder::~OriginalFolder() = default;
 
 }  // namespace ternolk::compare

@@ -73,9 +73,9 @@ Status readable(const KindModule& kind, const Source& source);
 Status bothReadable(const KindModule& kind, const Source& here, const Source& there,
                     std::string_view thereSide = "비교하는 쪽");
 
-// The game folder as the change history kept it: a folder of links, in a
-// temporary place, to the game folder's files, where each of `files` that has
-// a kept original links to that original instead. Removed with the object.
+// The game folder as the change history kept it: the game folder's files,
+// where each of `files` that has a kept original reads from that original
+// instead (through the folder's own lookup; nothing is written through it).
 class OriginalFolder {
 public:
   // `originalOf` gives the kept copy of a file (as the folder names it),
@@ -95,7 +95,6 @@ public:
 
 private:
   OriginalFolder() = default;
-  std::filesystem::path dir_;
   gamefiles::GameFolder folder_;
   std::vector<std::string> replaced_;
 };

@@ -1,11 +1,11 @@
 #include "demo/demo_game.h"
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "demo/demo_files.h"
+#include "gamefiles/export_file.h"
 #include "gamefiles/save_map.h"
 
 namespace ternolk::demo {
@@ -14,12 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each file by the one export rule: whole or not at all, with the system's reason.
 Status writeWhole(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return Error{ErrorKind::ReadOnly, "데모 파일을 쓸 수 없습니다: " + path.string()};
-  return Status::success();
+  return gamefiles::writeExport(gamefiles::kDemoExport, path, bytes);
 }
 
 // Saved games played on different evenings, so the open-save panels differ.

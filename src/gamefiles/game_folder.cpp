@@ -82,6 +82,24 @@ std::string systemReason(int err) {
   }
 }
 
+// Another of the game's file names in `dir` that reaches the same file as
+// `path` (a symbolic or hard link between two game files): a write through one
+// name would change the other behind the history's back. Empty when none.
+std::string sharedGameFile(const fs::path& dir, const fs::path& path, std::string_view name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string other = platform::utf8Path(it->path().filename());
+    if (sameFileName(other, name) || !isGameFileName(other)) continue;
+    if (platform::sameFile(it->path(), path)) return other;
+  }
+  return {};
+}
+
+Error sharedFile(std::string_view name, const std::string& other) {
+  return Error{ErrorKind::ReadOnly, "게임 파일 두 이름이 같은 파일을 가리키고 있어 쓰지 않았습니다: " + std::string(name) +
+                                        ", " + other + " (한쪽을 쓰면 다른 쪽도 바뀝니다)"};
+}
+
 }  // namespace
 
 void testStopAt(std::string_view step) {
@@ -180,6 +198,26 @@ bool isGameFileName(std::string_view name) {
   return false;
 }
 
+Status checkGameFolder(const GameFolder& folder, bool needGameFiles) {
+  const fs::path dir = folder.root().empty() ? fs::path(".") : folder.root();
+  auto notOne = [&](const char* why) {
+    return Error{ErrorKind::Missing, "게임 폴더가 아닙니다: " + platform::utf8Path(dir) + " (" + why + ")"};
+  };
+  switch (platform::kindOfTarget(dir)) {
+    case platform::FileKind::Folder: break;
+    case platform::FileKind::Missing: return notOne("그런 폴더가 없습니다");
+    case platform::FileKind::Regular: return notOne("폴더가 아니라 파일입니다");
+    default: return notOne("폴더가 아닙니다");
+  }
+  std::error_code ec;
+  if (!needGameFiles) return Status::success();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = platform::utf8Path(it->path().filename());
+    if (isGameFileName(name) || sameFileName(name, "SAM8.EXE")) return Status::success();
+  }
+  return notOne("삼국지8의 파일이 하나도 없습니다");
+}
+
 Error missingFile(std::string_view name) {
   return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name)};
 }
@@ -204,12 +242,23 @@ Error changedFile(std::string_view name) {
                "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다."};
 }
 
+GameFolder GameFolder::withOriginals(std::vector<std::pair<std::string, fs::path>> files) const {
+  GameFolder out(root_);
+  out.overlay_ = std::make_shared<const std::vector<std::pair<std::string, fs::path>>>(std::move(files));
+  return out;
+}
+
 fs::path GameFolder::dir() const { return root_.empty() ? fs::path(".") : root_; }
 
 std::optional<fs::path> GameFolder::find(std::string_view name) const {
+  if (overlay_)
+    for (const auto& [file, path] : *overlay_)
+      if (sameFileName(file, name)) return path;
   std::error_code ec;
   fs::path exact = dir() / platform::pathFromUtf8(name);
-  if (fs::is_regular_file(exact, ec)) return exact;
+  // Where names are matched without case, the name as the folder lists it
+  // (the history names its entries and copies by it).
+  if (fs::is_regular_file(exact, ec)) return platform::nameOnDisk(exact);
   for (fs::directory_iterator it(dir(), ec), end; !ec && it != end; it.increment(ec)) {
     const auto fname = platform::utf8Path(it->path().filename());
     if (sameFileName(fname, name) && it->is_regular_file(ec)) return it->path();
@@ -256,12 +305,17 @@ Result<Bytes> GameFolder::readAll(std::string_view name) const {
 }
 
 std::string GameFolder::key() const {
-  std::string k = pathKey(dir());
-  while (k.size() > 1 && k.back() == '/') k.pop_back();
-  return k;
+  std::error_code ec;
+  const auto a = fs::absolute(dir(), ec);
+  return platform::comparablePath((ec ? dir() : a).lexically_normal());
+}
+
+Error GameFolder::notWritable(std::string_view name) const {
+  return Error{ErrorKind::ReadOnly, "보관된 원본과 비교하는 동안에는 쓰지 않습니다: " + std::string(name)};
 }
 
 Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const {
+  if (overlay_) return notWritable(name);
   testRunAt("write");
   auto p = find(name);
   if (!p) return missingFile(name);
@@ -272,6 +326,7 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   for (const auto& a : areas) need = std::max<std::uint64_t>(need, a.offset + a.bytes.size());
   if (have < need) return shortFile(name, have, need);
   if (markedReadOnly(*p)) return readOnlyFile(name);
+  if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
 
   // From the read of the bytes to be overwritten until the entry is done, no
   // other writer of this folder runs.
@@ -357,6 +412,7 @@ Status GameFolder::write(std::string_view name, std::uint64_t offset, ByteSpan b
 }
 
 Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const WriteNote& note) const {
+  if (overlay_) return notWritable(name);
   auto p = find(name);
   if (!p) return missingFile(name);
   WriteLock lock(*this);
@@ -368,6 +424,7 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
                                        std::to_string(current->size()) + "바이트, 바꿀 내용 " +
                                        std::to_string(bytes.size()) + "바이트)"};
   if (markedReadOnly(*p)) return readOnlyFile(name);
+  if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
   auto areas = differingAreas(*current, bytes);
   if (areas.empty()) return Status::success();
   std::error_code ec;
@@ -459,8 +516,12 @@ Status WriteGroup::rollback() {
 }
 
 Status GameFolder::writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {
+  if (overlay_) return notWritable(name);
   auto p = find(name);
   fs::path path = p ? *p : dir() / platform::pathFromUtf8(name);
+  // A scratch bitmap that is a link to a game file would overwrite it.
+  if (p)
+    if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
   File f = openFile(path, p ? "r+b" : "w+b");
   if (!f) return readOnlyFile(name);
   if (!seekTo(f.get(), offset)) return readOnlyFile(name);

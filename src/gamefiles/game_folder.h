@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gamefiles/bytes.h"
@@ -36,7 +37,8 @@ public:
 
   const std::filesystem::path& root() const { return root_; }
 
-  // The file's path inside the folder, whatever its letter case; nullopt when absent.
+  // The file's path inside the folder, whatever its letter case, spelled as
+  // the folder lists it (the kept copy for a file of withOriginals); nullopt when absent.
   std::optional<std::filesystem::path> find(std::string_view name) const;
   bool exists(std::string_view name) const { return find(name).has_value(); }
   std::optional<std::uint64_t> size(std::string_view name) const;
@@ -74,11 +76,18 @@ public:
   // The journal this folder's writes go through (possibly none).
   WriteJournal* journal() const { return session_->journal(); }
   // A copy in `session`.
-  GameFolder withSession(std::shared_ptr<WriteSession> session) const { return GameFolder(root_, std::move(session)); }
-  // A copy in a new session of its own whose writes go through `journal`.
-  GameFolder withJournal(WriteJournal* journal) const {
-    return GameFolder(root_, std::make_shared<WriteSession>(journal));
+  GameFolder withSession(std::shared_ptr<WriteSession> session) const {
+    GameFolder out(root_, std::move(session));
+    out.overlay_ = overlay_;
+    return out;
   }
+  // A copy in a new session of its own whose writes go through `journal`.
+  GameFolder withJournal(WriteJournal* journal) const { return withSession(std::make_shared<WriteSession>(journal)); }
+  // The folder as it was before its changes: each of `files` (a name, any
+  // letter case, and the kept copy to read in its place) reads from its copy,
+  // every other file from the folder. Nothing is written through it (every
+  // write is refused), in a session of its own.
+  GameFolder withOriginals(std::vector<std::pair<std::string, std::filesystem::path>> files) const;
 
   // Scratch files (the program's own bitmaps in the folder) may be created or extended.
   Status writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const;
@@ -88,8 +97,10 @@ public:
 
 private:
   std::filesystem::path dir() const;
+  Error notWritable(std::string_view name) const;
   std::filesystem::path root_;
   std::shared_ptr<WriteSession> session_;
+  std::shared_ptr<const std::vector<std::pair<std::string, std::filesystem::path>>> overlay_;
 };
 
 // Holds the folder's write lock while it lives (nothing without a journal).
@@ -157,6 +168,12 @@ std::vector<JournalArea> differingAreas(ByteSpan before, ByteSpan after, std::si
 bool isGameFileName(std::string_view name);
 // Those names, the scenario file first and the nine saves in slot order.
 std::vector<std::string> gameFileNames();
+
+// Whether `folder` can be a game folder: an existing folder (not a file, not
+// a name that does not exist), and with `needGameFiles` one holding at least
+// one of the game's files (SAM8.EXE or a file the editor writes). The error
+// says the folder is not a game folder, naming it (ErrorKind::Missing).
+Status checkGameFolder(const GameFolder& folder, bool needGameFiles = false);
 
 // Korean messages shared by every file access.
 Error missingFile(std::string_view name);

@@ -1,5 +1,7 @@
 #include "generals/general_editor.h"
 
+#include "generals/general_keys.h"
+
 #include <algorithm>
 
 #include "editing/list_search.h"
@@ -246,7 +248,7 @@ void GeneralEditor::forceChosen() {
   if (group != withForce_) statusIndex_ = -1;
   withForce_ = group;
   statusEntry_ = -1;
-  selectStatus(withForce_ ? kOfficerEntry : kFreeEntry);
+  selectStatus(proposedStatus(withForce_));
   forceIndex_ = forceEntry_;
 }
 

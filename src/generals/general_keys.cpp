@@ -177,6 +177,19 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
   return faults;
 }
 
+std::optional<bool> groupOf(std::string_view key, std::string_view text) {
+  if (key == "force") return !(text.empty() || text == records::kNoneWord || text == "none");
+  if (key != "status") return std::nullopt;
+  const auto listed = [&](bool withForce) {
+    const auto& names = statusList(withForce);
+    return std::find(names.begin(), names.end(), text) != names.end();
+  };
+  if (listed(true) == listed(false)) return std::nullopt;
+  return listed(true);
+}
+
+int proposedStatus(bool withForce) { return withForce ? kOfficerEntry : kFreeEntry; }
+
 FieldSet fieldsOfKey(std::string_view key) {
   FieldSet f;
   if (const int field = generalKind().fieldOf(key); field >= 0) f.set(static_cast<std::size_t>(field));

@@ -19,10 +19,48 @@ std::string idList(const std::vector<std::int64_t>& ids) {
   return out;
 }
 
+// Only the bytes an entry changed count (where its before and after differ):
+// a save writes a record's whole area, and another byte of it that someone
+// changed since is theirs, neither a reason to refuse nor undone.
+bool changedByte(const Area& a, std::size_t j) { return j >= a.before.size() || a.before[j] != a.after[j]; }
+
 bool holds(const std::vector<Bytes>& current, const Entry& e, bool after) {
-  for (std::size_t i = 0; i < e.areas.size(); ++i)
-    if (current[i] != (after ? e.areas[i].after : e.areas[i].before)) return false;
+  for (std::size_t i = 0; i < e.areas.size(); ++i) {
+    const Area& a = e.areas[i];
+    const Bytes& want = after ? a.after : a.before;
+    if (current[i].size() != want.size()) return false;
+    for (std::size_t j = 0; j < want.size(); ++j)
+      if (changedByte(a, j) && current[i][j] != want[j]) return false;
+  }
   return true;
+}
+
+// Two entries changed a byte in common.
+bool changesOverlap(const Entry& x, const Entry& y) {
+  if (!overlaps(x, y)) return false;
+  for (const auto& a : x.areas)
+    for (const auto& b : y.areas)
+      for (std::size_t j = 0; j < a.after.size(); ++j) {
+        const std::uint64_t at = a.offset + j;
+        if (at < b.offset || at >= b.offset + b.after.size()) continue;
+        if (changedByte(a, j) && changedByte(b, static_cast<std::size_t>(at - b.offset))) return true;
+      }
+  return false;
+}
+
+// An undo's areas: the file's bytes as they are now with only the bytes the
+// entry changed put back, so what another program or a later change wrote
+// around them stays.
+std::vector<gamefiles::Area> undoAreas(const Entry& e, const std::vector<Bytes>& current) {
+  std::vector<gamefiles::Area> out;
+  for (std::size_t i = 0; i < e.areas.size(); ++i) {
+    const Area& a = e.areas[i];
+    Bytes bytes = i < current.size() && current[i].size() == a.before.size() ? current[i] : a.before;
+    for (std::size_t j = 0; j < bytes.size(); ++j)
+      if (changedByte(a, j)) bytes[j] = a.before[j];
+    out.push_back(gamefiles::Area{a.offset, std::move(bytes)});
+  }
+  return out;
 }
 
 std::vector<gamefiles::Area> beforeAreas(const Entry& e) {
@@ -53,7 +91,18 @@ History::History(Journal& journal, gamefiles::GameFolder folder)
     : journal_(journal), folder_(std::move(folder)), writer_(folder_.withJournal(&journal)) {}
 
 // Reading never creates a store: a folder that was never written has no history.
-Result<Store*> History::store() const { return journal_.store(folder_, false); }
+Result<Store*> History::store() const {
+  // A store this process writes through is read through, so what it just wrote shows.
+  if (Store* open = journal_.openStore(folder_)) return open;
+  if (!reader_) {
+    auto opened = journal_.readStore(folder_);
+    if (!opened) return opened.error();
+    reader_ = std::move(*opened);
+  }
+  return reader_.get();
+}
+
+Result<Store*> History::writableStore() const { return journal_.store(folder_, false); }
 
 Result<std::vector<Entry>> History::entries() const {
   auto s = store();
@@ -98,7 +147,7 @@ UndoCheck checkOne(const std::vector<Entry>& all, const std::vector<bool>& effec
   UndoCheck check;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Entry& e = all[i];
-    if (e.id <= x.id || !effect[i] || !gamefiles::sameFileName(e.file, x.file) || !overlaps(e, x) || group.count(e.id)) continue;
+    if (e.id <= x.id || !effect[i] || !gamefiles::sameFileName(e.file, x.file) || !changesOverlap(e, x) || group.count(e.id)) continue;
     if (e.undoOf > x.id) continue;
     check.later.push_back(e.id);
   }
@@ -158,7 +207,7 @@ UndoCheck History::checkUndo(std::int64_t id) const {
 
 Status History::undo(std::int64_t id, bool overwriteOutside) {
   // A folder never written has nothing to undo, and reading it creates nothing.
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Range, checkUndo(id).message};
   // The check and the writes see the same file: no other writer in between.
@@ -176,9 +225,16 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
   if (!all) return all.error();
   auto it = std::find_if(all->begin(), all->end(), [&](const Entry& e) { return e.id == id; });
   if (it == all->end()) return Error{ErrorKind::Range, check.message};
+  auto undoOf = [&](const Entry& e) -> Result<std::vector<gamefiles::Area>> {
+    auto current = currentBytes(e);
+    if (!current) return current.error();
+    return undoAreas(e, *current);
+  };
   if (!it->group) {
     const std::string description = "되돌리기 #" + std::to_string(id) + " · " + it->description;
-    return writer().write(it->file, beforeAreas(*it), gamefiles::WriteNote{description, id, "undo"});
+    auto areas = undoOf(*it);
+    if (!areas) return areas.error();
+    return writer().write(it->file, *areas, gamefiles::WriteNote{description, id, "undo"});
   }
   const std::string groupText = it->groupDescription.empty() ? it->description : it->groupDescription;
   gamefiles::WriteGroup group(writer(), "되돌리기 · " + groupText);
@@ -186,7 +242,9 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
   for (const auto& e : *all) {  // newest first
     if (e.group != it->group) continue;
     const std::string description = "되돌리기 #" + std::to_string(e.id) + " · " + e.description;
-    if (auto st = writer().write(e.file, beforeAreas(e), gamefiles::WriteNote{description, e.id, "undo"}); !st) return st;
+    auto areas = undoOf(e);
+    if (!areas) return areas.error();
+    if (auto st = writer().write(e.file, *areas, gamefiles::WriteNote{description, e.id, "undo"}); !st) return st;
   }
   return group.commit();
 }
@@ -199,7 +257,7 @@ Result<std::vector<std::string>> History::originals() const {
 }
 
 Status History::restoreOriginal(std::string_view file) {
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Missing, "보관된 원본이 없습니다: " + std::string(file)};
   auto path = (*s)->intactOriginal(file);
@@ -213,7 +271,7 @@ Status History::restoreOriginal(std::string_view file) {
 }
 
 Result<std::vector<TornWrite>> History::settleUnfinished() {
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return std::vector<TornWrite>{};
   // Nobody else writes while this runs, and what was found is written back in one piece.
@@ -289,7 +347,7 @@ Result<std::vector<TornWrite>> History::settleUnfinished() {
 }
 
 Status History::repairTorn(std::int64_t id) {
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Range, "끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id)};
   auto x = (*s)->entry(id);
@@ -308,7 +366,7 @@ Status History::repairTorn(std::int64_t id) {
 }
 
 Status History::keepTorn(std::int64_t id) {
-  auto s = store();
+  auto s = writableStore();
   if (!s) return s.error();
   if (!*s) return Error{ErrorKind::Range, "끝나지 않은 쓰기가 아닙니다: #" + std::to_string(id)};
   return (*s)->setState(id, kTorn);
@@ -324,6 +382,26 @@ Result<std::vector<Entry>> History::unfinished() const {
   for (auto& e : *pending)
     if (!e.group || !journal_.groupOpen(e.group)) out.push_back(std::move(e));
   return out;
+}
+
+Result<std::vector<TornWrite>> History::tornWrites() const {
+  auto s = store();
+  if (!s) return s.error();
+  if (!*s) return std::vector<TornWrite>{};
+  auto pending = (*s)->pending();
+  if (!pending) return pending.error();
+  std::vector<TornWrite> torn;
+  for (auto& e : *pending) {
+    if (e.group && journal_.groupOpen(e.group)) continue;
+    if (!e.damage.empty()) {
+      torn.push_back(TornWrite{std::move(e)});
+      continue;
+    }
+    auto current = currentBytes(e);
+    if (!current || holds(*current, e, true) || holds(*current, e, false)) continue;
+    torn.push_back(TornWrite{std::move(e)});
+  }
+  return torn;
 }
 
 std::string History::lostEntries() const {

@@ -3,6 +3,7 @@
 // undo one (as a new entry, so an undo can be undone), put a whole original
 // back, and settle writes that a stop of the program left unfinished.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ class History {
 public:
   History(Journal& journal, gamefiles::GameFolder folder);
 
+  // Reading (entries, checks, originals, unfinished writes, lost entries)
+  // opens the history read-only: it creates, repairs and notes nothing.
   Result<std::vector<Entry>> entries() const;
 
   UndoCheck checkUndo(std::int64_t id) const;
@@ -76,8 +79,16 @@ public:
   // The id of the newest entry, 0 when none (for callers that show what they just did).
   std::int64_t newestId() const;
 
+  // Writes a stop left unfinished that nobody settled, as settleUnfinished
+  // would find them, but read-only: those whose file holds the bytes before
+  // or after are left out, nothing is marked or dropped.
+  Result<std::vector<TornWrite>> tornWrites() const;
+
 private:
+  // The store to read (read-only unless this process writes through it).
   Result<Store*> store() const;
+  // The store to write through; nullptr when the folder was never written.
+  Result<Store*> writableStore() const;
   // The history's own writes go through a session of their own over the
   // journal: never part of a caller's group, never its remembered reads.
   const gamefiles::GameFolder& writer() const { return writer_; }
@@ -86,6 +97,7 @@ private:
   Journal& journal_;
   gamefiles::GameFolder folder_;
   gamefiles::GameFolder writer_;
+  mutable std::shared_ptr<Store> reader_;
 };
 
 // Entries whose change is in effect: not reversed by an undo or repair that is

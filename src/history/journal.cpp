@@ -5,6 +5,8 @@
 
 #include "history/history.h"
 #include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/lock_file.h"
 #include "platform/places.h"
 #include "platform/text_path.h"
 
@@ -36,7 +38,8 @@ Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) 
     return noDataDirectory();
   }
   std::error_code ec;
-  if (!create && !fs::exists(dataDir_ / key / "history.sqlite3", ec)) return static_cast<Store*>(nullptr);
+  if (!create && !fs::exists(dataDir_ / platform::pathFromUtf8(key) / "history.sqlite3", ec))
+    return static_cast<Store*>(nullptr);
   auto opened = Store::open(dataDir_, folder.root());
   if (!opened) return opened.error();
   Store* s = opened->get();
@@ -44,17 +47,38 @@ Result<Store*> Journal::store(const gamefiles::GameFolder& folder, bool create) 
   return s;
 }
 
+Store* Journal::openStore(const gamefiles::GameFolder& folder) const {
+  auto it = stores_.find(storeKey(folder.root()));
+  return it == stores_.end() ? nullptr : it->second.get();
+}
+
+Result<std::shared_ptr<Store>> Journal::readStore(const gamefiles::GameFolder& folder) {
+  // Not owned: the open store lives as long as this journal.
+  if (Store* open = openStore(folder)) return std::shared_ptr<Store>(open, [](Store*) {});
+  // Without a place there is no history to read (never one in the current folder).
+  if (dataDir_.empty()) return std::shared_ptr<Store>();
+  auto opened = Store::openReadOnly(dataDir_, folder.root());
+  if (!opened) return opened.error();
+  return std::shared_ptr<Store>(std::move(*opened));
+}
+
+fs::path Journal::lockFile(const gamefiles::GameFolder& folder) const {
+  return dataDir_ / platform::pathFromUtf8(storeKey(folder.root())) / "write.lock";
+}
+
 Status Journal::lock(const gamefiles::GameFolder& folder) {
   const std::string key = storeKey(folder.root());
   if (dataDir_.empty()) return noDataDirectory();
-  Held& held = locks_[key];
-  if (held.count > 0) {
-    ++held.count;
+  if (locks_.count(key) && locks_[key].count > 0) {
+    ++locks_[key].count;
     return Status::success();
   }
+  // A name that is no folder gets no history of its own.
+  if (auto st = gamefiles::checkGameFolder(folder); !st) return st;
+  Held& held = locks_[key];
   std::error_code ec;
-  fs::create_directories(dataDir_ / key, ec);
-  const fs::path file = dataDir_ / key / "write.lock";
+  fs::create_directories(dataDir_ / platform::pathFromUtf8(key), ec);
+  const fs::path file = dataDir_ / platform::pathFromUtf8(key) / "write.lock";
   held.file = std::make_unique<platform::LockFile>();
   // Writing without the lock could interleave with another writer: refused.
   if (!held.file->open(file)) {
@@ -141,6 +165,32 @@ void Journal::done(const gamefiles::GameFolder& folder, std::int64_t id) {
 void Journal::cancel(const gamefiles::GameFolder& folder, std::int64_t id) {
   if (auto s = store(folder)) (void)(*s)->drop(id);
 }
+
+ReadLock::ReadLock(const Journal& journal, const gamefiles::GameFolder& folder) {
+  const fs::path file = journal.lockFile(folder);
+  // Never written: nothing to wait on, and nothing is made for it.
+  if (platform::kindOf(file) != platform::FileKind::Regular) return;
+  file_ = std::make_unique<platform::LockFile>();
+  if (!file_->open(file)) {  // a lock file this reader may not open: nothing to wait on either
+    file_.reset();
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + journal.lockWait();
+  for (;;) {
+    const auto attempt = file_->tryLock();
+    if (attempt == platform::LockFile::Try::Taken) return;
+    if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
+      file_.reset();
+      if (attempt == platform::LockFile::Try::Busy)
+        status_ = Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
+                                         "다시 하십시오: " + platform::utf8Path(folder.root())};
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+ReadLock::~ReadLock() = default;
 
 Journal* journalOf(const gamefiles::GameFolder& folder) { return dynamic_cast<Journal*>(folder.journal()); }
 

@@ -32,6 +32,12 @@ public:
   // not kept, so a later attempt (after the user made room) may succeed.
   // Without `create`, a folder never written has no store: nullptr.
   Result<Store*> store(const gamefiles::GameFolder& folder, bool create = true);
+  // The store for reading: the one this process writes through when it has it
+  // open, else the database opened read-only (creating, repairing and noting
+  // nothing). nullptr when the folder was never written.
+  Result<std::shared_ptr<Store>> readStore(const gamefiles::GameFolder& folder);
+  // The store this journal has open for the folder; nullptr when none is open yet.
+  Store* openStore(const gamefiles::GameFolder& folder) const;
 
   // An advisory lock on a file in the folder's history directory. Taken
   // anew (not only counted up), it first settles what a stopped writer left:
@@ -53,6 +59,9 @@ public:
   bool groupOpen(std::int64_t group) const { return openGroups_.count(group) > 0; }
   // How long a writer waits for another one (a few seconds by default).
   void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+  std::chrono::milliseconds lockWait() const { return lockWait_; }
+  // The folder's lock file (it may not exist).
+  std::filesystem::path lockFile(const gamefiles::GameFolder& folder) const;
 
 private:
   struct Held {
@@ -65,6 +74,23 @@ private:
   std::set<std::string> cleaned_;
   std::set<std::int64_t> openGroups_;
   std::chrono::milliseconds lockWait_{5000};
+};
+
+// A reader's wait for the folder's writers: while it lives, no other program
+// writes the folder (it holds the lock file). It creates nothing: a folder
+// whose history has no lock file was never written and is not waited on.
+class ReadLock {
+public:
+  ReadLock(const Journal& journal, const gamefiles::GameFolder& folder);
+  ~ReadLock();
+  ReadLock(const ReadLock&) = delete;
+  ReadLock& operator=(const ReadLock&) = delete;
+  // Success, or ErrorKind::Busy when a writer kept the folder past the wait.
+  const Status& status() const { return status_; }
+
+private:
+  std::unique_ptr<platform::LockFile> file_;
+  Status status_;
 };
 
 // The journal the folder's write session records into; nullptr when it has

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <random>
+
 #include "platform/text_path.h"
 
 namespace ternolk::history {
@@ -60,26 +62,132 @@ Bytes Statement::blob(int col) const {
 }
 bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
 
+std::string sqliteReason(int code, std::string_view sqliteText) {
+  const char* words = "데이터베이스 오류";
+  switch (code & 0xff) {
+    case SQLITE_NOTADB: words = "데이터베이스 파일이 아닙니다"; break;
+    case SQLITE_CORRUPT: words = "데이터베이스가 손상되었습니다"; break;
+    case SQLITE_CANTOPEN: words = "파일을 열 수 없습니다"; break;
+    case SQLITE_READONLY: words = "읽기 전용이라 쓸 수 없습니다"; break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: words = "권한이 없습니다"; break;
+    case SQLITE_FULL: words = "디스크 공간 부족"; break;
+    case SQLITE_IOERR: words = "입출력 오류"; break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: words = "다른 프로그램이 쓰고 있습니다"; break;
+    case SQLITE_NOMEM: words = "메모리 부족"; break;
+    case SQLITE_ERROR: words = "데이터베이스의 모양이 다릅니다"; break;
+    case SQLITE_CONSTRAINT: words = "기록이 서로 맞지 않습니다"; break;
+    default: break;
+  }
+  std::string out = words;
+  if (!sqliteText.empty()) out += " — SQLite: " + std::string(sqliteText);
+  return out;
+}
+
+namespace {
+
+// A path as an SQLite URI ("file:" and every byte outside the plain ones escaped).
+std::string fileUri(const std::filesystem::path& file) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : platform::utf8Path(file)) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) out += static_cast<char>(c);
+    else out += {'%', hex[c >> 4], hex[c & 15]};
+  }
+  return out;
+}
+
+Error openError(const std::filesystem::path& file, sqlite3* db, int rc) {
+  std::string reason = sqliteReason(db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  if (db) sqlite3_close(db);
+  return Error{ErrorKind::Other, "변경 기록 데이터베이스를 열 수 없습니다: " + platform::utf8Path(file) + " (" + reason + ")"};
+}
+
+}  // namespace
+
 Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(platform::utf8Path(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (db) sqlite3_close(db);
-    return Error{ErrorKind::Other, "변경 기록 데이터베이스를 열 수 없습니다: " + platform::utf8Path(file) + " (" + reason + ")"};
-  }
+  if (rc != SQLITE_OK) return openError(file, db, rc);
   // The editor and ternolk-cli may use one database at the same time.
   sqlite3_busy_timeout(db, 5000);
   return std::unique_ptr<Database>(new Database(db, file));
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Result<std::unique_ptr<Database>> Database::openReadOnly(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  // With no write-ahead log beside it, every committed change is in the file
+  // itself and it is read as it is (SQLite makes no -wal or -shm file for an
+  // immutable one). With one (a writer stopped before it folded the log in),
+  // reading would rebuild the log's index beside it: the two files are read
+  // from a private copy instead.
+  std::error_code ec;
+  fs::path wal = file;
+  wal += "-wal";
+  fs::path scratch;
+  fs::path opened = file;
+  if (fs::exists(wal, ec)) {
+    std::random_device rd;
+    for (int i = 0; i < 16 && scratch.empty(); ++i) {
+      auto p = fs::temp_directory_path(ec) / ("ternolk-history-" + std::to_string(rd()));
+      if (!ec && fs::create_directory(p, ec)) scratch = p;
+    }
+    std::error_code copied;
+    if (!scratch.empty()) {
+      fs::copy_file(file, scratch / "history.sqlite3", copied);
+      if (!copied) fs::copy_file(wal, scratch / "history.sqlite3-wal", copied);
+    }
+    if (scratch.empty() || copied) {
+      if (!scratch.empty()) fs::remove_all(scratch, ec);
+      return Error{ErrorKind::Unreadable, "변경 기록 데이터베이스를 읽을 수 없습니다: " + platform::utf8Path(file) + " (" +
+                                              (copied ? copied.message() : std::string("임시 폴더를 만들 수 없습니다")) + ")"};
+    }
+    opened = scratch / "history.sqlite3";
+  }
+  const std::string uri = fileUri(opened) + (scratch.empty() ? "?mode=ro&immutable=1" : "");
+  sqlite3* db = nullptr;
+  const int flags = (scratch.empty() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+  const int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
+  auto dropScratch = [&] {
+    if (!scratch.empty()) fs::remove_all(scratch, ec);
+  };
+  if (rc != SQLITE_OK) {
+    dropScratch();
+    return openError(file, db, rc);
+  }
+  sqlite3_busy_timeout(db, 5000);
+  // SQLite reads the file only at the first statement: a file that is no
+  // database is found here, not later in the middle of a listing.
+  sqlite3_stmt* probe = nullptr;
+  int step = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+  if (step == SQLITE_OK) step = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db);
+  if (step != SQLITE_OK) {
+    const std::string reason = sqliteReason(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+    sqlite3_finalize(probe);
+    sqlite3_close(db);
+    dropScratch();
+    return Error{ErrorKind::Unreadable, "변경 기록 데이터베이스를 읽을 수 없습니다: " + platform::utf8Path(file) + " (" + reason + ")"};
+  }
+  sqlite3_finalize(probe);
+  std::unique_ptr<Database> out(new Database(db, file));
+  out->scratch_ = scratch;
+  return out;
+}
+
+Database::~Database() {
+  sqlite3_close(db_);
+  std::error_code ec;
+  if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
+}
 
 Status Database::exec(std::string_view sql) {
   char* msg = nullptr;
   const std::string text(sql);
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-    std::string reason = msg ? msg : "알 수 없는 오류";
+    std::string reason = sqliteReason(sqlite3_extended_errcode(db_), msg ? msg : "");
     sqlite3_free(msg);
     return Error{ErrorKind::Other, reason};
   }
@@ -93,6 +201,6 @@ Statement Database::prepare(std::string_view sql) {
 }
 
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
-std::string Database::lastError() const { return sqlite3_errmsg(db_); }
+std::string Database::lastError() const { return sqliteReason(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)); }
 
 }  // namespace ternolk::history

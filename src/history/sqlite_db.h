@@ -52,6 +52,10 @@ class Database {
 public:
   // Opens or creates the database file. Errors name the file.
   static Result<std::unique_ptr<Database>> open(const std::filesystem::path& file);
+  // Opens an existing database for reading only: nothing is created beside it
+  // (no -wal or -shm file where none was), nothing in it changes. A file that
+  // is no database, or cannot be read, is an error naming it.
+  static Result<std::unique_ptr<Database>> openReadOnly(const std::filesystem::path& file);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -61,7 +65,8 @@ public:
   // A statement; a bad statement is a programming fault and fails every step.
   Statement prepare(std::string_view sql);
   std::int64_t lastInsertId() const;
-  // SQLite's reason for the last failure, for messages.
+  // The reason for the last failure, for messages: in Korean, then SQLite's
+  // own words for a bug report ("데이터베이스 파일이 아닙니다 — SQLite: file is not a database").
   std::string lastError() const;
   const std::filesystem::path& file() const { return file_; }
 
@@ -69,6 +74,10 @@ private:
   Database(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
   sqlite3* db_;
   std::filesystem::path file_;
+  std::filesystem::path scratch_;  // a private copy read in place of the file, removed with it
 };
+
+// SQLite's result code in words, with SQLite's own text after it.
+std::string sqliteReason(int code, std::string_view sqliteText);
 
 }  // namespace ternolk::history

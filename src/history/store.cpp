@@ -10,6 +10,7 @@
 #include <map>
 
 #include "gamefiles/durable_file.h"
+#include "gamefiles/korean_particles.h"
 #include "history/sqlite_db.h"
 #include "platform/files.h"
 #include "platform/text_path.h"
@@ -108,13 +109,15 @@ bool overlaps(const Entry& a, const Entry& b) {
 }
 
 std::string storeKey(const fs::path& gameRoot) {
-  const std::string full = platform::utf8Path(absoluteFolder(gameRoot));
+  // Every spelling of one folder (letter case and a trailing separator, where
+  // the file system ignores them) has one store and one lock.
+  const std::string full = platform::comparablePath(absoluteFolder(gameRoot));
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
   for (unsigned char c : full) {
     h ^= c;
     h *= 1099511628211ULL;
   }
-  std::string name = platform::utf8Path(absoluteFolder(gameRoot).filename());
+  std::string name = platform::utf8Path(platform::pathFromUtf8(full).filename());
   for (auto& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && static_cast<unsigned char>(c) < 0x80)
       c = '_';
@@ -129,16 +132,74 @@ Store::~Store() = default;
 
 const fs::path& Store::databaseFile() const { return db_->file(); }
 
+namespace {
+
+// A kept original in the store's folder (not a copy a stop cut short); empty when none.
+std::string anyKeptOriginal(const fs::path& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir / "originals", ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() != ".part") return platform::utf8Path(it->path().filename());
+  return {};
+}
+
+bool hasTable(Database& d, std::string_view name) {
+  auto t = d.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+  t.bind(1, name);
+  return t.step();
+}
+
+}  // namespace
+
 std::string Store::lostEntries() const {
-  auto row = db_->prepare("SELECT value FROM meta WHERE key = 'lost_entries'");
-  if (!row.step()) return {};
-  return "변경 기록 데이터베이스가 비어 있었지만 보관된 원본(" + row.text(0) +
+  std::string kept;
+  if (shape_.meta) {
+    auto row = db_->prepare("SELECT value FROM meta WHERE key = 'lost_entries'");
+    if (row.step()) kept = row.text(0);
+  }
+  // Read only, nothing was noted: the empty database beside kept originals tells it.
+  if (kept.empty() && readOnly_ && !shape_.entries) kept = anyKeptOriginal(dir_);
+  if (kept.empty()) return {};
+  return "변경 기록 데이터베이스가 비어 있었지만 보관된 원본(" + kept +
          ")이 있어 앞서의 기록을 잃은 것으로 보입니다. 보관된 원본으로 복원하는 것은 여전히 할 수 있습니다: " +
-         db_->file().string();
+         platform::utf8Path(db_->file());
+}
+
+Result<std::unique_ptr<Store>> Store::openReadOnly(const fs::path& dataDir, const fs::path& gameRoot) {
+  const fs::path dir = dataDir / platform::pathFromUtf8(storeKey(gameRoot));
+  const fs::path file = dir / "history.sqlite3";
+  std::error_code ec;
+  const auto st = fs::status(file, ec);
+  if (st.type() == fs::file_type::not_found) {
+    // Kept originals without their database: the entries are lost, not none.
+    if (const std::string kept = anyKeptOriginal(dir); !kept.empty())
+      return Error{ErrorKind::Missing, "변경 기록 데이터베이스가 없습니다 (보관된 원본 " +
+                                           gamefiles::withParticle(kept, gamefiles::Particle::EunNeun) +
+                                           " 있어 앞서의 기록을 잃은 것으로 보입니다): " + platform::utf8Path(file)};
+    return std::unique_ptr<Store>();
+  }
+  if (st.type() != fs::file_type::regular)
+    return Error{ErrorKind::Unreadable, "변경 기록 데이터베이스를 읽을 수 없습니다 (일반 파일이 아닙니다): " + platform::utf8Path(file)};
+  auto db = Database::openReadOnly(file);
+  if (!db) return db.error();
+  Database& d = **db;
+  Shape shape;
+  shape.entries = hasTable(d, "entries");
+  shape.areas = hasTable(d, "areas");
+  shape.groups = hasTable(d, "groups");
+  shape.originals = hasTable(d, "originals");
+  shape.meta = hasTable(d, "meta");
+  shape.groupColumn = false;
+  if (shape.entries)
+    for (auto cols = d.prepare("PRAGMA table_info(entries)"); cols.step();)
+      shape.groupColumn = shape.groupColumn || cols.text(1) == "grp";
+  std::unique_ptr<Store> store(new Store(dir, std::move(*db)));
+  store->readOnly_ = true;
+  store->shape_ = shape;
+  return store;
 }
 
 Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::path& gameRoot) {
-  const fs::path dir = dataDir / storeKey(gameRoot);
+  const fs::path dir = dataDir / platform::pathFromUtf8(storeKey(gameRoot));
   std::error_code ec;
   fs::create_directories(dir / "originals", ec);
   if (ec) return storeError("변경 기록 폴더를 만들 수 없습니다", dir, ec.message());
@@ -153,13 +214,7 @@ Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::pa
   // A database without its tables next to kept originals once held entries
   // (it was cut to nothing or emptied): that is said from now on, never
   // shown as a history that is merely empty.
-  bool hadTables = false;
-  for (auto t = d.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'"); t.step();)
-    hadTables = true;
-  std::string keptOriginal;
-  if (!hadTables)
-    for (fs::directory_iterator it(dir / "originals", ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec) && it->path().extension() != ".part") keptOriginal = platform::utf8Path(it->path().filename());
+  const std::string keptOriginal = hasTable(d, "entries") ? std::string() : anyKeptOriginal(dir);
   if (auto st = d.exec(kSchema); !st)
     return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
   if (!keptOriginal.empty())
@@ -280,11 +335,15 @@ Status Store::drop(std::int64_t id) {
 }
 
 Result<std::vector<Entry>> Store::select(std::string_view where, std::int64_t arg) const {
+  if (!shape_.entries) return std::vector<Entry>{};
   const std::string cond(where);
+  // A database read only keeps the shape it has: a missing column or table reads as none.
+  const bool grouped = shape_.groupColumn && shape_.groups;
+  const std::string group = grouped ? "e.grp, g.description" : (shape_.groupColumn ? "e.grp, NULL" : "NULL, NULL");
   auto rows = db_->prepare(
-      "SELECT e.id, e.time, e.file, e.description, e.kind, e.undo_of, e.state, e.grp, g.description "
-      "FROM entries e LEFT JOIN groups g ON g.id = e.grp WHERE e.id IN (SELECT id FROM entries WHERE " +
-      cond + ") ORDER BY e.id DESC");
+      "SELECT e.id, e.time, e.file, e.description, e.kind, e.undo_of, e.state, " + group + " FROM entries e " +
+      (grouped ? "LEFT JOIN groups g ON g.id = e.grp " : "") + "WHERE e.id IN (SELECT id FROM entries WHERE " + cond +
+      ") ORDER BY e.id DESC");
   rows.bind(1, arg);
   std::vector<Entry> out;
   std::map<std::int64_t, std::size_t> at;
@@ -306,6 +365,10 @@ Result<std::vector<Entry>> Store::select(std::string_view where, std::int64_t ar
     out.push_back(std::move(e));
   }
   if (rows.failed()) return storeError("변경 기록을 읽을 수 없습니다", db_->file(), db_->lastError());
+  if (!shape_.areas) {
+    for (auto& e : out) e.damage = "바뀐 바이트가 기록되어 있지 않습니다";
+    return out;
+  }
   auto areas = db_->prepare("SELECT entry, offset, before, after FROM areas WHERE entry IN (SELECT id FROM entries WHERE " +
                             cond + ") ORDER BY entry, seq");
   areas.bind(1, arg);
@@ -351,6 +414,7 @@ Result<std::vector<Entry>> Store::pending() const {
 }
 
 Result<std::vector<std::string>> Store::originalFiles() const {
+  if (!shape_.originals) return std::vector<std::string>{};
   auto rows = db_->prepare("SELECT file FROM originals ORDER BY file COLLATE NOCASE");
   std::vector<std::string> out;
   while (rows.step())
@@ -361,7 +425,7 @@ Result<std::vector<std::string>> Store::originalFiles() const {
 
 // The copy's place follows from the file's name alone; a stored path is not trusted.
 std::optional<fs::path> Store::originalPath(std::string_view file) const {
-  if (!gamefiles::isGameFileName(file)) return std::nullopt;
+  if (!gamefiles::isGameFileName(file) || !shape_.originals) return std::nullopt;
   auto row = db_->prepare("SELECT file FROM originals WHERE file = ?");
   row.bind(1, file);
   if (!row.step()) return std::nullopt;
@@ -410,6 +474,7 @@ Status Store::dropGroup(std::int64_t group) {
 }
 
 Result<std::vector<std::int64_t>> Store::pendingGroups() const {
+  if (!shape_.groups) return std::vector<std::int64_t>{};
   auto rows = db_->prepare("SELECT id FROM groups WHERE state = 'pending' ORDER BY id");
   std::vector<std::int64_t> out;
   while (rows.step()) out.push_back(rows.integer(0));
@@ -418,6 +483,7 @@ Result<std::vector<std::int64_t>> Store::pendingGroups() const {
 }
 
 void Store::removePartialCopies() {
+  if (readOnly_) return;
   std::error_code ec;
   for (fs::directory_iterator it(dir_ / "originals", ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".part") fs::remove(it->path(), ec);

@@ -23,6 +23,12 @@ class Store {
 public:
   // Opens or creates the store of `gameRoot` under `dataDir`.
   static Result<std::unique_ptr<Store>> open(const std::filesystem::path& dataDir, const std::filesystem::path& gameRoot);
+  // Opens the store for reading only: it creates, repairs and notes nothing,
+  // in the database or beside it. nullptr when the folder has no database (it
+  // was never written); a database that cannot be read is an error naming it.
+  // Tables it lacks (an emptied database, one of another shape) read as empty.
+  static Result<std::unique_ptr<Store>> openReadOnly(const std::filesystem::path& dataDir,
+                                                     const std::filesystem::path& gameRoot);
   ~Store();
 
   // The folder holding the database and the originals.
@@ -63,7 +69,13 @@ public:
   // an error saying the original is lost otherwise.
   Result<std::filesystem::path> intactOriginal(std::string_view file) const;
 
+  bool readOnly() const { return readOnly_; }
+
 private:
+  // What a database read only may lack; a writable store has made all of it.
+  struct Shape {
+    bool entries = true, areas = true, groups = true, originals = true, meta = true, groupColumn = true;
+  };
   Store(std::filesystem::path dir, std::unique_ptr<Database> db);
   Status keepOriginal(const gamefiles::GameFolder& folder, std::string_view file);
   Result<std::vector<Entry>> select(std::string_view where, std::int64_t arg) const;
@@ -71,6 +83,8 @@ private:
 
   std::filesystem::path dir_;
   std::unique_ptr<Database> db_;
+  bool readOnly_ = false;
+  Shape shape_;
 };
 
 // The folder name of a game folder's store: its last name and a hash of its full path.

@@ -25,6 +25,7 @@
 #include "ui/theme.h"
 #include "ui/window_drag.h"
 #include "ui/window_memory.h"
+#include "ui/window_help.h"
 #include "tables/kind_module.h"
 #include "ui/qt_text.h"
 
@@ -56,6 +57,7 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ctx_(ctx) {
   setObjectName(QStringLiteral("변경기록"));
+  ui::addHelpKey(this);
   setWindowTitle(kTitle);
   setModal(true);
   // A list to read: the window resizes and maximises and keeps its size.

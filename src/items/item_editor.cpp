@@ -38,7 +38,9 @@ Status ItemEditor::ItemLoadRtn(int position) {
 Status ItemEditor::ItemSaveRtn(int itemNumber) {
   if (setup_.general < 0) return Error{ErrorKind::Other, "장수 편집기에 보이는 장수가 없습니다."};
   const std::string name = position_ >= 0 && shown_.number() == itemNumber ? shown_.name() : std::string();
-  if (auto s = giveItem(setup_.folder, setup_.lists, setup_.slot, itemNumber, setup_.general, name); !s) return s;
+  // The owner on show is what the save expects to replace.
+  const std::optional<int> read = position_ >= 0 && shown_.number() == itemNumber ? std::optional<int>(owner_) : std::nullopt;
+  if (auto s = giveItem(setup_.folder, setup_.lists, setup_.slot, itemNumber, setup_.general, name, read); !s) return s;
   if (position_ >= 0 && shown_.number() == itemNumber) owner_ = setup_.general;
   return {};
 }
@@ -137,6 +139,12 @@ std::array<std::string, ItemDefinitionEditor::kShownFieldCount> ItemDefinitionEd
 }
 
 Result<Item> ItemDefinitionEditor::edited() const {
+  auto c = changes();
+  if (!c) return c.error();
+  return applyChanges(shown_, *c);
+}
+
+Result<ItemChanges> ItemDefinitionEditor::changes() const {
   ItemChanges changes;
   // A field whose shown value did not change keeps its bytes as read: a kind
   // of 12 or more, a power above 100, a skill byte of 26 or more shown as "없음".
@@ -149,15 +157,21 @@ Result<Item> ItemDefinitionEditor::edited() const {
     changes.power = static_cast<int>(*power);
   }
   if (changed[kSkill]) changes.skill = storedSkill(skillEntry_);
-  return applyChanges(shown_, changes);
+  // Checked whole before anything is written.
+  if (auto applied = applyChanges(shown_, changes); !applied) return applied.error();
+  return changes;
 }
 
 Status ItemDefinitionEditor::save() {
   if (position_ < 0) return Error{ErrorKind::Other, "보이는 아이템이 없습니다."};
-  auto item = edited();
-  if (!item) return item.error();
-  if (auto s = saveDefinition(folder_, service_, position_, *item, imported_); !s) return s;
-  shown_ = *item;
+  auto c = changes();
+  if (!c) return c.error();
+  auto written = saveDefinition(folder_, service_, {position_, shown_, *c}, imported_);
+  if (!written) return written.error();
+  // What the file holds now is on show: the saved fields and whatever another
+  // program changed in the others.
+  shown_ = *written;
+  name_ = shown_.name();
   // The list and its search hold the stored definition from now on, a new name included.
   items_[static_cast<std::size_t>(position_)] = shown_;
   kind_.reset();

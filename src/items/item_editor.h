@@ -117,6 +117,8 @@ public:
   // The values a save would write, checked; the record with them applied.
   // Only a name, kind, power or skill whose shown value changed is written.
   Result<Item> edited() const;
+  // The fields whose shown value changed, with their values, checked.
+  Result<ItemChanges> changes() const;
 
 private:
   enum ShownField { kName, kKind, kPower, kSkill, kShownFieldCount };

@@ -1,5 +1,7 @@
 #include "items/item_store.h"
 
+#include "items/item_kind.h"
+
 namespace ternolk::items {
 
 namespace gf = gamefiles;
@@ -39,9 +41,78 @@ Result<Item> readItem(const gf::GameFolder& folder, int position) {
   return Item::fromBytes(*bytes);
 }
 
-Status writeItem(const gf::GameFolder& folder, int position, const Item& item) {
-  if (auto s = checkPosition(position); !s) return s;
-  return folder.write(gf::scenario::kFile, recordOffset(position), item.bytes, itemLabel(item));
+namespace {
+
+// A changed field's value as the roster's cell gives it, for a conflict.
+std::string changedText(const Item& item, std::string_view key) {
+  if (key == "name") return item.name();
+  if (key == "kind") return std::to_string(item.kind());
+  if (key == "power") return std::to_string(item.power());
+  return std::string(skillText(item.skill()));
+}
+
+std::string labelOf(std::string_view key) {
+  const auto* row = itemKind().row(key);
+  return row ? std::string(row->label) : std::string(key);
+}
+
+std::string recordName(int number) { return std::string(itemKind().word) + " " + std::to_string(number); }
+
+}  // namespace
+
+namespace {
+
+// The edits laid over the definitions as the scenario file holds them now.
+struct LaidItems {
+  std::vector<gf::Area> writes;
+  std::vector<Bytes> expected;
+  std::vector<Item> written;
+  editing::FieldConflicts conflicts;
+};
+
+Result<LaidItems> layItems(const gf::GameFolder& folder, std::span<const ItemEdit> edits) {
+  for (const auto& e : edits)
+    if (auto s = checkPosition(e.position); !s) return s.error();
+  auto now = readItems(folder);
+  if (!now) return now.error();
+  LaidItems out;
+  for (const auto& e : edits) {
+    const Item& current = (*now)[static_cast<std::size_t>(e.position)];
+    auto laid = applyChanges(current, e.changes);
+    if (!laid) return laid.error();
+    const std::pair<bool, std::string_view> fields[] = {
+        {e.changes.name.has_value(), "name"},
+        {e.changes.kind.has_value(), "kind"},
+        {e.changes.power.has_value(), "power"},
+        {e.changes.skill.has_value(), "skill"},
+    };
+    for (const auto& [changed, key] : fields) {
+      if (!changed) continue;
+      const std::string before = changedText(e.read, key), onDisk = changedText(current, key),
+                        typed = changedText(*laid, key);
+      if (editing::isConflict(before, onDisk, typed))
+        out.conflicts.push_back({recordName(current.number()), labelOf(key), onDisk, typed});
+    }
+    editing::addArea(out.writes, out.expected, recordOffset(e.position), current.bytes, laid->bytes);
+    out.written.push_back(*laid);
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<std::vector<Item>> saveItems(const gf::GameFolder& folder, std::span<const ItemEdit> edits,
+                                    std::string_view description) {
+  // What the file holds now and what is written over it are one step.
+  gf::WriteLock lock(folder);
+  if (!lock.status()) return lock.status().error();
+  auto laid = layItems(folder, edits);
+  if (!laid) return laid.error();
+  if (!laid->conflicts.empty() && !editing::overwriteAllowed(folder))
+    return editing::changedFields(gf::scenario::kFile, laid->conflicts);
+  if (auto st = editing::writeAreas(folder, gf::scenario::kFile, laid->writes, laid->expected, description); !st)
+    return st.error();
+  return laid->written;
 }
 
 Result<int> readOwner(const gf::GameFolder& folder, gf::Slot slot, int itemNumber) {
@@ -51,19 +122,39 @@ Result<int> readOwner(const gf::GameFolder& folder, gf::Slot slot, int itemNumbe
   return static_cast<int>(getI16(*bytes, 0));
 }
 
-Status writeOwner(const gf::GameFolder& folder, gf::Slot slot, int itemNumber, int general,
+Status saveOwners(const gf::GameFolder& folder, gf::Slot slot, std::span<const OwnerEdit> edits,
                   std::string_view description) {
-  if (auto s = checkItemNumber(itemNumber); !s) return s;
-  if (general < 0 || general > kMaxGeneral)
-    return rangeError("장수 번호 값이 범위(0~" + std::to_string(kMaxGeneral) + ")를 벗어났습니다: " +
-                      std::to_string(general));
-  Bytes owner(2);
-  putI16(owner, 0, static_cast<std::int16_t>(general));
-  return folder.write(slot.fileName(), gf::save::itemOwnerOffset(itemNumber), owner, description);
+  for (const auto& e : edits) {
+    if (auto s = checkItemNumber(e.itemNumber); !s) return s;
+    if (e.owner < kMerchantOwner || e.owner > kMaxGeneral)
+      return rangeError("장수 번호 값이 범위(0~" + std::to_string(kMaxGeneral) + ")를 벗어났습니다: " +
+                        std::to_string(e.owner));
+  }
+  const std::string file = slot.fileName();
+  gf::WriteLock lock(folder);
+  if (!lock.status()) return lock.status();
+  std::vector<gf::Area> writes;
+  std::vector<Bytes> expected;
+  editing::FieldConflicts conflicts;
+  for (const auto& e : edits) {
+    auto now = folder.read(file, gf::save::itemOwnerOffset(e.itemNumber), 2);
+    if (!now) return now.error();
+    const int onDisk = getI16(*now, 0);
+    if (editing::isConflict(std::to_string(e.read), std::to_string(onDisk), std::to_string(e.owner)))
+      conflicts.push_back({recordName(e.itemNumber), labelOf("owner"), std::to_string(onDisk), std::to_string(e.owner)});
+    Bytes owner(2);
+    putI16(owner, 0, static_cast<std::int16_t>(e.owner));
+    editing::addArea(writes, expected, gf::save::itemOwnerOffset(e.itemNumber), *now, owner);
+  }
+  if (!conflicts.empty() && !editing::overwriteAllowed(folder)) return editing::changedFields(file, conflicts);
+  return editing::writeAreas(folder, file, writes, expected, description);
 }
 
 Status giveItem(const gf::GameFolder& folder, const gf::NameLists* lists, gf::Slot slot, int itemNumber, int general,
-                std::string_view itemName) {
+                std::string_view itemName, std::optional<int> read) {
+  if (general < 0 || general > kMaxGeneral)
+    return rangeError("장수 번호 값이 범위(0~" + std::to_string(kMaxGeneral) + ")를 벗어났습니다: " +
+                      std::to_string(general));
   std::string description = std::to_string(slot.number()) + "번 세이브 · 아이템 " + std::to_string(itemNumber);
   if (!itemName.empty()) description += " " + std::string(itemName);
   description += " 소유 → 장수 " + std::to_string(general);
@@ -71,7 +162,14 @@ Status giveItem(const gf::GameFolder& folder, const gf::NameLists* lists, gf::Sl
     const auto name = lists->generalName(slot, general);
     if (!name.empty()) description += " " + name;
   }
-  return writeOwner(folder, slot, itemNumber, general, description);
+  // Without an owner shown, the command gives the item whoever holds it now.
+  if (!read) {
+    auto now = readOwner(folder, slot, itemNumber);
+    if (!now) return now.error();
+    read = *now;
+  }
+  const OwnerEdit edit{itemNumber, *read, general};
+  return saveOwners(folder, slot, std::span<const OwnerEdit>(&edit, 1), description);
 }
 
 std::string ownerName(const gf::NameLists& lists, gf::Slot slot, int owner) {
@@ -93,30 +191,46 @@ Result<pictures::Picture> loadItemPicture(pictures::PictureService& service, int
   return service.load(pictures::Kind::Item, picture, picture);
 }
 
-Status saveDefinition(const gf::GameFolder& folder, pictures::PictureService* service, int position,
-                      const Item& item, const std::optional<pictures::Picture>& picture) {
-  if (auto s = checkPosition(position); !s) return s;
-  if (!picture) return writeItem(folder, position, item);
+Result<Item> saveDefinition(const gf::GameFolder& folder, pictures::PictureService* service, const ItemEdit& edit,
+                            const std::optional<pictures::Picture>& picture) {
+  if (auto s = checkPosition(edit.position); !s) return s.error();
+  auto edited = applyChanges(edit.read, edit.changes);
+  if (!edited) return edited.error();
+  const std::string label = itemLabel(*edited);
+  auto saveRecord = [&]() -> Result<Item> {
+    auto written = saveItems(folder, std::span<const ItemEdit>(&edit, 1), label);
+    if (!written) return written.error();
+    return written->front();
+  };
+  if (!picture) return saveRecord();
 
   if (!service) return Error{ErrorKind::Other, "그림을 저장할 수 없습니다 (그림 서비스가 없습니다)."};
-  const int number = item.picture();
-  if (auto s = checkPictureNumber(number); !s) return s;
-  if (auto s = pictures::PictureService::checkWritableNumber(pictures::Kind::Item, number); !s) return s;
+  const int number = edited->picture();
+  if (auto s = checkPictureNumber(number); !s) return s.error();
+  if (auto s = pictures::PictureService::checkWritableNumber(pictures::Kind::Item, number); !s) return s.error();
   // The scenario file is read first: one that is missing or short stops the
   // save before the picture changes.
-  if (auto old = folder.read(gf::scenario::kFile, recordOffset(position), kRecordSize); !old) return old.error();
+  if (auto old = folder.read(gf::scenario::kFile, recordOffset(edit.position), kRecordSize); !old) return old.error();
 
   // The picture and the record are one change: one line in the history, one
   // undo, and a stop between them is put back whole at the next start. When
   // the record cannot be written, the picture is put back now.
-  gf::WriteGroup group(folder, itemLabel(item) + " · 그림");
-  if (!group.status()) return group.status();
-  if (auto s = service->save(*picture, number); !s) return s;
-  if (auto s = writeItem(folder, position, item); !s) {
-    if (auto back = group.rollback(); !back) return Error{s.error().kind, s.error().message + "\n" + back.error().message};
-    return s;
+  gf::WriteGroup group(folder, label + " · 그림");
+  if (!group.status()) return group.status().error();
+  // A conflict in the record stops the save before the picture changes.
+  auto laid = layItems(folder, std::span<const ItemEdit>(&edit, 1));
+  if (!laid) return laid.error();
+  if (!laid->conflicts.empty() && !editing::overwriteAllowed(folder))
+    return editing::changedFields(gf::scenario::kFile, laid->conflicts);
+  if (auto s = service->save(*picture, number); !s) return s.error();
+  auto written = saveRecord();
+  if (!written) {
+    const Error& e = written.error();
+    if (auto back = group.rollback(); !back) return Error{e.kind, e.message + "\n" + back.error().message};
+    return e;
   }
-  return group.commit();
+  if (auto st = group.commit(); !st) return st.error();
+  return written;
 }
 
 }  // namespace ternolk::items

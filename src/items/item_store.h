@@ -1,13 +1,17 @@
 #pragma once
-// Reading and writing item definitions (scenario file) and item owners (save
-// file) through the game folder, and the item pictures through the picture
+// The items' one store: reading item definitions (scenario file) and item
+// owners (save file), and every save of them — the two item editors, the
+// roster, `item set` and `item give`, CSV import — laying the changed fields
+// over what the file holds now; the item pictures go through the picture
 // service. Owners are addressed by the item's own number, definitions by their
 // list position; each is written back where it was read.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editing/record_store.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/result.h"
@@ -26,20 +30,42 @@ inline constexpr int kMaxItemNumber = 255;  // the number is one byte
 Result<std::vector<Item>> readItems(const gamefiles::GameFolder& folder);
 // The definition at list position 0..254.
 Result<Item> readItem(const gamefiles::GameFolder& folder, int position);
-// Writes a definition at list position 0..254 (the 21 bytes of the record).
-Status writeItem(const gamefiles::GameFolder& folder, int position, const Item& item);
+
+// One definition's save: its list position, the record the edit started from
+// and the fields it changes (an absent field keeps the file's bytes).
+struct ItemEdit {
+  int position = 0;
+  Item read;
+  ItemChanges changes;
+};
+// One owner's save: the item number, the owner as read and the new owner
+// (general 0..699, or -1 for 상인 where the roster sets it).
+struct OwnerEdit {
+  int itemNumber = 0;
+  int read = kMerchantOwner;
+  int owner = kMerchantOwner;
+};
+
+// Every edit's changes laid over its definition as the scenario file holds it
+// now, in one write (one history entry). A changed field that another program
+// changed too (to another value) is a conflict: ErrorKind::Changed naming
+// each, nothing written, unless the folder's write session carries the user's
+// yes. Returns the definitions as written, one per edit.
+Result<std::vector<Item>> saveItems(const gamefiles::GameFolder& folder, std::span<const ItemEdit> edits,
+                                    std::string_view description);
+// The same for owners in the save of `slot`.
+Status saveOwners(const gamefiles::GameFolder& folder, gamefiles::Slot slot, std::span<const OwnerEdit> edits,
+                  std::string_view description);
 
 // The owner's general number in the entry of item number 0..255 of a save
 // slot (signed 16-bit as stored).
 Result<int> readOwner(const gamefiles::GameFolder& folder, gamefiles::Slot slot, int itemNumber);
-// Makes general 0..699 the owner of item number 0..255: two bytes of the save.
-Status writeOwner(const gamefiles::GameFolder& folder, gamefiles::Slot slot, int itemNumber, int general,
-                  std::string_view description);
 // The write of the item editor's save and of `item give`: general 0..699
-// becomes the owner of item number k in the slot; `itemName` only names the
-// change in the history.
+// becomes the owner of item number k in the slot, over the owner `read` when
+// the caller showed it (another program's owner since then is asked about);
+// `itemName` only names the change in the history.
 Status giveItem(const gamefiles::GameFolder& folder, const gamefiles::NameLists* lists, gamefiles::Slot slot,
-                int itemNumber, int general, std::string_view itemName);
+                int itemNumber, int general, std::string_view itemName, std::optional<int> read = std::nullopt);
 // The shown name of the owner, or "상인" when the general list has no name for it.
 std::string ownerName(const gamefiles::NameLists& lists, gamefiles::Slot slot, int owner);
 
@@ -53,10 +79,11 @@ Result<pictures::Picture> loadItemPicture(pictures::PictureService& service, int
 
 // The save of the item-definition editor and of `item set`: the picture (when
 // one was imported) into G_MAINDY.S8 as the item's picture number, then the
-// record at its list position. Both are checked first; when the record cannot
-// be written after the picture was, the old picture is put back, so either
-// both change or neither.
-Status saveDefinition(const gamefiles::GameFolder& folder, pictures::PictureService* service, int position,
-                      const Item& item, const std::optional<pictures::Picture>& picture);
+// definition's changes over the record as the file holds it now. Both are
+// checked first; when the record cannot be written after the picture was, the
+// old picture is put back, so either both change or neither. Returns the
+// definition as written.
+Result<Item> saveDefinition(const gamefiles::GameFolder& folder, pictures::PictureService* service,
+                            const ItemEdit& edit, const std::optional<pictures::Picture>& picture);
 
 }  // namespace ternolk::items

@@ -159,12 +159,14 @@ Status NewGeneralEditor::SaveSinJangsuRTN(int position) {
   const FieldSet fields = changedFields();
   auto v = values(fields);
   if (!v) return v.error();
-  auto bytes = encodeSystem(*v, system_, fields);
+  auto encoded = encodeSystem(*v, system_, fields);
+  if (!encoded) return encoded.error();
+  const std::string saving = savedEntryName(decodeSystem(*encoded).names);
+  // Over the record as the file holds it now: another program's change of a
+  // field left alone stays.
+  auto bytes = saveSystemRecord(setup_.folder, {e.record, system_, *v, fields}, saveDescription(Table::System, e.record, saving));
   if (!bytes) return bytes.error();
-  const auto stored = decodeSystem(*bytes);
-  const std::string name = savedEntryName(stored.names);
-  if (auto st = writeSystemRecord(setup_.folder, e.record, *bytes, saveDescription(Table::System, e.record, name)); !st)
-    return st;
+  const std::string name = savedEntryName(decodeSystem(*bytes).names);
   clearChanged();
   system_ = *bytes;
   renameEntry(position, name);
@@ -182,14 +184,13 @@ Status NewGeneralEditor::SaveOrgJangsuRTN(int position) {
   const FieldSet fields = changedFields();
   auto v = values(fields);
   if (!v) return v.error();
-  auto bytes = encodeScenario(*v, scenario_, fields);
+  auto encoded = encodeScenario(*v, scenario_, fields);
+  if (!encoded) return encoded.error();
+  const std::string saving = savedEntryName(decodeScenario(*encoded).names);
+  auto bytes = saveScenarioRecord(setup_.folder, {e.record, scenario_, *v, fields},
+                                  saveDescription(Table::Scenario, e.record, saving));
   if (!bytes) return bytes.error();
-  const auto stored = decodeScenario(*bytes);
-  const std::string name = savedEntryName(stored.names);
-  if (auto st =
-          writeScenarioRecord(setup_.folder, e.record, *bytes, saveDescription(Table::Scenario, e.record, name));
-      !st)
-    return st;
+  const std::string name = savedEntryName(decodeScenario(*bytes).names);
   clearChanged();
   scenario_ = *bytes;
   renameEntry(position, name);

@@ -1,9 +1,11 @@
 #include "newgenerals/newgeneral_store.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
+#include "newgenerals/newgeneral_kind.h"
 
 namespace ternolk::newgenerals {
 
@@ -67,16 +69,100 @@ Result<ScenarioRecord> readScenarioRecord(const gamefiles::GameFolder& folder, i
   return readRecord<kScenarioRecordSize>(folder, sc::kFile, sc::generalOffset(n));
 }
 
-Status writeSystemRecord(const gamefiles::GameFolder& folder, int r, const SystemRecord& bytes,
-                         std::string_view description) {
-  if (r < 0 || r >= static_cast<int>(sy::kRecordCount)) return noSuchRecord("신장수 레코드", r, sy::kRecordCount - 1);
-  return folder.write(sy::kFile, systemOffset(r), bytes, description);
+namespace {
+
+// A changed field's value as `show` gives it, for a conflict.
+std::string fieldText(const NewGeneralValues& v, std::size_t f) {
+  switch (static_cast<Field>(f)) {
+    case Field::Surname: return records::trimSpaces(v.names[0]);
+    case Field::GivenName: return records::trimSpaces(v.names[1]);
+    case Field::CourtesyName: return records::trimSpaces(v.names[2]);
+    case Field::Skills: return records::skillsText(v.skills);
+    case Field::Tactics: return records::tacticsText(v.tactics);
+    case Field::FirstPlain: break;
+  }
+  return std::to_string(v[static_cast<Plain>(f - bit(Field::FirstPlain))]);
 }
 
-Status writeScenarioRecord(const gamefiles::GameFolder& folder, int n, const ScenarioRecord& bytes,
-                           std::string_view description) {
-  if (n < 0 || n >= kScenarioCount) return noSuchRecord("시나리오 장수", n, kScenarioCount - 1);
-  return folder.write(sc::kFile, sc::generalOffset(n), bytes, description);
+std::string labelOf(std::size_t f) {
+  for (const auto& row : newGeneralKind().rows)
+    if (row.field == static_cast<int>(f)) return std::string(row.label);
+  return {};
+}
+
+// The records of `edits` read now, the edits laid over them, and the conflicts.
+template <class Record, class Edit, class Decode, class Encode>
+Result<std::vector<Record>> saveRecords(const gamefiles::GameFolder& folder, const char* file, std::span<const Edit> edits,
+                                        std::string_view description, std::string_view word,
+                                        std::uint64_t (*offsetOf)(const Edit&), int (*numberOf)(const Edit&),
+                                        Decode decode, Encode encode) {
+  // What the file holds now and what is written over it are one step.
+  gamefiles::WriteLock lock(folder);
+  if (!lock.status()) return lock.status().error();
+  std::vector<gamefiles::Area> writes;
+  std::vector<Bytes> expected;
+  std::vector<Record> written;
+  editing::FieldConflicts conflicts;
+  for (const Edit& e : edits) {
+    auto now = readRecord<std::tuple_size_v<Record>>(folder, file, offsetOf(e));
+    if (!now) return now.error();
+    auto laid = encode(e.values, *now, e.fields);
+    if (!laid) return laid.error();
+    const NewGeneralValues before = decode(e.read), onDisk = decode(*now), typed = decode(*laid);
+    for (std::size_t f = 0; f < e.fields.size(); ++f) {
+      if (!e.fields[f]) continue;
+      if (editing::isConflict(fieldText(before, f), fieldText(onDisk, f), fieldText(typed, f)))
+        conflicts.push_back({std::string(word) + " " + std::to_string(numberOf(e)), labelOf(f), fieldText(onDisk, f),
+                             fieldText(typed, f)});
+    }
+    editing::addArea(writes, expected, offsetOf(e), *now, *laid);
+    written.push_back(*laid);
+  }
+  if (!conflicts.empty() && !editing::overwriteAllowed(folder)) return editing::changedFields(file, conflicts);
+  if (auto st = editing::writeAreas(folder, file, writes, expected, description); !st) return st.error();
+  return written;
+}
+
+std::uint64_t systemEditOffset(const SystemEdit& e) { return systemOffset(e.record); }
+int systemEditNumber(const SystemEdit& e) { return e.record; }
+std::uint64_t scenarioEditOffset(const ScenarioEdit& e) { return sc::generalOffset(e.general); }
+int scenarioEditNumber(const ScenarioEdit& e) { return e.general; }
+
+}  // namespace
+
+Result<std::vector<SystemRecord>> saveSystemRecords(const gamefiles::GameFolder& folder, std::span<const SystemEdit> edits,
+                                                    std::string_view description) {
+  for (const auto& e : edits)
+    if (e.record < 0 || e.record >= static_cast<int>(sy::kRecordCount))
+      return noSuchRecord("신장수 레코드", e.record, sy::kRecordCount - 1);
+  return saveRecords<SystemRecord>(
+      folder, sy::kFile, edits, description, "신장수", systemEditOffset, systemEditNumber,
+      [](const SystemRecord& r) { return decodeSystem(r); },
+      [](const NewGeneralValues& v, const SystemRecord& base, const FieldSet& f) { return encodeSystem(v, base, f); });
+}
+
+Result<std::vector<ScenarioRecord>> saveScenarioRecords(const gamefiles::GameFolder& folder,
+                                                        std::span<const ScenarioEdit> edits, std::string_view description) {
+  for (const auto& e : edits)
+    if (e.general < 0 || e.general >= kScenarioCount) return noSuchRecord("시나리오 장수", e.general, kScenarioCount - 1);
+  return saveRecords<ScenarioRecord>(
+      folder, sc::kFile, edits, description, "시나리오 장수", scenarioEditOffset, scenarioEditNumber,
+      [](const ScenarioRecord& r) { return decodeScenario(r); },
+      [](const NewGeneralValues& v, const ScenarioRecord& base, const FieldSet& f) { return encodeScenario(v, base, f); });
+}
+
+Result<SystemRecord> saveSystemRecord(const gamefiles::GameFolder& folder, const SystemEdit& edit,
+                                      std::string_view description) {
+  auto written = saveSystemRecords(folder, std::span<const SystemEdit>(&edit, 1), description);
+  if (!written) return written.error();
+  return written->front();
+}
+
+Result<ScenarioRecord> saveScenarioRecord(const gamefiles::GameFolder& folder, const ScenarioEdit& edit,
+                                          std::string_view description) {
+  auto written = saveScenarioRecords(folder, std::span<const ScenarioEdit>(&edit, 1), description);
+  if (!written) return written.error();
+  return written->front();
 }
 
 std::string saveDescription(Table table, int record, const std::string& name) {

@@ -21,6 +21,15 @@ namespace fs = std::filesystem;
 fs::path pathFromUtf8(std::string_view utf8) { return fs::path(std::string(utf8)); }
 std::string utf8Path(const fs::path& path) { return path.string(); }
 
+std::string comparablePath(const fs::path& path) {
+  std::string text = path.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+// Names are matched with their case here: the path is the name on disk.
+fs::path nameOnDisk(const fs::path& path) { return path; }
+
 std::optional<std::string> environment(const char* name) {
   const char* v = std::getenv(name);
   if (!v || !*v) return std::nullopt;
@@ -38,7 +47,12 @@ File openFile(const fs::path& path, const char* mode) {
 
 bool seekTo(std::FILE* f, std::uint64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
-bool flushToDisk(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(fileno(f)) == 0; }
+bool flushToDisk(std::FILE* f) {
+  // The fault tests' failure point goes through the system call itself (a
+  // descriptor the system refuses), so a flush that never reaches the disk is noticed.
+  const bool refuse = environment("TERNOLK_TEST_FAIL_AT") == std::optional<std::string>("sync");
+  return std::fflush(f) == 0 && ::fsync(refuse ? -1 : fileno(f)) == 0;
+}
 
 bool syncFolder(const fs::path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,7 +1,6 @@
 #pragma once
-// The user's CSV file of an export: where it may go and how it is written.
-// An export never lands on a game file, never blocks on a pipe or device, and
-// replaces an existing file whole or not at all.
+// The user's CSV file of an export: the one export rule (gamefiles/export_file.h)
+// for files of the CSV kind.
 #include <filesystem>
 #include <string>
 #include <string_view>

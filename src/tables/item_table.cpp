@@ -104,44 +104,34 @@ protected:
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
-    // Definitions go to the scenario file, owners to the save: one write each.
-    auto nowItems = readItems(folder_);
-    if (!nowItems) return nowItems.error();
-    std::vector<gamefiles::Area> defs;
-    std::vector<Bytes> defsRead, ownersRead;  // the areas as the table read them
-    std::map<int, int> ownerWrites;  // item number -> owner
-    std::vector<std::pair<int, Item>> written;
+    // Definitions go to the scenario file, owners to the save: one write each,
+    // each through the items' store over what its file holds now.
+    std::vector<ItemEdit> defs;
+    std::vector<int> defRows;
+    std::vector<OwnerEdit> owners;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const int r = rows[i];
-      Item rec = (*nowItems)[r];
+      const Item& v = values_[r];
+      ItemChanges changes;
       bool defChanged = false;
       for (int c : changedColumns[i]) {
-        const Item& v = values_[r];
-        const records::KeyRow& row = *columns()[c].row;
-        if (row.width == 0) {
+        const std::string& key = columns()[c].key;
+        if (key == "owner") {
           // The owner lies in the save's owner table, not in the definition.
-          ownerWrites[v.number()] = owners_[v.number()];
+          owners.push_back({v.number(), storedOwners_[v.number()], owners_[v.number()]});
           continue;
         }
-        // The bytes the column owns in the definition, as edited.
-        const auto at = static_cast<std::ptrdiff_t>(row.offset);
-        std::copy_n(v.bytes.begin() + at, row.width, rec.bytes.begin() + at);
+        if (key == "name") changes.name = v.name();
+        else if (key == "kind") changes.kind = v.kind();
+        else if (key == "power") changes.power = v.power();
+        else if (key == "skill") changes.skill = v.skill();
+        else continue;
         defChanged = true;
       }
-      if (defChanged && rec.bytes != (*nowItems)[r].bytes) {
-        defs.push_back({recordOffset(r), Bytes(rec.bytes.begin(), rec.bytes.end())});
-        defsRead.emplace_back(stored_[r].bytes.begin(), stored_[r].bytes.end());
-        written.emplace_back(r, rec);
+      if (defChanged) {
+        defs.push_back({r, stored_[r], changes});
+        defRows.push_back(r);
       }
-    }
-    std::vector<gamefiles::Area> owners;
-    for (const auto& [number, owner] : ownerWrites) {
-      Bytes b(2);
-      putI16(b, 0, static_cast<std::int16_t>(owner));
-      owners.push_back({save::itemOwnerOffset(number), std::move(b)});
-      Bytes read(2);
-      putI16(read, 0, static_cast<std::int16_t>(storedOwners_[number]));
-      ownersRead.push_back(std::move(read));
     }
     // Definitions and owners changed together are one change in the history:
     // both files or neither (a group not committed puts its bytes back).
@@ -150,19 +140,16 @@ protected:
       group.emplace(folder_, "아이템 일람");
       if (!group->status()) return group->status();
     }
-    // A field another program changed since the table read it is not overwritten unasked.
+    std::vector<Item> written;
     if (!defs.empty()) {
-      const std::string description = "아이템 정의 일람 (" + std::to_string(defs.size()) + "개)";
-      gamefiles::WriteNote note{description};
-      note.expected = defsRead;
-      if (auto st = folder_.write(scenario::kFile, defs, note); !st) return st;
+      auto w = saveItems(folder_, defs, "아이템 정의 일람 (" + std::to_string(defs.size()) + "개)");
+      if (!w) return w.error();
+      written = std::move(*w);
     }
     if (!owners.empty()) {
       const std::string description = std::to_string(slot_->number()) + "번 세이브 · 아이템 소유 일람 (" +
                                       std::to_string(owners.size()) + "개)";
-      gamefiles::WriteNote note{description};
-      note.expected = ownersRead;
-      if (auto st = folder_.write(slot_->fileName(), owners, note); !st) {
+      if (auto st = saveOwners(folder_, *slot_, owners, description); !st) {
         if (group)
           if (auto back = group->rollback(); !back)
             return Error{st.error().kind, st.error().message + "\n" + back.error().message};
@@ -171,8 +158,8 @@ protected:
     }
     if (group)
       if (auto st = group->commit(); !st) return st;
-    for (auto& [r, rec] : written) stored_[r] = values_[r] = rec;
-    for (const auto& [number, owner] : ownerWrites) storedOwners_[number] = owner;
+    for (std::size_t i = 0; i < defRows.size(); ++i) stored_[defRows[i]] = written[i];
+    for (const auto& o : owners) storedOwners_[o.itemNumber] = o.owner;
     for (int r : rows) values_[r] = stored_[r];
     return Status::success();
   }

@@ -105,37 +105,22 @@ protected:
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
-    // Changed fields over the records as the files hold them now; one write per file.
-    std::vector<gamefiles::Area> scen, sys;
-    std::vector<Bytes> scenRead, sysRead;  // the records as the table read them
-    std::map<int, ScenarioRecord> newScen;
-    std::map<int, SystemRecord> newSys;
+    // Changed fields over the records as the files hold them now, through the
+    // new generals' store; one write per file.
+    std::vector<ScenarioEdit> scen;
+    std::vector<SystemEdit> sys;
+    std::vector<int> scenRows, sysRows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      Row& row = rows_[rows[i]];
-      const Table table = *row.entry.table;
+      const Row& row = rows_[rows[i]];
       FieldSet fields;
       for (int c : changedColumns[i])
         if (const int field = kind().fieldOf(columns()[c].key); field >= 0) fields.set(static_cast<std::size_t>(field));
-      if (table == Table::System) {
-        auto now = folder_.read(sy::kFile, sy::kRecords + sy::kRecordSize * row.entry.record, kSystemRecordSize);
-        if (!now) return now.error();
-        SystemRecord base{};
-        std::copy(now->begin(), now->end(), base.begin());
-        auto e = encodeSystem(row.values, base, fields);
-        if (!e) return e.error();
-        sys.push_back({sy::kRecords + sy::kRecordSize * row.entry.record, Bytes(e->begin(), e->end())});
-        sysRead.emplace_back(row.system.begin(), row.system.end());
-        newSys[rows[i]] = *e;
+      if (*row.entry.table == Table::System) {
+        sys.push_back({row.entry.record, row.system, row.values, fields});
+        sysRows.push_back(rows[i]);
       } else {
-        auto now = folder_.read(scenario::kFile, scenario::generalOffset(row.entry.record), kScenarioRecordSize);
-        if (!now) return now.error();
-        ScenarioRecord base{};
-        std::copy(now->begin(), now->end(), base.begin());
-        auto e = encodeScenario(row.values, base, fields);
-        if (!e) return e.error();
-        scen.push_back({scenario::generalOffset(row.entry.record), Bytes(e->begin(), e->end())});
-        scenRead.emplace_back(row.scenario.begin(), row.scenario.end());
-        newScen[rows[i]] = *e;
+        scen.push_back({row.entry.record, row.scenario, row.values, fields});
+        scenRows.push_back(rows[i]);
       }
     }
     // Both files changed together are one change: both or neither.
@@ -144,33 +129,34 @@ protected:
       group.emplace(folder_, "신장수 일람");
       if (!group->status()) return group->status();
     }
-    // A field another program changed since the table read it is not overwritten unasked.
+    std::vector<ScenarioRecord> newScen;
     if (!scen.empty()) {
-      const std::string description = "시나리오 장수 일람 (" + std::to_string(scen.size()) + "명)";
-      gamefiles::WriteNote note{description};
-      note.expected = scenRead;
-      if (auto st = folder_.write(scenario::kFile, scen, note); !st) return st;
+      auto w = saveScenarioRecords(folder_, scen, "시나리오 장수 일람 (" + std::to_string(scen.size()) + "명)");
+      if (!w) return w.error();
+      newScen = std::move(*w);
     }
+    std::vector<SystemRecord> newSys;
     if (!sys.empty()) {
-      const std::string description = "신장수 일람 (" + std::to_string(sys.size()) + "명)";
-      gamefiles::WriteNote note{description};
-      note.expected = sysRead;
-      if (auto st = folder_.write(sy::kFile, sys, note); !st) {
+      auto w = saveSystemRecords(folder_, sys, "신장수 일람 (" + std::to_string(sys.size()) + "명)");
+      if (!w) {
         if (group)
           if (auto back = group->rollback(); !back)
-            return Error{st.error().kind, st.error().message + "\n" + back.error().message};
-        return st;
+            return Error{w.error().kind, w.error().message + "\n" + back.error().message};
+        return w.error();
       }
+      newSys = std::move(*w);
     }
     if (group)
       if (auto st = group->commit(); !st) return st;
-    for (auto& [r, rec] : newScen) {
-      rows_[r].scenario = rec;
-      rows_[r].stored = rows_[r].values = decodeScenario(rec);
+    for (std::size_t i = 0; i < scenRows.size(); ++i) {
+      Row& row = rows_[scenRows[i]];
+      row.scenario = newScen[i];
+      row.stored = row.values = decodeScenario(row.scenario);
     }
-    for (auto& [r, rec] : newSys) {
-      rows_[r].system = rec;
-      rows_[r].stored = rows_[r].values = decodeSystem(rec);
+    for (std::size_t i = 0; i < sysRows.size(); ++i) {
+      Row& row = rows_[sysRows[i]];
+      row.system = newSys[i];
+      row.stored = row.values = decodeSystem(row.system);
     }
     return Status::success();
   }

@@ -199,5 +199,10 @@ Result<std::unique_ptr<RecordTable>> openItems(const gamefiles::GameFolder& fold
                                                std::optional<gamefiles::Slot> slot);
 // Scenario generals and the used new-general records, by their list positions.
 Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder& folder);
+// The records of a kind whose fields are all plain rows, in the one file its
+// declaration names (`file`, `base`, `recordSize`, `recordCount`), numbered
+// from 0 in the key column: such a kind needs no table of its own.
+Result<std::unique_ptr<RecordTable>> openDeclared(const gamefiles::GameFolder& folder,
+                                                  const records::KindDeclaration& kind);
 
 }  // namespace ternolk::tables

@@ -21,6 +21,7 @@
 #include "ui/search_combo.h"
 #include "ui/theme.h"
 #include "ui/window_drag.h"
+#include "ui/window_help.h"
 
 namespace ternolk::ui {
 
@@ -57,6 +58,7 @@ EditorDialog::EditorDialog(AppContext& context, const WindowLook& look, QWidget*
   setObjectName(QString::fromUtf8(look.name));
   // The title carries the desktop's unsaved mark while values are unsaved.
   setWindowTitle(look.title + QStringLiteral("[*]"));
+  addHelpKey(this);
   setModal(true);
   setFixedSize(look.size);
   theme::installBackground(this, look.title, look.paint);

@@ -27,10 +27,12 @@ void MessageBox::showEvent(QShowEvent* e) {
     const char* text;
     theme::Icon icon;
   };
+  // Y and N answer as their letters in Korean programs (QMessageBox takes a
+  // button's letter without Alt); Escape is 취소.
   static const Word kWords[] = {{Ok, "확인", theme::Icon::Ok},
-                                {Cancel, "취소", theme::Icon::Close},
-                                {Yes, "예", theme::Icon::Ok},
-                                {No, "아니오", theme::Icon::Close}};
+                                {Cancel, "취소(Esc)", theme::Icon::Close},
+                                {Yes, "예(&Y)", theme::Icon::Ok},
+                                {No, "아니오(&N)", theme::Icon::Close}};
   for (const Word& w : kWords)
     if (QAbstractButton* b = button(w.which)) {
       b->setText(QString::fromUtf8(w.text));

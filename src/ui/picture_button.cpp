@@ -9,6 +9,8 @@ namespace ternolk::ui {
 
 PictureButton::PictureButton(QWidget* parent) : QLabel(parent) {
   setCursor(Qt::PointingHandCursor);
+  // A control like any other: Tab reaches it where it stands.
+  setFocusPolicy(Qt::StrongFocus);
   setAlignment(Qt::AlignCenter);
 }
 
@@ -64,14 +66,15 @@ void PictureButton::paintEvent(QPaintEvent* e) {
   const QPointF at((width() - logical.width()) / 2.0, (height() - logical.height()) / 2.0);
   p.drawPixmap(at, pm);
   if (hasFocus()) {
-    // Dark under light, so the ring shows on lacquer and on parchment alike.
+    // Seen at once on every face: a wide ring of jade, a colour no face of
+    // lacquer, gold or parchment carries, edged dark so it stands off each.
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.setPen(QPen(QColor(0x10, 0x05, 0x03), 3));
-    p.drawRoundedRect(ring, 5, 5);
-    p.setPen(QPen(QColor(0xf2, 0xda, 0x8e), 1.5, Qt::DashLine));
-    p.drawRoundedRect(ring, 5, 5);
+    const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
+    p.setPen(QPen(QColor(0x10, 0x05, 0x03), 4.5));
+    p.drawRoundedRect(ring, 3, 3);
+    p.setPen(QPen(QColor(0x4c, 0xf0, 0xd0), 2.5));
+    p.drawRoundedRect(ring, 3, 3);
   }
 }
 

@@ -1,10 +1,12 @@
 #include "ui/question_dialog.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 #include "ui/theme.h"
+#include "ui/window_help.h"
 
 namespace ternolk::ui {
 namespace {
@@ -33,6 +35,7 @@ QuestionDialog::QuestionDialog(const QString& objectName, const QString& title, 
                                QWidget* parent)
     : QDialog(parent) {
   setObjectName(objectName);
+  addHelpKey(this);
   setWindowTitle(title);
   setModal(true);
   setFixedSize(340, 156);
@@ -53,11 +56,12 @@ QuestionDialog::QuestionDialog(const QString& objectName, const QString& title, 
     label->setGeometry(92, top + i * lineH, 232, lineH);
   }
 
-  ok_ = new QPushButton(theme::buttonIcon(theme::Icon::Ok), QStringLiteral("예"), this);
+  // The letters Korean programs give their questions: Y, N, and Esc for 취소.
+  ok_ = new QPushButton(theme::buttonIcon(theme::Icon::Ok), QStringLiteral("예(&Y)"), this);
   ok_->setObjectName("OKButton");
   ok_->setGeometry(136, 116, 90, 28);
   ok_->setDefault(true);
-  cancel_ = new QPushButton(theme::buttonIcon(theme::Icon::Close), QStringLiteral("아니오"), this);
+  cancel_ = new QPushButton(theme::buttonIcon(theme::Icon::Close), QStringLiteral("아니오(&N)"), this);
   cancel_->setObjectName("CancelButton");
   cancel_->setGeometry(234, 116, 90, 28);
   for (auto* b : {ok_, cancel_}) {
@@ -74,6 +78,16 @@ QuestionDialog::QuestionDialog(const QString& objectName, const QString& title, 
   });
 }
 
+// Y and N answer without Alt, as in the system's own questions; Escape
+// closes the window (the caller reads its answer as for the close box).
+void QuestionDialog::keyPressEvent(QKeyEvent* e) {
+  if (!(e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) && !e->isAutoRepeat()) {
+    if (e->key() == Qt::Key_Y) return ok_->click();
+    if (e->key() == Qt::Key_N) return cancel_->click();
+  }
+  QDialog::keyPressEvent(e);
+}
+
 ExitQuestion::ExitQuestion(QWidget* parent)
     : QuestionDialog(QStringLiteral("종료대화상자"), QStringLiteral("종료하시겠습니까?"),
                      {QStringLiteral("종료하시겠습니까?")}, parent) {}
@@ -81,7 +95,7 @@ ExitQuestion::ExitQuestion(QWidget* parent)
 SaveQuestion::SaveQuestion(QWidget* parent)
     : QuestionDialog(QStringLiteral("저장대화상자"), QStringLiteral("대화 상자 캡션"),
                      {QStringLiteral("데이터가 변경되었습니다."), QStringLiteral("저장하시겠습니까?")}, parent) {
-  stay_ = new QPushButton(QStringLiteral("취소"), this);
+  stay_ = new QPushButton(QStringLiteral("취소(Esc)"), this);
   stay_->setObjectName("취소_버튼");
   stay_->setFont(theme::font(13, true));
   stay_->setCursor(Qt::PointingHandCursor);

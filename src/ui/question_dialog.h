@@ -24,6 +24,7 @@ public:
 
 protected:
   virtual void setAnswer(int value) = 0;
+  void keyPressEvent(QKeyEvent* e) override;
 
 private:
   QPushButton* ok_ = nullptr;

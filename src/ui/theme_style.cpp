@@ -1,5 +1,8 @@
 // Fonts, the application palette and the style sheets of standard controls.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QProxyStyle>
@@ -25,10 +28,26 @@ public:
   }
 };
 
+// The fonts that come with the program: the Windows bundle has the Nanum fonts
+// in fonts\ beside the programs (Windows has none of its own). Elsewhere the
+// folder does not exist and the system's fonts (fonts-nanum) serve.
+void registerBundledFonts() {
+  static bool registered = false;
+  if (registered || !qGuiApp) return;
+  registered = true;
+  const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+  for (const QString& name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+    QFontDatabase::addApplicationFont(dir.filePath(name));
+}
+
 }  // namespace
 
+// Where a Nanum font is missing after all, Windows' own Korean fonts stand in
+// (Malgun Gothic, and Batang for the brush-like titles), never a Latin font
+// with boxes for Hangul.
 QFont font(int pixelSize, bool bold) {
-  QFont f(QStringLiteral("NanumGothic"));
+  registerBundledFonts();
+  QFont f(QStringList{QStringLiteral("NanumGothic"), QStringLiteral("Malgun Gothic")});
   f.setPixelSize(pixelSize);
   f.setBold(bold);
   f.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
@@ -36,7 +55,8 @@ QFont font(int pixelSize, bool bold) {
 }
 
 QFont titleFont(int pixelSize, bool bold) {
-  QFont f(QStringLiteral("NanumMyeongjo"));
+  registerBundledFonts();
+  QFont f(QStringList{QStringLiteral("NanumMyeongjo"), QStringLiteral("Batang"), QStringLiteral("Malgun Gothic")});
   f.setPixelSize(pixelSize);
   f.setBold(bold);
   f.setStyleHint(QFont::Serif, QFont::PreferAntialias);
@@ -69,6 +89,10 @@ void applyApplicationStyle() {
   pal.setColor(QPalette::HighlightedText, color::goldLight);
   pal.setColor(QPalette::ToolTipBase, color::parchment);
   pal.setColor(QPalette::ToolTipText, color::ink);
+  // What is off looks off: menu entries, labels and buttons fade to grey.
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(QPalette::Disabled, role, QColor(0x9a, 0x92, 0x86));
+  pal.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
   QApplication::setPalette(pal);
 }
 
@@ -102,6 +126,9 @@ QPushButton {
 }
 QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #180805, stop:1 #4a1710); color: #c9a24c; }
 QPushButton:disabled { color: #c8c2b8; border-color: #a8a298; background: #6f6a63; }
+QPushButton:focus { border: 3px solid #4cf0d0; padding: 1px 10px; }
+QCheckBox:focus, QRadioButton:focus { background: #f3dc8c; border-radius: 3px; }
+QListWidget:focus, QListView:focus, QTreeView:focus, QTableView:focus { border: 2px solid #c9a24c; }
 QScrollBar:vertical { background: #e8dcc0; width: 12px; margin: 0; border-left: 1px solid #c6ae7c; }
 QScrollBar::handle:vertical { background: #8a3a26; min-height: 20px; border-radius: 3px; margin: 2px; }
 QScrollBar:horizontal { background: #e8dcc0; height: 12px; margin: 0; border-top: 1px solid #c6ae7c; }

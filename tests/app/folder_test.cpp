@@ -7,6 +7,7 @@
 
 #include "ui/app_context.h"
 #include "app/folder_window.h"
+#include "gamefiles/game_search.h"
 #include "support/window_test.h"
 #include "support/modal_answerer.h"
 #include "gamefiles/cp949.h"
@@ -55,6 +56,33 @@ void select(QListWidget* list, const QString& text) {
   }
   QFAIL(qPrintable("no item " + text));
 }
+
+// A home folder with Wine prefixes, one game installed in each of two of them.
+struct WineHome {
+  fs::path home;
+  fs::path inWine;   // ~/.wine
+  fs::path inSteam;  // a prefix of Steam's compatibility layer
+  explicit WineHome(const fs::path& at)
+      : home(at / "home"),
+        inWine(home / ".wine/drive_c/Program Files/KOEI/San8"),
+        inSteam(home / ".local/share/Steam/steamapps/compatdata/4000/pfx/drive_c/Games/삼국지8") {
+    ternolk::testing::writeFile(make(inWine) / "SAM8.EXE", {'M', 'Z'});
+    ternolk::testing::writeFile(make(inSteam) / "SAM8.EXE", {'M', 'Z'});
+    // Not the game as the folder window takes it.
+    ternolk::testing::writeFile(make(home / ".wine/drive_c/Other") / "sam8.exe", {'M', 'Z'});
+  }
+  gamefiles::SearchGround ground() const {
+    gamefiles::SearchGround g;
+    g.home = home;
+    return g;
+  }
+  static fs::path make(const fs::path& p) {
+    fs::create_directories(p);
+    return p;
+  }
+};
+
+QString shown(const fs::path& p) { return QDir::toNativeSeparators(QString::fromStdString(p.string())); }
 
 Bytes settingsLine(const std::string& path) {
   Bytes b = *ternolk::cp949::encode(path);
@@ -240,6 +268,87 @@ private slots:
     auto* drives = control<QComboBox>(&w, "드라이브");
     QVERIFY(drives->count() >= 1);
     QVERIFY(s.gamePath().startsWith(drives->currentData().toString()));
+  }
+
+  // The usual places are searched beside the window; what it finds is listed,
+  // and one click chooses a folder exactly as confirming its SAM8.EXE does.
+  void oneClickOnAFoundFolderChoosesIt() {
+    Setup s("SAM8.EXE");
+    WineHome wine(s.dir.path());
+    ui::AppContext ctx;
+    app::FolderWindow w(ctx, nullptr, wine.ground());
+    w.show();
+    auto* found = control<QListWidget>(&w, "찾은 게임 폴더");
+    QVERIFY(found && found->isVisible());
+    QTRY_VERIFY(!w.searching());
+    QCOMPARE(items(found), (QStringList{shown(wine.inWine), shown(wine.inSteam)}));
+    QVERIFY2(control<QLabel>(&w, "찾기상태")->text().contains("2곳"), qPrintable(control<QLabel>(&w, "찾기상태")->text()));
+    // Finding chooses nothing by itself.
+    QVERIFY(ctx.SamPath.empty());
+    QVERIFY(!fs::exists(s.settings));
+
+    ternolk::testing::ModalAnswerer answerer;
+    select(found, shown(wine.inSteam));
+    QVERIFY(!w.isVisible());
+    QVERIFY(answerer.messages.isEmpty());
+    QCOMPARE(ctx.SamPath, wine.inSteam.string());
+    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(wine.inSteam.string()));
+  }
+
+  void keysReachAFoundFolder() {
+    Setup s("SAM8.EXE");
+    WineHome wine(s.dir.path());
+    ui::AppContext ctx;
+    app::FolderWindow w(ctx, nullptr, wine.ground());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(!w.searching());
+    auto* found = control<QListWidget>(&w, "찾은 게임 폴더");
+    // The folder list has the focus; Tab goes on to the files, then the finds.
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(&w, "폴더"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(&w, "파일"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), found);
+    // Moving through the list chooses nothing; Enter chooses.
+    QTest::keyClick(found, Qt::Key_Down);
+    QTest::keyClick(found, Qt::Key_Down);
+    QCOMPARE(found->currentItem()->text(), shown(wine.inSteam));
+    QVERIFY(w.isVisible());
+    QVERIFY(ctx.SamPath.empty());
+    QTest::keyClick(found, Qt::Key_Return);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(ctx.SamPath, wine.inSteam.string());
+    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(wine.inSteam.string()));
+  }
+
+  void aFoundFolderGoneSinceSaysSoAndStoresNothing() {
+    Setup s("SAM8.EXE");
+    WineHome wine(s.dir.path());
+    ui::AppContext ctx;
+    app::FolderWindow w(ctx, nullptr, wine.ground());
+    w.show();
+    QTRY_VERIFY(!w.searching());
+    fs::remove(wine.inWine / "SAM8.EXE");
+    auto* found = control<QListWidget>(&w, "찾은 게임 폴더");
+    ternolk::testing::ModalAnswerer answerer;
+    select(found, shown(wine.inWine));
+    QCOMPARE(answerer.messages.size(), 1);
+    QVERIFY2(answerer.messages[0].contains("더 이상 없습니다"), qPrintable(answerer.messages[0]));
+    QVERIFY(w.isVisible());
+    QVERIFY(ctx.SamPath.empty());
+    QVERIFY(!fs::exists(s.settings));
+    QTRY_COMPARE(items(found), QStringList{shown(wine.inSteam)});
+  }
+
+  void nothingFoundSaysSo() {
+    Setup s("SAM8.EXE");
+    ui::AppContext ctx;
+    app::FolderWindow w(ctx, nullptr, gamefiles::SearchGround{});
+    w.show();
+    QTRY_VERIFY(!w.searching());
+    QCOMPARE(control<QListWidget>(&w, "찾은 게임 폴더")->count(), 0);
+    QVERIFY(control<QLabel>(&w, "찾기상태")->text().contains("찾은 게임 폴더가 없습니다"));
   }
 
   void unwritableSettingsFileStillSetsTheFolder() {

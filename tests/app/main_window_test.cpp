@@ -107,7 +107,7 @@ private slots:
       onModal("게임폴더없음", [&, which](QWidget* w) {
         auto* box = static_cast<QMessageBox*>(w);
         said = box->text();
-        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("아니오"));
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("아니오(&N)"));
         box->button(which)->click();
       });
     };
@@ -307,9 +307,11 @@ private slots:
       key(Qt::Key_Tab);
       order << focused();
     }
-    // 장수 and 도시 are off until a save is open; 세력 and 군단 do nothing.
+    // 장수, 도시 and 세력 are off until a save is open; 군단 is always off.
     QCOMPARE(order, (QStringList{"신장수버튼", "종료버튼", "Image1", "변경기록버튼", "열기버튼"}));
     ctx.openSlotFile(0, 3, 200);
+    key(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("세력버튼"));
     key(Qt::Key_Backtab);
     QCOMPARE(focused(), QStringLiteral("장수버튼"));
     key(Qt::Key_Backtab);

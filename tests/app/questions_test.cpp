@@ -46,8 +46,8 @@ private slots:
       asked = w;
       QCOMPARE(w->windowTitle(), QStringLiteral("종료하시겠습니까?"));
       QCOMPARE(control<QLabel>(w, "Label1")->text(), QStringLiteral("종료하시겠습니까?"));
-      QCOMPARE(control<QPushButton>(w, "OKButton")->text(), QStringLiteral("예"));
-      QCOMPARE(control<QPushButton>(w, "CancelButton")->text(), QStringLiteral("아니오"));
+      QCOMPARE(control<QPushButton>(w, "OKButton")->text(), QStringLiteral("예(&Y)"));
+      QCOMPARE(control<QPushButton>(w, "CancelButton")->text(), QStringLiteral("아니오(&N)"));
       leave(w, Leave::No);
     });
     click(control(&main, "종료버튼"));
@@ -120,7 +120,7 @@ private slots:
     QWidget parent;
     for (const auto& c : cases) {
       onModal("저장대화상자", [&](QWidget* w) {
-        QCOMPARE(control<QPushButton>(w, "취소_버튼")->text(), QStringLiteral("취소"));
+        QCOMPARE(control<QPushButton>(w, "취소_버튼")->text(), QStringLiteral("취소(Esc)"));
         if (*c.how) click(control(w, c.how));
         else w->close();
       });
@@ -146,7 +146,7 @@ private slots:
     ui::showMessage(&parent, QStringLiteral("장수정보"), QStringLiteral("svd_02.sav 파일을 찾을 수 없습니다."),
                     QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel);
     buttons.sort();
-    QCOMPARE(buttons, (QStringList{QStringLiteral("취소"), QStringLiteral("확인")}));
+    QCOMPARE(buttons, (QStringList{QStringLiteral("취소(Esc)"), QStringLiteral("확인")}));
     QCOMPARE(title, QStringLiteral("장수정보"));
     QCOMPARE(sheet, ui::theme::styleSheet());
   }

@@ -195,14 +195,12 @@ TEST_F(CardStore, EveryCardOfARandomRecordComesBackAndTheOthersAreRefusedAtExpor
     for (const auto& [k, v] : cells) ASSERT_TRUE(ng::applyNewGeneralKey(t, *values, fields, k, v)) << k << "=" << v;
     if (t == ng::Table::System) {
       auto r = ng::readSystemRecord(folder, e.record);
-      auto bytes = ng::encodeSystem(*values, *r, fields);
+      auto bytes = ng::saveSystemRecord(folder, {e.record, *r, *values, fields}, "");
       ASSERT_TRUE(bytes) << bytes.error().message;
-      ASSERT_TRUE(ng::writeSystemRecord(folder, e.record, *bytes, ""));
     } else {
       auto r = ng::readScenarioRecord(folder, e.record);
-      auto bytes = ng::encodeScenario(*values, *r, fields);
+      auto bytes = ng::saveScenarioRecord(folder, {e.record, *r, *values, fields}, "");
       ASSERT_TRUE(bytes) << bytes.error().message;
-      ASSERT_TRUE(ng::writeScenarioRecord(folder, e.record, *bytes, ""));
     }
   };
 

@@ -181,12 +181,12 @@ TEST(NewGeneralWords, EditorSavesThroughTheJournalLeaveNoByteUnnamed) {
   NewGeneralValues v = sample();
   auto bytes = newgenerals::encodeSystem(v, *sys);
   ASSERT_TRUE(bytes) << bytes.error().message;
-  ASSERT_TRUE(newgenerals::writeSystemRecord(folder, 4, *bytes, newgenerals::saveDescription(Table::System, 4, "관우")));
+  ASSERT_TRUE(newgenerals::saveSystemRecord(folder, {4, *sys, v, newgenerals::allFields()},
+                                            newgenerals::saveDescription(Table::System, 4, "관우")));
   v.skills[records::buttonOfSkill(25)] = true;
   v.names[0] = "장";
-  auto again = newgenerals::encodeSystem(v, *bytes);
-  ASSERT_TRUE(again);
-  ASSERT_TRUE(newgenerals::writeSystemRecord(folder, 4, *again, newgenerals::saveDescription(Table::System, 4, "장우")));
+  ASSERT_TRUE(newgenerals::saveSystemRecord(folder, {4, *bytes, v, newgenerals::allFields()},
+                                            newgenerals::saveDescription(Table::System, 4, "장우")));
   auto e = newest();
   EXPECT_EQ(e.description, "신장수 4 장우");
   EXPECT_EQ(words.describe(e), (std::vector<std::string>{"신장수 4 장우 · 성 관 → 장", "신장수 4 장우 · 특기 +신산"}));
@@ -202,7 +202,7 @@ TEST(NewGeneralWords, EditorSavesThroughTheJournalLeaveNoByteUnnamed) {
   fields.set(newgenerals::bit(newgenerals::Plain::War)).set(newgenerals::bit(newgenerals::Field::Tactics));
   auto sbytes = newgenerals::encodeScenario(s, *scen, fields);
   ASSERT_TRUE(sbytes) << sbytes.error().message;
-  ASSERT_TRUE(newgenerals::writeScenarioRecord(folder, 12, *sbytes, "시나리오 장수 12"));
+  ASSERT_TRUE(newgenerals::saveScenarioRecord(folder, {12, *scen, s, fields}, "시나리오 장수 12"));
   const auto lines = words.describe(newest());
   const std::string p = "시나리오 장수 12 " + s.names[0] + s.names[1] + " · ";
   auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), p + l) != lines.end(); };

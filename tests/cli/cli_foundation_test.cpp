@@ -362,5 +362,56 @@ TEST(CliSettings, UnreadableSettingsFileIsNamedByEveryCommand) {
   testing::unsetEnv("TERNOLK_SETTINGS");
 }
 
+// A name that is no game folder is said as such, naming it, and gets no
+// change history of its own (no history folder, no write.lock).
+TEST(CliSettings, NoGameFolderIsSaidAsSuchAndLeavesNoHistoryBehind) {
+  TempDir dir, data;
+  setEnv("XDG_DATA_HOME", data.path());
+  testing::writeFile(dir / "notes.txt", Bytes{'h', 'i'});
+  std::filesystem::create_directory(dir / "게임");
+  std::filesystem::create_directory(dir / "empty");
+  const auto settings = dir / "_Sam_.tmx";
+  struct Case {
+    const char* what;
+    std::string settingsLine;  // bytes of the settings file's line; empty: --game names the folder
+    std::string game;
+    std::string shown;  // the folder the message names
+  };
+  const std::string file = (dir / "notes.txt").string();
+  const Case cases[] = {
+      {"--game names a file", "", file, file},
+      {"the settings line names a file", file, "", file},
+#ifndef _WIN32  // (Windows' settings line is its own matter)
+      // UTF-8 bytes of an existing folder read as CP949 name another, absent folder.
+      {"a UTF-8 settings line", (dir / "게임").string(), "", dir.path().string() + "/"},
+#endif
+      {"a folder without the game's files", "", (dir / "empty").string(), (dir / "empty").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> prefix;
+    if (!c.game.empty()) prefix = {"--game", c.game};
+    else {
+      testing::writeFile(settings, Bytes(c.settingsLine.begin(), c.settingsLine.end()));
+      setEnv("TERNOLK_SETTINGS", settings);
+    }
+    auto with = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), prefix.begin(), prefix.end());
+      return runCli(args);
+    };
+    for (const auto& args : std::vector<std::vector<std::string>>{{"general", "set", "--slot", "1", "5", "loyalty=1"},
+                                                                 {"history", "undo", "1"},
+                                                                 {"slots", "--json"}}) {
+      const auto r = with(args);
+      EXPECT_EQ(r.exitCode, 1) << args[0] << r.err;
+      EXPECT_NE(r.err.find("게임 폴더가 아닙니다: " + c.shown), std::string::npos) << args[0] << r.err;
+      EXPECT_EQ(r.err.find("D_sce.s8"), std::string::npos) << r.err;
+      EXPECT_TRUE(std::filesystem::is_empty(data.path())) << args[0];
+    }
+    unsetEnv("TERNOLK_SETTINGS");
+  }
+  unsetEnv("XDG_DATA_HOME");
+}
+
 }  // namespace
 }  // namespace ternolk::testing

@@ -139,6 +139,9 @@ TEST_F(Compare, SkillsAndTacticsReadAsTheHistoryWritesThem) {
   EXPECT_NE(words.find(" 0 → 6"), std::string::npos) << words;
 }
 
+// The originals are read through the folder's own lookup (no folder of links,
+// which Windows does not allow an ordinary user): whatever the letter case
+// asked, and nothing can be written through it.
 TEST_F(Compare, OriginalFolderReadsKeptOriginalsAndLeavesEveryFileAlone) {
   const auto slot = Slot::fromNumber(1);
   const Bytes saved = testing::readFile(other.path() / "svd_00.sav");
@@ -147,21 +150,29 @@ TEST_F(Compare, OriginalFolderReadsKeptOriginalsAndLeavesEveryFileAlone) {
   set(tables::generalModule(), slot, 7, {{"charm", "1"}});
   const Bytes changed = testing::readFile(other.path() / "svd_00.sav");
   ASSERT_NE(changed, saved);
-  fs::path dir;
   {
     const gamefiles::GameFolder folder(other.path());
     auto o = OriginalFolder::make(folder, tables::generalModule().files(slot), [&](const std::string& file) {
       return file == "svd_00.sav" ? std::optional(kept.path() / file) : std::nullopt;
     });
     ASSERT_TRUE(o) << o.error().message;
-    dir = (*o)->folder().root();
+    EXPECT_EQ((*o)->folder().root(), other.path());
     EXPECT_EQ((*o)->replaced(), std::vector<std::string>{"svd_00.sav"});
     auto d = compareKind(tables::generalModule(), {folder, slot}, {(*o)->folder(), slot});
     ASSERT_TRUE(d);
     ASSERT_EQ(d->size(), 1u);
     EXPECT_EQ(d->front().key, 7);
+    const auto& originals = (*o)->folder();
+    EXPECT_EQ(originals.find("SVD_00.SAV"), kept.path() / "svd_00.sav");
+    EXPECT_EQ(originals.find("D_sce.s8"), folder.find("D_sce.s8"));
+    EXPECT_EQ(originals.readAll("svd_00.sav").value(), saved);
+    for (const char* name : {"svd_00.sav", "D_sce.s8"}) {
+      EXPECT_FALSE(originals.write(name, 0, Bytes{0xEE})) << name;
+      EXPECT_FALSE(originals.replaceWhole(name, *originals.readAll(name), {})) << name;
+    }
+    EXPECT_FALSE(originals.writeScratch("_pic1_.bmp", 0, Bytes{1}));
+    EXPECT_FALSE(fs::exists(other.path() / "_pic1_.bmp"));
   }
-  EXPECT_FALSE(fs::exists(dir));
   EXPECT_EQ(testing::readFile(other.path() / "svd_00.sav"), changed);
   EXPECT_EQ(testing::readFile(kept.path() / "svd_00.sav"), saved);
 

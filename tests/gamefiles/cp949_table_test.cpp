@@ -9,7 +9,7 @@
 
 #include "gamefiles/cp949.h"
 
-#if __has_include(<iconv.h>)
+#if !defined(_WIN32) && __has_include(<iconv.h>)
 #include <iconv.h>
 #define TERNOLK_TEST_ICONV 1
 #endif

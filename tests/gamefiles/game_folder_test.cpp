@@ -104,5 +104,52 @@ TEST(GameFolder, ScratchFilesMayBeCreatedAndExtended) {
   EXPECT_EQ(testing::readFile(dir / "_pic1_.bmp"), (Bytes{1, 0, 9, 9}));
 }
 
+// Two names of the game that reach one file: a write through either would
+// change the other unseen (svd_sys.sav's new generals landing in D_sce.s8, slot
+// 1's save changing slot 2's). Refused naming both, both files as they were.
+TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
+  struct Case {
+    const char* what;
+    const char* target;  // the file that exists
+    const char* link;    // the name made to reach it
+    const char* written;
+    bool hard;
+  };
+  const Case cases[] = {
+      {"hard link between two saves", "svd_01.sav", "svd_00.sav", "svd_00.sav", true},
+#ifndef _WIN32  // symbolic links need privileges there
+      {"symbolic link, write through the link", "D_sce.s8", "svd_sys.sav", "svd_sys.sav", false},
+      {"symbolic link, write to its target", "D_sce.s8", "svd_sys.sav", "D_sce.s8", false},
+      {"link in another letter case", "SVD_01.SAV", "Svd_00.Sav", "svd_01.sav", false},
+      {"scratch bitmap linked to a game file", "G_MAINDY.S8", "_pic1_.bmp", "_pic1_.bmp", false},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const Bytes original(64, 7);
+    testing::writeFile(dir / c.target, original);
+    if (c.hard) fs::create_hard_link(dir / c.target, dir / c.link);
+    else fs::create_symlink(c.target, dir / c.link);
+    GameFolder folder(dir.path());
+    const bool scratch = std::string_view(c.written) == "_pic1_.bmp";
+    const Status st = scratch ? folder.writeScratch(c.written, 0, Bytes{1, 2}) : folder.write(c.written, 0, Bytes{1, 2});
+    ASSERT_FALSE(st);
+    EXPECT_NE(st.error().message.find(c.target), std::string::npos) << st.error().message;
+    EXPECT_NE(st.error().message.find(c.link), std::string::npos) << st.error().message;
+    EXPECT_EQ(testing::readFile(dir / c.target), original);
+    if (scratch) continue;
+    EXPECT_FALSE(folder.replaceWhole(c.target, Bytes(64, 1), WriteNote{}));
+    EXPECT_EQ(testing::readFile(dir / c.target), original);
+  }
+#ifndef _WIN32
+  // A link from outside the folder to one game file alone is just that file.
+  TempDir dir, elsewhere;
+  testing::writeFile(elsewhere / "scenario.bin", Bytes(64, 7));
+  fs::create_symlink(elsewhere / "scenario.bin", dir / "D_sce.s8");
+  EXPECT_TRUE(GameFolder(dir.path()).write("D_sce.s8", 0, Bytes{1, 2}));
+#endif
+}
+
 }  // namespace
 }  // namespace ternolk::gamefiles

@@ -46,6 +46,10 @@ const Case kCases[] = {
     // Letters alone or in capitals by their names; words as Korean writes
     // them (skill 스킬, item 아이템, year 이어, status 스테이터스).
     {"L", "을", "이", "은", "로"},
+    {"세력 R", "을", "이", "은", "로"},  // 알
+    {"r", "을", "이", "은", "로"},
+    {"AR", "을", "이", "은", "로"},
+    {"car", "를", "가", "는", "로"},  // a final r in a word is silent (카)
     {"x", "를", "가", "는", "로"},
     {"CSV", "를", "가", "는", "로"},
     {"HTML", "을", "이", "은", "로"},

@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
 
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_header.h"
@@ -96,6 +101,46 @@ TEST(SaveHeader, SummariesOfExistingMissingAndUnreadableSlots) {
     EXPECT_TRUE(all[k - 1].exists);
     EXPECT_FALSE(all[k - 1].readable);
   }
+}
+
+// The open-save window's time of a save: 12 o'clock is 12 on both sides of
+// noon (오후 12시 is noon, 오전 12시 midnight), never 0; with a fixed time zone.
+TEST(SaveHeader, TheSavesTimeReadsAsAClockOnTheWallDoes) {
+  testing::FixtureFolder fx;
+  fx.writeScenario();
+  fx.writeSave(0);
+  const char* tz = std::getenv("TZ");
+  const std::string oldTz = tz ? tz : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  struct Case {
+    int hour, minute, second;
+    const char* time;
+  };
+  const Case cases[] = {
+      {12, 30, 0, "오후 12:30:00"}, {0, 15, 0, "오전 12:15:00"}, {0, 0, 0, "오전 12:00:00"},  {11, 59, 59, "오전 11:59:59"},
+      {13, 5, 9, "오후 1:05:09"},   {23, 59, 59, "오후 11:59:59"}, {1, 0, 0, "오전 1:00:00"},
+  };
+  GameFolder folder(fx.path());
+  auto lists = loadNameLists(folder);
+  for (const auto& c : cases) {
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 4;
+    tm.tm_hour = c.hour;
+    tm.tm_min = c.minute;
+    tm.tm_sec = c.second;
+    const std::time_t t = timegm(&tm);
+    const struct timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, fx.file("svd_00.sav").c_str(), times, 0), 0);
+    const auto s = FileHeaderLoad(folder, lists, *Slot::fromNumber(1));
+    EXPECT_EQ(s.time, c.time) << c.hour << ":" << c.minute;
+    EXPECT_EQ(s.date, "26-12-04");
+  }
+  if (tz) setenv("TZ", oldTz.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 TEST(SaveHeader, SeparatorPlayerShowsTheFillerName) {

@@ -163,8 +163,15 @@ TEST_F(CliHistory, WithoutAHomeNothingIsWrittenAndNoHistoryLandsInTheCurrentFold
     EXPECT_NE(r.err.find("변경 기록을 둘 폴더를 찾을 수 없어 쓰지 않았습니다"), std::string::npos) << r.err;
     EXPECT_EQ(file(), original);
 #endif
-    // Reading needs no history: it still works.
+    // Reading needs no history: it still works, and finds none (on Windows the one written above).
     EXPECT_EQ(run({"general", "show", "--slot", "3", "42"}).exitCode, 0);
+    const auto h = run({"history", "--json"});
+    EXPECT_EQ(h.exitCode, 0) << h.err;
+#ifdef _WIN32
+    EXPECT_FALSE(json::parse(h.out).empty());
+#else
+    EXPECT_EQ(json::parse(h.out).size(), 0u);
+#endif
     EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << (xdg ? xdg : "unset");
   }
   std::filesystem::current_path(oldCwd);

@@ -26,6 +26,33 @@ TEST(Describers, NamedBytesGiveWordsAndTheRestIsListedByOffset) {
                                              "바이트 100: 01 → 02"}));
 }
 
+// What no describer named is listed by its first and last offset; up to eight
+// bytes in hex, a longer run as a count. A named range ends where it ends.
+TEST(Describers, UnnamedRunsByTheirOffsetsInHexUpToEightBytes) {
+  struct Case {
+    std::uint64_t from, to;  // changed offsets, inclusive
+    bool name10to12;          // bytes 10, 11 and 12 named
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {10, 13, true, {"바이트 13: 00 → 01"}},
+      {9, 13, true, {"바이트 9: 00 → 01", "바이트 13: 00 → 01"}},
+      {10, 12, true, {}},
+      {5, 5, false, {"바이트 5: 00 → 01"}},
+      {5, 6, false, {"바이트 5~6: 00 00 → 01 01"}},
+      {0, 7, false, {"바이트 0~7: 00 00 00 00 00 00 00 00 → 01 01 01 01 01 01 01 01"}},
+      {0, 8, false, {"바이트 0~8: 9바이트 바뀜"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + "~" + std::to_string(c.to));
+    Bytes before(20, 0), after(20, 0);
+    for (auto i = c.from; i <= c.to; ++i) after[i] = 1;
+    ChangeWords words;
+    if (c.name10to12) words.named(10, 13);
+    EXPECT_EQ(unnamedChanges(AreaChange{"f", 0, before, after}, words, 5), c.lines);
+  }
+}
+
 TEST(Describers, ManyScatteredChangesAreCut) {
   Bytes before(100, 0), after(100, 0);
   for (int i = 0; i < 100; i += 2) after[i] = 1;

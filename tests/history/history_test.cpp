@@ -11,6 +11,7 @@
 #include "gamefiles/save_map.h"
 #include "history/history.h"
 #include "history/journal.h"
+#include "platform/text_path.h"
 #include "history/sqlite_db.h"
 #include "support/test_support.h"
 
@@ -126,6 +127,41 @@ TEST_F(HistoryTest, UndoUnderALaterOverlappingChangeIsRefusedUntilTheLaterOneIsU
   Bytes expected = original;
   expected[100] = 7;
   EXPECT_EQ(readFile(game.file(kSlot)), expected);
+}
+
+// A save writes a record's whole area. Its undo puts back only the bytes it
+// changed: another program's change elsewhere in the record, and a later save
+// of another field of it, stay; a change of the same byte stops the undo.
+TEST_F(HistoryTest, UndoPutsBackOnlyTheBytesTheEntryChanged) {
+  const auto g42 = gamefiles::save::generalOffset(42);
+  auto recordNow = [&] {
+    const Bytes file = readFile(game.file(kSlot));
+    return Bytes(file.begin() + g42, file.begin() + g42 + 88);
+  };
+  Bytes loyalty = recordNow();
+  loyalty[10] = static_cast<std::uint8_t>(original[kLoyalty] ^ 0x21);
+  ASSERT_TRUE(folder().write(kSlot, g42, loyalty, "충성"));
+  const auto id = entries()[0].id;
+  testing::patchFile(game.file(kSlot), g42 + 38, Bytes{1, 0});  // another program: 명성
+  Bytes war = recordNow();
+  war[2] = static_cast<std::uint8_t>(war[2] ^ 0x11);
+  ASSERT_TRUE(folder().write(kSlot, g42, war, "무력"));  // a later save of another field
+  const Bytes before = readFile(game.file(kSlot));
+
+  EXPECT_EQ(history().checkUndo(id).state, UndoState::Ready) << history().checkUndo(id).message;
+  ASSERT_TRUE(history().undo(id));
+  Bytes expected = before;
+  expected[kLoyalty] = original[kLoyalty];
+  EXPECT_EQ(readFile(game.file(kSlot)), expected);
+
+  // Redone, then the same byte changed by another program: refused, nothing written.
+  ASSERT_TRUE(folder().write(kSlot, g42, loyalty, "충성"));
+  const auto again = entries()[0].id;
+  testing::patchFile(game.file(kSlot), kLoyalty, Bytes{3});
+  const Bytes outside = readFile(game.file(kSlot));
+  EXPECT_EQ(history().checkUndo(again).state, UndoState::ChangedOutside);
+  EXPECT_FALSE(history().undo(again));
+  EXPECT_EQ(readFile(game.file(kSlot)), outside);
 }
 
 TEST_F(HistoryTest, UndoOverBytesChangedOutsideIsRefusedUnlessTheUserAgreed) {
@@ -374,6 +410,42 @@ TEST_F(HistoryTest, ASecondWriterWaitsBrieflyThenIsToldAndWritesNothing) {
   EXPECT_TRUE(folder().withJournal(&other).write(kSlot, kLoyalty, Bytes{2}));
 }
 
+// One game folder, however the user spelled it (a trailing separator; on
+// Windows the letter case and either separator), has one history and one
+// lock; and a file asked for in another letter case is recorded under the
+// name it has on disk.
+TEST_F(HistoryTest, OneFolderWhateverItsSpellingHasOneHistoryAndOneLock) {
+  std::vector<fs::path> spellings = {game.path() / "", game.path() / "." / "", game.path() / "sub" / ".."};
+#ifdef _WIN32
+  std::string upper = platform::utf8Path(game.path());
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  spellings.push_back(platform::pathFromUtf8(upper + "\\"));
+  spellings.push_back(platform::pathFromUtf8(upper + "/"));
+#endif
+  fs::create_directory(game.path() / "sub");
+  Journal other;  // another program
+  other.setLockWait(std::chrono::milliseconds(100));
+  for (const auto& spelling : spellings) {
+    EXPECT_EQ(storeKey(spelling), storeKey(game.path())) << spelling;
+    EXPECT_EQ(GameFolder(spelling).key(), GameFolder(game.path()).key()) << spelling;
+    gamefiles::WriteLock held(folder());
+    ASSERT_TRUE(held.status());
+    auto st = GameFolder(spelling).withJournal(&other).write(kSlot, kLoyalty, Bytes{7});
+    ASSERT_FALSE(st) << spelling;
+    EXPECT_EQ(st.error().kind, ErrorKind::Busy) << spelling;
+  }
+  EXPECT_EQ(readFile(game.file(kSlot)), original);
+
+  const auto found = folder().find("SVD_02.SAV");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->filename(), fs::path(kSlot));
+  ASSERT_TRUE(GameFolder(game.path() / "", session).write("SVD_02.SAV", kLoyalty, Bytes{9}));
+  const auto all = entries();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].file, kSlot);
+  EXPECT_EQ(History(other, GameFolder(spellings.back())).entries()->size(), 1u);
+}
+
 // Two files written as one change: one undo puts both back, as one group.
 TEST_F(HistoryTest, AGroupOfTwoFilesIsUndoneAsOne) {
   game.writeScenario();
@@ -414,6 +486,29 @@ TEST_F(HistoryTest, AnAreaThatOnlyTouchesAnotherIsNoLaterChangeOfIt) {
   const auto check = history().checkUndo(first);
   EXPECT_EQ(check.state, UndoState::ChangedOutside) << check.message;
   EXPECT_TRUE(check.later.empty());
+}
+
+// A later change that was itself undone cancels out with its undo: what stands
+// between #1 and its undo is then only what another program wrote, and that is
+// what the refusal names, not the undo (#3) as a change to undo first.
+TEST_F(HistoryTest, AnUndoneLaterChangeIsNotBlamedForAnOutsideChange) {
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{50}, "첫째"));
+  ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{60}, "둘째"));
+  const auto first = entries()[1].id, second = entries()[0].id;
+  ASSERT_TRUE(history().undo(second));
+  const auto third = entries()[0].id;
+  ASSERT_EQ(entries()[0].undoOf, second);
+  EXPECT_EQ(history().checkUndo(first).state, UndoState::Ready);  // #2 and #3 cancel out
+
+  testing::patchFile(game.file(kSlot), kLoyalty, Bytes{12});  // another program
+  const auto check = history().checkUndo(first);
+  EXPECT_EQ(check.state, UndoState::ChangedOutside) << check.message;
+  EXPECT_TRUE(check.later.empty());
+  EXPECT_NE(check.message.find("다른 프로그램"), std::string::npos) << check.message;
+  EXPECT_EQ(check.message.find("#" + std::to_string(third)), std::string::npos) << check.message;
+  const Bytes outside = readFile(game.file(kSlot));
+  EXPECT_FALSE(history().undo(first));
+  EXPECT_EQ(readFile(game.file(kSlot)), outside);
 }
 
 // Permission to overwrite what another program changed is no permission to
@@ -477,6 +572,26 @@ TEST_F(HistoryTest, AWriteThatFailsAfterItsEntryBeganLeavesNoPendingEntry) {
   ASSERT_TRUE(unfinished);
   EXPECT_TRUE(unfinished->empty());
   EXPECT_EQ(entries().size(), 1u);
+  EXPECT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "다시"));
+}
+
+// The system refusing to put the bytes on the disk fails the write, and the
+// bytes before are put back: a write is only done once it is on the disk.
+TEST_F(HistoryTest, AWriteWhoseSyncFailsFailsAndPutsTheBytesBack) {
+  ASSERT_TRUE(folder().write(kSlot, 100, Bytes{1}, "앞서"));
+  const Bytes before = readFile(game.file(kSlot));
+  setenv("TERNOLK_TEST_FAIL_AT", "sync", 1);
+  auto st = folder().write(kSlot, kLoyalty, Bytes{99}, "디스크에 닿지 못할 쓰기");
+  unsetenv("TERNOLK_TEST_FAIL_AT");
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().message.find(kSlot), std::string::npos) << st.error().message;
+  EXPECT_EQ(readFile(game.file(kSlot)), before);
+  // Nothing of it counts as done: no entry but the first one is done.
+  auto all = entries();
+  for (const auto& e : all) {
+    if (e.description == "앞서") continue;
+    EXPECT_NE(e.state, "done") << e.description;
+  }
   EXPECT_TRUE(folder().write(kSlot, kLoyalty, Bytes{99}, "다시"));
 }
 

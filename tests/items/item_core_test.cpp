@@ -209,10 +209,13 @@ TEST_F(ItemFiles, PositionsOutsideTheListAreRefusedAndWriteNothing) {
     auto read = readItem(folder(), position);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().message, says);
-    auto written = writeItem(folder(), position, *last);
+    ItemChanges power;
+    power.power = 5;
+    const ItemEdit edit{position, *last, power};
+    auto written = saveItems(folder(), std::span<const ItemEdit>(&edit, 1), "");
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().message, says);
-    auto saved = saveDefinition(folder(), nullptr, position, *last, std::nullopt);
+    auto saved = saveDefinition(folder(), nullptr, edit, std::nullopt);
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().kind, ErrorKind::Range);
   }

@@ -172,6 +172,36 @@ private slots:
     QCOMPARE(answerer.questions, 0);
   }
 
+  // Another program gives item 90 to someone else, and item 91 too, while the
+  // window shows item 90: 저장 asks, naming the owner with both values; 아니오
+  // writes nothing, 예 writes item 90's owner alone and keeps item 91's.
+  void itemWindowAsksAboutAnOwnerAnotherProgramChanged() {
+    fx->setItem(10, {90, "단검", 1, 3, 0, 2, 255, 0, 0});
+    fx->setOwner(90, 300);
+    ItemWindow w(*ctx, 77);
+    w.show();
+    choose(control<QComboBox>(w, "아이템리스트_콤보"), 10);
+    fx->setOwner(90, 5);  // another program
+    fx->setOwner(91, 6);
+    const Bytes theirs = readFile(fx->saveFile());
+    {
+      ModalAnswerer no;
+      click(control(w, "저장_버튼"));
+      QTRY_COMPARE(no.messages.size(), 1);
+      QVERIFY2(no.messages[0].contains(QStringLiteral("아이템 90 소유: 파일 5, 고친 값 77")), qPrintable(no.messages[0]));
+    }
+    QCOMPARE(readFile(fx->saveFile()), theirs);
+    {
+      ModalAnswerer yes;
+      yes.yes = true;
+      click(control(w, "저장_버튼"));
+      QTRY_COMPARE(yes.messages.size(), 1);
+    }
+    Bytes expected = theirs;
+    putI16(expected, gamefiles::save::itemOwnerOffset(90), 77);
+    QCOMPARE(readFile(fx->saveFile()), expected);
+  }
+
   void itemWindowReportsAReadOnlySaveAndWritesNothing() {
     const Bytes save = readFile(fx->saveFile());
     ItemWindow w(*ctx, 77);
@@ -247,6 +277,36 @@ private slots:
     QTRY_COMPARE(answerer.messages.size(), 1);
     QVERIFY(answerer.messages.first().contains(QStringLiteral("능력")));
     QCOMPARE(readFile(fx->scenarioFile()), scenario);
+  }
+
+  // Another program changes the power and the name of the item on show while
+  // the user types a power: 저장 asks about 능력 alone; 예 writes the power
+  // over the record as the file holds it, so the other program's name stays.
+  void definitionSaveKeepsAnotherProgramsFieldAndAsksAboutTheOneTyped() {
+    auto w = openDefinitions();
+    typeInto(control<QLineEdit>(*w, "아이템파워"), QStringLiteral("9"));
+    const auto at = recordOffset(0);
+    ternolk::testing::patchFile(fx->scenarioFile(), at + kPowerOffset, Bytes{44});  // another program
+    ternolk::testing::patchFile(fx->scenarioFile(), at + kNameOffset, Bytes{'A', 'x', 0});
+    const Bytes theirs = readFile(fx->scenarioFile());
+    {
+      ModalAnswerer no;
+      click(control(*w, "저장_버튼"));
+      QTRY_COMPARE(no.messages.size(), 1);
+      QVERIFY2(no.messages[0].contains(QStringLiteral("아이템 0 능력: 파일 44, 고친 값 9")), qPrintable(no.messages[0]));
+      QVERIFY(!no.messages[0].contains(QStringLiteral("이름")));
+    }
+    QCOMPARE(readFile(fx->scenarioFile()), theirs);
+    {
+      ModalAnswerer yes;
+      yes.yes = true;
+      click(control(*w, "저장_버튼"));
+      QTRY_COMPARE(yes.messages.size(), 1);
+    }
+    Bytes expected = theirs;
+    expected[at + kPowerOffset] = 9;
+    QCOMPARE(readFile(fx->scenarioFile()), expected);
+    QCOMPARE(control<QLineEdit>(*w, "아이템이름")->text(), QStringLiteral("Ax"));
   }
 
   void unchangedItemClosesWithoutAQuestion() {

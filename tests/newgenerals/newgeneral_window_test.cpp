@@ -145,6 +145,38 @@ private slots:
     QCOMPARE(int(after[r2 + 37]), 88);
   }
 
+  // Another program changes 무력 and 지력 of the record on show while the user
+  // types 지력: 저장 asks about 지력 alone; 아니오 writes nothing, 예 writes
+  // 지력 (and its second copy) over the record as the file holds it, so the
+  // other program's 무력 stays.
+  void aSaveKeepsAnotherProgramsFieldAndAsksAboutTheOneTyped() {
+    auto w = open();
+    choose(list(*w), 600);
+    typeInto(box(*w, "능력치", 2), QStringLiteral("61"));
+    const auto r2 = systemOffset(2);
+    newgenerals::testfx::setSystemBytes(*fx, 2, 62, {11, 12});  // another program: 무력, 지력
+    const Bytes theirs = sys();
+    {
+      ModalAnswerer no;
+      click(control<ui::PictureButton>(*w, "저장_버튼"));
+      QTRY_COMPARE(no.messages.size(), 1);
+      QVERIFY2(no.messages[0].contains(QStringLiteral("신장수 2 지력: 파일 12, 고친 값 61")), qPrintable(no.messages[0]));
+      QVERIFY(!no.messages[0].contains(QStringLiteral("무력")));
+    }
+    QCOMPARE(sys(), theirs);
+    {
+      ModalAnswerer yes;
+      yes.yes = true;
+      click(control<ui::PictureButton>(*w, "저장_버튼"));
+      QTRY_COMPARE(yes.messages.size(), 1);
+    }
+    Bytes expected = theirs;
+    expected[r2 + 63] = 61;
+    expected[r2 + 38] = 61;
+    QCOMPARE(sys(), expected);
+    QCOMPARE(box(*w, "능력치", 1)->text(), QStringLiteral("11"));
+  }
+
   void valueBoxesFollowTheirRules() {
     auto w = open();
     typeInto(box(*w, "능력치", 1), QStringLiteral("150"));

@@ -33,7 +33,7 @@ using testing::TempDir;
 class ScopedEnv {
 public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    old_ = environment(name);
     set(value);
   }
   ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
@@ -43,7 +43,8 @@ public:
 private:
   void set(const char* value) {
 #ifdef _WIN32
-    _putenv_s(name_.c_str(), value ? value : "");
+    // Wide: the values are UTF-8 text (an empty one removes the variable).
+    _wputenv_s(pathFromUtf8(name_).c_str(), pathFromUtf8(value ? value : "").c_str());
 #else
     if (value) ::setenv(name_.c_str(), value, 1);
     else ::unsetenv(name_.c_str());
@@ -70,6 +71,44 @@ TEST(TextPath, KoreanNamesSurviveTheRoundTripAndReachTheSameFile) {
   EXPECT_EQ(utf8Path(pathFromUtf8("게임/svd_00.sav").parent_path()), "게임");
 }
 
+// One text for every spelling of a folder that the file system treats alike.
+TEST(TextPath, ComparablePathsOfOneFolderAreEqual) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+#ifdef _WIN32
+      {"C:\\Games\\삼국지8\\", "c:/games/삼국지8", true},
+      {"C:\\Games\\SAM8", "C:\\GAMES\\sam8\\\\", true},
+      {"C:\\", "c:\\", true},
+      {"C:\\Games\\a", "C:\\Games\\b", false},
+#else
+      {"/games/삼국지8/", "/games/삼국지8", true},
+      {"/games/sam8//", "/games/sam8", true},
+      {"/games/SAM8", "/games/sam8", false},  // two folders here
+      {"/", "/", true},
+#endif
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(comparablePath(pathFromUtf8(c.a)) == comparablePath(pathFromUtf8(c.b)), c.same) << c.a << " " << c.b;
+#ifndef _WIN32
+  EXPECT_EQ(comparablePath("/"), "/");
+  EXPECT_EQ(comparablePath("/games/sam8/"), "/games/sam8");
+#endif
+}
+
+// The name as the folder lists it, whatever the letter case asked.
+TEST(TextPath, NameOnDiskKeepsTheFoldersSpelling) {
+  TempDir dir;
+  testing::writeFile(dir / "SVD_00.SAV", Bytes{1});
+  EXPECT_EQ(nameOnDisk(dir / "SVD_00.SAV"), dir / "SVD_00.SAV");
+#ifdef _WIN32
+  EXPECT_EQ(nameOnDisk(dir / "svd_00.sav").filename(), fs::path("SVD_00.SAV"));
+#endif
+  EXPECT_EQ(nameOnDisk(dir / "missing"), dir / "missing");
+}
+
 TEST(Environment, EmptyIsUnset) {
   {
     ScopedEnv v("TERNOLK_PLATFORM_TEST", "값");
@@ -88,15 +127,23 @@ TEST(Places, OnlyAbsoluteFoldersCount) {
   TempDir dir;
   const std::string home = utf8Path(dir.path() / "home");
   const std::string data = utf8Path(dir.path() / "data");
+#ifdef _WIN32
+  // The user's folder is %LOCALAPPDATA%; XDG_DATA_HOME still counts first.
+  const char* homeVariable = "LOCALAPPDATA";
+  const fs::path below = "Ternolk";
+#else
+  const char* homeVariable = "HOME";
+  const fs::path below = fs::path(".local") / "share" / "ternolk";
+#endif
   const struct {
     const char* xdgData;
     const char* home;
     std::optional<fs::path> want;
   } cases[] = {
       {data.c_str(), home.c_str(), fs::path(data) / "ternolk"},
-      {nullptr, home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
-      {"", home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
-      {"rel/data", home.c_str(), fs::path(home) / ".local" / "share" / "ternolk"},
+      {nullptr, home.c_str(), fs::path(home) / below},
+      {"", home.c_str(), fs::path(home) / below},
+      {"rel/data", home.c_str(), fs::path(home) / below},
       {data.c_str(), nullptr, fs::path(data) / "ternolk"},
 #ifndef _WIN32
       {nullptr, nullptr, std::nullopt},
@@ -106,7 +153,7 @@ TEST(Places, OnlyAbsoluteFoldersCount) {
   };
   for (const auto& c : cases) {
     ScopedEnv x("XDG_DATA_HOME", c.xdgData);
-    ScopedEnv h("HOME", c.home);
+    ScopedEnv h(homeVariable, c.home);
     EXPECT_EQ(dataFolder(), c.want) << (c.xdgData ? c.xdgData : "-") << " " << (c.home ? c.home : "-");
   }
 }

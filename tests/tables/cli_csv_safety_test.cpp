@@ -146,17 +146,15 @@ TEST_F(CliCsvSafety, ExportReplacesAFileWholeOrNotAtAll) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 #endif
 
-  // A read-only file is not replaced behind its mode (on Windows: its read-only attribute).
+  // A read-only file is not replaced behind its mode (on Windows: its
+  // read-only attribute), whoever runs the export: the superuser included,
+  // whom the system's own check lets through.
   writeText("ro.csv", "keep");
   fs::permissions(path("ro.csv"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-#ifdef _WIN32
-  const bool refusedToUs = true;
-#else
-  const bool refusedToUs = ::access(path("ro.csv").c_str(), W_OK) != 0;  // not when the tests run as root
-#endif
-  if (refusedToUs) {
+  {
     auto r = run({"general", "export", "--slot", "3", path("ro.csv")});
     EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("ro.csv"), std::string::npos) << r.err;
     EXPECT_EQ(testing::readFile(path("ro.csv")), Bytes({'k', 'e', 'e', 'p'}));
   }
 }

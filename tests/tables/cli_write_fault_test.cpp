@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/cli_runner.h"
+#include "gamefiles/save_map.h"
 #include "generals/general_fixture.h"
 
 namespace ternolk::tables {
@@ -53,6 +54,9 @@ protected:
   }
   // A shell command that writes one byte into the save, as the game would (no lock).
   std::string patchCommand(std::uint64_t offset, std::uint8_t value) const {
+    return patchCommand(g.saveFile(), offset, value);
+  }
+  static std::string patchCommand(const std::filesystem::path& file, std::uint64_t offset, std::uint8_t value) {
 #ifdef _WIN32
     // Windows' shell has no printf or dd: the tests' holder program writes the byte.
     auto quoted = [](const std::filesystem::path& p) {
@@ -60,12 +64,12 @@ protected:
       return "\"" + std::string(text.begin(), text.end()) + "\"";
     };
     // cmd.exe /c drops the first and the last quote of a line that begins with one.
-    return "\"" + quoted(TERNOLK_HOLDER) + " patch " + quoted(g.saveFile()) + " " + std::to_string(offset) + " " +
+    return "\"" + quoted(TERNOLK_HOLDER) + " patch " + quoted(file) + " " + std::to_string(offset) + " " +
            std::to_string(value) + "\"";
 #endif
     char octal[8];
     std::snprintf(octal, sizeof octal, "\\%03o", value);
-    return "printf '" + std::string(octal) + "' | dd of=" + testing::shellQuote(g.saveFile().string()) +
+    return "printf '" + std::string(octal) + "' | dd of=" + testing::shellQuote(file.string()) +
            " bs=1 seek=" + std::to_string(offset) + " conv=notrunc 2>/dev/null";
   }
   json history() {
@@ -113,6 +117,44 @@ TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) 
   EXPECT_EQ(testing::readFile(g.saveFile())[record + 10], 77);
 }
 
+// The other program wrote, between the command's read and its write, the very
+// value the command writes: nothing of theirs would be lost, so the command
+// succeeds and the byte holds the value both meant.
+TEST_F(CliWriteFaults, AnotherProgramWritingTheSameValueFirstIsNoConflict) {
+  writeText("c.csv", "number,loyalty\r\n42,77\r\n");
+  const auto loyalty = save::generalOffset(42) + 10;
+  const auto power = gamefiles::scenario::kItems + gamefiles::scenario::kItemSize * 3 + 17;
+  const std::filesystem::path scenario = g.fx.file("D_sce.s8");
+  // Writes checked against the bytes they name, and a write checked against
+  // the bytes the command remembers reading (item set).
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::filesystem::path file;
+    std::uint64_t offset;
+  } cases[] = {
+      {"set", {"general", "set", "--slot", "3", "42", "loyalty=77"}, g.saveFile(), loyalty},
+      {"set --where", {"general", "set", "--slot", "3", "--where", "number=42", "loyalty=77"}, g.saveFile(), loyalty},
+      {"import", {"general", "import", "--slot", "3", path("c.csv")}, g.saveFile(), loyalty},
+      {"item set", {"item", "set", "3", "power=77"}, scenario, power},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes before = testing::readFile(c.file);
+    ASSERT_NE(before[c.offset], 77);
+    testing::CliRun r;
+    {
+      Env env{{"TERNOLK_TEST_RUN_AT", "write"}, {"TERNOLK_TEST_RUN", patchCommand(c.file, c.offset, 77)}};
+      r = run(c.args);
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Bytes theirs = before;
+    theirs[c.offset] = 77;
+    EXPECT_EQ(testing::readFile(c.file), theirs);
+    testing::patchFile(c.file, c.offset, Bytes{before[c.offset]});  // as it was, for the next case
+  }
+}
+
 // An item import that changes definitions and owners writes two files as one
 // change. Stopped anywhere before the change finished, the next command finds
 // both files as they were.
@@ -133,7 +175,14 @@ TEST_F(CliWriteFaults, AStopInABatchOverTwoFilesLeavesNeitherChanged) {
       r = run({"item", "import", "--slot", "3", path("i.csv")});
     }
     ASSERT_EQ(r.exitCode, 86) << "the import did not stop at " << step << ": " << r.err;
-    auto next = run({"item", "list", "--slot", "3", "--json"});
+    // A read settles nothing: the files stay as the stop left them.
+    const Bytes stoppedSave = testing::readFile(g.saveFile()), stoppedScenario = testing::readFile(scenarioFile);
+    auto shown = run({"item", "list", "--slot", "3", "--json"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(testing::readFile(g.saveFile()), stoppedSave);
+    EXPECT_EQ(testing::readFile(scenarioFile), stoppedScenario);
+    // The next command that may write settles first.
+    auto next = run({"item", "import", "--slot", "3", path("i.csv"), "--dry-run"});
     ASSERT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(testing::readFile(g.saveFile()), save);
     EXPECT_EQ(testing::readFile(scenarioFile), scenario);

@@ -77,6 +77,12 @@ TEST(Presenter, AFilterMatchesTheNumberOrAnyPartOfTheWords) {
       {"", "없음", "없음", true, true},             {"", "없음", ">=0", true, false},
       {"19", "19 · 낙양", "낙양", true, true},      {"scenario", "시나리오", "시나리오", false, true},
       {"scenario", "시나리오", "scen", false, true}, {"50", "50", "40-60", true, true},
+      // Ranges over negative numbers (money below zero): the dash between
+      // the bounds is the first one after a bound's own sign.
+      {"-3", "-3", "-5--1", true, true},            {"-3", "-3", "-5-10", true, true},
+      {"-3", "-3", "-2--1", true, false},           {"-6", "-6", "-5-10", true, false},
+      {"11", "11", "-5-10", true, false},           {"-5", "-5", "-5--1", true, true},
+      {"-1", "-1", "-5 - -1", true, true},          {"-3", "-3", "-3", true, true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(records::Presenter::matches(c.cell, c.shown, c.filter, c.number), c.match)

@@ -217,7 +217,8 @@ private slots:
     onModal(QStringLiteral("내보내기선택"), [&](QWidget* ask) {
       for (auto* r : ask->findChildren<QRadioButton*>()) said << r->text();
       // All rows, by arrow keys from the shown-rows choice that has the focus.
-      QVERIFY(control<QRadioButton>(ask, "보이는줄")->hasFocus());
+      QVERIFY(QTest::qWaitForWindowActive(ask));
+      QTRY_VERIFY(control<QRadioButton>(ask, "보이는줄")->hasFocus());
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
       QVERIFY(control<QRadioButton>(ask, "모든줄")->isChecked());
       askedFirst = true;

@@ -472,8 +472,8 @@ private slots:
       for (int i = 0; i < statuses->count(); ++i) offered << statuses->itemText(i);
       dialog->activateWindow();  // the window manager's part, which the offscreen platform leaves out
       QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(statuses));
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // 동지
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // 재야
+      // The status the general editor gives a general leaving his force stands first.
+      QCOMPARE(statuses->currentText(), QStringLiteral("재야"));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     QTest::keyClick(chooser, Qt::Key_Home);
@@ -516,13 +516,14 @@ private slots:
       ++asked;
       dialog->activateWindow();
       QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->findChild<QComboBox*>()));
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // 두령
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);  // 동지
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     click(control<QPushButton>(*w, "일괄적용"));
     QCOMPARE(asked, 1);
     for (int general : {42, 43}) {
       QCOMPARE(t.cell(t.rowOf(general), force), std::string());
-      QCOMPARE(t.cell(t.rowOf(general), status), std::string("두령"));
+      QCOMPARE(t.cell(t.rowOf(general), status), std::string("동지"));
     }
     w->saveChanges();
 

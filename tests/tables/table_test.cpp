@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <functional>
 
 #include "changes/describers.h"
 #include "gamefiles/cp949.h"
@@ -181,6 +182,51 @@ TEST_F(TableTest, CitiesSaveOnlyTheChangedField) {
     EXPECT_LT(off, save::cityOffset(3) + 40);
   }
   EXPECT_EQ(getU32(after, save::cityOffset(3) + 36), 12345u);
+}
+
+// Another program writes between the table's read and its save, as between
+// an import's read and its write: a field only it changed stays; one the
+// import changes too refuses the save, naming the field with both values,
+// and nothing is written, unless the user agreed.
+TEST_F(TableTest, ASaveKeepsAnotherProgramsFieldAndRefusesOneItChangesToo) {
+  const std::uint64_t g42 = save::generalOffset(42), c3 = save::cityOffset(3);
+  const struct Case {
+    const char* name;
+    std::function<std::unique_ptr<RecordTable>()> open;
+    std::string csv;
+    std::uint64_t theirs;  // a field the import leaves alone
+    std::uint64_t same;    // the field it changes; the other program writes 10 there
+    Bytes ten;
+    std::string line;
+  } cases[] = {
+      {"generals", [&] { return generals(); }, "number,loyalty\r\n42,77\r\n", g42 + 2, g42 + 10, {10},
+       "장수 42 충성: 파일 10, 고친 값 77"},
+      {"cities", [&] { return cities(); }, "number,gold\r\n3,77\r\n", c3 + 40, c3 + 36, {10, 0, 0, 0},
+       "도시 3 금: 파일 10, 고친 값 77"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes start = testing::readFile(g.saveFile());
+    auto t = c.open();
+    ASSERT_TRUE(t);
+    testing::patchFile(g.saveFile(), c.theirs, Bytes{99});  // another program
+    testing::patchFile(g.saveFile(), c.same, c.ten);
+    const Bytes theirs = testing::readFile(g.saveFile());
+    const auto imported = importCsv(*t, bytesOf(c.csv));
+    ASSERT_TRUE(imported.faults.empty());
+    const Status refused = t->save();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, ErrorKind::Changed);
+    EXPECT_NE(refused.error().message.find(c.line), std::string::npos) << refused.error().message;
+    EXPECT_EQ(testing::readFile(g.saveFile()), theirs);
+    {
+      gamefiles::OverwriteChanged yes(g.session.get());
+      const Status saved = t->save();
+      ASSERT_TRUE(saved.ok()) << saved.error().message;
+    }
+    EXPECT_EQ(testing::changedOffsets(theirs, testing::readFile(g.saveFile())), std::vector<std::uint64_t>{c.same});
+    testing::writeFile(g.saveFile(), start);
+  }
 }
 
 // ---- CSV

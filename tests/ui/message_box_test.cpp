@@ -47,7 +47,7 @@ private slots:
 
   void buttonsReadAsTheProgramsOwnQuestions() {
     const Seen seen = showAndAnswerNo(nullptr);
-    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("아니오"), QStringLiteral("예")}));
+    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("아니오(&N)"), QStringLiteral("예(&Y)")}));
   }
 
   void boxStandsOverTheMiddleOfItsWindow() {

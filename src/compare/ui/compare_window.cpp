@@ -11,6 +11,7 @@
 
 #include "ui/message_box.h"
 #include "ui/theme.h"
+#include "ui/window_help.h"
 
 namespace ternolk::compare {
 
@@ -63,6 +64,7 @@ private:
 
 CompareWindow::CompareWindow(ui::AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("세이브비교대화상자"));
+  ui::addHelpKey(this);
   setWindowTitle(QStringLiteral("세이브 비교"));
   setFixedSize(900, 640);
   theme::installBackground(this, QStringLiteral("세이브 비교"));

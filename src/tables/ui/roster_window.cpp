@@ -41,6 +41,7 @@
 #include "history/history.h"
 #include "history/journal.h"
 #include "gamefiles/save_map.h"
+#include "generals/general_keys.h"
 #include "records/codings.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
@@ -334,19 +335,10 @@ int RosterWindow::layEdits(const Edits& edits) {
   return dropped;
 }
 
-namespace {
-bool listedStatus(bool withForce, const std::string& name) {
-  const auto& names = records::statusList(withForce);
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-}  // namespace
-
 std::optional<bool> RosterWindow::groupAfter(int column, const std::string& text) const {
-  const int force = table_->columnOf("force"), status = table_->columnOf("status");
-  if (force < 0 || status < 0) return std::nullopt;
-  if (column == force) return !(text.empty() || text == records::kNoneWord || text == "none");
-  if (column != status || listedStatus(true, text) == listedStatus(false, text)) return std::nullopt;
-  return listedStatus(true, text);
+  // The generals' force/status pair, by its rule in their core.
+  if (table_->columnOf("force") < 0 || table_->columnOf("status") < 0) return std::nullopt;
+  return generals::groupOf(table_->columns()[column].key, text);
 }
 
 bool RosterWindow::movesGroup(const std::vector<int>& rows, int column, const std::string& text) const {
@@ -386,6 +378,8 @@ std::optional<bool> RosterWindow::editAffiliation(const std::vector<int>& rows, 
     auto* list = new QComboBox(&chooser);
     list->setObjectName(QStringLiteral("고를값"));
     list->addItems(words);
+    // A new status: the one the editor gives a general moving into the group.
+    if (column == force) list->setCurrentIndex(generals::proposedStatus(withForce));
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &chooser);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
