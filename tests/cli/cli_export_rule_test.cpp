@@ -110,7 +110,11 @@ TEST_F(CliExportRule, EveryExportRefusesTheGameFolderReadOnlyFilesAndOddFilesWit
   for (const auto& [kind, args] : kExports) {
     for (const auto& target : targets) {
       SCOPED_TRACE(std::string(kind) + ": " + target.what);
-      for (const auto& e : fs::directory_iterator(outside.path())) fs::remove_all(e.path());
+      for (const auto& e : fs::directory_iterator(outside.path())) {
+        // Windows removes no file that carries the read-only attribute.
+        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+        fs::remove_all(e.path());
+      }
       const fs::path file = target.make(*this);
       const auto gameBefore = files(game()), outsideBefore = files(outside.path());
       const auto r = run(args(file.string()));
