@@ -95,6 +95,9 @@ int importCard(const Context& ctx, int position, const std::string& file, int fa
   const auto folder = ctx.folder();
   auto plan = cards::planImport(folder, position, *card, face);
   if (!plan) return fail(plan.error());
+  // As the import window warns: the face's other users change with it.
+  if (const auto warning = cards::sharedFaceWarning(folder, face, position); !warning.empty())
+    std::cerr << "주의: " << warning << '\n';
   if (!dryRun)
     if (auto s = cards::writeImport(folder, *plan); !s) return fail(s.error());
   const json changes = changesJson(*plan);

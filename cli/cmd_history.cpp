@@ -88,16 +88,17 @@ int list(const Context& ctx) {
     return kExitOk;
   }
   if (entries->empty()) std::cout << "변경 기록이 없습니다.\n";
-  std::int64_t shownGroup = 0;
-  for (const auto& e : *entries) {
+  for (const auto& change : history::listChanges(*entries)) {
     // The entries of one change of several files stand under one line.
-    if (e.group && e.group != shownGroup)
-      std::cout << "묶음 " << safe(e.groupDescription) << " (한 번에 되돌립니다)\n";
-    shownGroup = e.group;
-    std::cout << (e.group ? "  #" : "#") << e.id << ' ' << safe(e.time) << ' ' << e.file << ' ' << safe(e.description);
-    if (!e.done()) std::cout << (e.state == history::kTorn ? " (끊긴 쓰기)" : " (끝나지 않음)");
-    std::cout << '\n';
-    for (const auto& line : words.describe(e)) std::cout << (e.group ? "      " : "    ") << safe(line) << '\n';
+    if (change.grouped) std::cout << "묶음 " << safe(change.description) << " (한 번에 되돌립니다)\n";
+    for (auto m : change.members) {
+      const auto& e = (*entries)[m];
+      std::cout << (change.grouped ? "  #" : "#") << e.id << ' ' << safe(e.time) << ' ' << e.file << ' '
+                << safe(e.description);
+      if (!e.done()) std::cout << (e.state == history::kTorn ? " (끊긴 쓰기)" : " (끝나지 않음)");
+      std::cout << '\n';
+      for (const auto& line : words.describe(e)) std::cout << (change.grouped ? "      " : "    ") << safe(line) << '\n';
+    }
   }
   tellReplaced(safe);
   return kExitOk;

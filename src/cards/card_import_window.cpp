@@ -11,6 +11,7 @@
 #include "gamefiles/korean_particles.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "ui/editor_dialog.h"
+#include "ui/editor_window_helper.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/window_help.h"
@@ -131,14 +132,7 @@ void CardImportWindow::faceChosen() {
                plan_->largeChanges() || plan_->smallChanges() ? QStringLiteral("카드의 그림") : QStringLiteral("같음")});
   (void)pictures;
 
-  QString warning;
-  if (auto users = generalsWithFace(folder, face, position_); users && !users->empty()) {
-    QStringList names;
-    for (const auto& n : *users) names << q(n);
-    warning = QStringLiteral("얼굴 %1 다른 장수도 씁니다: %2. 그 장수들의 얼굴도 카드의 그림으로 바뀝니다.")
-                  .arg(q(gamefiles::withParticle(std::to_string(face), gamefiles::Particle::EunNeun)))
-                  .arg(names.join(QStringLiteral(", ")));
-  }
+  QString warning = q(sharedFaceWarning(folder, face, position_));
   if (plan_->changesNothing()) warning = QStringLiteral("카드의 값과 그림이 이미 이 장수와 같습니다.");
   얼굴경고_라벨->setText(warning);
   가져오기->setEnabled(!plan_->changesNothing());
@@ -146,8 +140,16 @@ void CardImportWindow::faceChosen() {
 
 void CardImportWindow::importClicked() {
   if (!plan_) return;
-  if (auto s = writeImport(ctx_.folder(), *plan_); !s) {
-    ui::showMessage(this, QStringLiteral("카드 가져오기"), q(s.error().message));
+  const QString title = QStringLiteral("카드 가져오기");
+  Status s = writeImport(ctx_.folder(), *plan_);
+  // A field the card changes that another program changed since the window read it: asked as the editors ask.
+  if (!s && s.error().kind == ErrorKind::Changed) {
+    if (!ui::askOverwrite(this, title, s.error())) return;
+    gamefiles::OverwriteChanged overwrite(ctx_.writeSession.get());
+    s = writeImport(ctx_.folder(), *plan_);
+  }
+  if (!s) {
+    ui::showMessage(this, title, q(s.error().message));
     return;
   }
   accept();

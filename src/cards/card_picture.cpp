@@ -8,7 +8,7 @@
 #include "gamefiles/game_terms.h"
 #include "pictures/picture_qt.h"
 #include "records/codings.h"
-#include "ui/theme.h"
+#include "ui/theme_draw.h"
 
 namespace ternolk::cards {
 

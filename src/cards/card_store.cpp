@@ -230,6 +230,15 @@ Result<std::vector<std::string>> generalsWithFace(const gf::GameFolder& folder, 
   return names;
 }
 
+std::string sharedFaceWarning(const gf::GameFolder& folder, int face, int position) {
+  auto users = generalsWithFace(folder, face, position);
+  if (!users || users->empty()) return {};
+  std::string names;
+  for (const auto& n : *users) names += (names.empty() ? "" : ", ") + n;
+  return "얼굴 " + gf::withParticle(std::to_string(face), gf::Particle::EunNeun) + " 다른 장수도 씁니다: " + names +
+         ". 그 장수들의 얼굴도 카드의 그림으로 바뀝니다.";
+}
+
 Result<std::optional<int>> firstUnusedFace(const gf::GameFolder& folder) {
   gf::NameLists lists;
   auto list = loadList(folder, lists);

@@ -63,6 +63,10 @@ Status writeImport(const gamefiles::GameFolder& folder, const Import& plan);
 // Generals of the new-general editor's list (scenario and system) whose
 // face is `face`, by shown name, leaving out list position `except`.
 Result<std::vector<std::string>> generalsWithFace(const gamefiles::GameFolder& folder, int face, int except = -1);
+// The words that warn an import onto face `face` for list position
+// `position`: the other generals who use that face (whose faces change with
+// it), by name; empty when none does, or when the list cannot be read.
+std::string sharedFaceWarning(const gamefiles::GameFolder& folder, int face, int position);
 // The lowest face number 0..745 no general of the list uses; nullopt when all are used.
 Result<std::optional<int>> firstUnusedFace(const gamefiles::GameFolder& folder);
 

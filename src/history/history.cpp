@@ -87,6 +87,40 @@ std::vector<bool> inEffect(const std::vector<Entry>& entries) {
   return out;
 }
 
+std::vector<ListedChange> listChanges(const std::vector<Entry>& entries) {
+  const auto effect = inEffect(entries);
+  std::vector<ListedChange> out;
+  std::map<std::int64_t, std::size_t> groups;  // group -> its line
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (e.group) {
+      if (auto it = groups.find(e.group); it != groups.end()) {
+        out[it->second].members.push_back(i);
+        continue;
+      }
+      groups.emplace(e.group, out.size());
+    }
+    ListedChange c;
+    c.members.push_back(i);
+    c.grouped = e.group != 0;
+    c.description = e.group && !e.groupDescription.empty() ? e.groupDescription : e.description;
+    out.push_back(std::move(c));
+  }
+  for (auto& c : out) {
+    bool done = true;
+    for (auto m : c.members) {
+      const Entry& x = entries[m];
+      if (std::find(c.files.begin(), c.files.end(), x.file) == c.files.end()) c.files.push_back(x.file);
+      c.pending = c.pending || x.state == kPending;
+      c.torn = c.torn || x.state == kTorn;
+      done = done && x.done();
+      c.effective = c.effective || effect[m];
+    }
+    c.undone = done && !c.effective;
+  }
+  return out;
+}
+
 History::History(Journal& journal, gamefiles::GameFolder folder)
     : journal_(journal), folder_(std::move(folder)), writer_(folder_.withJournal(&journal)) {}
 
@@ -199,8 +233,7 @@ UndoCheck History::checkUndo(std::int64_t id) const {
     std::sort(result.later.rbegin(), result.later.rend());
     result.state = UndoState::LaterChanges;
     // Names what must go first (newest first), not the entry asked about.
-    result.message = "나중의 변경(" + idList(result.later) + ")이 같은 자리를 바꾸었습니다. 먼저 되돌려야 할 변경: " +
-                     idList(result.later);
+    result.message = "나중의 변경이 같은 자리를 바꾸었습니다. 먼저 되돌려야 할 변경: " + idList(result.later);
   }
   return result;
 }
@@ -247,6 +280,30 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
     if (auto st = writer().write(e.file, *areas, gamefiles::WriteNote{description, e.id, "undo"}); !st) return st;
   }
   return group.commit();
+}
+
+Result<Entry> History::changedOutside(std::int64_t id) const {
+  auto all = entries();
+  if (!all) return all.error();
+  auto it = std::find_if(all->begin(), all->end(), [&](const Entry& e) { return e.id == id; });
+  if (it == all->end()) return Error{ErrorKind::Range, "변경 기록에 없는 번호입니다: " + std::to_string(id)};
+  Entry out = *it;
+  out.areas.clear();
+  for (const auto& e : *all) {
+    if (e.id != id && !(it->group && e.group == it->group)) continue;
+    if (!gamefiles::sameFileName(e.file, it->file)) continue;
+    auto current = currentBytes(e);
+    if (!current) return current.error();
+    for (std::size_t i = 0; i < e.areas.size(); ++i) {
+      const Area& a = e.areas[i];
+      if ((*current)[i].size() != a.after.size()) continue;
+      Bytes now = a.after;
+      for (std::size_t j = 0; j < now.size(); ++j)
+        if (changedByte(a, j)) now[j] = (*current)[i][j];
+      if (now != a.after) out.areas.push_back(Area{a.offset, a.after, std::move(now)});
+    }
+  }
+  return out;
 }
 
 Result<std::vector<std::string>> History::originals() const {

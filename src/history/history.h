@@ -53,6 +53,11 @@ public:
   // unless checkUndo says Ready; with `overwriteOutside` also when the bytes
   // were changed outside the editor (the user was asked).
   Status undo(std::int64_t id, bool overwriteOutside = false);
+  // What another program changed since entry `id` (and its group) in the bytes
+  // the entry changed: each area with the entry's after-bytes as `before` and
+  // the file's bytes there now as `after`, so the describers name the fields
+  // an undo would write over ("충성 70 → 10"). Empty when nothing changed.
+  Result<Entry> changedOutside(std::int64_t id) const;
 
   // Files of this folder whose original is kept.
   Result<std::vector<std::string>> originals() const;
@@ -103,5 +108,19 @@ private:
 // Entries whose change is in effect: not reversed by an undo or repair that is
 // itself in effect. Indexed like `entries` (newest first).
 std::vector<bool> inEffect(const std::vector<Entry>& entries);
+
+// One line of the history as people read it, in the window and on the command
+// line alike: an entry, or every entry of one change of several files (a
+// group) together wherever they stand, at the place of its newest entry.
+struct ListedChange {
+  std::vector<std::size_t> members;  // indices into the entries, newest first
+  bool grouped = false;              // a change of several files
+  std::string description;           // the group's words, else the entry's
+  std::vector<std::string> files;    // each once, in the members' order
+  bool pending = false, torn = false;
+  bool effective = false;  // some member's change is in effect
+  bool undone = false;     // every member written, none in effect any more
+};
+std::vector<ListedChange> listChanges(const std::vector<Entry>& entries);
 
 }  // namespace ternolk::history

@@ -204,32 +204,16 @@ void HistoryWindow::reload() {
     return;
   }
   const auto words = tables::allDescribers(ctx_.folder());
-  const auto effect = history::inEffect(*entries);
   int lines = 0;
-  for (std::size_t i = 0; i < entries->size(); ++i) {
-    const auto& e = (*entries)[i];
-    // A change of several files is one line: its entries stand together, newest first.
-    std::vector<std::size_t> members{i};
-    if (e.group) {
-      bool shown = false;
-      for (std::size_t k = 0; k < i; ++k) shown = shown || (*entries)[k].group == e.group;
-      if (shown) continue;
-      for (std::size_t k = i + 1; k < entries->size(); ++k)
-        if ((*entries)[k].group == e.group) members.push_back(k);
-    }
-    QString files, what = q(e.group && !e.groupDescription.empty() ? e.groupDescription : e.description);
-    bool pending = false, torn = false, on = false, done = true;
-    for (auto m : members) {
-      const auto& x = (*entries)[m];
-      if (!files.contains(q(x.file))) files += (files.isEmpty() ? QString() : QStringLiteral(", ")) + q(x.file);
-      pending = pending || x.state == history::kPending;
-      torn = torn || x.state == history::kTorn;
-      done = done && x.done();
-      on = on || effect[m];
-    }
-    if (pending) what += QStringLiteral("  (끝나지 않음)");
-    if (torn) what += QStringLiteral("  (끊긴 쓰기)");
-    if (done && !on) what += QStringLiteral("  (되돌려짐)");
+  for (const auto& change : history::listChanges(*entries)) {
+    const auto& e = (*entries)[change.members.front()];
+    const auto& members = change.members;
+    QString files, what = q(change.description);
+    for (const auto& f : change.files) files += (files.isEmpty() ? QString() : QStringLiteral(", ")) + q(f);
+    if (change.pending) what += QStringLiteral("  (끝나지 않음)");
+    if (change.torn) what += QStringLiteral("  (끊긴 쓰기)");
+    if (change.undone) what += QStringLiteral("  (되돌려짐)");
+    const bool on = change.effective;
     // A group's files one to a line, so none is cut.
     auto* item = new QTreeWidgetItem({QStringLiteral("#%1").arg(e.id), shortTime(e.time),
                                       QString(files).replace(QStringLiteral(", "), QStringLiteral("\n")), what});
@@ -321,21 +305,27 @@ bool HistoryWindow::undoSelected() {
       if (!ask(label + QStringLiteral("\n\n이 변경을 되돌리시겠습니까?"))) return false;
       break;
     case history::UndoState::LaterChanges: {
-      QString ids;
-      for (auto later : check.later) ids += QStringLiteral(" #%1").arg(later);
-      if (!ask(q(check.message) + QStringLiteral("\n\n나중의 변경(%1)을 최근 것부터 먼저 되돌리고 이 변경도 "
-                                                 "되돌리시겠습니까?")
-                                      .arg(ids.trimmed())))
+      // The later entries are named once, in the message.
+      if (!ask(label + QStringLiteral("\n\n") + q(check.message) +
+               QStringLiteral("\n\n그 변경들을 최근 것부터 먼저 되돌리고 이 변경도 되돌리시겠습니까?")))
         return false;
       order = check.later;
       break;
     }
-    case history::UndoState::ChangedOutside:
-      if (!ask(q(check.message) + QStringLiteral("\n\n그래도 되돌리시겠습니까? 지금의 내용은 기록에 남아 다시 "
-                                                 "되돌릴 수 있습니다.")))
+    case history::UndoState::ChangedOutside: {
+      // The fields another program changed since, with the value this change
+      // left and the file's value now: what the undo would write over.
+      QString fields;
+      if (auto outside = h.changedOutside(*id); outside && !outside->areas.empty())
+        for (const auto& line : tables::allDescribers(ctx_.folder()).describe(*outside))
+          fields += QStringLiteral("\n") + q(line);
+      if (!fields.isEmpty()) fields = QStringLiteral("\n다른 프로그램이 바꾼 값 (이 변경 뒤 → 지금 파일):") + fields;
+      if (!ask(q(check.message) + fields +
+               QStringLiteral("\n\n그래도 되돌리시겠습니까? 지금의 내용은 기록에 남아 다시 되돌릴 수 있습니다.")))
         return false;
       overwrite = true;
       break;
+    }
     default:
       tell(q(check.message));
       return false;

@@ -103,18 +103,18 @@ void EditorWindowHelper::setSavedNotePlace(const QRect& place) { note_->setGeome
 
 // Another program changed the bytes since the window read them: the user
 // decides, as before an undo in the change history.
-bool EditorWindowHelper::askOverwrite(const Error& changed) const {
+bool askOverwrite(QWidget* parent, const QString& title, const Error& changed) {
   const QString question = QString::fromStdString(changed.message) +
                            QStringLiteral("\n\n그래도 저장하시겠습니까? 지금의 내용은 변경 기록에 남아 다시 "
                                           "되돌릴 수 있습니다.");
-  return showMessage(window_, title_, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
+  return showMessage(parent, title, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
 }
 
 bool EditorWindowHelper::save(const std::function<Status()>& save) {
   Status st = save();
   if (!st && st.error().kind == ErrorKind::Changed) {
-    if (!askOverwrite(st.error())) return false;
+    if (!askOverwrite(window_, title_, st.error())) return false;
     gamefiles::OverwriteChanged overwrite(session_.get());
     st = save();
   }
@@ -138,7 +138,7 @@ bool EditorWindowHelper::confirmLeave() {
   const auto answer = askLeave(window_);
   auto result = changes_.leave(answer);
   // "예" over bytes another program changed: asked as 저장 asks.
-  if (result.error && result.error->kind == ErrorKind::Changed && askOverwrite(*result.error)) {
+  if (result.error && result.error->kind == ErrorKind::Changed && askOverwrite(window_, title_, *result.error)) {
     gamefiles::OverwriteChanged overwrite(session_.get());
     result = changes_.leave(editing::LeaveAnswer::Save);
   } else if (result.error && result.error->kind == ErrorKind::Changed) {

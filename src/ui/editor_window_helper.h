@@ -30,6 +30,11 @@ editing::Key editKey(const QKeyEvent& e);
 // Asks 저장대화상자 and maps its three answers.
 editing::LeaveAnswer askLeave(QWidget* parent);
 
+// Another program changed what a save would write (ErrorKind::Changed, its
+// message naming the fields with the file's and the typed values): asks
+// whether to save anyway; true for 예. Every window that saves records asks this.
+bool askOverwrite(QWidget* parent, const QString& title, const Error& changed);
+
 class EditorWindowHelper : public QObject {
   Q_OBJECT
 public:
@@ -90,7 +95,6 @@ protected:
 
 private:
   void reportLoadError();
-  bool askOverwrite(const Error& changed) const;
 
   QDialog* window_;
   editing::ChangeTracking& changes_;

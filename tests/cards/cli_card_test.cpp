@@ -120,6 +120,32 @@ TEST_F(CliCard, DryRunListsTheChangesAndWritesNothing) {
   EXPECT_TRUE(keys.count("face"));
 }
 
+// A face other generals use changes for them too: the command line says so on
+// stderr, naming them, as the import window does; a face nobody else uses gets no word.
+TEST_F(CliCard, AnImportOntoAFaceOthersUseNamesThemOnStderr) {
+  const fs::path card = files / "card.png";
+  ASSERT_EQ(run(from, {"newgeneral", "card", "export", "5", card.string()}).exitCode, 0);
+  const json list = json::parse(run(into, {"newgeneral", "list", "--json"}).out);
+  const int face = showJson(into, 7)["face"];  // general 7's face is the one taken
+  std::vector<std::string> users;
+  for (const auto& e : list)
+    if (e["position"] == 7) users.push_back(e["name"]);
+  ASSERT_EQ(users.size(), 1u);
+  for (const bool dryRun : {true, false}) {
+    std::vector<std::string> args{"newgeneral", "card", "import", "9", card.string(), "--face", std::to_string(face)};
+    if (dryRun) args.push_back("--dry-run");
+    auto r = run(into, args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("얼굴 " + std::to_string(face)), std::string::npos) << r.err;
+    for (const auto& name : users) EXPECT_NE(r.err.find(name), std::string::npos) << name << ": " << r.err;
+  }
+  const auto unused = firstUnusedFace(gamefiles::GameFolder(into.path()));
+  ASSERT_TRUE(unused && *unused);
+  auto r = run(into, {"newgeneral", "card", "import", "9", card.string(), "--face", std::to_string(**unused)});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(CliCard, EveryRefusalIsExitTwoAndLeavesEveryFileAsItWas) {
   const fs::path card = files / "card.png";
   ASSERT_EQ(run(from, {"newgeneral", "card", "export", "600", card.string()}).exitCode, 0);

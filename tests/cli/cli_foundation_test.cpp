@@ -413,5 +413,19 @@ TEST(CliSettings, NoGameFolderIsSaidAsSuchAndLeavesNoHistoryBehind) {
   unsetEnv("XDG_DATA_HOME");
 }
 
+#ifdef __linux__
+// The program the package ships links no Qt Widgets: a card is drawn with QtGui.
+TEST(CliProgram, LinksNoQtWidgets) {
+  FILE* p = ::popen(("ldd " + shellQuote(TERNOLK_CLI) + " 2>&1").c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  ::pclose(p);
+  ASSERT_NE(out.find("libQt6Gui"), std::string::npos) << out;  // ldd did read it
+  EXPECT_EQ(out.find("libQt6Widgets"), std::string::npos) << out;
+}
+#endif
+
 }  // namespace
 }  // namespace ternolk::testing

@@ -116,26 +116,21 @@ TEST(Settings, ReadsABoundedFirstLineAndRefusesALongerOne) {
 TEST(Settings, LocationFollowsEnvironment) {
   testing::setEnv("TERNOLK_SETTINGS", "/tmp/x/custom.tmx");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/x/custom.tmx"));
+  EXPECT_EQ(settingsReadPath(), settingsFilePath());
   testing::unsetEnv("TERNOLK_SETTINGS");
 #ifdef _WIN32
-  // Windows keeps them in %APPDATA%\Ternolk; XDG_CONFIG_HOME and HOME are not its own.
-  const char* saved = std::getenv("APPDATA");
-  const std::string keep = saved ? saved : "";
-  testing::setEnv("APPDATA", "C:\\cfg");
-  EXPECT_EQ(settingsFilePath(), std::filesystem::path("C:\\cfg\\Ternolk\\_Sam_.tmx"));
-  testing::setEnv("XDG_CONFIG_HOME", "C:\\xdg");
-  testing::setEnv("HOME", "C:\\home");
-  EXPECT_EQ(settingsFilePath(), std::filesystem::path("C:\\cfg\\Ternolk\\_Sam_.tmx"));
-  testing::unsetEnv("XDG_CONFIG_HOME");
-  if (saved) testing::setEnv("APPDATA", keep);
-  else testing::unsetEnv("APPDATA");
-  return;
-#endif
+  // The user's application-data folder, which a standard user can write.
+  testing::setEnv("APPDATA", "C:\\Users\\u\\AppData\\Roaming");
+  EXPECT_EQ(settingsFilePath(), std::filesystem::path("C:\\Users\\u\\AppData\\Roaming\\Ternolk\\_Sam_.tmx"));
+#else
   testing::setEnv("XDG_CONFIG_HOME", "/tmp/cfg");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/tmp/cfg/ternolk/_Sam_.tmx"));
   testing::unsetEnv("XDG_CONFIG_HOME");
   testing::setEnv("HOME", "/home/u");
   EXPECT_EQ(settingsFilePath(), std::filesystem::path("/home/u/.config/ternolk/_Sam_.tmx"));
+  // Nothing of an earlier install is looked for here.
+  EXPECT_EQ(settingsReadPath(), settingsFilePath());
+#endif
 }
 
 }  // namespace

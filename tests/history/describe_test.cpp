@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "history/describe.h"
+#include "history/history.h"
 
 namespace ternolk::history {
 namespace {
@@ -62,6 +63,47 @@ TEST(Describers, ManyScatteredChangesAreCut) {
   EXPECT_EQ(lines[0], "바이트 0: 00 → 01");
   EXPECT_EQ(lines[5], "그 밖에 45곳 바뀜");
   EXPECT_EQ(toHex(Bytes{0x4a, 0x00, 0xff}), "4a00ff");
+}
+
+}  // namespace
+}  // namespace ternolk::history
+
+namespace ternolk::history {
+namespace {
+
+// The one listing the window and the command line show: a group's entries
+// stand together at the place of its newest entry, wherever the others are.
+TEST(HistoryListing, AGroupIsOneChangeWhereverItsEntriesStand) {
+  const auto entry = [](std::int64_t id, std::string file, std::int64_t group, const char* state = kDone,
+                        std::int64_t undoOf = 0) {
+    Entry e;
+    e.id = id;
+    e.file = std::move(file);
+    e.description = "기록 " + std::to_string(id);
+    e.group = group;
+    e.groupDescription = group ? "묶음 " + std::to_string(group) : "";
+    e.state = state;
+    e.undoOf = undoOf;
+    return e;
+  };
+  // Newest first: 6 undoes 3; group 7 is entries 5 and 2 with 4 between them.
+  const std::vector<Entry> entries = {entry(6, "svd_00.sav", 0, kDone, 3), entry(5, "D_sce.s8", 7),
+                                      entry(4, "svd_00.sav", 0, kPending), entry(3, "svd_00.sav", 0),
+                                      entry(2, "G_MAINDY.S8", 7), entry(1, "D_sce.s8", 7)};
+  const auto listed = listChanges(entries);
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0].members, (std::vector<std::size_t>{0}));
+  EXPECT_FALSE(listed[0].grouped);
+  EXPECT_EQ(listed[1].members, (std::vector<std::size_t>{1, 4, 5}));
+  EXPECT_TRUE(listed[1].grouped);
+  EXPECT_EQ(listed[1].description, "묶음 7");
+  EXPECT_EQ(listed[1].files, (std::vector<std::string>{"D_sce.s8", "G_MAINDY.S8"}));
+  EXPECT_TRUE(listed[1].effective);
+  EXPECT_TRUE(listed[2].pending);
+  EXPECT_FALSE(listed[2].undone);
+  EXPECT_EQ(listed[3].description, "기록 3");
+  EXPECT_TRUE(listed[3].undone);
+  EXPECT_FALSE(listed[3].effective);
 }
 
 }  // namespace

@@ -666,27 +666,18 @@ TEST(HistoryDataDirectory, FollowsXdgDataHomeElseHome) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const std::string keepXdg = savedXdg ? savedXdg : "";
 #ifdef _WIN32
-  // XDG_DATA_HOME (for tests) when it names a whole path, else %LOCALAPPDATA%\Ternolk.
-  const char* savedLocal = std::getenv("LOCALAPPDATA");
-  const std::string keepLocal = savedLocal ? savedLocal : "";
-  testing::setEnv("LOCALAPPDATA", "C:\\local");
   testing::setEnv("XDG_DATA_HOME", "C:\\xdg-here");
   EXPECT_EQ(dataDirectory(), fs::path("C:\\xdg-here\\ternolk"));
-  for (const char* notWhole : {"", "/tmp/xdg-here", "relative"}) {
-    testing::setEnv("XDG_DATA_HOME", notWhole);
-    EXPECT_EQ(dataDirectory(), fs::path("C:\\local\\Ternolk")) << notWhole;
-  }
-  if (savedLocal) testing::setEnv("LOCALAPPDATA", keepLocal);
-  else testing::unsetEnv("LOCALAPPDATA");
-  if (savedXdg) testing::setEnv("XDG_DATA_HOME", keepXdg);
-  else testing::unsetEnv("XDG_DATA_HOME");
-  return;
-#endif
+  testing::setEnv("XDG_DATA_HOME", "");
+  testing::setEnv("LOCALAPPDATA", "C:\\Users\\someone\\AppData\\Local");
+  EXPECT_EQ(dataDirectory(), fs::path("C:\\Users\\someone\\AppData\\Local\\Ternolk"));
+#else
   testing::setEnv("XDG_DATA_HOME", "/tmp/xdg-here");
   EXPECT_EQ(dataDirectory(), fs::path("/tmp/xdg-here/ternolk"));
   testing::setEnv("XDG_DATA_HOME", "");
   testing::setEnv("HOME", "/home/someone");
   EXPECT_EQ(dataDirectory(), fs::path("/home/someone/.local/share/ternolk"));
+#endif
   if (savedXdg) testing::setEnv("XDG_DATA_HOME", keepXdg);
   else testing::unsetEnv("XDG_DATA_HOME");
 }

@@ -2,6 +2,9 @@
 // and cli/ points down the layer order or stays in its own module, no editor
 // folder includes another, no core file includes Qt, and only the portability
 // unit (src/platform) includes a system header or calls the system by name.
+// The same order holds for the link edges of the CMake targets, the command
+// line's program links no Qt Widgets, and a folder the order does not know
+// fails the check rather than passing unchecked.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -174,6 +177,157 @@ TEST(Layers, EveryIncludePointsDownTheOrder) {
   EXPECT_GT(files, 100u);  // the tree was found
 }
 
+// Every folder of src/ has its place in the order.
+TEST(Layers, EveryFolderHasALayer) {
+  for (const auto& e : fs::directory_iterator(kRoot / "src")) {
+    if (!e.is_directory()) continue;
+    bool placed = false;
+    for (const auto& f : fs::recursive_directory_iterator(e.path()))
+      if (f.is_regular_file() && (f.path().extension() == ".h" || f.path().extension() == ".cpp")) {
+        if (!layerOf(f.path())) ADD_FAILURE() << fs::relative(f.path(), kRoot).string() << " lies in a folder without a layer";
+        placed = true;
+      }
+    EXPECT_TRUE(placed) << e.path().filename().string() << " holds no source the order could place";
+  }
+}
+
+// ---- Link edges.
+
+struct Target {
+  std::string name;
+  fs::path dir;                // its CMakeLists.txt's folder
+  std::optional<Layer> layer;  // of its first source
+  bool widgets = false;        // links Qt6::Widgets itself
+  bool qt = false;             // links any Qt module itself
+  std::vector<std::string> links;
+};
+
+// The words of a CMake call's arguments, from `from` (just after its "(") to its ")".
+std::vector<std::string> callWords(const std::string& text, std::size_t from) {
+  std::vector<std::string> out;
+  std::string word;
+  int depth = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '#') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '(') ++depth;
+    if (c == ')' && depth-- == 0) break;
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!word.empty()) out.push_back(word), word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+// Every target the CMakeLists.txt of src/ and cli/ make, with its own links.
+std::map<std::string, Target> targets() {
+  std::map<std::string, Target> out;
+  const std::vector<std::string> makers = {"ternolk_core_library(", "ternolk_qt_library(", "ternolk_window_library(",
+                                           "ternolk_window_program(", "add_library(", "add_executable("};
+  for (const char* top : {"src", "cli"})
+    for (const auto& e : fs::recursive_directory_iterator(kRoot / top)) {
+      if (e.path().filename() != "CMakeLists.txt") continue;
+      const std::string text = read(e.path());
+      for (const auto& maker : makers)
+        for (std::size_t at = text.find(maker); at != std::string::npos; at = text.find(maker, at + 1)) {
+          if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+          const auto words = callWords(text, at + maker.size());
+          if (words.empty()) continue;
+          Target& t = out[words[0]];
+          t.name = words[0];
+          t.dir = e.path().parent_path();
+          t.widgets = t.widgets || maker == "ternolk_window_library(" || maker == "ternolk_window_program(";
+          std::string section;
+          for (std::size_t i = 1; i < words.size(); ++i) {
+            const std::string& w = words[i];
+            if (w == "SOURCES" || w == "LINKS" || w == "PRIVATE_LINKS" || w == "STATIC" || w == "INTERFACE") {
+              section = w;
+              continue;
+            }
+            if (section == "SOURCES" || (section == "STATIC" && maker == "add_library(") || maker == "add_executable(") {
+              if (!t.layer && (w.ends_with(".cpp") || w.ends_with(".h")) && w.find('$') == std::string::npos)
+                t.layer = layerOf(t.dir / w);
+            } else if (section == "LINKS" || section == "PRIVATE_LINKS") {
+              t.links.push_back(w);
+            }
+          }
+        }
+      // target_link_libraries(NAME [PUBLIC|PRIVATE] …)
+      for (std::size_t at = text.find("target_link_libraries("); at != std::string::npos;
+           at = text.find("target_link_libraries(", at + 1)) {
+        const auto words = callWords(text, at + 22);
+        if (words.empty()) continue;
+        for (std::size_t i = 1; i < words.size(); ++i)
+          if (words[i] != "PUBLIC" && words[i] != "PRIVATE" && words[i] != "INTERFACE") out[words[0]].links.push_back(words[i]);
+      }
+    }
+  for (auto& [name, t] : out)
+    for (const auto& l : t.links) {
+      t.widgets = t.widgets || l == "Qt6::Widgets";
+      t.qt = t.qt || l.rfind("Qt6::", 0) == 0;
+    }
+  return out;
+}
+
+// The faults of the link edges, one line each.
+std::vector<std::string> linkFaults(const std::map<std::string, Target>& all) {
+  std::vector<std::string> out;
+  for (const auto& [name, t] : all) {
+    if (!t.layer) {
+      out.push_back(name + " (" + fs::relative(t.dir, kRoot).string() + ") has no layer");
+      continue;
+    }
+    if (t.layer->core && (t.qt || t.widgets)) out.push_back(name + " is core code and links Qt");
+    for (const auto& l : t.links) {
+      auto it = all.find(l);
+      if (it == all.end() || !it->second.layer) continue;  // a library from outside (Qt, SQLite, csv…)
+      const Layer& to = *it->second.layer;
+      if (to.module == t.layer->module || t.layer->module == to.module + " window") continue;
+      if (to.rank >= t.layer->rank)
+        out.push_back(name + " (" + t.layer->module + ") links " + l + " (" + to.module + ")");
+    }
+  }
+  return out;
+}
+
+// Every target `name` reaches through its links, itself included.
+std::set<std::string> closure(const std::map<std::string, Target>& all, const std::string& name) {
+  std::set<std::string> seen;
+  std::vector<std::string> todo{name};
+  while (!todo.empty()) {
+    const std::string n = todo.back();
+    todo.pop_back();
+    if (!seen.insert(n).second) continue;
+    if (auto it = all.find(n); it != all.end())
+      for (const auto& l : it->second.links) todo.push_back(l);
+  }
+  return seen;
+}
+
+TEST(Layers, EveryLinkEdgePointsDownTheOrder) {
+  const auto all = targets();
+  EXPECT_GT(all.size(), 20u);  // the targets were found
+  for (const auto& fault : linkFaults(all)) ADD_FAILURE() << fault;
+}
+
+// The command line draws a card with QtGui alone: nothing it links pulls in widgets.
+TEST(Layers, TheCommandLineLinksNoWidgets) {
+  const auto all = targets();
+  ASSERT_TRUE(all.count("ternolk-cli"));
+  for (const auto& n : closure(all, "ternolk-cli")) {
+    auto it = all.find(n);
+    if (it != all.end()) {
+      EXPECT_FALSE(it->second.widgets) << "ternolk-cli links " << n << ", which links Qt Widgets";
+    }
+  }
+}
+
 TEST(Layers, OnlyThePortabilityUnitCallsTheSystem) {
   for (const auto& file : sources())
     for (const auto& fault : systemCallsOf(file, read(file))) ADD_FAILURE() << fault;
@@ -232,6 +386,40 @@ TEST(Layers, TheCheckCatchesUpwardIncludes) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(!faultsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;
+}
+
+// The link check itself: a link up the order, Qt in a core library, a target
+// in a folder without a layer are caught; links down the order pass.
+TEST(Layers, TheLinkCheckCatchesUpwardLinks) {
+  auto tree = targets();
+  ASSERT_TRUE(linkFaults(tree).empty());
+  const struct {
+    const char* what;
+    const char* target;
+    const char* link;
+    bool fault;
+  } cases[] = {
+      {"a core library links a window library", "ternolk_generals", "ternolk_ui", true},
+      {"the gamefiles link the history", "ternolk_gamefiles", "ternolk_history", true},
+      {"an editor core links another", "ternolk_generals", "ternolk_cities", true},
+      {"a core library links Qt", "ternolk_records", "Qt6::Core", true},
+      {"a window links its core", "ternolk_generals_ui", "ternolk_generals", false},
+      {"the tables link an editor core", "ternolk_tables", "ternolk_generals", false},
+  };
+  for (const auto& c : cases) {
+    auto changed = tree;
+    auto& t = changed[c.target];
+    t.links.push_back(c.link);
+    t.qt = t.qt || std::string(c.link).rfind("Qt6::", 0) == 0;
+    EXPECT_EQ(!linkFaults(changed).empty(), c.fault) << c.what;
+  }
+  auto stray = tree;
+  stray["ternolk_stray"] = Target{"ternolk_stray", kRoot / "src" / "stray", std::nullopt, false, false, {}};
+  EXPECT_FALSE(linkFaults(stray).empty());
+  // A window library anywhere below the command line shows.
+  auto widened = tree;
+  widened["ternolk_cards_picture"].widgets = true;
+  EXPECT_TRUE(closure(widened, "ternolk-cli").count("ternolk_cards_picture"));
 }
 
 }  // namespace

@@ -19,7 +19,15 @@
 #include "platform/text_path.h"
 #include "support/test_support.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -314,17 +322,17 @@ TEST(Files, DurableReplaceGivesThePermissionsAsked) {
 // A game file may be longer than 2 GiB: seeks take 64-bit offsets (sparse here).
 TEST(Files, SeeksPastFourGibibytes) {
   TempDir dir;
-  const std::uint64_t far = (std::uint64_t{5} << 30) + 3;
+  const std::uint64_t beyond = (std::uint64_t{5} << 30) + 3;
   {
     File f = openFile(dir / "big", "w+b");
     ASSERT_TRUE(f);
-    ASSERT_TRUE(seekTo(f.get(), far));
+    ASSERT_TRUE(seekTo(f.get(), beyond));
     ASSERT_EQ(std::fputc(0x5A, f.get()), 0x5A);
     ASSERT_TRUE(flushToDisk(f.get()));
   }
-  EXPECT_EQ(fs::file_size(dir / "big"), far + 1);
+  EXPECT_EQ(fs::file_size(dir / "big"), beyond + 1);
   File f = openFile(dir / "big", "rb");
-  ASSERT_TRUE(seekTo(f.get(), far));
+  ASSERT_TRUE(seekTo(f.get(), beyond));
   EXPECT_EQ(std::fgetc(f.get()), 0x5A);
 }
 
@@ -371,6 +379,28 @@ TEST(LockFileTest, OneHolderAtATime) {
   EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(none.tryLock(), LockFile::Try::Failed);
 }
+
+#ifdef _WIN32
+// A file another program holds open without sharing (as the game may): it is
+// neither opened for writing nor replaced, and the reason is said.
+TEST(Files, AFileHeldOpenByAnotherProgramIsNeitherWrittenNorReplaced) {
+  TempDir dir;
+  testing::writeFile(dir / "svd_00.sav", bytesOf("held"));
+  testing::writeFile(dir / "new", bytesOf("new!"));
+  HANDLE held = CreateFileW((dir / "svd_00.sav").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(openFile(dir / "svd_00.sav", "r+b"));
+  EXPECT_FALSE(replaceByRename(dir / "new", dir / "svd_00.sav"));
+  EXPECT_FALSE(errorReason(errno).empty()) << errno;
+  const auto done = writeBesideAndReplace(dir / "svd_00.sav", bytesOf("other"));
+  EXPECT_FALSE(done.replaced);
+  CloseHandle(held);
+  EXPECT_EQ(testing::readFile(dir / "svd_00.sav"), bytesOf("held"));
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++count;
+  EXPECT_EQ(count, 2u);  // no temporary file left beside it
+}
+#endif
 
 TEST(Errors, ReasonsInWords) {
   const struct {

@@ -3,13 +3,11 @@
 // folder's write lock (as a second editor does), until the test says stop.
 //   holder open FILE READY STOP
 //   holder lock DATADIR GAMEFOLDER READY STOP
-//   holder patch FILE OFFSET BYTE      (writes one byte in place, as the game would: no lock)
 // READY is created once the file or lock is held; the holder lets go and
 // ends when STOP exists (or after a minute, so no test leaves it behind).
 #include <windows.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,12 +49,6 @@ int wmain(int argc, wchar_t** argv) {
     waitFor(argv[5]);
     journal.unlock(folder);
     return 0;
-  }
-  if (what == L"patch" && argc == 5) {
-    std::FILE* f = _wfopen(argv[2], L"r+b");
-    if (!f) return 2;
-    const bool ok = _fseeki64(f, std::stoll(argv[3]), SEEK_SET) == 0 && std::fputc(std::stoi(argv[4]), f) != EOF;
-    return std::fclose(f) == 0 && ok ? 0 : 2;
   }
   return 3;
 }
