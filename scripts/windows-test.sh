@@ -29,6 +29,12 @@ echo "Windows libraries ready: $((SECONDS - start)) s"
 # A wine prefix of the build's own, made once (scripts/wine-run.sh); the build
 # runs the test programs too, to list their cases.
 export TERNOLK_WINEPREFIX=$root/build-windows-tests/wine
+# One wine server, and wine's own background programs, for the whole run,
+# started here with no output of ours: started by a test, they would keep
+# that test's output open (and ctest waiting) until the server ends.
+(scripts/wine-run.sh cmd /c exit && WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -p &&
+  scripts/wine-run.sh cmd /c exit) </dev/null >/dev/null 2>&1
+trap 'WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-windows-tests "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
@@ -37,10 +43,5 @@ cmake -S . -B build-windows-tests "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root
 cmake --build build-windows-tests -j"$jobs" --target ternolk-cli ternolk_core_checks ternolk_windows_checks
 echo "Windows build: $((SECONDS - start)) s"
 
-# One wine server for the whole run: without it the first programs of a burst
-# wait for the server's own start-up and a run takes half as long again.
-WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -p
-trap 'WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT
-scripts/wine-run.sh cmd /c exit
 ctest --test-dir build-windows-tests -L 'core|windows' --output-on-failure -j"$jobs" --timeout 900
 echo "Windows build and tests under wine: $((SECONDS - start)) s"
