@@ -131,8 +131,8 @@ TEST_F(CliExportRule, EveryExportRefusesTheGameFolderReadOnlyFilesAndOddFilesWit
     const std::string ending = endingOf(kind);
     const fs::path mine = game() / ("mine" + ending);
     writeFile(mine, Bytes{'o', 'l', 'd'});
-    const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-    fs::permissions(mine, perms);
+    fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto perms = fs::status(mine).permissions();  // as the system keeps them (Windows: no read-only attribute)
     EXPECT_EQ(run(args((outside / ("new" + ending)).string())).exitCode, 0);
     EXPECT_TRUE(fs::exists(outside / ("new" + ending)));
     auto r = run(args(mine.string()));
