@@ -61,10 +61,11 @@ Error lockRefused(const Error& e, std::string_view name) {
   return Error{e.kind, e.message + "\n" + std::string(name) + " 파일을 쓰지 않았습니다."};
 }
 
+// One text per file whatever the spelling of its folder (letter case on Windows).
 std::string pathKey(const fs::path& p) {
   std::error_code ec;
   auto a = fs::absolute(p, ec);
-  return platform::utf8Path((ec ? p : a).lexically_normal());
+  return platform::comparablePath((ec ? p : a).lexically_normal());
 }
 
 // Only the reasons of a disk that took no more bytes have words of their own
