@@ -13,6 +13,7 @@
 #include "historyui/history_window.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
+#include "ui/writer_wait.h"
 #include "ternolk_version.h"
 
 namespace {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   // Every game-file write of the editor is journaled first ("변경 기록"), and
   // a save notices bytes another program changed since a window read them.
   ternolk::history::Journal journal;
+  journal.setWaitNotice(ternolk::ui::showWaitingForWriter);
   ctx.writeSession = std::make_shared<ternolk::gamefiles::WriteSession>(&journal, true);
   ctx.unfinishedWrites = [&ctx] { return ternolk::historyui::unfinishedWritesWarning(ctx); };
   ternolk::app::readGameFolder(ctx);

@@ -152,7 +152,10 @@ Result<std::string> readTextChunk(ByteSpan png, std::string_view keyword, std::s
   if (!walked) return walked.error();
   if (refused) return *refused;
   if (!ended) return notACard(fileName, "PNG 파일이 중간에 끝납니다");
-  if (!found) return notACard(fileName, "'" + std::string(keyword) + "' 조각이 없습니다");
+  // Any picture may be chosen by mistake: said in words, the chunk named for a bug report.
+  if (!found)
+    return rangeError("이 그림은 장수 카드가 아닙니다: " + std::string(fileName) + " ('" + std::string(keyword) +
+                      "' 조각이 없습니다)");
   return *found;
 }
 

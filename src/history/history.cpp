@@ -233,8 +233,7 @@ UndoCheck History::checkUndo(std::int64_t id) const {
     std::sort(result.later.rbegin(), result.later.rend());
     result.state = UndoState::LaterChanges;
     // Names what must go first (newest first), not the entry asked about.
-    result.message = "나중의 변경(" + idList(result.later) + ")이 같은 자리를 바꾸었습니다. 먼저 되돌려야 할 변경: " +
-                     idList(result.later);
+    result.message = "나중의 변경이 같은 자리를 바꾸었습니다. 먼저 되돌려야 할 변경: " + idList(result.later);
   }
   return result;
 }

@@ -89,16 +89,20 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
                                           (reason.empty() ? std::string() : " (" + reason + ")")};
   }
   const auto until = std::chrono::steady_clock::now() + lockWait_;
+  bool told = false;
   for (;;) {
     const auto attempt = held.file->tryLock();
     if (attempt == platform::LockFile::Try::Taken) break;
     if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
       locks_.erase(key);
+      if (told) tellWaiting(false);
       return Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 쓰지 않았습니다. 잠시 뒤에 다시 "
                                     "하십시오: " + platform::utf8Path(folder.root())};
     }
+    if (!told) tellWaiting(told = true);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  if (told) tellWaiting(false);
   held.count = 1;
   // What a stopped writer left is settled before anything is read for a new write.
   if (auto s = store(folder, false); s && *s) {
@@ -176,16 +180,22 @@ ReadLock::ReadLock(const Journal& journal, const gamefiles::GameFolder& folder) 
     return;
   }
   const auto until = std::chrono::steady_clock::now() + journal.lockWait();
+  bool told = false;
   for (;;) {
     const auto attempt = file_->tryLock();
-    if (attempt == platform::LockFile::Try::Taken) return;
+    if (attempt == platform::LockFile::Try::Taken) {
+      if (told) journal.tellWaiting(false);
+      return;
+    }
     if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
+      if (told) journal.tellWaiting(false);
       file_.reset();
       if (attempt == platform::LockFile::Try::Busy)
         status_ = Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
                                          "다시 하십시오: " + platform::utf8Path(folder.root())};
       return;
     }
+    if (!told) journal.tellWaiting(told = true);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

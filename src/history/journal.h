@@ -4,6 +4,7 @@
 // write there before it happens. One per process (it holds the folders'
 // write locks): the program makes it at start and hands it to its session.
 #include <filesystem>
+#include <functional>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -60,6 +61,12 @@ public:
   // How long a writer waits for another one (a few seconds by default).
   void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
   std::chrono::milliseconds lockWait() const { return lockWait_; }
+  // Told (true) when a writer or reader starts waiting for another program
+  // and (false) when the wait is over, taken or given up: the window says so.
+  void setWaitNotice(std::function<void(bool waiting)> notice) { waitNotice_ = std::move(notice); }
+  void tellWaiting(bool waiting) const {
+    if (waitNotice_) waitNotice_(waiting);
+  }
   // The folder's lock file (it may not exist).
   std::filesystem::path lockFile(const gamefiles::GameFolder& folder) const;
 
@@ -74,6 +81,7 @@ private:
   std::set<std::string> cleaned_;
   std::set<std::int64_t> openGroups_;
   std::chrono::milliseconds lockWait_{5000};
+  std::function<void(bool)> waitNotice_;
 };
 
 // A reader's wait for the folder's writers: while it lives, no other program

@@ -305,11 +305,9 @@ bool HistoryWindow::undoSelected() {
       if (!ask(label + QStringLiteral("\n\n이 변경을 되돌리시겠습니까?"))) return false;
       break;
     case history::UndoState::LaterChanges: {
-      QString ids;
-      for (auto later : check.later) ids += QStringLiteral(" #%1").arg(later);
-      if (!ask(q(check.message) + QStringLiteral("\n\n나중의 변경(%1)을 최근 것부터 먼저 되돌리고 이 변경도 "
-                                                 "되돌리시겠습니까?")
-                                      .arg(ids.trimmed())))
+      // The later entries are named once, in the message.
+      if (!ask(label + QStringLiteral("\n\n") + q(check.message) +
+               QStringLiteral("\n\n그 변경들을 최근 것부터 먼저 되돌리고 이 변경도 되돌리시겠습니까?")))
         return false;
       order = check.later;
       break;

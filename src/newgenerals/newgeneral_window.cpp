@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <QFileDialog>
 
 #include "cards/card_import_window.h"
 #include "cards/card_picture.h"
 #include "gamefiles/save_map.h"
 #include "newgenerals/face_window.h"
+#include "records/codings.h"
+#include "ui/cp949_field_validator.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/search_combo.h"
 #include "ui/skill_tactic_buttons.h"
@@ -166,13 +168,15 @@ void NewGeneralWindow::buildControls() {
   카드로내보내기 = makeButton(QStringLiteral("카드로 내보내기"), "카드로내보내기", {166, 232, 130, 28});
   카드로내보내기->setToolTip(QStringLiteral("이 장수를 얼굴과 값을 담은 PNG 카드로 씁니다"));
   connect(카드로내보내기, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("카드로 내보내기"), {}, QStringLiteral("카드 (*.png)"));
+    const QString path = ui::chooseFileToSave(this, QStringLiteral("카드로 내보내기"), QStringLiteral("장수 카드 (*.png)"),
+                                                  QStringLiteral("Cards"));
     if (!path.isEmpty()) exportCard(path);
   });
   카드가져오기 = makeButton(QStringLiteral("카드 가져오기"), "카드가져오기", {166, 266, 130, 28});
   카드가져오기->setToolTip(QStringLiteral("카드의 값과 얼굴 그림을 이 장수에 씁니다 (쓰기 전에 보여 줍니다)"));
   connect(카드가져오기, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("카드 가져오기"), {}, QStringLiteral("카드 (*.png)"));
+    const QString path = ui::chooseFileToOpen(this, QStringLiteral("카드 가져오기"), QStringLiteral("장수 카드 (*.png)"),
+                                                  QStringLiteral("Cards"));
     if (!path.isEmpty()) importCard(path);
   });
 
@@ -207,6 +211,7 @@ void NewGeneralWindow::buildControls() {
     edit->setAlignment(isNameBox(place.box) ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(theme::font(12, true));
     edit->setToolTip(QString::fromUtf8(place.tooltip));
+    if (isNameBox(place.box)) edit->setValidator(new ui::Cp949FieldValidator(records::kNamePartSize, edit));
     const Box b = place.box;
     boxes_[static_cast<int>(b)] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, b, edit](const QString& t) { boxTextChanged(b, edit, t); });

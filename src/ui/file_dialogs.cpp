@@ -74,10 +74,8 @@ private:
 // in the home folder, where a player looks for a file of their own (the
 // working folder may be the game's, which holds no CSV and should get none
 // unless the user puts one there).
-const QString kFolderKey = QStringLiteral("CSV");
-
-QString startFolder() {
-  const QString kept = keptFolder(kFolderKey);
+QString startFolder(const QString& place) {
+  const QString kept = keptFolder(place);
   if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept;
   return QDir::homePath();
 }
@@ -93,19 +91,20 @@ QString dialogStyle() {
            theme::color::parchmentDark.name());
 }
 
-QString run(QWidget* parent, const QString& title, const QString& filter, bool save) {
-  QFileDialog* dialog = makeFileDialog(parent, title, filter, save);
+QString run(QWidget* parent, const QString& title, const QString& filter, bool save, const QString& place) {
+  QFileDialog* dialog = makeFileDialog(parent, title, filter, save, place);
   const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
   const QString path = chosen ? dialog->selectedFiles().first() : QString();
   delete dialog;
-  if (chosen) keepFolder(kFolderKey, QFileInfo(path).absolutePath());
+  if (chosen) keepFolder(place, QFileInfo(path).absolutePath());
   return path;
 }
 
 }  // namespace
 
-QFileDialog* makeFileDialog(QWidget* parent, const QString& title, const QString& filter, bool save) {
-  auto* dialog = new QFileDialog(parent, title, startFolder(), filter);
+QFileDialog* makeFileDialog(QWidget* parent, const QString& title, const QString& filter, bool save,
+                            const QString& place) {
+  auto* dialog = new QFileDialog(parent, title, startFolder(place), filter);
   dialog->setObjectName(save ? QStringLiteral("파일저장") : QStringLiteral("파일열기"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -129,12 +128,12 @@ QFileDialog* makeFileDialog(QWidget* parent, const QString& title, const QString
   return dialog;
 }
 
-QString chooseFileToSave(QWidget* parent, const QString& title, const QString& filter) {
-  return run(parent, title, filter, true);
+QString chooseFileToSave(QWidget* parent, const QString& title, const QString& filter, const QString& place) {
+  return run(parent, title, filter, true, place);
 }
 
-QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter) {
-  return run(parent, title, filter, false);
+QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter, const QString& place) {
+  return run(parent, title, filter, false, place);
 }
 
 }  // namespace ternolk::ui

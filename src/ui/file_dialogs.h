@@ -13,12 +13,16 @@ class QWidget;
 namespace ternolk::ui {
 
 // The path the user chose, or an empty text after 취소. Its folder is kept
-// as the place the next dialog opens.
-QString chooseFileToSave(QWidget* parent, const QString& title, const QString& filter);
-QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter);
+// as the place the next dialog for the same kind of file (`place`: "CSV",
+// "Cards") opens.
+QString chooseFileToSave(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& place = QStringLiteral("CSV"));
+QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& place = QStringLiteral("CSV"));
 
 // The dialog both use, made but not shown (for tests and screenshots).
 // `save` chooses a file to write.
-QFileDialog* makeFileDialog(QWidget* parent, const QString& title, const QString& filter, bool save);
+QFileDialog* makeFileDialog(QWidget* parent, const QString& title, const QString& filter, bool save,
+                            const QString& place = QStringLiteral("CSV"));
 
 }  // namespace ternolk::ui

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/folder_window.h"
 #include "app/main_window.h"
@@ -22,10 +23,14 @@
 #include "app/startup.h"
 #include "cities/city_window.h"
 #include "demo/demo_game.h"
+#include "gamefiles/cp949.h"
 #include "gamefiles/save_map.h"
 #include "generals/general_record.h"
 #include "generals/general_window.h"
+#include "history/journal.h"
 #include "historyui/history_window.h"
+#include "platform/lock_file.h"
+#include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_window.h"
 #include "support/test_support.h"
 #include "support/window_test.h"
@@ -37,6 +42,7 @@
 #include "ui/picture_button.h"
 #include "ui/question_dialog.h"
 #include "ui/window_help.h"
+#include "ui/writer_wait.h"
 
 using namespace ternolk;
 using ternolk::testing::control;
@@ -181,6 +187,85 @@ private slots:
       QVERIFY(at >= gamefiles::save::generalOffset(general) &&
               at < gamefiles::save::generalOffset(general) + gamefiles::save::kGeneralSize);
     QVERIFY(!w->isWindowModified());
+  }
+
+  // A name box stops at what its field holds in code page 949 as the keys
+  // come: "제갈량" leaves "제갈" on show, and 저장 writes what is shown.
+  void aNameBoxStopsAtItsFieldAsYouType() {
+    auto w = showWindow<newgenerals::NewGeneralWindow>();
+    QVERIFY(w);
+    w->SinDataLoadtRtn(600);
+    auto* surname = control<QLineEdit>(w.get(), "바꿀이름", 1);
+    const struct {
+      const char* typed;
+      const char* shown;
+    } cases[] = {{"제갈량", "제갈"}, {"abcde", "abcd"}, {"가abc", "가ab"}, {"ab가", "ab가"}};
+    for (const auto& c : cases) {
+      surname->setFocus(Qt::TabFocusReason);
+      surname->selectAll();
+      press(Qt::Key_Backspace);
+      for (QChar ch : QString::fromUtf8(c.typed)) typeText(QApplication::focusWidget(), QString(ch));
+      QCOMPARE(surname->text(), QString::fromUtf8(c.shown));
+    }
+    surname->selectAll();
+    press(Qt::Key_Backspace);
+    for (QChar ch : QStringLiteral("제갈량")) typeText(QApplication::focusWidget(), QString(ch));
+    const auto file = dir->path() / "svd_sys.sav";
+    const Bytes before = testing::readFile(file);
+    press(Qt::Key_S, Qt::ControlModifier);
+    const Bytes after = testing::readFile(file);
+    const auto changed = testing::changedOffsets(before, after);
+    QVERIFY(!changed.empty());
+    const std::uint64_t record = (changed.front() - gamefiles::sysfile::kRecords) / gamefiles::sysfile::kRecordSize;
+    const std::uint64_t at = gamefiles::sysfile::kRecords + record * gamefiles::sysfile::kRecordSize +
+                             newgenerals::kSystemNameOffsets[0];
+    const Bytes name(after.begin() + at, after.begin() + at + 4);
+    QCOMPARE(name, *cp949::encode("제갈"));
+  }
+
+  // A save that waits for another program's write shows why: the busy
+  // cursor and the line, both gone when the write is done.
+  void aWaitForAnotherWriterShowsWhy() {
+    history::Journal journal;
+    journal.setLockWait(std::chrono::milliseconds(4000));
+    ctx->writeSession = std::make_shared<gamefiles::WriteSession>(&journal, true);
+    bool cursor = false;
+    QString line;
+    journal.setWaitNotice([&](bool waiting) {
+      ui::showWaitingForWriter(waiting);
+      if (!waiting) return;
+      cursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      if (QLabel* l = ui::writerWaitLine()) line = l->isVisible() ? l->text() : QString();
+    });
+    auto w = showWindow<generals::GeneralWindow>();
+    QVERIFY(w);
+    const int general = w->editor().shownGeneral();
+    auto* loyalty = control<QLineEdit>(w.get(), "충성_값");
+    loyalty->setFocus(Qt::TabFocusReason);
+    loyalty->selectAll();
+    typeText(QApplication::focusWidget(), QStringLiteral("66"));
+
+    // The other program holds the folder's lock for a moment.
+    const auto lockPath = journal.lockFile(ctx->folder());
+    std::filesystem::create_directories(lockPath.parent_path());
+    auto other = std::make_unique<platform::LockFile>();
+    QVERIFY(other->open(lockPath));
+    QCOMPARE(other->tryLock(), platform::LockFile::Try::Taken);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      other->close();
+    });
+    const auto file = dir->path() / "svd_00.sav";
+    const Bytes before = testing::readFile(file);
+    press(Qt::Key_S, Qt::ControlModifier);
+    release.join();
+    QVERIFY(cursor);
+    QCOMPARE(line, QStringLiteral("다른 프로그램이 쓰는 중입니다…"));
+    QVERIFY(!ui::writerWaitLine());
+    QVERIFY(!QApplication::overrideCursor());
+    const std::uint64_t at = gamefiles::save::generalOffset(general) + generals::plainField(generals::Plain::Loyalty).offset;
+    QCOMPARE(testing::changedOffsets(before, testing::readFile(file)), std::vector<std::uint64_t>{at});
+    ctx->writeSession.reset();
   }
 
   // The questions take their letters without Alt: Y, N, and Esc for 취소.

@@ -1,6 +1,8 @@
 // The new-general editor's card buttons and 카드가져오기대화상자, by objectName,
 // asserted on the game files.
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include "support/test_support.h"
 #include "support/window_test.h"
 #include "ui/app_context.h"
+#include "ui/window_memory.h"
 
 using namespace ternolk;
 using namespace ternolk::testing;
@@ -226,6 +229,56 @@ private slots:
     QCOMPARE(answerer.messages.size(), 1);
     QVERIFY2(answerer.messages[0].contains(QStringLiteral("카드가 아닙니다")), qPrintable(answerer.messages[0]));
     QCOMPARE(read(*into, "svd_sys.sav"), before);
+  }
+
+  // Both card buttons, by keys: the program's own Korean file dialog, which
+  // opens where the last card was put; a picture that is no card says so in
+  // words, the missing chunk named after them for a bug report.
+  void cardDialogsAreTheProgramsOwnAndRememberTheirFolder() {
+    ui::keepFolder(QStringLiteral("Cards"), QString());
+    auto w = openAt(601);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const QString card = QString::fromStdString((files->path() / "my card.png").string());
+    QString exportTitle, exportFolder;
+    bool native = true;
+    onModal("파일저장", [&](QWidget* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      QVERIFY(dialog);
+      exportTitle = dialog->windowTitle();
+      exportFolder = dialog->directory().absolutePath();
+      native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+      dialog->selectFile(card);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    control(*w, "카드로내보내기")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(exportTitle, QStringLiteral("카드로 내보내기"));
+    QCOMPARE(exportFolder, QDir::homePath());
+    QVERIFY(!native);
+    QVERIFY(fs::exists(files->path() / "my card.png"));
+
+    // A PNG any program writes, without the card's chunk.
+    const QString picture = QString::fromStdString((files->path() / "photo.png").string());
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    QString importFolder;
+    onModal("파일열기", [&](QWidget* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      importFolder = dialog->directory().absolutePath();
+      dialog->selectFile(picture);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    ModalAnswerer answerer;
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    control(*w, "카드가져오기")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(QFileInfo(importFolder).canonicalFilePath(), QFileInfo(QString::fromStdString(files->path().string())).canonicalFilePath());
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    QVERIFY2(answerer.messages[0].startsWith(QStringLiteral("이 그림은 장수 카드가 아닙니다")), qPrintable(answerer.messages[0]));
+    QVERIFY(answerer.messages[0].contains(QStringLiteral("ternolk-general")));
   }
 };
 

@@ -195,6 +195,9 @@ private slots:
              qPrintable(yes.texts[0]));
     // The question names what must be undone first, not the entry chosen.
     QVERIFY2(yes.texts[0].contains(QStringLiteral("먼저 되돌려야 할 변경: #3, #2")), qPrintable(yes.texts[0]));
+    // Each of them once.
+    QCOMPARE(yes.texts[0].count(QStringLiteral("#3")), 1);
+    QCOMPARE(yes.texts[0].count(QStringLiteral("#2")), 1);
     QCOMPARE(file(), original);
     QCOMPARE(tree(w)->topLevelItemCount(), 6);  // three writes, three undos
   }
