@@ -26,6 +26,13 @@ cmake -S . -B "$out" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTERNOLK_BUILD_TESTS=OFF -DTERNOLK_BUILD_BENCH=OFF -DTERNOLK_BUILD_PREVIEWS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$out" -j"$(nproc)" --target ternolk ternolk-cli ternolk_docs
+# The fault tests' hooks are for test builds only: a shipped program holds none.
+for program in "$out"/ternolk "$out"/ternolk-cli; do
+  if strings "$program" | grep -q 'TERNOLK_TEST_'; then
+    echo "package.sh: $program holds a test hook (TERNOLK_TEST_…)" >&2
+    exit 1
+  fi
+done
 rm -f build/ternolk_*.deb "$out"/ternolk_*.deb
 (cd "$out" && cpack -G DEB >/dev/null)
 mv "$out"/ternolk_*.deb build/

@@ -224,7 +224,10 @@ bool sameFileName(std::string_view a, std::string_view b) {
 
 Result<std::optional<fs::path>> keptOriginal(const gf::GameFolder& folder, const std::string& file) {
   // Comparing reads: the history is opened read-only.
-  auto store = history::journalFor(folder).readStore(folder);
+  // A folder whose writes are recorded nowhere has no originals either.
+  auto* journal = history::journalOf(folder);
+  if (!journal) return std::optional<fs::path>();
+  auto store = journal->readStore(folder);
   if (!store) return store.error();
   if (!*store || !(*store)->originalPath(file)) return std::optional<fs::path>();
   auto path = (*store)->intactOriginal(file);

@@ -46,13 +46,6 @@ bool writeAreas(std::FILE* f, const std::vector<Area>& areas, bool stoppable = f
   return true;
 }
 
-// For the fault tests: when TERNOLK_TEST_RUN_AT names `step`, the command in
-// TERNOLK_TEST_RUN runs there (another program writing between a read and a write).
-void testRunAt(std::string_view step) {
-  const auto wanted = platform::environment("TERNOLK_TEST_RUN_AT");
-  const auto command = platform::environment("TERNOLK_TEST_RUN");
-  if (wanted && command && step == *wanted) (void)std::system(command->c_str());
-}
 
 // A lock that could not be had: the message says which file was not written
 // (another writer's is about the whole folder and says so already).
@@ -103,6 +96,25 @@ Error sharedFile(std::string_view name, const std::string& other) {
 
 }  // namespace
 
+#ifdef TERNOLK_TEST_HOOKS
+void testPatchAt(std::string_view step) {
+  const auto wanted = platform::environment("TERNOLK_TEST_PATCH_AT");
+  const auto patch = platform::environment("TERNOLK_TEST_PATCH");
+  if (!wanted || !patch || step != *wanted) return;
+  // FILE:OFFSET:HEX, split from the right (the file's name may hold colons).
+  const auto hexAt = patch->rfind(':');
+  const auto offsetAt = hexAt == std::string::npos ? std::string::npos : patch->rfind(':', hexAt - 1);
+  if (offsetAt == std::string::npos) return;
+  const std::string hex = patch->substr(hexAt + 1);
+  Bytes bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<std::uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+  const auto offset = std::strtoull(patch->substr(offsetAt + 1, hexAt - offsetAt - 1).c_str(), nullptr, 10);
+  auto f = platform::openFile(platform::pathFromUtf8(patch->substr(0, offsetAt)), "r+b");
+  if (!f || !platform::seekTo(f.get(), offset)) return;
+  (void)std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+}
+
 void testStopAt(std::string_view step) {
   const auto wanted = platform::environment("TERNOLK_TEST_STOP_AT");
   if (wanted && step == *wanted) std::_Exit(86);
@@ -112,6 +124,7 @@ bool testFailAt(std::string_view step) {
   const auto wanted = platform::environment("TERNOLK_TEST_FAIL_AT");
   return wanted && step == *wanted;
 }
+#endif
 
 bool changedUnderWrite(ByteSpan expected, ByteSpan now, ByteSpan written) {
   if (expected.size() != now.size() || written.size() != now.size()) return true;
@@ -317,7 +330,7 @@ Error GameFolder::notWritable(std::string_view name) const {
 
 Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const {
   if (overlay_) return notWritable(name);
-  testRunAt("write");
+  testPatchAt("write");
   auto p = find(name);
   if (!p) return missingFile(name);
   std::error_code ec;

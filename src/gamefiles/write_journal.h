@@ -66,12 +66,23 @@ public:
   virtual void dropGroup(const GameFolder& folder, std::int64_t group) = 0;
 };
 
-// For the fault tests: when the environment names `step` in
-// TERNOLK_TEST_STOP_AT, the process ends on the spot, as a power cut or a
-// kill would end it. Does nothing otherwise.
+// The fault tests' hooks, compiled into test builds only (TERNOLK_TEST_HOOKS);
+// elsewhere they are nothing.
+#ifdef TERNOLK_TEST_HOOKS
+// When the environment names `step` in TERNOLK_TEST_STOP_AT, the process ends
+// on the spot, as a power cut or a kill would end it. Does nothing otherwise.
 void testStopAt(std::string_view step);
-// For the fault tests: true when the environment names `step` in
-// TERNOLK_TEST_FAIL_AT; the caller then fails there as a full disk would.
+// True when the environment names `step` in TERNOLK_TEST_FAIL_AT; the caller
+// then fails there as a full disk would.
 bool testFailAt(std::string_view step);
+// When TERNOLK_TEST_PATCH_AT names `step`, the bytes TERNOLK_TEST_PATCH gives
+// ("FILE:OFFSET:HEX") are written into FILE there: another program's write
+// landing between a read and a write. No command is run.
+void testPatchAt(std::string_view step);
+#else
+inline void testStopAt(std::string_view) {}
+inline bool testFailAt(std::string_view) { return false; }
+inline void testPatchAt(std::string_view) {}
+#endif
 
 }  // namespace ternolk::gamefiles

@@ -204,10 +204,5 @@ ReadLock::~ReadLock() = default;
 
 Journal* journalOf(const gamefiles::GameFolder& folder) { return dynamic_cast<Journal*>(folder.journal()); }
 
-Journal& journalFor(const gamefiles::GameFolder& folder) {
-  if (auto* j = journalOf(folder)) return *j;
-  static Journal reader;
-  return reader;
-}
 
 }  // namespace ternolk::history

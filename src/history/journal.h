@@ -104,8 +104,5 @@ private:
 // The journal the folder's write session records into; nullptr when it has
 // none (a window under test), and the caller reads the history through one of its own.
 Journal* journalOf(const gamefiles::GameFolder& folder);
-// The journal of the folder's session; for a session without one (a window
-// under test) one over dataDirectory() kept for such readers.
-Journal& journalFor(const gamefiles::GameFolder& folder);
 
 }  // namespace ternolk::history

@@ -48,9 +48,14 @@ File openFile(const fs::path& path, const char* mode) {
 bool seekTo(std::FILE* f, std::uint64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
 bool flushToDisk(std::FILE* f) {
-  // The fault tests' failure point goes through the system call itself (a
-  // descriptor the system refuses), so a flush that never reaches the disk is noticed.
+  // The fault tests' failure point (test builds only) goes through the system
+  // call itself (a descriptor the system refuses), so a flush that never
+  // reaches the disk is noticed.
+#ifdef TERNOLK_TEST_HOOKS
   const bool refuse = environment("TERNOLK_TEST_FAIL_AT") == std::optional<std::string>("sync");
+#else
+  const bool refuse = false;
+#endif
   return std::fflush(f) == 0 && ::fsync(refuse ? -1 : fileno(f)) == 0;
 }
 

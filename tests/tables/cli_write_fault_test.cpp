@@ -53,14 +53,14 @@ protected:
     testing::writeFile(g.fx.path() / name, Bytes(text.begin(), text.end()));
   }
   // A shell command that writes one byte into the save, as the game would (no lock).
-  std::string patchCommand(std::uint64_t offset, std::uint8_t value) const {
-    return patchCommand(g.saveFile(), offset, value);
+  std::string patchSpec(std::uint64_t offset, std::uint8_t value) const {
+    return patchSpec(g.saveFile(), offset, value);
   }
-  static std::string patchCommand(const std::filesystem::path& file, std::uint64_t offset, std::uint8_t value) {
-    char octal[8];
-    std::snprintf(octal, sizeof octal, "\\%03o", value);
-    return "printf '" + std::string(octal) + "' | dd of=" + testing::shellQuote(file.string()) +
-           " bs=1 seek=" + std::to_string(offset) + " conv=notrunc 2>/dev/null";
+  // Another program's write of one byte, as the test hook lands it: FILE:OFFSET:HEX.
+  static std::string patchSpec(const std::filesystem::path& file, std::uint64_t offset, std::uint8_t value) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x", value);
+    return file.string() + ":" + std::to_string(offset) + ":" + hex;
   }
   json history() {
     auto r = run({"history", "--json"});
@@ -91,7 +91,7 @@ TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) 
     const std::uint8_t theirValue = static_cast<std::uint8_t>(before[c.theirOffset] ^ 0x21);
     testing::CliRun r;
     {
-      Env env{{"TERNOLK_TEST_RUN_AT", "write"}, {"TERNOLK_TEST_RUN", patchCommand(c.theirOffset, theirValue)}};
+      Env env{{"TERNOLK_TEST_PATCH_AT", "write"}, {"TERNOLK_TEST_PATCH", patchSpec(c.theirOffset, theirValue)}};
       r = run(c.args);
     }
     EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -134,7 +134,7 @@ TEST_F(CliWriteFaults, AnotherProgramWritingTheSameValueFirstIsNoConflict) {
     ASSERT_NE(before[c.offset], 77);
     testing::CliRun r;
     {
-      Env env{{"TERNOLK_TEST_RUN_AT", "write"}, {"TERNOLK_TEST_RUN", patchCommand(c.file, c.offset, 77)}};
+      Env env{{"TERNOLK_TEST_PATCH_AT", "write"}, {"TERNOLK_TEST_PATCH", patchSpec(c.file, c.offset, 77)}};
       r = run(c.args);
     }
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -107,8 +107,9 @@ RosterWindow::RosterWindow(ui::AppContext& context, const KindModule& kind, QWid
     steps_.assign(1, Edits{});
     step_ = 0;
     conflicts_.clear();
-    history::History h(history::journalFor(ctx_.folder()), ctx_.folder());
-    lastSave_ = h.newestId();
+    // A save recorded nowhere (no journal) leaves nothing to undo.
+    auto* journal = history::journalOf(ctx_.folder());
+    lastSave_ = journal ? history::History(*journal, ctx_.folder()).newestId() : 0;
     model_->refresh();
     updateStatus();
     for (const auto& f : kind_.files(ctx_.openSlot())) ctx_.tellGameFilesChanged(f);
@@ -440,7 +441,9 @@ bool RosterWindow::redoEdit() {
 }
 
 bool RosterWindow::undoLastSave() {
-  history::History h(history::journalFor(ctx_.folder()), ctx_.folder());
+  auto* journal = history::journalOf(ctx_.folder());
+  if (!journal) return false;
+  history::History h(*journal, ctx_.folder());
   QString label = QStringLiteral("#%1").arg(lastSave_);
   if (auto entries = h.entries())
     for (const auto& e : *entries)
