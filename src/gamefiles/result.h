@@ -25,7 +25,7 @@ struct Error {
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
   Result(T value) : v_(std::move(value)) {}
   Result(Error error) : v_(std::move(error)) {}
@@ -45,7 +45,7 @@ private:
 };
 
 // Result of an operation that produces nothing but may fail.
-class Status {
+class [[nodiscard]] Status {
 public:
   Status() = default;
   Status(Error error) : error_(std::move(error)) {}
