@@ -88,6 +88,22 @@ void BM_PlainOverFastRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainOverFastRatio)->Unit(benchmark::kMillisecond);
 
+// Every one of the 2^24 colours, once: the fast conversion must give the
+// plain scan's index for each (run once; the plain scan alone takes seconds).
+void BM_EveryColourAgrees(benchmark::State& state) {
+  std::vector<SourceColour> all(1u << 24);
+  for (std::uint32_t c = 0; c < all.size(); ++c) all[c] = c;
+  for (auto _ : state) {
+    const auto fast = convertFast(kPalette, all);
+    const auto plain = convertPlain(kPalette, all);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) differ += fast[i] != plain[i] ? 1 : 0;
+    state.counters["differing_colours"] = static_cast<double>(differ);
+    if (differ) state.SkipWithError("the fast conversion differs from the plain scan");
+  }
+}
+BENCHMARK(BM_EveryColourAgrees)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

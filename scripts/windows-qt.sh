@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds Qt 6 (Core, Gui, Widgets, Test) for 64-bit Windows with Debian's
+# Cross-builds Qt 6 (Core, Gui, Widgets, Test; the windows, offscreen and
+# minimal platforms) for 64-bit Windows with Debian's
 # mingw-w64, from Debian's own qt6-base source, into a cache folder outside the
 # clone. Built once: a later run with the same inputs (Qt version, options, this
 # script, the compiler) only prints the prefix.
@@ -47,7 +48,10 @@ options=(
   # Core, Gui, Widgets and Test only.
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
-  -DFEATURE_icu=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF
+  -DFEATURE_icu=OFF -DFEATURE_fontconfig=OFF
+  # FreeType (Qt's copy) for the offscreen platform, which ternolk-cli draws its
+  # cards with: no window, no screen (the windows draw through DirectWrite).
+  -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
   # Debian's source lacks wintab.h, and with OpenGL off 6.4's window code still
   # names an OpenGL class unless dynamic GL is off too.
   -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF

@@ -5,6 +5,7 @@
 #   ternolk.exe, ternolk-cli.exe        the editor (no console window) and the CLI
 #   Qt6Core/Gui/Widgets.dll, qt.conf    Qt, told that its plugins lie beside the programs
 #   platforms\qwindows.dll              Qt's Windows platform
+#   platforms\qoffscreen.dll            drawing without a screen (ternolk-cli's cards)
 #   styles\qwindowsvistastyle.dll       the native style the program's style draws on
 #   imageformats\qgif.dll               GIF pictures to import (BMP and PNG are built in)
 #   libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll   the mingw-w64 runtime
@@ -31,14 +32,17 @@ function(ternolk_windows_resource program description)
 endfunction()
 ternolk_windows_resource(ternolk "삼국지8 한국어판 세이브 편집기")
 ternolk_windows_resource(ternolk-cli "삼국지8 한국어판 세이브 편집기 (명령줄)")
-# A windowed program: Windows opens no console beside it.
-set_target_properties(ternolk PROPERTIES WIN32_EXECUTABLE ON)
+# A windowed program: Windows opens no console beside it. Qt's entry point
+# (WinMain calling main, renamed by QT_NEEDS_QMAIN) changes the program's
+# defines, so it cannot share the windows' precompiled header: only main.cpp.
+set_target_properties(ternolk PROPERTIES WIN32_EXECUTABLE ON DISABLE_PRECOMPILE_HEADERS ON)
 
 install(TARGETS ternolk ternolk-cli RUNTIME DESTINATION .)
 
 # Qt, from the cross-built prefix the imported targets name.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin>
+        DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 install(FILES $<TARGET_FILE:Qt6::QGifPlugin> DESTINATION imageformats)
 install(FILES ${windows_dir}/qt.conf DESTINATION .)
@@ -75,6 +79,17 @@ install(FILES ${nanum_fonts} DESTINATION fonts)
 # The fonts' licence (SIL Open Font License 1.1) goes with them.
 install(FILES /usr/share/doc/fonts-nanum/copyright DESTINATION fonts RENAME OFL.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+
+# Qt's DLLs and the mingw runtime come with their symbol tables: stripped in
+# the bundle, as CPack strips the programs (a third of the size).
+install(CODE "
+  file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(dll IN LISTS dlls)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"${CMAKE_STRIP} could not strip \${dll}\")
+    endif()
+  endforeach()")
 
 # The installer (NSIS) and the portable zip.
 set(CPACK_GENERATOR NSIS ZIP)

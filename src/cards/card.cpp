@@ -1,5 +1,6 @@
 #include "cards/card.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -254,11 +255,16 @@ Result<Card> readCardFile(const std::filesystem::path& path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{ErrorKind::Unreadable, "카드 파일을 읽을 수 없습니다: " + name};
-  // One bounded read: one byte more than a card may have tells a too large file.
-  Bytes bytes(kMaxPngBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  // Read in pieces, up to one byte more than a card may have (which tells a
+  // too large file): the buffer grows with the file, so a card of 200 KB
+  // never takes the 16 MB a largest one would.
+  Bytes bytes;
+  std::array<char, 64 * 1024> piece;
+  while (in && bytes.size() <= kMaxPngBytes) {
+    in.read(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), kMaxPngBytes + 1 - bytes.size())));
+    bytes.insert(bytes.end(), piece.data(), piece.data() + in.gcount());
+  }
   if (in.bad()) return Error{ErrorKind::Unreadable, "카드 파일을 읽을 수 없습니다: " + name};
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
   return cardOfPng(bytes, name);
 }
 

@@ -122,6 +122,19 @@ GeneralAreas areasOf(const SlotAreas& s, int n) {
 
 }  // namespace
 
+Result<std::vector<GeneralAreas>> readGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
+                                               std::span<const int> numbers) {
+  for (int n : numbers)
+    if (n < 0 || n >= kGeneralCount)
+      return rangeError("장수 번호는 0~" + std::to_string(kGeneralCount - 1) + "입니다: " + std::to_string(n));
+  auto all = readAreas(folder, slot.fileName());
+  if (!all) return all.error();
+  std::vector<GeneralAreas> out;
+  out.reserve(numbers.size());
+  for (int n : numbers) out.push_back(areasOf(*all, n));
+  return out;
+}
+
 Result<std::vector<GeneralAreas>> GeneralStore::save(std::span<const GeneralEdit> edits,
                                                      std::string_view description) const {
   const std::string file = slot_.fileName();

@@ -18,6 +18,11 @@ namespace ternolk::generals {
 // Record, location entry and, from 600, the save block of general n in the slot.
 Result<GeneralAreas> readGeneral(const gamefiles::GameFolder& folder, gamefiles::Slot slot, int n);
 
+// Generals `numbers` of the slot in three reads (records, location entries,
+// new-general blocks), in the order given.
+Result<std::vector<GeneralAreas>> readGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
+                                               std::span<const int> numbers);
+
 // Distinct force numbers of owner entries 0..59 in order of first occurrence,
 // then 68 (no force) as the last entry.
 Result<std::vector<int>> readForceList(const gamefiles::GameFolder& folder, gamefiles::Slot slot);

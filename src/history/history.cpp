@@ -282,6 +282,30 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
   return group.commit();
 }
 
+Result<Entry> History::changedOutside(std::int64_t id) const {
+  auto all = entries();
+  if (!all) return all.error();
+  auto it = std::find_if(all->begin(), all->end(), [&](const Entry& e) { return e.id == id; });
+  if (it == all->end()) return Error{ErrorKind::Range, "변경 기록에 없는 번호입니다: " + std::to_string(id)};
+  Entry out = *it;
+  out.areas.clear();
+  for (const auto& e : *all) {
+    if (e.id != id && !(it->group && e.group == it->group)) continue;
+    if (!gamefiles::sameFileName(e.file, it->file)) continue;
+    auto current = currentBytes(e);
+    if (!current) return current.error();
+    for (std::size_t i = 0; i < e.areas.size(); ++i) {
+      const Area& a = e.areas[i];
+      if ((*current)[i].size() != a.after.size()) continue;
+      Bytes now = a.after;
+      for (std::size_t j = 0; j < now.size(); ++j)
+        if (changedByte(a, j)) now[j] = (*current)[i][j];
+      if (now != a.after) out.areas.push_back(Area{a.offset, a.after, std::move(now)});
+    }
+  }
+  return out;
+}
+
 Result<std::vector<std::string>> History::originals() const {
   auto s = store();
   if (!s) return s.error();

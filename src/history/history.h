@@ -53,6 +53,11 @@ public:
   // unless checkUndo says Ready; with `overwriteOutside` also when the bytes
   // were changed outside the editor (the user was asked).
   Status undo(std::int64_t id, bool overwriteOutside = false);
+  // What another program changed since entry `id` (and its group) in the bytes
+  // the entry changed: each area with the entry's after-bytes as `before` and
+  // the file's bytes there now as `after`, so the describers name the fields
+  // an undo would write over ("충성 70 → 10"). Empty when nothing changed.
+  Result<Entry> changedOutside(std::int64_t id) const;
 
   // Files of this folder whose original is kept.
   Result<std::vector<std::string>> originals() const;

@@ -312,12 +312,20 @@ bool HistoryWindow::undoSelected() {
       order = check.later;
       break;
     }
-    case history::UndoState::ChangedOutside:
-      if (!ask(q(check.message) + QStringLiteral("\n\n그래도 되돌리시겠습니까? 지금의 내용은 기록에 남아 다시 "
-                                                 "되돌릴 수 있습니다.")))
+    case history::UndoState::ChangedOutside: {
+      // The fields another program changed since, with the value this change
+      // left and the file's value now: what the undo would write over.
+      QString fields;
+      if (auto outside = h.changedOutside(*id); outside && !outside->areas.empty())
+        for (const auto& line : tables::allDescribers(ctx_.folder()).describe(*outside))
+          fields += QStringLiteral("\n") + q(line);
+      if (!fields.isEmpty()) fields = QStringLiteral("\n다른 프로그램이 바꾼 값 (이 변경 뒤 → 지금 파일):") + fields;
+      if (!ask(q(check.message) + fields +
+               QStringLiteral("\n\n그래도 되돌리시겠습니까? 지금의 내용은 기록에 남아 다시 되돌릴 수 있습니다.")))
         return false;
       overwrite = true;
       break;
+    }
     default:
       tell(q(check.message));
       return false;

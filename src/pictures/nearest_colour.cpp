@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TERNOLK_NEAREST_SSE2 1
+#endif
+
 namespace ternolk::pictures {
 
 std::uint8_t nearestPaletteIndex(const Palette& palette, SourceColour colour) {
@@ -64,6 +69,42 @@ constexpr int kFinePerCoarse = kFinePerCoarseAxis * kFinePerCoarseAxis * kFinePe
 
 }  // namespace
 
+namespace {
+
+// The smallest key (distance << 8 | 255 - entry) of n candidates, n a multiple of four.
+std::uint32_t smallestKey(const Packed* candidates, int n, SourceColour colour) {
+#ifdef TERNOLK_NEAREST_SSE2
+  // Byte-wise: |c - q| is (c -sat q) | (q -sat c); the distance is the largest
+  // of the three channel bytes. Keys fit 16 bits; compared signed after
+  // moving them down by 0x8000 (SSE2 has no unsigned 16-bit minimum).
+  const __m128i query = _mm_set1_epi32(static_cast<int>(colour));
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), low = _mm_set1_epi32(0xFF), bias = _mm_set1_epi32(0x8000);
+  __m128i best = _mm_set1_epi32(0x7FFF);
+  for (int i = 0; i < n; i += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidates + i));
+    const __m128i diff = _mm_and_si128(_mm_or_si128(_mm_subs_epu8(c, query), _mm_subs_epu8(query, c)), rgb);
+    __m128i d = _mm_max_epu8(diff, _mm_srli_epi32(diff, 8));
+    d = _mm_and_si128(_mm_max_epu8(d, _mm_srli_epi32(diff, 16)), low);
+    const __m128i key = _mm_or_si128(_mm_slli_epi32(d, 8), _mm_srli_epi32(_mm_xor_si128(c, _mm_set1_epi32(-1)), 24));
+    best = _mm_min_epi16(best, _mm_sub_epi32(key, bias));
+  }
+  best = _mm_min_epi16(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(1, 0, 3, 2)));
+  best = _mm_min_epi16(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(2, 3, 0, 1)));
+  return static_cast<std::uint32_t>(static_cast<std::int16_t>(_mm_cvtsi128_si32(best)) + 0x8000);
+#else
+  const int r = channel(colour, 0), g = channel(colour, 8), b = channel(colour, 16);
+  std::uint32_t bestKey = kNone;
+  for (int i = 0; i < n; ++i) {
+    const Packed c = candidates[i];
+    const int d = std::max(std::max(std::abs(r - channel(c, 0)), std::abs(g - channel(c, 8))), std::abs(b - channel(c, 16)));
+    bestKey = std::min(bestKey, (static_cast<std::uint32_t>(d) << 8) | (~c >> 24));
+  }
+  return bestKey;
+#endif
+}
+
+}  // namespace
+
 struct NearestColourMapper::Impl {
   std::array<Packed, 256> all{};
   std::array<std::uint32_t, kCoarsePerAxis * kCoarsePerAxis * kCoarsePerAxis> coarseList;
@@ -85,20 +126,46 @@ struct NearestColourMapper::Impl {
   // distance is within a width of the smallest farthest distance.
   static std::uint32_t list(std::vector<Packed>& pool, int width, int r0, int g0, int b0, const Packed* from, int n) {
     const int r1 = r0 + width, g1 = g0 + width, b1 = b0 + width;
-    std::array<int, 256> far;
+    alignas(16) std::array<std::int32_t, 256> far;
     int bound = 256;
+#ifdef TERNOLK_NEAREST_SSE2
+    // n is a multiple of four (all 256 entries, or a list). Per channel the
+    // farthest distance is the larger of (v -sat lo) and (hi -sat v).
+    const __m128i lo = _mm_set1_epi32(static_cast<int>(sourceColour(r0, g0, b0)));
+    const __m128i hi = _mm_set1_epi32(static_cast<int>(sourceColour(r1, g1, b1)));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), low = _mm_set1_epi32(0xFF);
+    __m128i least = _mm_set1_epi32(256);
+    for (int i = 0; i < n; i += 4) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      const __m128i span = _mm_and_si128(_mm_max_epu8(_mm_subs_epu8(c, lo), _mm_subs_epu8(hi, c)), rgb);
+      __m128i f = _mm_max_epu8(span, _mm_srli_epi32(span, 8));
+      f = _mm_and_si128(_mm_max_epu8(f, _mm_srli_epi32(span, 16)), low);
+      _mm_store_si128(reinterpret_cast<__m128i*>(far.data() + i), f);
+      least = _mm_min_epi16(least, f);
+    }
+    least = _mm_min_epi16(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
+    least = _mm_min_epi16(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
+    bound = _mm_cvtsi128_si32(least);
+#else
     for (int i = 0; i < n; ++i) {
       const Packed c = from[i];
       far[i] = std::max(std::max(spanMax(channel(c, 0), r0, r1), spanMax(channel(c, 8), g0, g1)),
                         spanMax(channel(c, 16), b0, b1));
-      bound = std::min(bound, far[i]);
+      bound = std::min(bound, static_cast<int>(far[i]));
     }
+#endif
     bound += width;
     std::array<Packed, 256> kept;
     int count = 0;
     for (int i = 0; i < n; ++i) {
       kept[count] = from[i];
       count += far[i] <= bound ? 1 : 0;
+    }
+    // Four entries are compared at a time: a list is filled up to a multiple
+    // of four with copies of its last entry, which change no answer.
+    while (count % 4) {
+      kept[count] = kept[count - 1];
+      ++count;
     }
     const auto start = static_cast<std::uint32_t>(pool.size());
     pool.insert(pool.end(), kept.begin(), kept.begin() + count);
@@ -137,12 +204,7 @@ struct NearestColourMapper::Impl {
     const int n = lengthOf(word);
     // Smallest distance first, then the higher entry: the key is the distance
     // above 255 - entry.
-    std::uint32_t bestKey = kNone;
-    for (int i = 0; i < n; ++i) {
-      const Packed c = candidates[i];
-      const int d = std::max(std::max(std::abs(r - channel(c, 0)), std::abs(g - channel(c, 8))), std::abs(b - channel(c, 16)));
-      bestKey = std::min(bestKey, (static_cast<std::uint32_t>(d) << 8) | (~c >> 24));
-    }
+    const std::uint32_t bestKey = smallestKey(candidates, n, colour);
     int index = 255 - static_cast<int>(bestKey & 0xFF);
     if (bestKey < 256) {
       // An exact match: the first entry of that colour, as the scan stops there.

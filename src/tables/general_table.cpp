@@ -21,38 +21,6 @@ namespace {
 using namespace generals;
 namespace save = gamefiles::save;
 
-// The three areas of every general, read in one read each.
-struct SlotAreas {
-  Bytes records, locations, blocks;
-};
-
-Result<SlotAreas> readAreas(const gamefiles::GameFolder& folder, const std::string& file) {
-  SlotAreas a;
-  auto r = folder.read(file, save::generalOffset(0), save::kGeneralSize * kGeneralCount);
-  if (!r) return r.error();
-  auto l = folder.read(file, save::locationOffset(0), save::kLocationSize * kGeneralCount);
-  if (!l) return l.error();
-  auto b = folder.read(file, save::newGeneralBlockOffset(0), save::kNewGeneralBlockSize * save::kNewGeneralBlockCount);
-  if (!b) return b.error();
-  a.records = std::move(*r);
-  a.locations = std::move(*l);
-  a.blocks = std::move(*b);
-  return a;
-}
-
-GeneralAreas areasOf(const SlotAreas& s, int n) {
-  GeneralAreas a;
-  a.number = n;
-  std::copy_n(s.records.begin() + save::kGeneralSize * n, kRecordSize, a.record.begin());
-  std::copy_n(s.locations.begin() + save::kLocationSize * n, kLocationSize, a.location.begin());
-  if (n >= kFirstNewGeneral) {
-    NewGeneralBlock b{};
-    std::copy_n(s.blocks.begin() + save::kNewGeneralBlockSize * (n - kFirstNewGeneral), kBlockSize, b.begin());
-    a.block = b;
-  }
-  return a;
-}
-
 class GeneralTable final : public StagedTable<GeneralValues> {
 public:
   GeneralTable(gamefiles::GameFolder folder, gamefiles::Slot slot)
@@ -67,8 +35,7 @@ public:
     if (!year) return year.error();
     auto forces = readForceList(folder_, slot_);
     if (!forces) return forces.error();
-    auto areas = readAreas(folder_, slot_.fileName());
-    if (!areas) return areas.error();
+
     presenter_.setForces(*forces);
     ctx_ = KeyContext{*year, std::move(*forces)};
 
@@ -76,10 +43,14 @@ public:
     for (int n = 0; n < kFirstNewGeneral; ++n) keys.push_back(n);
     for (const auto& e : lists.세이브신장수[slot_.digit()]) keys.push_back(e.general());
     std::sort(keys.begin(), keys.end());
+    const std::vector<int> numbers(keys.begin(), keys.end());
+    auto areas = readGenerals(folder_, slot_, numbers);
+    if (!areas) return areas.error();
     rows_.clear();
-    for (auto n : keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const auto n = keys[i];
       Row row;
-      row.stored = areasOf(*areas, static_cast<int>(n));
+      row.stored = (*areas)[i];
       row.values = decodeGeneral(row.stored, ctx_.curYear);
       row.name = lists.generalName(slot_, static_cast<int>(n));
       if (auto f = lists.generalFace(slot_, static_cast<int>(n))) row.listFace = *f;
@@ -118,24 +89,7 @@ protected:
 
   std::vector<std::string> rowCells(int r) const override {
     const Row& row = rows_[r];
-    const GeneralValues& v = row.values;
-    std::vector<std::string> c;
-    c.reserve(33);
-    c.push_back(std::to_string(row.stored.number));
-    c.push_back(row.name);
-    c.push_back(v.withForce() ? std::to_string(v.force) : std::string());
-    c.push_back(std::to_string(v.yearsInService));
-    for (Plain p : kPlains) c.push_back(std::to_string(v[p]));
-    c.push_back(v.status ? std::string(statusList(v.withForce())[*v.status]) : std::string());
-    c.push_back(v.office && hasOffice(v.withForce(), v.status) ? std::string(kOfficeNames[*v.office]) : std::string());
-    c.push_back(records::skillsText(v.skills));
-    c.push_back(records::tacticsText(v.tactics));
-    c.push_back(std::to_string((v.location ? *v.location : locationIndex(row.stored.location)) + 1));
-    c.push_back(v.birthYear ? std::to_string(*v.birthYear) : std::string());
-    if (v.face) c.push_back(std::to_string(*v.face));
-    else if (row.listFace) c.push_back(std::to_string(*row.listFace));
-    else c.push_back({});
-    return c;
+    return generalCells(row.stored, row.values, row.name, row.listFace);
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {

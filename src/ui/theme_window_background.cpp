@@ -1,9 +1,11 @@
 // The window background behind a widget's own drawing, cached per window.
 #include <QEvent>
-#include <QHash>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
+#include <list>
+#include <optional>
+#include <utility>
 
 #include "ui/theme.h"
 #include "ui/theme_paint.h"
@@ -12,6 +14,33 @@ namespace ternolk::ui::theme {
 namespace {
 
 using paint::canvas;
+
+// Drawn backgrounds by key, newest use last. A background only the cache
+// holds belongs to no open window; those are let go as the next is drawn.
+class BackgroundCache {
+public:
+  std::optional<QPixmap> find(const QString& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->first != key) continue;
+      entries_.splice(entries_.end(), entries_, it);
+      return entries_.back().second;
+    }
+    return std::nullopt;
+  }
+  void insert(const QString& key, const QPixmap& pm) {
+    entries_.emplace_back(key, pm);
+    int unused = 0;
+    for (auto it = entries_.end(); it != entries_.begin();) {
+      --it;
+      if (!it->second.isDetached()) continue;  // an open window shows it
+      if (++unused > kKeptClosed) it = entries_.erase(it);
+    }
+  }
+
+private:
+  static constexpr int kKeptClosed = 0;
+  std::list<std::pair<QString, QPixmap>> entries_;
+};
 
 class BackgroundPainter : public QObject {
 public:
@@ -34,10 +63,12 @@ public:
 
 private:
   // A window's background depends only on the window (its name), its title,
-  // size and pixel ratio; the paper grain makes it costly, so every window
-  // opened again reuses the one drawn the first time.
+  // size and pixel ratio; the paper grain makes it costly, so a window opened
+  // again reuses the one drawn before, until another window's is drawn. Only
+  // the open windows' backgrounds are kept beyond that: each is megabytes,
+  // and keeping every one ever drawn made memory grow with each window opened.
   QPixmap background(QWidget* w, qreal dpr) const {
-    static QHash<QString, QPixmap> drawn;
+    static BackgroundCache drawn;
     const QString key = w->objectName().isEmpty()
                             ? QString()
                             : QStringLiteral("%1|%2|%3x%4|%5")
@@ -46,7 +77,7 @@ private:
                                   .arg(w->height())
                                   .arg(dpr);
     if (!key.isEmpty())
-      if (auto it = drawn.constFind(key); it != drawn.constEnd()) return *it;
+      if (auto found = drawn.find(key)) return *found;
     QPixmap pm = canvas(w->size(), dpr);
     QPainter p(&pm);
     paintWindowBackground(p, w->size(), title_);

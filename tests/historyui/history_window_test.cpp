@@ -149,6 +149,36 @@ private slots:
     QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("#2를 되돌렸습니다."));
   }
 
+  // Another program changed the city's 금 (which the entry wrote) and its
+  // 군량 (which it did not) since the save: the undo names 금 with the value the
+  // save left and the file's value now; 예 puts back 금 alone and keeps 군량.
+  void undoNamesTheFieldsAnotherProgramChangedAndKeepsTheOthers() {
+    const auto gold = save::cityOffset(5) + cities::fieldSpec(cities::CityField::Gold).offset;
+    const auto food = save::cityOffset(5) + cities::fieldSpec(cities::CityField::Food).offset;
+    saveCityGold(5, "12345");
+    testing::patchFile(saveFile(), gold, Bytes{0x09, 0x03, 0, 0});  // another program: 777
+    testing::patchFile(saveFile(), food, Bytes{0x2a, 0, 0, 0});
+    const Bytes theirs = file();
+    historyui::HistoryWindow w(*ctx);
+    w.show();
+    QVERIFY(w.selectEntry(1));
+    {
+      Answerer no(QMessageBox::No);
+      click(button(w, "되돌리기버튼"));
+      QCOMPARE(no.texts.size(), 1);
+      QVERIFY2(no.texts[0].contains(QStringLiteral("도시 5 도시5 · 금 12345 → 777")), qPrintable(no.texts[0]));
+      QVERIFY(!no.texts[0].contains(QStringLiteral("군량")));
+    }
+    QCOMPARE(file(), theirs);
+    {
+      Answerer yes(QMessageBox::Yes);
+      click(button(w, "되돌리기버튼"));
+    }
+    Bytes expected = theirs;
+    std::copy_n(original.begin() + gold, 4, expected.begin() + gold);
+    QCOMPARE(file(), expected);
+  }
+
   // A save of two files (an item's picture and record) is one line and one undo.
   void aChangeOfTwoFilesIsOneLineAndOneUndo() {
     const Bytes scenario = testing::readFile(fx->file("D_sce.s8"));
