@@ -86,6 +86,9 @@ int list(const Context& ctx, int slot) {
   if (!ctx.json)
     return listText(ctx, tables::generalModule(), slot,
                     {"number", "name", "force", "status", "city", "war", "intelligence", "politics", "charm"});
+  // The command names the generals from the scenario file, or says it is missing.
+  gamefiles::NameLists lists;
+  if (auto st = gamefiles::JangsuListRtn(ctx.folder(), lists); !st) return fail(st.error());
   auto table = tables::openTable(tables::generalModule(), ctx.folder(), slotNumbered(slot));
   if (!table) return fail(table.error());
   json docs = json::array();
