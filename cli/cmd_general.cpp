@@ -111,7 +111,7 @@ Result<Edit> applyAssignments(const SlotView& view, const SlotRecord& t) {
       applyGeneralKeys(t.number, KeyContext{view.curYear, editor.forceNumbers()}, t.assignments, e.values, e.fields);
   if (faults.empty()) return e;
   Error first = faults.front().error;
-  if (first.message.starts_with("알 수 없는 키")) first.message += "\n키 목록: ternolk-cli general set --help";
+  if (first.unknownKey) first.message += "\n키 목록: ternolk-cli general set --help";
   if (!faults.front().needs.empty()) first.message += " (" + faults.front().needs + "=…)";
   return first;
 }

@@ -84,7 +84,7 @@ int set(const Context& ctx, const SetArgs& a) {
   items::ItemChanges changes;
   for (const auto& [key, value] : a.assignments) {
     if (auto st = items::applyItemKey(changes, key, value); !st) {
-      if (st.error().message.starts_with("알 수 없는 키"))
+      if (st.error().unknownKey)
         return usage(st.error().message + "\n키 목록: ternolk-cli item set --help");
       return fail(st.error());
     }
