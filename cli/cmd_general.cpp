@@ -86,6 +86,9 @@ int list(const Context& ctx, int slot) {
   if (!ctx.json)
     return listText(ctx, tables::generalModule(), slot,
                     {"number", "name", "force", "status", "city", "war", "intelligence", "politics", "charm"});
+  // The command names the generals from the scenario file, or says it is missing.
+  gamefiles::NameLists lists;
+  if (auto st = gamefiles::JangsuListRtn(ctx.folder(), lists); !st) return fail(st.error());
   auto table = tables::openTable(tables::generalModule(), ctx.folder(), slotNumbered(slot));
   if (!table) return fail(table.error());
   json docs = json::array();
@@ -108,7 +111,7 @@ Result<Edit> applyAssignments(const SlotView& view, const SlotRecord& t) {
       applyGeneralKeys(t.number, KeyContext{view.curYear, editor.forceNumbers()}, t.assignments, e.values, e.fields);
   if (faults.empty()) return e;
   Error first = faults.front().error;
-  if (first.message.starts_with("알 수 없는 키")) first.message += "\n키 목록: ternolk-cli general set --help";
+  if (first.unknownKey) first.message += "\n키 목록: ternolk-cli general set --help";
   if (!faults.front().needs.empty()) first.message += " (" + faults.front().needs + "=…)";
   return first;
 }

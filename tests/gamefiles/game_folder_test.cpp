@@ -151,5 +151,15 @@ TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
 #endif
 }
 
+// The file an error is about travels as a field, not only inside its words.
+TEST(GameFolder, AnErrorNamesItsFileAsAField) {
+  TempDir dir;
+  testing::writeFile(dir / "svd_01.sav", Bytes(4, 0));
+  GameFolder folder(dir.path());
+  EXPECT_EQ(folder.read("D_sce.s8", 0, 1).error().file, "D_sce.s8");
+  EXPECT_EQ(folder.read("svd_01.sav", 2, 4).error().file, "svd_01.sav");
+  EXPECT_EQ(folder.write("svd_01.sav", 3, Bytes{1, 2}).error().file, "svd_01.sav");
+}
+
 }  // namespace
 }  // namespace ternolk::gamefiles
