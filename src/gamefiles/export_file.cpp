@@ -156,6 +156,11 @@ Status checkScratchTarget(const GameFolder& folder, std::string_view name) {
   }
   // Not through a link, even one the rename would only replace: what it names
   // is someone else's file.
+  if (kind == platform::FileKind::Link) {
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(file, ec);
+    return scratchRefused(file, name, std::string(notRegularReason(kind)) + (ec ? "" : ": " + shown(to)));
+  }
   if (kind != platform::FileKind::Regular) return scratchRefused(file, name, notRegularReason(kind));
   std::error_code ec;
   for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -173,10 +178,10 @@ Status writeScratchFile(const GameFolder& folder, std::string_view name, std::ui
   const fs::path file = scratchPath(folder, name);
   // A write of part of the bitmap keeps the rest of it as it is.
   Bytes whole;
-  if (offset > 0 && platform::kindOf(file) == platform::FileKind::Regular) {
+  if (platform::kindOf(file) == platform::FileKind::Regular) {
     platform::File in = platform::openFile(file, "rb");
     if (!in) return scratchRefused(file, name, platform::errorReason(errno));
-    whole.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kScratchKept, offset + bytes.size())));
+    whole.resize(static_cast<std::size_t>(std::max<std::uint64_t>(kScratchKept, offset + bytes.size())));
     whole.resize(std::fread(whole.data(), 1, whole.size(), in.get()));
   }
   if (whole.size() < offset + bytes.size()) whole.resize(static_cast<std::size_t>(offset + bytes.size()), 0);
