@@ -1,6 +1,7 @@
 #include "gamefiles/game_folder.h"
 
 #include "gamefiles/durable_file.h"
+#include "gamefiles/export_file.h"
 #include "gamefiles/save_map.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -233,17 +234,20 @@ Status checkGameFolder(const GameFolder& folder, bool needGameFiles) {
 }
 
 Error missingFile(std::string_view name) {
-  return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name)};
+  return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name), std::string(name)};
 }
 Error shortFile(std::string_view name, std::uint64_t have, std::uint64_t need) {
-  return Error{ErrorKind::Short, "파일이 너무 짧습니다: " + std::string(name) + " (" + std::to_string(have) +
-                                     "바이트, " + std::to_string(need) + "바이트 필요)"};
+  return Error{ErrorKind::Short,
+               "파일이 너무 짧습니다: " + std::string(name) + " (" + std::to_string(have) + "바이트, " +
+                   std::to_string(need) + "바이트 필요)",
+               std::string(name)};
 }
 Error unreadableFile(std::string_view name) {
-  return Error{ErrorKind::Unreadable, "파일을 읽을 수 없습니다: " + std::string(name)};
+  return Error{ErrorKind::Unreadable, "파일을 읽을 수 없습니다: " + std::string(name), std::string(name)};
 }
 Error readOnlyFile(std::string_view name) {
-  return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (읽기 전용이거나 다른 프로그램이 사용 중): " + std::string(name)};
+  return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (읽기 전용이거나 다른 프로그램이 사용 중): " + std::string(name),
+               std::string(name)};
 }
 Error writeError(std::string_view name, int err) {
   const std::string reason = systemReason(err);
@@ -252,8 +256,8 @@ Error writeError(std::string_view name, int err) {
 }
 std::string writeFailureReason(int err) { return systemReason(err); }
 Error changedFile(std::string_view name) {
-  return Error{ErrorKind::Changed,
-               "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다."};
+  return Error{ErrorKind::Changed, "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다.",
+               std::string(name)};
 }
 
 GameFolder GameFolder::withOriginals(std::vector<std::pair<std::string, fs::path>> files) const {
@@ -531,17 +535,7 @@ Status WriteGroup::rollback() {
 
 Status GameFolder::writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {
   if (overlay_) return notWritable(name);
-  auto p = find(name);
-  fs::path path = p ? *p : dir() / platform::pathFromUtf8(name);
-  // A scratch bitmap that is a link to a game file would overwrite it.
-  if (p)
-    if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
-  File f = openFile(path, p ? "r+b" : "w+b");
-  if (!f) return readOnlyFile(name);
-  if (!seekTo(f.get(), offset)) return readOnlyFile(name);
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return readOnlyFile(name);
-  if (std::fflush(f.get()) != 0) return readOnlyFile(name);
-  return Status::success();
+  return writeScratchFile(*this, name, offset, bytes);
 }
 
 }  // namespace ternolk::gamefiles
