@@ -10,6 +10,18 @@
 namespace ternolk::cli {
 
 json cellJson(const tables::Column& column, const std::string& text) {
+  if (column.row) return cellJson(*column.row, text);
+  return cellJson(records::KeyRow{.key = column.key, .number = column.number}, text);
+}
+
+json documentOf(const records::KindDeclaration& kind, const std::vector<std::string>& cells) {
+  json doc = json::object();
+  for (std::size_t i = 0; i < kind.rows.size() && i < cells.size(); ++i)
+    doc[std::string(kind.rows[i].key)] = cellJson(kind.rows[i], cells[i]);
+  return doc;
+}
+
+json cellJson(const records::KeyRow& column, const std::string& text) {
   if (column.key == "skills") return records::splitCommas(text);
   if (column.key == "tactics") {
     json levels = json::array();
@@ -21,7 +33,8 @@ json cellJson(const tables::Column& column, const std::string& text) {
     }
     return levels;
   }
-  if (text.empty()) return nullptr;
+  // A record's name is text even when empty (an unused new-general block); other empty cells have no value.
+  if (text.empty()) return column.key == "name" ? json("") : json(nullptr);
   if (column.number) {
     long long v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "records/codings.h"
+#include "records/kind.h"
 
 namespace ternolk::tables {
 struct Column;
@@ -20,6 +21,9 @@ using nlohmann::json;
 // A table cell as `show` would give it in JSON: numbers as numbers, empty as
 // null, skills as an array of names and tactics as an array of levels.
 json cellJson(const tables::Column& column, const std::string& text);
+json cellJson(const records::KeyRow& row, const std::string& text);
+// A record's `show` document: the cell of each row of its kind's declaration, by the row's key.
+json documentOf(const records::KindDeclaration& kind, const std::vector<std::string>& cells);
 
 // Row `row` of a kind's table as `show` gives it: every column by its key (cmd_tables.cpp).
 json showDocument(const tables::RecordTable& table, int row);

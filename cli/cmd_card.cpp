@@ -31,7 +31,13 @@ public:
 
 private:
   int argc_ = 3;
+#ifdef _WIN32
+  // Qt for Windows has no offscreen platform; the minimal one opens no window
+  // either, and with its fonts enabled draws Korean text with Windows' fonts.
+  char arg0_[12] = "ternolk-cli", arg1_[10] = "-platform", arg2_[24] = "minimal:enable_fonts";
+#else
   char arg0_[12] = "ternolk-cli", arg1_[10] = "-platform", arg2_[10] = "offscreen";
+#endif
   char* argv_[4] = {arg0_, arg1_, arg2_, nullptr};
   std::unique_ptr<QGuiApplication> app_;
 };

@@ -15,46 +15,29 @@ namespace ternolk::cli {
 
 namespace {
 
-// A slot as the city editor opens it, with the city names.
-struct SlotView {
+// Cities first..last as the cities' table gives them.
+Result<json> documents(const Context& ctx, int slot, int first, int last) {
+  // The command names the cities from the scenario file, or says it is missing.
   gamefiles::NameLists lists;
-  std::unique_ptr<cities::CityEditor> editor;
-};
-
-Result<SlotView> openSlot(const Context& ctx, int slot) {
-  auto folder = ctx.folder();
-  SlotView view;
-  if (auto st = gamefiles::DosiListRtn(folder, view.lists); !st) return st.error();
-  view.editor = std::make_unique<cities::CityEditor>(folder, slotNumbered(slot));
-  if (auto st = view.editor->ColorLoadtRtn(); !st) return st.error();
-  return view;
-}
-
-// City n through the editor's load.
-Result<json> showDocument(const SlotView& view, int n) {
-  cities::CityEditor& editor = *view.editor;
-  if (auto st = editor.DataLoadtRtn(n); !st) return st.error();
-  const int owner = editor.ownerOf(n);
-  const auto& names = view.lists.도시이름;
-  const std::string name = n <= static_cast<int>(names.size()) ? names[n - 1] : "";
-  json doc = {{"number", n}, {"name", name}, {"owner", owner}};
-  doc["force"] = owner == cities::kNoOwner ? json(nullptr) : json(editor.forceOf(n));
-  for (cities::CityField f : cities::kCityFieldList)
-    doc[std::string(cities::fieldSpec(f).key)] = cities::shownValue(editor.record(), f);
-  return doc;
+  if (auto st = gamefiles::DosiListRtn(ctx.folder(), lists); !st) return st.error();
+  auto table = tables::openTable(tables::cityModule(), ctx.folder(), slotNumbered(slot));
+  if (!table) return table.error();
+  json docs = json::array();
+  for (int n = first; n <= last; ++n)
+    if (const int row = (*table)->rowOf(n); row >= 0) docs.push_back(cli::showDocument(**table, row));
+  return docs;
 }
 
 int show(const Context& ctx, const SlotRecord& t) {
-  auto view = openSlot(ctx, t.slot);
-  if (!view) return fail(view.error());
-  auto doc = showDocument(*view, t.number);
-  if (!doc) return fail(doc.error());
+  auto docs = documents(ctx, t.slot, t.number, t.number);
+  if (!docs) return fail(docs.error());
+  const json& doc = docs->at(0);
   if (ctx.json) {
-    printJson(*doc);
+    printJson(doc);
     return kExitOk;
   }
   const std::string heading = std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 도시 " +
-                              (*doc)["name"].get<std::string>();
+                              doc["name"].get<std::string>();
   if (auto shown = showText(ctx, tables::cityModule(), t.slot, t.number, heading)) return *shown;
   return kExitOk;
 }
@@ -62,15 +45,9 @@ int show(const Context& ctx, const SlotRecord& t) {
 // Cities 1..50 in number order.
 int list(const Context& ctx, int slot) {
   if (!ctx.json) return listText(ctx, tables::cityModule(), slot);
-  auto view = openSlot(ctx, slot);
-  if (!view) return fail(view.error());
-  json docs = json::array();
-  for (int n = 1; n <= cities::kCityCount; ++n) {
-    auto doc = showDocument(*view, n);
-    if (!doc) return fail(doc.error());
-    docs.push_back(std::move(*doc));
-  }
-  printJson(docs);
+  auto docs = documents(ctx, slot, 1, cities::kCityCount);
+  if (!docs) return fail(docs.error());
+  printJson(*docs);
   return kExitOk;
 }
 

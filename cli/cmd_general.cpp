@@ -54,22 +54,13 @@ Result<std::unique_ptr<SlotView>> openSlot(const Context& ctx, int slotNumber, i
   return view;
 }
 
-// The general on show in the editor, as stored (nothing capped).
+// The general on show in the editor, as stored (nothing capped): the cells of
+// the general's declaration, as the table gives them.
 json showDocument(const SlotView& view) {
   const GeneralEditor& editor = *view.editor;
   const int n = editor.shownGeneral();
-  const GeneralValues v = decodeGeneral(editor.areas(), view.curYear);
-  json doc;
-  doc["number"] = n;
-  doc["name"] = view.lists.generalName(view.slot, n);
-  doc["force"] = v.withForce() ? json(v.force) : json(nullptr);
-  doc["years_in_service"] = v.yearsInService;
-  for (Plain p : kPlains) doc[std::string(plainField(p).key)] = v[p];
-  doc["status"] = v.status ? json(std::string(statusList(v.withForce())[*v.status])) : json(nullptr);
-  doc["office"] = v.office ? json(std::string(kOfficeNames[*v.office])) : json(nullptr);
-  doc["city"] = locationIndex(editor.areas().location) + 1;
-  putGeneralTraits(doc, v.skills, v.tactics, v.birthYear, v.face ? v.face : view.lists.generalFace(view.slot, n));
-  return doc;
+  return documentOf(generalKind(), generalCells(editor.areas(), decodeGeneral(editor.areas(), view.curYear),
+                                                view.lists.generalName(view.slot, n), view.lists.generalFace(view.slot, n)));
 }
 
 int show(const Context& ctx, const SlotRecord& t) {
@@ -95,14 +86,13 @@ int list(const Context& ctx, int slot) {
   if (!ctx.json)
     return listText(ctx, tables::generalModule(), slot,
                     {"number", "name", "force", "status", "city", "war", "intelligence", "politics", "charm"});
-  auto view = openSlot(ctx, slot, 0);
-  if (!view) return fail(view.error());
-  SlotView& v = **view;
+  // The command names the generals from the scenario file, or says it is missing.
+  gamefiles::NameLists lists;
+  if (auto st = gamefiles::JangsuListRtn(ctx.folder(), lists); !st) return fail(st.error());
+  auto table = tables::openTable(tables::generalModule(), ctx.folder(), slotNumbered(slot));
+  if (!table) return fail(table.error());
   json docs = json::array();
-  for (const auto& entry : v.editor->generalList()) {
-    if (auto st = v.load(entry.general); !st) return fail(st.error());
-    docs.push_back(showDocument(v));
-  }
+  for (int r = 0; r < (*table)->rowCount(); ++r) docs.push_back(cli::showDocument(**table, r));
   printJson(docs);
   return kExitOk;
 }
@@ -121,7 +111,7 @@ Result<Edit> applyAssignments(const SlotView& view, const SlotRecord& t) {
       applyGeneralKeys(t.number, KeyContext{view.curYear, editor.forceNumbers()}, t.assignments, e.values, e.fields);
   if (faults.empty()) return e;
   Error first = faults.front().error;
-  if (first.message.starts_with("알 수 없는 키")) first.message += "\n키 목록: ternolk-cli general set --help";
+  if (first.unknownKey) first.message += "\n키 목록: ternolk-cli general set --help";
   if (!faults.front().needs.empty()) first.message += " (" + faults.front().needs + "=…)";
   return first;
 }

@@ -32,34 +32,15 @@ struct GiveArgs {
   int general = 0;
 };
 
-// The list entries of positions [first, last], with the owners of a slot when one is given.
+// The list entries of positions [first, last], with the owners of a slot when
+// one is given: the items' table, as `show` gives its rows.
 Result<json> entries(const Context& ctx, int slot, int first, int last) {
-  auto folder = ctx.folder();
-  auto items = items::readItems(folder);
-  if (!items) return items.error();
-
-  gamefiles::NameLists lists;
-  if (slot) {
-    if (auto st = gamefiles::JangsuListRtn(folder, lists); !st) return st.error();
-    if (auto st = gamefiles::Save_SinJangsuListRtn(folder, lists, slotNumbered(slot)); !st) return st.error();
-  }
+  auto table = tables::openTable(tables::itemModule(), ctx.folder(),
+                                 slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+  if (!table) return table.error();
   json doc = json::array();
-  for (int i = first; i <= last && i < static_cast<int>(items->size()); ++i) {
-    const auto& item = (*items)[i];
-    json e = {{"position", i},         {"number", item.number()}, {"name", item.name()},
-              {"kind", item.kind()},   {"picture", item.picture()}, {"power", item.power()}};
-    auto kind = items::kindName(item.kind());
-    e["kind_name"] = kind ? json(std::string(*kind)) : json(nullptr);
-    auto skill = items::skillOf(item.skill());
-    e["skill"] = skill ? json(std::string(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)])) : json(nullptr);
-    if (slot) {
-      auto owner = items::readOwner(folder, slotNumbered(slot), item.number());
-      if (!owner) return owner.error();
-      e["owner"] = *owner;
-      e["owner_name"] = items::ownerName(lists, slotNumbered(slot), *owner);
-    }
-    doc.push_back(std::move(e));
-  }
+  for (int i = first; i <= last; ++i)
+    if (const int row = (*table)->rowOf(i); row >= 0) doc.push_back(cli::showDocument(**table, row));
   return doc;
 }
 
@@ -103,7 +84,7 @@ int set(const Context& ctx, const SetArgs& a) {
   items::ItemChanges changes;
   for (const auto& [key, value] : a.assignments) {
     if (auto st = items::applyItemKey(changes, key, value); !st) {
-      if (st.error().message.starts_with("알 수 없는 키"))
+      if (st.error().unknownKey)
         return usage(st.error().message + "\n키 목록: ternolk-cli item set --help");
       return fail(st.error());
     }

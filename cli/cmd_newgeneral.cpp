@@ -141,7 +141,7 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
 
   for (const auto& [key, value] : assignments) {
     if (auto st = applyNewGeneralKey(table, v, fields, key, value); !st) {
-      if (st.error().message.starts_with("알 수 없는 키"))
+      if (st.error().unknownKey)
         return usage(st.error().message + "\n키 목록: ternolk-cli newgeneral set --help");
       return fail(st.error());
     }

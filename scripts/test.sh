@@ -2,7 +2,10 @@
 # Builds the programs and the tests into build/ (warnings are errors; no
 # benchmarks or previews: scripts/build.sh makes those) and runs every test
 # through CTest, then the core tests again under ASan + UBSan
-# (scripts/sanitize.sh). Exits non-zero on any failure.
+# (scripts/sanitize.sh), then the Windows side: the core, ternolk-cli and the
+# core tests cross-built with mingw-w64 and run under wine, and ternolk-cli.exe
+# compared with build/ternolk-cli over a table of commands
+# (scripts/windows-test.sh). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -17,3 +20,5 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
 echo "Build and tests: $((SECONDS - start)) s"
 # Second step: the core again under AddressSanitizer and UndefinedBehaviorSanitizer.
 bash scripts/sanitize.sh
+# Third step: the Windows side.
+bash scripts/windows-test.sh "$PWD/build/ternolk-cli"

@@ -29,6 +29,15 @@ echo "Windows libraries ready: $((SECONDS - start)) s"
 # A wine prefix of the build's own, made once (scripts/wine-run.sh); the build
 # runs the test programs too, to list their cases.
 export TERNOLK_WINEPREFIX=$root/build-windows-tests/wine
+# One wine server, and wine's own background programs, for the whole run,
+# started here with no output of ours: started by a test, they would keep
+# that test's output open (and ctest waiting) until the server ends.
+{
+  scripts/wine-run.sh cmd /c exit
+  WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -p || true  # one may be running already
+  scripts/wine-run.sh cmd /c exit
+} </dev/null >/dev/null 2>&1
+trap 'WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-windows-tests "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \

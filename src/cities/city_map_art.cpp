@@ -397,9 +397,10 @@ void paintCityBackground(QPainter& p) {
     int y;
     CityField field;
   } money[] = {{336, CityField::Gold}, {360, CityField::Food}, {383, CityField::Soldiers}};
+  // Seven digits each: as wide as 인구's box, so the largest value stands whole.
   for (const auto& r : money) {
-    drawValueLabel(p, 444, r.y, 63, r.field);
-    drawFieldWell(p, 515, r.y, 60, 18);
+    drawValueLabel(p, 440, r.y, 44, r.field);
+    drawFieldWell(p, 490, r.y, 88, 18);
   }
 
   // seal behind the slot number

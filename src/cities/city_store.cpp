@@ -43,6 +43,7 @@ std::string supportText(const SupportData& data, const SupportData& read) {
 Result<std::vector<CityRecord>> CityStore::save(std::span<const CityEdit> edits, const std::optional<SupportEdit>& support,
                                                 std::string_view description) const {
   const std::string file = slot_.fileName();
+  gamefiles::testPatchAt("store");
   // What the file holds now and what is written over it are one step.
   gamefiles::WriteLock lock(folder_);
   if (!lock.status()) return lock.status().error();

@@ -33,8 +33,8 @@ const FieldPlace kFieldPlaces[] = {
     {CityField::Population, "도시인구", 0, {490, 118, 88, 18}}, {CityField::Development, "내정", 1, {504, 181, 69, 18}},
     {CityField::Commerce, "내정", 2, {504, 205, 69, 18}},        {CityField::Technology, "내정", 5, {504, 229, 69, 18}},
     {CityField::Defence, "내정", 4, {504, 253, 69, 18}},         {CityField::Order, "내정", 3, {504, 277, 69, 18}},
-    {CityField::Gold, "금", 0, {515, 336, 60, 18}},              {CityField::Food, "군량", 0, {515, 360, 60, 18}},
-    {CityField::Soldiers, "병사", 0, {515, 383, 60, 18}},
+    {CityField::Gold, "금", 0, {490, 336, 88, 18}},              {CityField::Food, "군량", 0, {490, 360, 88, 18}},
+    {CityField::Soldiers, "병사", 0, {490, 383, 88, 18}},
 };
 
 QColor toQColor(const std::optional<Rgb>& c) { return c ? QColor(c->r, c->g, c->b) : QColor(); }

@@ -22,10 +22,10 @@ void layPlainFields(ByteSpan read, ByteSpan edited, MutableByteSpan now,
                     std::span<const records::FieldSpec* const> fields, std::string_view record,
                     FieldConflicts& conflicts) {
   for (const records::FieldSpec* f : fields) {
-    const auto before = records::readField(read, *f), onDisk = records::readField(now, *f),
-               typed = records::readField(edited, *f);
-    if (before != onDisk && onDisk != typed)
-      conflicts.push_back({std::string(record), std::string(f->label), std::to_string(onDisk), std::to_string(typed)});
+    const std::string before = std::to_string(records::readField(read, *f)),
+                      onDisk = std::to_string(records::readField(now, *f)),
+                      typed = std::to_string(records::readField(edited, *f));
+    if (isConflict(before, onDisk, typed)) conflicts.push_back({std::string(record), std::string(f->label), onDisk, typed});
     records::writeStored(now, *f, records::readStored(edited, *f));
   }
 }

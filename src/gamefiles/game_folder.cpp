@@ -233,17 +233,20 @@ Status checkGameFolder(const GameFolder& folder, bool needGameFiles) {
 }
 
 Error missingFile(std::string_view name) {
-  return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name)};
+  return Error{ErrorKind::Missing, "파일을 찾을 수 없습니다: " + std::string(name), std::string(name)};
 }
 Error shortFile(std::string_view name, std::uint64_t have, std::uint64_t need) {
-  return Error{ErrorKind::Short, "파일이 너무 짧습니다: " + std::string(name) + " (" + std::to_string(have) +
-                                     "바이트, " + std::to_string(need) + "바이트 필요)"};
+  return Error{ErrorKind::Short,
+               "파일이 너무 짧습니다: " + std::string(name) + " (" + std::to_string(have) + "바이트, " +
+                   std::to_string(need) + "바이트 필요)",
+               std::string(name)};
 }
 Error unreadableFile(std::string_view name) {
-  return Error{ErrorKind::Unreadable, "파일을 읽을 수 없습니다: " + std::string(name)};
+  return Error{ErrorKind::Unreadable, "파일을 읽을 수 없습니다: " + std::string(name), std::string(name)};
 }
 Error readOnlyFile(std::string_view name) {
-  return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (읽기 전용이거나 다른 프로그램이 사용 중): " + std::string(name)};
+  return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (읽기 전용이거나 다른 프로그램이 사용 중): " + std::string(name),
+               std::string(name)};
 }
 Error writeError(std::string_view name, int err) {
   const std::string reason = systemReason(err);
@@ -252,8 +255,8 @@ Error writeError(std::string_view name, int err) {
 }
 std::string writeFailureReason(int err) { return systemReason(err); }
 Error changedFile(std::string_view name) {
-  return Error{ErrorKind::Changed,
-               "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다."};
+  return Error{ErrorKind::Changed, "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다.",
+               std::string(name)};
 }
 
 GameFolder GameFolder::withOriginals(std::vector<std::pair<std::string, fs::path>> files) const {

@@ -19,13 +19,23 @@ enum class ErrorKind {
   Other,
 };
 
+// What went wrong, for the user (the message) and for the program (the
+// kind, and the file and key it is about): callers decide on the fields,
+// never on the message's words.
 struct Error {
+  Error() = default;
+  Error(ErrorKind k, std::string m, std::string f = {}, std::string ky = {})
+      : kind(k), message(std::move(m)), file(std::move(f)), key(std::move(ky)) {}
+
   ErrorKind kind = ErrorKind::Other;
-  std::string message;  // Korean, names the file or the field
+  std::string message;      // Korean, names the file or the field
+  std::string file;         // the file it is about, when one (as its name was asked for)
+  std::string key;          // the field's key it is about, when one
+  bool unknownKey = false;  // `key` is no key of the record at all
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
   Result(T value) : v_(std::move(value)) {}
   Result(Error error) : v_(std::move(error)) {}
@@ -45,7 +55,7 @@ private:
 };
 
 // Result of an operation that produces nothing but may fail.
-class Status {
+class [[nodiscard]] Status {
 public:
   Status() = default;
   Status(Error error) : error_(std::move(error)) {}
@@ -60,5 +70,11 @@ private:
 };
 
 inline Error rangeError(std::string message) { return Error{ErrorKind::Range, std::move(message)}; }
+// A KEY=VALUE whose key the record does not have (a usage error).
+inline Error unknownKeyError(std::string key) {
+  Error e{ErrorKind::Range, "알 수 없는 키입니다: " + key, {}, key};
+  e.unknownKey = true;
+  return e;
+}
 
 }  // namespace ternolk

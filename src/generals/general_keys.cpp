@@ -53,7 +53,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
   for (const auto& [key, value] : texts) {
     const records::KeyRow* row = kind.settable(key);
     if (!row || row->field < 0) {
-      refuse(key, "알 수 없는 키입니다: " + key);
+      faults.push_back({key, unknownKeyError(key)});
       continue;
     }
     if (row->plain) {
@@ -174,6 +174,9 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
       fields.set(bit(Field::Office));
     }
   }
+  // Every refusal names its key as a field too.
+  for (auto& f : faults)
+    if (f.error.key.empty()) f.error.key = f.key;
   return faults;
 }
 

@@ -1,5 +1,7 @@
 #include "generals/general_kind.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,53 @@ std::vector<records::KeyRow> rows(const Texts& t) {
   return r;
 }
 
+// The cell of each coded row, beside the rows above; a plain row's cell is its number.
+struct CellSource {
+  const GeneralAreas& stored;
+  const GeneralValues& v;
+  std::string_view name;
+  std::optional<int> listFace;
+};
+using Cell = std::string (*)(const CellSource&);
+std::string number(std::optional<int> n) { return n ? std::to_string(*n) : std::string(); }
+const std::pair<std::string_view, Cell> kCells[] = {
+    {"number", [](const CellSource& s) { return std::to_string(s.stored.number); }},
+    {"name", [](const CellSource& s) { return std::string(s.name); }},
+    {"force", [](const CellSource& s) { return s.v.withForce() ? std::to_string(s.v.force) : std::string(); }},
+    {"years_in_service", [](const CellSource& s) { return std::to_string(s.v.yearsInService); }},
+    {"status",
+     [](const CellSource& s) {
+       return s.v.status ? std::string(statusList(s.v.withForce())[*s.v.status]) : std::string();
+     }},
+    {"office",
+     [](const CellSource& s) {
+       return s.v.office && hasOffice(s.v.withForce(), s.v.status) ? std::string(kOfficeNames[*s.v.office])
+                                                                    : std::string();
+     }},
+    {"skills", [](const CellSource& s) { return records::skillsText(s.v.skills); }},
+    {"tactics", [](const CellSource& s) { return records::tacticsText(s.v.tactics); }},
+    {"city",
+     [](const CellSource& s) { return std::to_string(s.v.location.value_or(locationIndex(s.stored.location)) + 1); }},
+    {"birth_year", [](const CellSource& s) { return number(s.v.birthYear); }},
+    {"face", [](const CellSource& s) { return number(s.v.face ? s.v.face : s.listFace); }},
+};
+
 }  // namespace
+
+std::vector<std::string> generalCells(const GeneralAreas& stored, const GeneralValues& values, std::string_view name,
+                                      std::optional<int> listFace) {
+  const CellSource source{stored, values, name, listFace};
+  std::vector<std::string> cells;
+  for (const auto& row : generalKind().rows) {
+    if (row.plain) {
+      cells.push_back(std::to_string(values.plain[row.field - static_cast<int>(Field::FirstPlain)]));
+      continue;
+    }
+    const auto* cell = std::find_if(std::begin(kCells), std::end(kCells), [&](const auto& c) { return c.first == row.key; });
+    cells.push_back(cell != std::end(kCells) ? cell->second(source) : std::string());
+  }
+  return cells;
+}
 
 const records::KindDeclaration& generalKind() {
   static const Texts texts;

@@ -138,6 +138,7 @@ Result<std::vector<GeneralAreas>> readGenerals(const gamefiles::GameFolder& fold
 Result<std::vector<GeneralAreas>> GeneralStore::save(std::span<const GeneralEdit> edits,
                                                      std::string_view description) const {
   const std::string file = slot_.fileName();
+  gamefiles::testPatchAt("store");
   // What the file holds now and what is written over it are one step: no
   // other writer falls in between.
   gamefiles::WriteLock lock(folder_);

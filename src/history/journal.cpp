@@ -107,7 +107,9 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
   // What a stopped writer left is settled before anything is read for a new write.
   if (auto s = store(folder, false); s && *s) {
     if (cleaned_.insert(key).second) (*s)->removePartialCopies();
-    History(*this, folder).settleUnfinished();
+    // What cannot be settled now stays pending, and the write's own entry is
+    // then refused naming it (begin below): nothing is lost by going on.
+    (void)History(*this, folder).settleUnfinished();
   }
   return Status::success();
 }

@@ -15,7 +15,7 @@ Status applyItemKey(ItemChanges& changes, std::string_view key, std::string_view
     if (!v) return v.error();
     (field->offset == kKindOffset ? changes.kind : changes.power) = static_cast<int>(*v);
   } else {
-    return rangeError("알 수 없는 키입니다: " + std::string(key));
+    return unknownKeyError(std::string(key));
   }
   return {};
 }

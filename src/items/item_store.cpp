@@ -103,6 +103,7 @@ Result<LaidItems> layItems(const gf::GameFolder& folder, std::span<const ItemEdi
 
 Result<std::vector<Item>> saveItems(const gf::GameFolder& folder, std::span<const ItemEdit> edits,
                                     std::string_view description) {
+  gf::testPatchAt("store");
   // What the file holds now and what is written over it are one step.
   gf::WriteLock lock(folder);
   if (!lock.status()) return lock.status().error();
@@ -131,6 +132,7 @@ Status saveOwners(const gf::GameFolder& folder, gf::Slot slot, std::span<const O
                         std::to_string(e.owner));
   }
   const std::string file = slot.fileName();
+  gf::testPatchAt("store");
   gf::WriteLock lock(folder);
   if (!lock.status()) return lock.status();
   std::vector<gf::Area> writes;
@@ -215,6 +217,7 @@ Result<Item> saveDefinition(const gf::GameFolder& folder, pictures::PictureServi
   // The picture and the record are one change: one line in the history, one
   // undo, and a stop between them is put back whole at the next start. When
   // the record cannot be written, the picture is put back now.
+  gf::testPatchAt("store");
   gf::WriteGroup group(folder, label + " · 그림");
   if (!group.status()) return group.status().error();
   // A conflict in the record stops the save before the picture changes.

@@ -15,7 +15,7 @@ namespace ternolk::newgenerals {
 Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, std::string_view key,
                           std::string_view value) {
   const records::KeyRow* row = newGeneralKind().settable(key);
-  if (!row || row->field < 0) return rangeError("알 수 없는 키입니다: " + std::string(key));
+  if (!row || row->field < 0) return unknownKeyError(std::string(key));
   if (row->plain) {
     // The declaration gives the system record's range; a scenario record has
     // its own, and lacks some fields.

@@ -96,6 +96,7 @@ Result<std::vector<Record>> saveRecords(const gamefiles::GameFolder& folder, con
                                         std::string_view description, std::string_view word,
                                         std::uint64_t (*offsetOf)(const Edit&), int (*numberOf)(const Edit&),
                                         Decode decode, Encode encode) {
+  gamefiles::testPatchAt("store");
   // What the file holds now and what is written over it are one step.
   gamefiles::WriteLock lock(folder);
   if (!lock.status()) return lock.status().error();

@@ -89,24 +89,7 @@ protected:
 
   std::vector<std::string> rowCells(int r) const override {
     const Row& row = rows_[r];
-    const GeneralValues& v = row.values;
-    std::vector<std::string> c;
-    c.reserve(33);
-    c.push_back(std::to_string(row.stored.number));
-    c.push_back(row.name);
-    c.push_back(v.withForce() ? std::to_string(v.force) : std::string());
-    c.push_back(std::to_string(v.yearsInService));
-    for (Plain p : kPlains) c.push_back(std::to_string(v[p]));
-    c.push_back(v.status ? std::string(statusList(v.withForce())[*v.status]) : std::string());
-    c.push_back(v.office && hasOffice(v.withForce(), v.status) ? std::string(kOfficeNames[*v.office]) : std::string());
-    c.push_back(records::skillsText(v.skills));
-    c.push_back(records::tacticsText(v.tactics));
-    c.push_back(std::to_string((v.location ? *v.location : locationIndex(row.stored.location)) + 1));
-    c.push_back(v.birthYear ? std::to_string(*v.birthYear) : std::string());
-    if (v.face) c.push_back(std::to_string(*v.face));
-    else if (row.listFace) c.push_back(std::to_string(*row.listFace));
-    else c.push_back({});
-    return c;
+    return generalCells(row.stored, row.values, row.name, row.listFace);
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {

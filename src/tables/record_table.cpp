@@ -196,7 +196,7 @@ Result<std::vector<int>> RecordTable::rowsWhere(
   std::vector<Test> tests;
   for (const auto& [key, value] : where) {
     const int c = columnOf(key);
-    if (c < 0) return rangeError("알 수 없는 키입니다: " + key);
+    if (c < 0) return unknownKeyError(key);
     const std::string v = records::trimSpaces(value);
     Test t{c, std::string(v), std::nullopt, false};
     if (columns_[c].number) {

@@ -20,14 +20,21 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kDepthRole = Qt::UserRole + 1;
 constexpr int kIndent = 10;
 
-QIcon listIcon(theme::Icon icon, const QColor& c) {
+QPixmap iconPixmap(theme::Icon icon, const QColor& c) {
   const qreal dpr = theme::deviceRatio();
   QPixmap pm(QSize(16, 16) * dpr);
   pm.setDevicePixelRatio(dpr);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   theme::drawIcon(p, icon, QRectF(0, 1, 16, 14), c);
-  return QIcon(pm);
+  return pm;
+}
+
+// On a selected row (lacquer) the icon turns light gold, so it stays in sight.
+QIcon listIcon(theme::Icon icon, const QColor& c) {
+  QIcon i(iconPixmap(icon, c));
+  i.addPixmap(iconPixmap(icon, theme::color::goldLight), QIcon::Selected);
+  return i;
 }
 
 // Indents each folder entry by its depth, as a classic folder list does.

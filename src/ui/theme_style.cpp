@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QWidget>
 
 #include "ui/theme.h"
@@ -15,6 +16,11 @@ namespace {
 // return arrow on 확인, a red cross on 취소) are drawn for a light button and
 // all but vanish on the lacquer face; the program's own questions carry gold
 // icons of their own instead.
+//
+// A header sorted A to Z shows an arrow pointing up, as the desktops' file
+// lists do. Qt hands an ascending header to the style as "SortDown"; the
+// Windows styles turn that into the up arrow themselves, the others draw it
+// pointing down, so for those the arrow is turned here.
 class ProgramStyle : public QProxyStyle {
 public:
   using QProxyStyle::QProxyStyle;
@@ -22,6 +28,23 @@ public:
                 QStyleHintReturn* data) const override {
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
     return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_IndicatorHeaderArrow && !windowsStyle())
+      if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+        QStyleOptionHeader turned(*header);
+        if (header->sortIndicator == QStyleOptionHeader::SortDown) turned.sortIndicator = QStyleOptionHeader::SortUp;
+        else if (header->sortIndicator == QStyleOptionHeader::SortUp) turned.sortIndicator = QStyleOptionHeader::SortDown;
+        return QProxyStyle::drawPrimitive(element, &turned, painter, widget);
+      }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+private:
+  bool windowsStyle() const {
+    const QString name = baseStyle()->name().toLower();
+    return name.startsWith(QStringLiteral("windowsvista")) || name.startsWith(QStringLiteral("windows11"));
   }
 };
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
@@ -283,6 +284,8 @@ private slots:
         for (auto* b : q->findChildren<QPushButton*>()) captions << b->text().remove('&');
         QVERIFY(QTest::qWaitForWindowActive(q));
         QTRY_VERIFY(QApplication::focusWidget());
+        // A key the question does not take must fail the test, not hang it.
+        QTimer::singleShot(1000, q, [q] { q->close(); });
         press(c.key);
       });
       QCOMPARE(int(ui::askLeave(&parent)), int(c.answer));
@@ -293,6 +296,7 @@ private slots:
       onModal(QStringLiteral("알림상자"), [key](QWidget* box) {
         QVERIFY(QTest::qWaitForWindowActive(box));
         QTRY_VERIFY(QApplication::focusWidget());
+        QTimer::singleShot(1000, box, [box] { box->close(); });
         press(key);
       });
       const auto answer = ui::showMessage(&parent, QStringLiteral("장수정보"), QStringLiteral("버리시겠습니까?"),

@@ -110,7 +110,11 @@ TEST_F(CliExportRule, EveryExportRefusesTheGameFolderReadOnlyFilesAndOddFilesWit
   for (const auto& [kind, args] : kExports) {
     for (const auto& target : targets) {
       SCOPED_TRACE(std::string(kind) + ": " + target.what);
-      for (const auto& e : fs::directory_iterator(outside.path())) fs::remove_all(e.path());
+      for (const auto& e : fs::directory_iterator(outside.path())) {
+        // Windows removes no file that carries the read-only attribute.
+        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+        fs::remove_all(e.path());
+      }
       const fs::path file = target.make(*this);
       const auto gameBefore = files(game()), outsideBefore = files(outside.path());
       const auto r = run(args(file.string()));
@@ -127,8 +131,8 @@ TEST_F(CliExportRule, EveryExportRefusesTheGameFolderReadOnlyFilesAndOddFilesWit
     const std::string ending = endingOf(kind);
     const fs::path mine = game() / ("mine" + ending);
     writeFile(mine, Bytes{'o', 'l', 'd'});
-    const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-    fs::permissions(mine, perms);
+    fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto perms = fs::status(mine).permissions();  // as the system keeps them (Windows: no read-only attribute)
     EXPECT_EQ(run(args((outside / ("new" + ending)).string())).exitCode, 0);
     EXPECT_TRUE(fs::exists(outside / ("new" + ending)));
     auto r = run(args(mine.string()));

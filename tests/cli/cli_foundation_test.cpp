@@ -427,5 +427,21 @@ TEST(CliProgram, LinksNoQtWidgets) {
 }
 #endif
 
+// A key the record does not have is a usage error that points to the keys,
+// for every set command (decided by the error's fields, not its words).
+TEST_F(CliFoundation, AnUnknownKeyPointsToTheKeyList) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"general", "set", "--slot", "4", "42", "nonsense=1"}, "ternolk-cli general set --help"},
+      {{"item", "set", "3", "nonsense=1"}, "ternolk-cli item set --help"},
+      {{"newgeneral", "set", "5", "nonsense=1"}, "ternolk-cli newgeneral set --help"},
+  };
+  for (const auto& [args, hint] : cases) {
+    const auto r = run(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0] << r.err;
+    EXPECT_NE(r.err.find("알 수 없는 키입니다: nonsense"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("키 목록: " + hint), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace ternolk::testing

@@ -253,7 +253,9 @@ TEST_F(CliDiff, WithOriginalRefusesALostOriginalNamingTheFile) {
 #ifndef _WIN32  // Windows has no FIFOs
       {"a FIFO", [&] { fs::remove(kept); ASSERT_EQ(::mkfifo(kept.c_str(), 0644), 0); }},
 #endif
+#ifndef _WIN32  // Windows lets no ordinary user make a symbolic link
       {"a link to a copy", [&] { fs::remove(kept); fs::create_symlink(aside / "copy", kept); }},
+#endif
       {"a folder", [&] { fs::remove(kept); fs::create_directory(kept); }},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "gamefiles/game_folder.h"
 #include "support/test_support.h"
@@ -62,7 +64,10 @@ TEST(GameFolder, WriteChangesOnlyTheNamedBytes) {
   Bytes after = testing::readFile(dir / "SVD_00.SAV");
   ASSERT_EQ(after.size(), original.size());
   EXPECT_EQ(testing::changedOffsets(original, after), (std::vector<std::uint64_t>{4, 5, 60, 61, 62, 63}));
-  EXPECT_FALSE(fs::exists(dir / "svd_00.sav"));  // wrote the existing file, made no new one
+  // Wrote the existing file, made no new one (listed: Windows finds "svd_00.sav" in "SVD_00.SAV").
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"SVD_00.SAV"});
 }
 
 TEST(GameFolder, RefusesToExtendCreateOrWriteReadOnlyFilesAndWritesNothing) {
@@ -144,6 +149,16 @@ TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
   fs::create_symlink(elsewhere / "scenario.bin", dir / "D_sce.s8");
   EXPECT_TRUE(GameFolder(dir.path()).write("D_sce.s8", 0, Bytes{1, 2}));
 #endif
+}
+
+// The file an error is about travels as a field, not only inside its words.
+TEST(GameFolder, AnErrorNamesItsFileAsAField) {
+  TempDir dir;
+  testing::writeFile(dir / "svd_01.sav", Bytes(4, 0));
+  GameFolder folder(dir.path());
+  EXPECT_EQ(folder.read("D_sce.s8", 0, 1).error().file, "D_sce.s8");
+  EXPECT_EQ(folder.read("svd_01.sav", 2, 4).error().file, "svd_01.sav");
+  EXPECT_EQ(folder.write("svd_01.sav", 3, Bytes{1, 2}).error().file, "svd_01.sav");
 }
 
 }  // namespace

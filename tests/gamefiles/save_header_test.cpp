@@ -1,9 +1,9 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_header.h"
@@ -111,7 +111,7 @@ TEST(SaveHeader, TheSavesTimeReadsAsAClockOnTheWallDoes) {
   fx.writeSave(0);
   const char* tz = std::getenv("TZ");
   const std::string oldTz = tz ? tz : "";
-  setenv("TZ", "UTC", 1);
+  testing::setEnv("TZ", "UTC");
   tzset();
   struct Case {
     int hour, minute, second;
@@ -131,15 +131,19 @@ TEST(SaveHeader, TheSavesTimeReadsAsAClockOnTheWallDoes) {
     tm.tm_hour = c.hour;
     tm.tm_min = c.minute;
     tm.tm_sec = c.second;
+#ifdef _WIN32
+    const std::time_t t = _mkgmtime(&tm);
+#else
     const std::time_t t = timegm(&tm);
-    const struct timespec times[2] = {{t, 0}, {t, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, fx.file("svd_00.sav").c_str(), times, 0), 0);
+#endif
+    std::filesystem::last_write_time(fx.file("svd_00.sav"),
+                                     std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(t)));
     const auto s = FileHeaderLoad(folder, lists, *Slot::fromNumber(1));
     EXPECT_EQ(s.time, c.time) << c.hour << ":" << c.minute;
     EXPECT_EQ(s.date, "26-12-04");
   }
-  if (tz) setenv("TZ", oldTz.c_str(), 1);
-  else unsetenv("TZ");
+  if (tz) testing::setEnv("TZ", oldTz);
+  else testing::unsetEnv("TZ");
   tzset();
 }
 

@@ -154,6 +154,8 @@ TEST(WriteJournal, ReplaceWholeSwapsTheFileAtOnceAndRecordsOnlyTheDifferingRange
   const Bytes original = pattern(4096);
   testing::writeFile(dir / "G_MAINDY.S8", original);
   fs::permissions(dir / "G_MAINDY.S8", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // As the system keeps them (Windows has only the read-only attribute).
+  const auto perms = fs::status(dir / "G_MAINDY.S8").permissions();
   RecordingJournal journal(dir / "G_MAINDY.S8");
   GameFolder folder = GameFolder(dir.path()).withJournal(&journal);
 
@@ -175,8 +177,7 @@ TEST(WriteJournal, ReplaceWholeSwapsTheFileAtOnceAndRecordsOnlyTheDifferingRange
   std::vector<std::string> names;
   for (auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"G_MAINDY.S8"});
-  EXPECT_EQ(fs::status(dir / "G_MAINDY.S8").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(dir / "G_MAINDY.S8").permissions(), perms);
 
   auto st = folder.replaceWhole("G_MAINDY.S8", Bytes(10, 0), WriteNote{});  // never a different length
   ASSERT_FALSE(st);

@@ -142,24 +142,45 @@ TEST_F(CliHistory, WithoutAHomeNothingIsWrittenAndNoHistoryLandsInTheCurrentFold
   const auto oldCwd = std::filesystem::current_path();
   testing::TempDir cwd;
   std::filesystem::current_path(cwd.path());
+#ifdef _WIN32
+  // Windows finds the user's folders without HOME: the history goes to
+  // %LOCALAPPDATA%\Ternolk (here a folder of the test's own), never into the current folder.
+  const char* oldLocal = std::getenv("LOCALAPPDATA");
+  const std::string local = oldLocal ? oldLocal : "";
+  testing::TempDir appData;
+  testing::setEnv("LOCALAPPDATA", appData.path());
+#endif
   for (const char* xdg : {static_cast<const char*>(nullptr), "relative-data"}) {
-    unsetenv("HOME");
-    if (xdg) setenv("XDG_DATA_HOME", xdg, 1);
-    else unsetenv("XDG_DATA_HOME");
+    testing::unsetEnv("HOME");
+    if (xdg) testing::setEnv("XDG_DATA_HOME", xdg);
+    else testing::unsetEnv("XDG_DATA_HOME");
     auto r = run({"general", "set", "--slot", "3", "42", "loyalty=99"});
+#ifdef _WIN32
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(appData.path() / "Ternolk")) << (xdg ? xdg : "unset");
+#else
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("변경 기록을 둘 폴더를 찾을 수 없어 쓰지 않았습니다"), std::string::npos) << r.err;
     EXPECT_EQ(file(), original);
-    // Reading needs no history: it still works, and finds none.
+#endif
+    // Reading needs no history: it still works, and finds none (on Windows the one written above).
     EXPECT_EQ(run({"general", "show", "--slot", "3", "42"}).exitCode, 0);
     const auto h = run({"history", "--json"});
     EXPECT_EQ(h.exitCode, 0) << h.err;
+#ifdef _WIN32
+    EXPECT_FALSE(json::parse(h.out).empty());
+#else
     EXPECT_EQ(json::parse(h.out).size(), 0u);
+#endif
     EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << (xdg ? xdg : "unset");
   }
   std::filesystem::current_path(oldCwd);
-  if (oldHome) setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+#ifdef _WIN32
+  if (oldLocal) testing::setEnv("LOCALAPPDATA", local);
+  else testing::unsetEnv("LOCALAPPDATA");
+#endif
+  if (oldHome) testing::setEnv("HOME", home);
+  testing::setEnv("XDG_DATA_HOME", data.path());
 }
 
 // Two ternolk-cli processes at once, each changing one field of the same

@@ -580,9 +580,9 @@ TEST_F(HistoryTest, AWriteThatFailsAfterItsEntryBeganLeavesNoPendingEntry) {
 TEST_F(HistoryTest, AWriteWhoseSyncFailsFailsAndPutsTheBytesBack) {
   ASSERT_TRUE(folder().write(kSlot, 100, Bytes{1}, "앞서"));
   const Bytes before = readFile(game.file(kSlot));
-  setenv("TERNOLK_TEST_FAIL_AT", "sync", 1);
+  testing::setEnv("TERNOLK_TEST_FAIL_AT", "sync");
   auto st = folder().write(kSlot, kLoyalty, Bytes{99}, "디스크에 닿지 못할 쓰기");
-  unsetenv("TERNOLK_TEST_FAIL_AT");
+  testing::unsetEnv("TERNOLK_TEST_FAIL_AT");
   ASSERT_FALSE(st);
   EXPECT_NE(st.error().message.find(kSlot), std::string::npos) << st.error().message;
   EXPECT_EQ(readFile(game.file(kSlot)), before);

@@ -137,9 +137,9 @@ TEST_F(CliNewGeneral, SystemPositionsWithoutAReadableSystemFileNameIt) {
   };
   const Bytes scenBefore = scenario();
   for (const auto& c : cases) {
+    if (std::string(c.what) == "unreadable" && !testing::canMakeUnreadable()) continue;
     std::filesystem::remove_all(file);
     c.make();
-    if (std::string(c.what) == "unreadable" && !testing::canMakeUnreadable()) continue;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"newgeneral", "show", "600", "--json"},
                                                  std::vector<std::string>{"newgeneral", "set", "600", "war=5"},
                                                  std::vector<std::string>{"newgeneral", "show", "650"}}) {

@@ -42,7 +42,7 @@ private slots:
     newgenerals::testfx::setSystemName(fx, 0, "조", "운", "");
     ui::AppContext ctx;
     ctx.SamPath = fx.path().string();
-    gamefiles::JangsuListRtn(ctx.folder(), ctx.lists);
+    QVERIFY(gamefiles::JangsuListRtn(ctx.folder(), ctx.lists));
     app::MainWindow main(ctx);
     main.show();
     ctx.openSlotFile(2, 5, 190);
@@ -60,7 +60,7 @@ private slots:
       QVERIFY(!cities->isEnabled());
       QCOMPARE(slotLabel->text(), QStringLiteral("0"));
       auto* w = static_cast<newgenerals::NewGeneralWindow*>(editor);
-      w->editor().select(600);
+      QVERIFY(w->editor().select(600));
       w->SinDataLoadtRtn(600);
     });
     QCOMPARE(main.editorWindow(QStringLiteral("신장수버튼")), first);  // hidden, not discarded

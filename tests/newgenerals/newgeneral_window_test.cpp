@@ -81,7 +81,7 @@ private slots:
     generals::testfx::writeFacePictures(*fx, {0, 7, 40, 41, 745});
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = fx->path().string();
-    gamefiles::JangsuListRtn(ctx->folder(), ctx->lists);
+    QVERIFY(gamefiles::JangsuListRtn(ctx->folder(), ctx->lists));
     ctx->pictureService = std::make_unique<pictures::PictureService>(ctx->folder());
     ctx->openSlotFile(2, 5, 190);
     slotChanges = 0;

@@ -7,9 +7,11 @@
 #include <map>
 #include <thread>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QImage>
 
@@ -165,6 +167,7 @@ TEST(PictureCli, ImportRefusesFilesThatAreNoWholePicture) {
   writeFile(path("half.gif"), Bytes(gif.begin(), gif.begin() + static_cast<std::ptrdiff_t>(gif.size() / 2)));
   writeFile(path("header.gif"), Bytes(gif.begin(), gif.begin() + 13 + 768));
   fs::create_directory(path("folder.bmp"));
+#ifndef _WIN32  // Windows has no FIFOs
   ASSERT_EQ(mkfifo(path("pipe.bmp").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
 
@@ -180,13 +183,17 @@ TEST(PictureCli, ImportRefusesFilesThatAreNoWholePicture) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
+#endif
 
   struct Case {
     const char* file;
     std::string says;
   } cases[] = {
       {"half.bmp", "잘렸습니다"},    {"half.gif", "잘렸습니다"},   {"header.gif", "잘렸습니다"},
-      {"folder.bmp", "보통 파일"}, {"pipe.bmp", "보통 파일"},  {"pipe.png", "보통 파일"},
+      {"folder.bmp", "보통 파일"},
+#ifndef _WIN32
+      {"pipe.bmp", "보통 파일"},  {"pipe.png", "보통 파일"},
+#endif
   };
   const auto before = testing::digestOutside(f.file(kPictureFile), 0, 0);
   for (const auto& c : cases) {
@@ -198,8 +205,10 @@ TEST(PictureCli, ImportRefusesFilesThatAreNoWholePicture) {
     EXPECT_NE(err.find(path(c.file)), std::string::npos) << c.file << ": " << err;
     EXPECT_EQ(testing::digestOutside(f.file(kPictureFile), 0, 0), before) << c.file;
   }
+#ifndef _WIN32
   done = true;
   writer.join();
+#endif
   // The whole files import.
   writeFile(path("whole.bmp"), bmp);
   writeFile(path("whole.gif"), gif);

@@ -58,13 +58,17 @@ protected:
 // through a link, not by a name the folder does not hold yet.
 TEST_F(CliCsvSafety, ExportRefusesEveryGameFileOfTheFolder) {
   writeText("notes.txt", "mine");
+  std::vector<std::string> names = {"svd_02.sav", "SVD_02.SAV", "Svd_02.sav", "svd_05.sav", "svd_sys.sav", "D_SCE.S8",
+                                    "d_sce.s8", "p_main.s8", "g_maindy.s8", "G_MAINDY.S8", "sam8.exe", "NOTES.TXT",
+                                    "notes.txt", "sub/../svd_02.sav", "hard.csv"};
+#ifndef _WIN32  // Windows lets no ordinary user make a symbolic link
   fs::create_symlink(g.saveFile(), g.fx.path() / "link.csv");
+  names.push_back("link.csv");
+#endif
   fs::create_hard_link(g.saveFile(), g.fx.path() / "hard.csv");
   fs::create_directories(g.fx.path() / "sub");
   const auto before = folderFiles(g.fx.path());
-  for (const std::string name : {"svd_02.sav", "SVD_02.SAV", "Svd_02.sav", "svd_05.sav", "svd_sys.sav", "D_SCE.S8",
-                                 "d_sce.s8", "p_main.s8", "g_maindy.s8", "G_MAINDY.S8", "sam8.exe", "NOTES.TXT",
-                                 "notes.txt", "sub/../svd_02.sav", "link.csv", "hard.csv"}) {
+  for (const std::string& name : names) {
     auto r = run({"general", "export", "--slot", "3", path(name)});
     EXPECT_EQ(r.exitCode, 2) << name << ": " << r.err;
     EXPECT_NE(r.err.find("게임 폴더의 파일에는 내보내지 않습니다"), std::string::npos) << name << ": " << r.err;

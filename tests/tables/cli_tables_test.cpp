@@ -227,3 +227,30 @@ TEST(CliKinds, ListJsonAndExportGiveTheSameValueInEveryCell) {
 
 }  // namespace
 }  // namespace ternolk::tables
+
+namespace ternolk::tables {
+namespace {
+
+// list and show read their documents from the kinds' tables; the scenario
+// file they name the records by is still required, as before (exit 1 naming it).
+TEST(CliDocuments, WithoutTheScenarioFileListAndShowSayItIsMissing) {
+  generals::testfx::GeneralFixture g;
+  g.setGeneral(42, 12, 1, 0, 5, 18);
+  std::filesystem::remove(g.fx.path() / "D_sce.s8");
+  const std::vector<std::vector<std::string>> commands = {
+      {"general", "list", "--slot", "3", "--json"},
+      {"general", "show", "--slot", "3", "42", "--json"},
+      {"city", "list", "--slot", "3", "--json"},
+      {"city", "show", "--slot", "3", "5", "--json"},
+  };
+  for (auto args : commands) {
+    args.insert(args.begin(), {"--game", g.fx.path().string()});
+    const auto r = testing::runCli(args);
+    EXPECT_EQ(r.exitCode, 1) << args[2] << " " << args[3] << ": " << r.out;
+    EXPECT_NE(r.err.find("D_sce.s8"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace ternolk::tables

@@ -13,6 +13,7 @@
 #include "cli/cli_runner.h"
 #include "gamefiles/save_map.h"
 #include "generals/general_fixture.h"
+#include "items/item_record.h"
 
 namespace ternolk::tables {
 namespace {
@@ -148,6 +149,69 @@ TEST_F(CliWriteFaults, AnotherProgramWritingTheSameValueFirstIsNoConflict) {
 // An item import that changes definitions and owners writes two files as one
 // change. Stopped anywhere before the change finished, the next command finds
 // both files as they were.
+// Every command that writes records goes through its kind's store, which
+// reads the file again under the write lock. Another program writing between
+// the command's own read and that one: a field the command does not set stays
+// as the other program wrote it and the command succeeds; the field it sets
+// refuses the command (exit 1) naming the field, and nothing is written.
+TEST_F(CliWriteFaults, AnotherProgramsFieldIsKeptAndTheSameFieldRefusesTheCommand) {
+  writeText("c.csv", "number,loyalty\r\n42,77\r\n");
+  const auto scenario = g.fx.file("D_sce.s8");
+  const auto g42 = save::generalOffset(42), c3 = save::cityOffset(3);
+  const auto item5 = items::recordOffset(5), sc12 = gamefiles::scenario::generalOffset(12);
+  const struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::filesystem::path file;
+    std::uint64_t theirs;  // a byte of a field the command leaves alone
+    std::uint64_t same;    // a byte of the field it sets to 77
+    std::string label;     // how the refusal names that field
+  } cases[] = {
+      {"general set", {"general", "set", "--slot", "3", "42", "loyalty=77"}, g.saveFile(), g42 + 2, g42 + 10, "장수 42 충성: 파일 "},
+      {"general set --where", {"general", "set", "--slot", "3", "--where", "number=42", "loyalty=77"}, g.saveFile(), g42 + 2,
+       g42 + 10, "장수 42 충성: 파일 "},
+      {"general import", {"general", "import", "--slot", "3", path("c.csv")}, g.saveFile(), g42 + 2, g42 + 10,
+       "장수 42 충성: 파일 "},
+      {"city set", {"city", "set", "--slot", "3", "3", "gold=77"}, g.saveFile(), c3 + 40, c3 + 36, "도시 3 금: 파일 "},
+      {"item set", {"item", "set", "5", "power=77"}, scenario, item5 + items::kSkillOffset, item5 + items::kPowerOffset,
+       " 능력: 파일 "},
+      {"item give", {"item", "give", "--slot", "3", "5", "77"}, g.saveFile(), save::itemOwnerOffset(6),
+       save::itemOwnerOffset(5), "아이템 5 소유: 파일 "},
+      {"newgeneral set", {"newgeneral", "set", "12", "war=77"}, scenario, sc12 + 46, sc12 + 45, "시나리오 장수 12 무력: 파일 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes start = testing::readFile(c.file);
+    auto value = [&](std::uint64_t at) {
+      std::uint8_t v = static_cast<std::uint8_t>(start[at] ^ 0x21);
+      return v == 77 ? static_cast<std::uint8_t>(v ^ 0x42) : v;
+    };
+    testing::CliRun r;
+    {
+      Env env{{"TERNOLK_TEST_PATCH_AT", "store"}, {"TERNOLK_TEST_PATCH", patchSpec(c.file, c.theirs, value(c.theirs))}};
+      r = run(c.args);
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Bytes after = testing::readFile(c.file);
+    EXPECT_EQ(after[c.theirs], value(c.theirs));  // the other program's byte stays
+    EXPECT_EQ(after[c.same], 77);
+
+    testing::writeFile(c.file, start);
+    const auto entries = history().size();
+    {
+      Env env{{"TERNOLK_TEST_PATCH_AT", "store"}, {"TERNOLK_TEST_PATCH", patchSpec(c.file, c.same, value(c.same))}};
+      r = run(c.args);
+    }
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.label), std::string::npos) << r.err;
+    Bytes theirs = start;
+    theirs[c.same] = value(c.same);
+    EXPECT_EQ(testing::readFile(c.file), theirs);
+    EXPECT_EQ(history().size(), entries);
+    testing::writeFile(c.file, start);
+  }
+}
+
 TEST_F(CliWriteFaults, AStopInABatchOverTwoFilesLeavesNeitherChanged) {
   const auto scenarioFile = g.fx.file("D_sce.s8");
   for (const char* step : {"committed", "before-done", "group-between", "group-end"}) {

@@ -157,7 +157,8 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
     auto faults = generals::applyGeneralKeys(600, ctx, {{key, "잘못된값입니다"}}, v, fields);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].key, key);
-    EXPECT_FALSE(faults[0].error.message.starts_with("알 수 없는 키")) << faults[0].error.message;
+    EXPECT_EQ(faults[0].error.key, key);  // the error itself names the key as a field
+    EXPECT_FALSE(faults[0].error.unknownKey) << faults[0].error.message;
 
     const std::string text = row.plain ? std::to_string(row.plain->min) : good.at(row.key);
     v = {};
@@ -181,7 +182,7 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
     newgenerals::FieldSet fields;
     auto st = newgenerals::applyNewGeneralKey(newgenerals::Table::System, v, fields, row.key, "잘못된값입니다");
     ASSERT_FALSE(st);
-    EXPECT_FALSE(st.error().message.starts_with("알 수 없는 키")) << st.error().message;
+    EXPECT_FALSE(st.error().unknownKey) << st.error().message;
     EXPECT_TRUE(fields.none());
   }
   for (const char* key : {"number", "name", "이름", "무력", "nonsense"}) {
@@ -190,6 +191,14 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
     const auto faults = generals::applyGeneralKeys(600, ctx, {{key, "1"}}, v, fields);
     ASSERT_EQ(faults.size(), 1u) << key;
     EXPECT_EQ(faults[0].error.message, std::string("알 수 없는 키입니다: ") + key);
+    EXPECT_TRUE(faults[0].error.unknownKey);
+    EXPECT_EQ(faults[0].error.key, key);
+    newgenerals::NewGeneralValues nv{};
+    newgenerals::FieldSet nf;
+    const auto st = newgenerals::applyNewGeneralKey(newgenerals::Table::System, nv, nf, key, "1");
+    ASSERT_FALSE(st);
+    EXPECT_TRUE(st.error().unknownKey);
+    EXPECT_EQ(st.error().key, key);
   }
 }
 

@@ -27,8 +27,11 @@ protected:
   }
   // The demo's files as they were.
   void fresh() {
-    for (const char* f : {"D_sce.s8", "svd_sys.sav", "svd_00.sav"})
-      fs::copy_file(demo_->path() / f, dir / f, fs::copy_options::overwrite_existing);
+    // Removed first: mingw's copy_file refuses to overwrite ("File exists").
+    for (const char* f : {"D_sce.s8", "svd_sys.sav", "svd_00.sav"}) {
+      fs::remove(dir / f);
+      fs::copy_file(demo_->path() / f, dir / f);
+    }
   }
   std::unique_ptr<RecordTable> open(const KindModule* kind) {
     auto t = openTable(*kind, gf::GameFolder(dir.path()), gf::Slot::fromNumber(1));

@@ -42,8 +42,14 @@ for side in linux windows; do
    echo $? >../logs/1.rc)
 done
 
-# Case names and their lines, numbered.
-mapfile -t names < <(sed -n 's/^== //p' "$cases")
+# Case names and their lines, numbered; without Qt (TERNOLK_COMPARE_WITHOUT_QT=1,
+# a build with TERNOLK_WITH_QT off) the cases of the picture and card commands are left out.
+if [ "${TERNOLK_COMPARE_WITHOUT_QT:-0}" = 1 ]; then
+  mapfile -t names < <(sed -n 's/^== //p' "$cases" | grep -v '\[Qt\]$')
+  echo "cli_compare: $(grep -c '^== .*\[Qt\]$' "$cases") cases that need Qt left out (a build without Qt)"
+else
+  mapfile -t names < <(sed -n 's/^== //p' "$cases")
+fi
 
 run_case() {
   local side=$1 index=$2 name=${names[$2]}
@@ -89,6 +95,20 @@ fi
 # Times of day (history entries) differ between the runs; nothing else may.
 mask() { sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2}[T ][0-9]{2}:[0-9]{2}:[0-9]{2}/TIME/g' "$1"; }
 
+# A card's picture is drawn text, and each system draws text with its own font
+# engine (FreeType here, GDI there): its pixels may differ. Everything else of
+# it must not: the general's data, the size, every chunk but the pixel data.
+png_chunks() {
+  perl -e 'local $/; my $d = <STDIN>; my $i = 8;
+           while ($i + 8 <= length $d) {
+             my ($n, $t) = unpack("N a4", substr($d, $i, 8));
+             print $t, " ", unpack("H*", substr($d, $i + 8, $n)), "\n" unless $t eq "IDAT";
+             $i += 12 + $n;
+           }' <"$1"
+}
+is_card() { [[ $1 == *.png ]] && png_chunks "$1" | grep -q "^iTXt $(printf 'ternolk-general' | od -An -tx1 | tr -d ' \n')"; }
+cards_drawn=0
+
 differences=0
 say() { echo "$*"; differences=$((differences + 1)); }
 compare_dir() {
@@ -101,7 +121,7 @@ compare_dir() {
       command=$(awk -v want="$label" -v n="$n" '/^== /{inside = (substr($0, 4) == want); k = 0; next}
                   inside && NF && !/^#/ { if (++k == n) print }' "$cases")
       say "[$label] line $n (${command:-demo game}): ${log#*.} differs"
-      diff <(mask "$a/logs/$log") <(mask "$b/logs/$log") | head -n 20 | sed 's/^/    /'
+      diff <(mask "$a/logs/$log") <(mask "$b/logs/$log") | head -n 20 | sed 's/^/    /' || true
     fi
   done
   if ! diff -q <(ls "$a/logs" | sort) <(ls "$b/logs" | sort) >/dev/null; then
@@ -110,11 +130,16 @@ compare_dir() {
   # Every file the case's folder holds, byte for byte, and no file on one side only.
   if ! diff <(cd "$a/files" && find . -type f | sort) <(cd "$b/files" && find . -type f | sort) >/dev/null; then
     say "[$label] the folders hold different files:"
-    diff <(cd "$a/files" && find . -type f | sort) <(cd "$b/files" && find . -type f | sort) | sed 's/^/    /'
+    diff <(cd "$a/files" && find . -type f | sort) <(cd "$b/files" && find . -type f | sort) | sed 's/^/    /' || true
   fi
   while IFS= read -r f; do
     [ -f "$b/files/$f" ] || continue
-    cmp -s "$a/files/$f" "$b/files/$f" || say "[$label] $f differs: $(cmp "$a/files/$f" "$b/files/$f" 2>&1 | head -n 1)"
+    cmp -s "$a/files/$f" "$b/files/$f" && continue
+    if is_card "$a/files/$f" && cmp -s <(png_chunks "$a/files/$f") <(png_chunks "$b/files/$f"); then
+      cards_drawn=$((cards_drawn + 1))
+      continue
+    fi
+    say "[$label] $f differs: $(cmp "$a/files/$f" "$b/files/$f" 2>&1 | head -n 1)"
   done < <(cd "$a/files" && find . -type f | sort)
 }
 
@@ -127,4 +152,5 @@ if ((differences)); then
   echo "cli_compare: $differences differences in ${#names[@]} cases ($commands commands)"
   exit 1
 fi
-echo "cli_compare: ${#names[@]} cases, $commands commands: the same bytes from both programs"
+echo "cli_compare: ${#names[@]} cases, $commands commands: the same bytes from both programs" \
+     "($cards_drawn card pictures whose drawn text differs, every other byte of them equal)"
