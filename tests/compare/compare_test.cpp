@@ -118,6 +118,30 @@ TEST_F(Compare, AFieldAndItsWordsAreOneLine) {
   EXPECT_NE(words.find(" · "), std::string::npos) << words;
 }
 
+// A city's force is its owner's: a new owner is one line, "소유 3 · 유비 → 4 · 조조".
+TEST_F(Compare, ANewOwnerIsOneLineWithItsForce) {
+  const auto slot = Slot::fromNumber(1);
+  const std::string force = cell(tables::cityModule(), demo_->path(), slot, 3, "force");
+  // Another owner of another force.
+  int newOwner = -1;
+  for (int c = 1; c <= 50 && newOwner < 0; ++c)
+    if (cell(tables::cityModule(), demo_->path(), slot, c, "force") != force && !force.empty() &&
+        !cell(tables::cityModule(), demo_->path(), slot, c, "force").empty())
+      newOwner = std::stoi(cell(tables::cityModule(), demo_->path(), slot, c, "owner"));
+  ASSERT_GE(newOwner, 0);
+  testing::patchFile(other.path() / "svd_00.sav", gamefiles::save::cityOffset(3), Bytes{static_cast<std::uint8_t>(newOwner)});
+  auto d = compareKind(tables::cityModule(), there(), here());
+  ASSERT_TRUE(d) << d.error().message;
+  ASSERT_EQ(d->size(), 1u);
+  std::vector<std::string> keys;
+  for (const auto& f : d->front().fields) keys.push_back(f.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"owner", "force"}));
+  const std::string words = d->front().words();
+  EXPECT_EQ(words.find("세력"), std::string::npos) << words;
+  EXPECT_NE(words.find(": 소유 " + d->front().fields[0].beforeShown + " → " + d->front().fields[0].afterShown), std::string::npos)
+      << words;
+}
+
 TEST_F(Compare, ANewGeneralOnOneSideIsOneEntryAndTheOthersStayMatched) {
   // Empty the first system record's names in the other folder: it leaves the
   // list, and every later entry moves up a position.

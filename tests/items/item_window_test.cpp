@@ -105,6 +105,15 @@ private slots:
     ctx->pictureService = std::make_unique<pictures::PictureService>(ctx->folder());
   }
 
+  // Another window (일람, the comparison) asks for an item by its list position.
+  void definitionEditorShowsTheItemAskedFor() {
+    fx->setItem(4, {4, "구슬", 13, 81, 0, 60, 40, 0, 0});
+    auto w = openDefinitions();
+    w->showRecord(4);
+    QCOMPARE(w->editor().shownPosition(), 4);
+    QCOMPARE(w->editor().shown().name(), std::string("구슬"));
+  }
+
   // ---- 아이템대화상자
 
   void itemWindowOpensOnItemZeroWithItsControlsInPlace() {

@@ -106,6 +106,23 @@ private slots:
     dir.reset();
   }
 
+  // Every kind's row opens in its module's editor: an item in the definition
+  // editor, at the row's list position.
+  void anItemRowOpensTheDefinitionEditorAtItsPosition() {
+    std::vector<ui::AppContext::EditorRequest> requests;
+    ctx->openEditor = [&](const ui::AppContext::EditorRequest& request, QWidget*) { requests.push_back(request); };
+    auto w = open(tables::itemModule());
+    QVERIFY(w);
+    const QModelIndex at = w->filter()->index(7, 1);
+    w->view()->scrollTo(at);
+    const QRect r = w->view()->visualRect(at);
+    QTest::mouseClick(w->view()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(requests.size(), std::size_t{1});
+    QVERIFY(requests[0].editor == ui::Editor::ItemDefinition);
+    QCOMPARE(requests[0].record, static_cast<int>(w->table()->rowKey(w->filter()->mapToSource(at).row())));
+  }
+
   // A row edited out of the filters stays, in italics, until 저장; the switch
   // shows only edited rows; the title carries the unsaved mark meanwhile.
   void editedRowsStayInViewUntilSaved() {
@@ -226,7 +243,7 @@ private slots:
         auto* dialog = qobject_cast<QFileDialog*>(d);
         dialog->selectFile(QString::fromStdString(out.string()));
         QMetaObject::invokeMethod(dialog, "accept");
-      });
+      }, 15000);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     testing::click(control<QPushButton>(*w, "CSV내보내기"));
