@@ -42,8 +42,8 @@ private:
 class CliWriteFaults : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
-    g.setGeneral(43, 12, 1, 0, 5, 18);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
   }
   testing::CliRun run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--game", g.fx.path().string()});
