@@ -99,9 +99,11 @@ int importPicture(pictures::PictureService& service, Kind kind, int number, int 
 
   auto picture = service.convert(kind, paletteIndex, *source);
   if (!picture) return fail(picture.error());
+  // As after an import and save in the editors, the scratch bitmap shows the
+  // new picture: one that cannot be written stops the import before the save.
+  if (auto s = service.checkScratch(kind); !s) return fail(s.error());
   if (auto s = service.save(*picture, number); !s) return fail(s.error());
-  // As after an import and save in the editors, the scratch bitmap shows the new picture.
-  service.show(*picture);
+  if (auto s = service.show(*picture); !s) return fail(s.error());
   return kExitOk;
 }
 

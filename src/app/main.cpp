@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   ternolk::ui::theme::applyApplicationStyle();
   // Standard buttons and dialogs in Korean (예, 아니오, 확인, 취소).
   ternolk::ui::installKoreanTranslations();
+  ternolk::app::returnMemoryAsWindowsClose();
   // The folder window may come and go before the main window exists.
   QApplication::setQuitOnLastWindowClosed(false);
   ternolk::ui::AppContext ctx;

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(outDir);
   ternolk::ui::theme::applyApplicationStyle();
   ternolk::ui::installKoreanTranslations();
+  ternolk::app::returnMemoryAsWindowsClose();
 
   ternolk::ui::AppContext ctx;
   ctx.SamPath = argv[1];

@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/folder_window.h"
 #include "ui/message_box.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/settings.h"
+#include "platform/memory.h"
 
 namespace ternolk::app {
 
@@ -61,6 +65,14 @@ void tellLoadProblems(QWidget* parent, const AppContext& ctx, const QStringList&
   ui::MessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"), text, QMessageBox::Ok, parent);
   box.setObjectName("파일문제안내");
   box.exec();
+}
+
+void returnMemoryAsWindowsClose() {
+  platform::returnLargeBlocksAtOnce();
+  // Later, from the event loop: a closed dialog is destroyed only after the
+  // focus has moved on (exec() returns first).
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp,
+                   [] { QTimer::singleShot(0, qGuiApp, [] { platform::returnFreedMemory(); }); });
 }
 
 }  // namespace ternolk::app

@@ -30,4 +30,10 @@ QStringList loadSharedData(AppContext& ctx);
 // (the main window says that itself).
 void tellLoadProblems(QWidget* parent, const AppContext& ctx, const QStringList& problems);
 
+// Large pictures go back to the system as they are freed, and the heap's free
+// pages as each window closes (the window before it has the focus again), so
+// the program's size comes back down after a window instead of staying at its
+// highest. Called once, after the application object exists.
+void returnMemoryAsWindowsClose();
+
 }  // namespace ternolk::app

@@ -1,6 +1,8 @@
 #include "gamefiles/export_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "gamefiles/durable_file.h"
 #include "gamefiles/korean_particles.h"
@@ -51,20 +53,45 @@ fs::path followed(const fs::path& file) {
   return ec ? file : target;
 }
 
+// Why a path that is no regular file is not written.
+const char* notRegularReason(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::Folder: return "폴더입니다";
+    case platform::FileKind::Fifo: return "파이프(FIFO)입니다";
+    case platform::FileKind::Device: return "장치 파일입니다";
+    case platform::FileKind::Socket: return "소켓입니다";
+    case platform::FileKind::Link: return "링크입니다";
+    default: return "일반 파일이 아닙니다";
+  }
+}
+
+// The scratch bitmap as the folder holds it, whatever it is (a link is not
+// followed): the name in another letter case is the same file to the game.
+fs::path scratchPath(const GameFolder& folder, std::string_view name) {
+  const fs::path dir = folder.root().empty() ? fs::path(".") : folder.root();
+  const fs::path exact = dir / platform::pathFromUtf8(name);
+  if (platform::kindOf(exact) != platform::FileKind::Missing) return exact;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (sameFileName(shown(it->path().filename()), name)) return it->path();
+  return exact;
+}
+
+// A scratch bitmap is a file of the game folder: a failure is the folder's (exit 1).
+Error scratchRefused(const fs::path& file, std::string_view name, const std::string& reason) {
+  return Error{ErrorKind::ReadOnly, "그림 임시 파일을 쓸 수 없습니다: " + shown(file) + " (" + reason + ")", std::string(name)};
+}
+
+// Bytes of an existing scratch bitmap kept around a partial write: far more
+// than the largest bitmap, so a huge file there is never read whole.
+constexpr std::uint64_t kScratchKept = 1 << 20;
+
 }  // namespace
 
 Status checkExportKind(const ExportKind& kind, const fs::path& file) {
-  const char* what = nullptr;
-  switch (platform::kindOfTarget(file)) {
-    case platform::FileKind::Missing:
-    case platform::FileKind::Regular: return Status::success();
-    case platform::FileKind::Folder: what = "폴더입니다"; break;
-    case platform::FileKind::Fifo: what = "파이프(FIFO)입니다"; break;
-    case platform::FileKind::Device: what = "장치 파일입니다"; break;
-    case platform::FileKind::Socket: what = "소켓입니다"; break;
-    default: what = "일반 파일이 아닙니다"; break;
-  }
-  return refused(withParticle(kind.word, Particle::EulReul) + " 쓸 파일이 " + what + ": " + shown(file));
+  const auto found = platform::kindOfTarget(file);
+  if (found == platform::FileKind::Missing || found == platform::FileKind::Regular) return Status::success();
+  return refused(withParticle(kind.word, Particle::EulReul) + " 쓸 파일이 " + notRegularReason(found) + ": " + shown(file));
 }
 
 Status checkExportTarget(const ExportKind& kind, const GameFolder& folder, const fs::path& file) {
@@ -116,6 +143,54 @@ Status writeExport(const ExportKind& kind, const fs::path& file, ByteSpan bytes)
 Status exportFile(const ExportKind& kind, const GameFolder& folder, const fs::path& file, ByteSpan bytes) {
   if (auto st = checkExportTarget(kind, folder, file); !st) return st;
   return writeExport(kind, file, bytes);
+}
+
+Status checkScratchTarget(const GameFolder& folder, std::string_view name) {
+  const fs::path file = scratchPath(folder, name);
+  const auto kind = platform::kindOf(file);
+  if (kind == platform::FileKind::Missing) {
+    const fs::path dir = file.parent_path();
+    if (platform::kindOfTarget(dir) != platform::FileKind::Folder)
+      return scratchRefused(file, name, "그런 폴더가 없습니다: " + shown(dir));
+    return Status::success();
+  }
+  // Not through a link, even one the rename would only replace: what it names
+  // is someone else's file.
+  if (kind == platform::FileKind::Link) {
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(file, ec);
+    return scratchRefused(file, name, std::string(notRegularReason(kind)) + (ec ? "" : ": " + shown(to)));
+  }
+  if (kind != platform::FileKind::Regular) return scratchRefused(file, name, notRegularReason(kind));
+  std::error_code ec;
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == file.filename()) continue;
+    if (platform::sameFile(it->path(), file))
+      return scratchRefused(file, name, "게임 폴더의 다른 파일과 같은 파일입니다: " + shown(it->path().filename()));
+  }
+  if (platform::markedReadOnly(file)) return scratchRefused(file, name, "읽기 전용 파일입니다");
+  if (const int err = platform::writeDenied(file)) return scratchRefused(file, name, platform::errorReason(err));
+  return Status::success();
+}
+
+Status writeScratchFile(const GameFolder& folder, std::string_view name, std::uint64_t offset, ByteSpan bytes) {
+  if (auto st = checkScratchTarget(folder, name); !st) return st;
+  const fs::path file = scratchPath(folder, name);
+  // A write of part of the bitmap keeps the rest of it as it is.
+  Bytes whole;
+  if (platform::kindOf(file) == platform::FileKind::Regular) {
+    platform::File in = platform::openFile(file, "rb");
+    if (!in) return scratchRefused(file, name, platform::errorReason(errno));
+    whole.resize(static_cast<std::size_t>(std::max<std::uint64_t>(kScratchKept, offset + bytes.size())));
+    whole.resize(std::fread(whole.data(), 1, whole.size(), in.get()));
+  }
+  if (whole.size() < offset + bytes.size()) whole.resize(static_cast<std::size_t>(offset + bytes.size()), 0);
+  std::copy(bytes.begin(), bytes.end(), whole.begin() + static_cast<std::ptrdiff_t>(offset));
+  // Beside and renamed, as every export: a failure never leaves half a bitmap,
+  // and the rename replaces the name itself, never a file it might reach.
+  const auto done = platform::writeBesideAndReplace(file, whole, ".tmp");
+  if (!done.replaced) return scratchRefused(file, name, platform::errorReason(done.error ? done.error : EIO));
+  return Status::success();
 }
 
 }  // namespace ternolk::gamefiles

@@ -14,6 +14,7 @@
 //    renamed over it; an existing file keeps its permissions;
 //  - fails with the system's reason in Korean ("디스크 공간 부족", "읽기 전용
 //    파일 시스템"), and with ErrorKind::Range: it is the user's file (exit 2).
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -50,5 +51,16 @@ Status writeExport(const ExportKind& kind, const std::filesystem::path& file, By
 
 // checkExportTarget, then writeExport.
 Status exportFile(const ExportKind& kind, const GameFolder& folder, const std::filesystem::path& file, ByteSpan bytes);
+
+// The program's own scratch bitmaps in the game folder ("_pic1_.bmp" ..),
+// under the same rule where it applies: never a link (symbolic, or hard: the
+// same file as any other file of the folder, SAM8.EXE and the game's files
+// included), never a folder, FIFO, device or socket, never a file marked
+// read-only; written whole beside it and renamed over it. A refusal names the
+// file, with ErrorKind::ReadOnly: it is a file of the game folder.
+Status checkScratchTarget(const GameFolder& folder, std::string_view name);
+// checkScratchTarget, then `bytes` at `offset` of the bitmap (the rest of an
+// existing one kept, a new one created).
+Status writeScratchFile(const GameFolder& folder, std::string_view name, std::uint64_t offset, ByteSpan bytes);
 
 }  // namespace ternolk::gamefiles

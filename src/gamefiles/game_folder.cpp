@@ -1,6 +1,7 @@
 #include "gamefiles/game_folder.h"
 
 #include "gamefiles/durable_file.h"
+#include "gamefiles/export_file.h"
 #include "gamefiles/save_map.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -534,17 +535,7 @@ Status WriteGroup::rollback() {
 
 Status GameFolder::writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const {
   if (overlay_) return notWritable(name);
-  auto p = find(name);
-  fs::path path = p ? *p : dir() / platform::pathFromUtf8(name);
-  // A scratch bitmap that is a link to a game file would overwrite it.
-  if (p)
-    if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
-  File f = openFile(path, p ? "r+b" : "w+b");
-  if (!f) return readOnlyFile(name);
-  if (!seekTo(f.get(), offset)) return readOnlyFile(name);
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return readOnlyFile(name);
-  if (std::fflush(f.get()) != 0) return readOnlyFile(name);
-  return Status::success();
+  return writeScratchFile(*this, name, offset, bytes);
 }
 
 }  // namespace ternolk::gamefiles

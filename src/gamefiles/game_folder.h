@@ -89,7 +89,8 @@ public:
   // write is refused), in a session of its own.
   GameFolder withOriginals(std::vector<std::pair<std::string, std::filesystem::path>> files) const;
 
-  // Scratch files (the program's own bitmaps in the folder) may be created or extended.
+  // Scratch files (the program's own bitmaps in the folder) may be created or
+  // extended, under the export rule's checks (see writeScratchFile).
   Status writeScratch(std::string_view name, std::uint64_t offset, ByteSpan bytes) const;
 
   // The folder as one absolute path: the same text for every copy and spelling.

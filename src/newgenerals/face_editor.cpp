@@ -20,13 +20,17 @@ Status FaceEditor::open() {
   large_.reset();
   clearChanged();
   if (auto st = checkFaceNumber(face_); !st) return st;
-  auto small = service_.load(Kind::SmallFace, face_, pictures::kFacePaletteIndex);
+  auto small = service_.read(Kind::SmallFace, face_, pictures::kFacePaletteIndex);
   if (!small) return small.error();
-  auto large = service_.load(Kind::LargeFace, face_, pictures::kFacePaletteIndex);
+  auto large = service_.read(Kind::LargeFace, face_, pictures::kFacePaletteIndex);
   if (!large) return large.error();
   small_ = std::move(*small);
   large_ = std::move(*large);
-  return Status::success();
+  // Both faces are shown whether or not their scratch bitmaps could be written;
+  // one that could not is the message.
+  auto st = service_.show(*small_);
+  if (auto l = service_.show(*large_); st && !l) st = l;
+  return st;
 }
 
 const std::optional<pictures::Picture>& FaceEditor::picture(Kind kind) const {
@@ -52,12 +56,15 @@ Status FaceEditor::save() {
     if (auto st = pictures::PictureService::checkWritableNumber(p->kind, face_); !st) return st;
     areas.push_back({pictures::pictureOffset(p->kind, face_), p->pixels});
   }
+  // A scratch bitmap that cannot be written stops the save before the faces change.
+  for (Kind kind : {Kind::SmallFace, Kind::LargeFace})
+    if (auto st = service_.checkScratch(kind); !st) return st;
   const std::string description = "얼굴 " + std::to_string(face_);
   if (auto st = service_.folder().write(gamefiles::kPictureFile, areas, description); !st) return st;
-  service_.show(*small_);
-  service_.show(*large_);
   clearChanged();
-  return Status::success();
+  auto st = service_.show(*small_);
+  if (auto l = service_.show(*large_); st && !l) st = l;
+  return st;
 }
 
 }  // namespace ternolk::newgenerals

@@ -26,7 +26,8 @@ public:
 
   // Opening: both faces of the number read and shown through the scratch
   // bitmaps. A number outside 0..745 or a missing picture file is an error;
-  // the faces then stay empty and nothing can be saved.
+  // the faces then stay empty and nothing can be saved. A scratch bitmap that
+  // cannot be written is an error too, with both faces read and kept.
   Status open();
 
   int face() const { return face_; }

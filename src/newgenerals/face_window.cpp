@@ -46,7 +46,9 @@ FaceWindow::FaceWindow(ui::AppContext& context, NewGeneralWindow& owner, QWidget
   buildControls();
 
   const Status opened = editor_->open();
-  opened_ = opened.ok();
+  // Faces that were read can be replaced even when their scratch bitmaps could
+  // not be written (the message says so; each import and save checks again).
+  opened_ = editor_->picture(Kind::SmallFace) && editor_->picture(Kind::LargeFace);
   showCurrentFaces(false, false);
   for (QWidget* w : {static_cast<QWidget*>(저장_버튼), static_cast<QWidget*>(BMP가져오기1),
                      static_cast<QWidget*>(BMP가져오기2)})

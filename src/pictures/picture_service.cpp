@@ -1,4 +1,5 @@
 #include "pictures/picture_service.h"
+#include "gamefiles/export_file.h"
 #include "pictures/user_picture_file.h"
 #include "platform/text_path.h"
 
@@ -83,27 +84,37 @@ Status PictureService::writePicture(Kind kind, int number, ByteSpan topRowFirst)
   return s;
 }
 
-void PictureService::writeScratchFile(Kind kind, std::uint64_t offset, ByteSpan bytes) const {
-  (void)folder_.writeScratch(kindInfo(kind).scratchName, offset, bytes);
+Status PictureService::writeScratchFile(Kind kind, std::uint64_t offset, ByteSpan bytes) const {
+  return folder_.writeScratch(kindInfo(kind).scratchName, offset, bytes);
 }
 
-Result<Picture> PictureService::load(Kind kind, int number, int paletteIndex) {
+Status PictureService::checkScratch(Kind kind) const {
+  return gamefiles::checkScratchTarget(folder_, kindInfo(kind).scratchName);
+}
+
+Result<Picture> PictureService::read(Kind kind, int number, int paletteIndex) const {
   if (auto s = checkNumber(kind, number); !s) return s.error();
   auto palette = readPalette(paletteIndex);
   if (!palette) return palette.error();
   auto pixels = readPicture(kind, number);
   if (!pixels) return pixels.error();
   const auto& k = kindInfo(kind);
-  Picture picture{kind, k.width, k.height, std::move(*pixels), *palette};
-  show(picture);
+  return Picture{kind, k.width, k.height, std::move(*pixels), *palette};
+}
+
+Result<Picture> PictureService::load(Kind kind, int number, int paletteIndex) {
+  auto picture = read(kind, number, paletteIndex);
+  if (!picture) return picture;
+  if (auto st = show(*picture); !st) return st.error();
   return picture;
 }
 
-void PictureService::show(const Picture& picture) {
+Status PictureService::show(const Picture& picture) {
   setHeaderKind(template_, picture.kind);
   palette_ = picture.palette;
   scratchPixels_[index(picture.kind)] = picture.pixels;
-  writeScratchFile(picture.kind, 0, scratchBitmapBytes(template_, palette_, picture.pixels, picture.width, picture.height));
+  return writeScratchFile(picture.kind, 0,
+                          scratchBitmapBytes(template_, palette_, picture.pixels, picture.width, picture.height));
 }
 
 Result<Picture> PictureService::convert(Kind kind, int paletteIndex, std::span<const SourceColour> source) const {
@@ -132,8 +143,7 @@ Status PictureService::SamBmpHeader(Kind kind, int paletteIndex) {
   Bytes head(template_.begin(), template_.end());
   auto pal = bmpPaletteBytes(palette_);
   head.insert(head.end(), pal.begin(), pal.end());
-  writeScratchFile(kind, 0, head);
-  return Status::success();
+  return writeScratchFile(kind, 0, head);
 }
 
 Result<Picture> PictureService::SamBmpDataLoad(Kind kind, int number) {
@@ -142,7 +152,8 @@ Result<Picture> PictureService::SamBmpDataLoad(Kind kind, int number) {
   const auto& k = kindInfo(kind);
   Picture picture{kind, k.width, k.height, std::move(*pixels), palette_};
   scratchPixels_[index(kind)] = picture.pixels;
-  writeScratchFile(kind, kPixelDataOffset, flipRows(picture.pixels, k.width, k.height));
+  if (auto st = writeScratchFile(kind, kPixelDataOffset, flipRows(picture.pixels, k.width, k.height)); !st)
+    return st.error();
   return picture;
 }
 
@@ -162,7 +173,7 @@ Result<bool> PictureService::RGBHeaderOX(Kind kind, const std::string& bmpFileNa
 Result<Picture> PictureService::SamRgbDataLoad(Kind kind, int paletteIndex, std::span<const SourceColour> source) {
   auto picture = convert(kind, paletteIndex, source);
   if (!picture) return picture.error();
-  show(*picture);
+  if (auto st = show(*picture); !st) return st.error();
   return picture;
 }
 

@@ -3,9 +3,9 @@
 // pixel in G_MAINDY.S8, shown and imported through 8-bit BMP scratch files.
 //
 // Every routine reads and checks all it needs before it writes anything. The
-// scratch bitmaps are kept in memory as well as in the game folder, so a folder
-// that cannot be written still shows and imports pictures (the scratch files
-// are then simply not refreshed).
+// scratch bitmaps are kept in memory as well as in the game folder; one that
+// cannot be written (a link, a read-only file, no regular file: see
+// writeScratchFile) is an error naming it, and the caller says so.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,10 +40,12 @@ public:
   const gamefiles::GameFolder& folder() const { return folder_; }
 
   // Picture `number` of `kind` in palette `paletteIndex` (80 for faces, the
-  // picture number for items). Also refreshes the kind's scratch bitmap when the
-  // folder can be written; display works from the returned bytes either way.
-  // A failure (palette index outside 0..80, picture beyond the end of
-  // G_MAINDY.S8, short P_main.s8) writes nothing.
+  // picture number for items), read only. A failure (palette index outside
+  // 0..80, picture beyond the end of G_MAINDY.S8, short P_main.s8) names it.
+  Result<Picture> read(Kind kind, int number, int paletteIndex) const;
+
+  // read, then show: the kind's scratch bitmap refreshed. A scratch bitmap
+  // that cannot be written is the error.
   Result<Picture> load(Kind kind, int number, int paletteIndex);
 
   // Each source pixel (0x00BBGGRR, top row first, width x height of the kind)
@@ -52,8 +54,12 @@ public:
   Result<Picture> convert(Kind kind, int paletteIndex, std::span<const SourceColour> source) const;
 
   // Makes `picture` the kind's scratch bitmap: kept in memory for SamBmpDataSave
-  // and written into the folder when it can be written.
-  void show(const Picture& picture);
+  // and written into the folder; the status is the file's.
+  [[nodiscard]] Status show(const Picture& picture);
+
+  // Whether the kind's scratch bitmap could be written now, writing nothing:
+  // for a caller that must not change a game file when it could not.
+  Status checkScratch(Kind kind) const;
 
   // Writes the picture's pixels into G_MAINDY.S8 as picture `number`; only that
   // picture's bytes change. A number whose picture would leave its kind's bank
@@ -67,7 +73,7 @@ public:
 
   // Loads the current palette from the block chosen for `paletteIndex`, sets the
   // template for the kind and writes header and palette into the kind's scratch
-  // bitmap (skipped when the folder cannot be written).
+  // bitmap.
   Status SamBmpHeader(Kind kind, int paletteIndex);
 
   // Reads game picture `number` of the kind and writes its pixels, bottom-up,
@@ -105,8 +111,7 @@ private:
   Result<Palette> readPalette(int paletteIndex) const;
   Result<Bytes> readPicture(Kind kind, int number) const;
   Status writePicture(Kind kind, int number, ByteSpan topRowFirst) const;
-  // Scratch files are a convenience for outside viewers; failing to write one is not an error.
-  void writeScratchFile(Kind kind, std::uint64_t offset, ByteSpan bytes) const;
+  Status writeScratchFile(Kind kind, std::uint64_t offset, ByteSpan bytes) const;
 
   gamefiles::GameFolder folder_;
   BitmapHeader template_{};

@@ -3,6 +3,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/lock_file.h"
+#include "platform/memory.h"
 #include "platform/places.h"
 #include "platform/text_path.h"
 
@@ -224,5 +228,19 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
 }
 
 void prepareConsole() {}
+
+void returnLargeBlocksAtOnce() {
+#ifdef __GLIBC__
+  // A window background is at least a few hundred kilobytes; a list row or a
+  // string stays well below.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+void returnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 }  // namespace ternolk::platform

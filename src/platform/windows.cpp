@@ -22,6 +22,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/lock_file.h"
+#include "platform/memory.h"
 #include "platform/places.h"
 #include "platform/text_path.h"
 
@@ -353,5 +354,9 @@ void prepareConsole() {
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
 }
+
+// The Windows heap gives large blocks back as they are freed.
+void returnLargeBlocksAtOnce() {}
+void returnFreedMemory() {}
 
 }  // namespace ternolk::platform

@@ -37,26 +37,60 @@ public:
     }
   }
 
+  // Lets go of every background no window shows any more.
+  void dropUnused() {
+    for (auto it = entries_.begin(); it != entries_.end();)
+      it = it->second.isDetached() ? entries_.erase(it) : std::next(it);
+  }
+
 private:
   static constexpr int kKeptClosed = 0;
   std::list<std::pair<QString, QPixmap>> entries_;
 };
+
+BackgroundCache& drawnBackgrounds() {
+  static BackgroundCache drawn;
+  return drawn;
+}
 
 class BackgroundPainter : public QObject {
 public:
   BackgroundPainter(QWidget* w, QString title, std::function<void(QPainter&)> decorate)
       : QObject(w), title_(std::move(title)), decorate_(std::move(decorate)) {}
 
+  // Only the window the user works in keeps its background drawn: one that
+  // is hidden, or covered by a modal window, paints from a picture drawn for
+  // that paint alone (its backing store holds what it shows). A background
+  // is megabytes, and the windows under the open one would hold theirs for as
+  // long as it stays open.
   bool eventFilter(QObject* obj, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
-      auto* w = static_cast<QWidget*>(obj);
-      const qreal dpr = w->devicePixelRatioF();
-      if (cache_.isNull() || cacheSize_ != w->size() || !qFuzzyCompare(cache_.devicePixelRatio(), dpr)) {
-        cache_ = background(w, dpr);
-        cacheSize_ = w->size();
+    switch (e->type()) {
+      case QEvent::Paint: {
+        auto* w = static_cast<QWidget*>(obj);
+        const qreal dpr = w->devicePixelRatioF();
+        if (cache_.isNull() || cacheSize_ != w->size() || !qFuzzyCompare(cache_.devicePixelRatio(), dpr)) {
+          cache_ = background(w, dpr);
+          cacheSize_ = w->size();
+        }
+        {
+          QPainter p(w);
+          p.drawPixmap(0, 0, cache_);
+        }
+        if (blocked_ || !w->isVisible()) release();
+        break;
       }
-      QPainter p(w);
-      p.drawPixmap(0, 0, cache_);
+      case QEvent::WindowBlocked:
+        blocked_ = true;
+        release();
+        break;
+      case QEvent::WindowUnblocked:
+        blocked_ = false;
+        break;
+      case QEvent::Hide:
+        release();
+        break;
+      default:
+        break;
     }
     return false;
   }
@@ -68,7 +102,7 @@ private:
   // the open windows' backgrounds are kept beyond that: each is megabytes,
   // and keeping every one ever drawn made memory grow with each window opened.
   QPixmap background(QWidget* w, qreal dpr) const {
-    static BackgroundCache drawn;
+    BackgroundCache& drawn = drawnBackgrounds();
     const QString key = w->objectName().isEmpty()
                             ? QString()
                             : QStringLiteral("%1|%2|%3x%4|%5")
@@ -90,10 +124,17 @@ private:
     return pm;
   }
 
+  void release() {
+    if (cache_.isNull()) return;
+    cache_ = QPixmap();
+    drawnBackgrounds().dropUnused();
+  }
+
   QString title_;
   std::function<void(QPainter&)> decorate_;
   QPixmap cache_;
   QSize cacheSize_;
+  bool blocked_ = false;
 };
 
 }  // namespace

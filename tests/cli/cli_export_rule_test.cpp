@@ -142,6 +142,61 @@ TEST_F(CliExportRule, EveryExportRefusesTheGameFolderReadOnlyFilesAndOddFilesWit
   }
 }
 
+// Every picture shown refreshes its scratch bitmap in the game folder; one
+// that is not a regular file of its own is refused before anything is
+// written: the export writes no file, the import changes no picture, exit 1
+// naming the bitmap, every file of the folder as it was.
+TEST_F(CliExportRule, PicturesRefuseAScratchBitmapThatIsNotARegularFileOfItsOwn) {
+  const fs::path in = outside / "in.png";
+  ASSERT_EQ(run({"picture", "export", "small-face", "1", in.string()}).exitCode, 0);
+  const fs::path scratch = game() / "_PIC1_.BMP";
+  struct Case {
+    const char* what;
+    std::function<void(CliExportRule&)> make;  // makes _PIC1_.BMP
+  };
+  const Case cases[] = {
+#ifndef _WIN32  // symbolic links need privileges there, and there are no FIFOs
+      {"symbolic link to SAM8.EXE", [](CliExportRule& t) { fs::create_symlink("SAM8.EXE", t.game() / "_PIC1_.BMP"); }},
+      {"FIFO", [](CliExportRule& t) { ::mkfifo((t.game() / "_PIC1_.BMP").c_str(), 0644); }},
+#endif
+      {"hard link to a game file", [](CliExportRule& t) { fs::create_hard_link(t.game() / "D_sce.s8", t.game() / "_PIC1_.BMP"); }},
+      {"hard link to SAM8.EXE", [](CliExportRule& t) { fs::create_hard_link(t.game() / "SAM8.EXE", t.game() / "_PIC1_.BMP"); }},
+      {"read-only file", [](CliExportRule& t) {
+         writeFile(t.game() / "_PIC1_.BMP", Bytes(54, 1));
+         fs::permissions(t.game() / "_PIC1_.BMP", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       }},
+      {"folder", [](CliExportRule& t) { fs::create_directory(t.game() / "_PIC1_.BMP"); }},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"picture", "export", "small-face", "1", (outside / "out.png").string()},
+      {"picture", "export", "small-face", "1", (outside / "out.bmp").string()},
+      {"picture", "import", "small-face", "2", in.string()},
+  };
+  for (const auto& c : cases) {
+    for (const auto& command : commands) {
+      SCOPED_TRACE(std::string(c.what) + ": " + command[1]);
+      if (fs::exists(fs::symlink_status(scratch)) && !fs::is_symlink(fs::symlink_status(scratch)))
+        fs::permissions(scratch, fs::perms::owner_write, fs::perm_options::add);
+      fs::remove_all(scratch);
+      c.make(*this);
+      const auto gameBefore = files(game()), outsideBefore = files(outside.path());
+      const auto r = run(command);
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      EXPECT_NE(r.err.find("그림 임시 파일을 쓸 수 없습니다: "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("_PIC1_.BMP"), std::string::npos) << r.err;
+      EXPECT_EQ(files(game()), gameBefore);
+      EXPECT_EQ(files(outside.path()), outsideBefore);
+    }
+  }
+  // A bitmap of its own is written in place of whatever stood there.
+  fs::permissions(scratch, fs::perms::owner_write, fs::perm_options::add);
+  fs::remove_all(scratch);
+  writeFile(scratch, Bytes(54, 1));
+  const auto r = run({"picture", "export", "small-face", "1", (outside / "out.bmp").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(readFile(scratch), readFile(outside / "out.bmp"));
+}
+
 #ifndef _WIN32  // mount namespaces are Linux's
 // A full disk and a read-only mount, each in a mount namespace of its own so
 // nothing outlives the run: the reason is said, an existing file stays as it was.

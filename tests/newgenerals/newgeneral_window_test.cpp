@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
 
 #include "gamefiles/name_lists.h"
@@ -300,6 +301,45 @@ private slots:
     QCOMPARE(face.FaceEditing(), 0);
     QVERIFY(!large->crossed());
     QVERIFY(!small->crossed());
+  }
+
+  // A scratch bitmap that is no file of its own (here a link onto SAM8.EXE):
+  // the face window says so naming it, still shows both faces and stays open;
+  // a conversion and a save are refused with the same words, and no file of
+  // the folder changes.
+  void faceEditorSaysAScratchBitmapItCannotWriteAndChangesNothing() {
+    testing::writeFile(fx->file("SAM8.EXE"), Bytes(99, 0x4D));
+#ifndef _WIN32  // symbolic links need privileges there
+    std::filesystem::create_symlink("SAM8.EXE", fx->file("_pic1_.bmp"));
+#else
+    std::filesystem::create_hard_link(fx->file("SAM8.EXE"), fx->file("_pic1_.bmp"));
+#endif
+    auto w = open();
+    choose(list(*w), 600);
+    const Bytes exe = testing::readFile(fx->file("SAM8.EXE")), pictures = pictureFile();
+    FaceWindow face(*ctx, *w);
+    {
+      ModalAnswerer answer;
+      face.show();
+      QTRY_COMPARE(answer.messages.size(), 1);
+      QVERIFY2(answer.messages.first().contains(QStringLiteral("그림 임시 파일을 쓸 수 없습니다")), qPrintable(answer.messages.first()));
+      QVERIFY(answer.messages.first().contains(QStringLiteral("_pic1_.bmp")));
+    }
+    QVERIFY(face.isVisible());
+    QVERIFY(!control<ui::PictureBox>(face, "작은사진")->image().isNull());
+    QVERIFY(!control<ui::PictureBox>(face, "큰사진")->image().isNull());
+    pickSmallFacePicture(face);
+    {
+      ModalAnswerer answer;
+      click(button(face, "BMP가져오기1"));
+      QTRY_COMPARE(answer.messages.size(), 1);
+      QVERIFY(answer.messages.first().contains(QStringLiteral("_pic1_.bmp")));
+    }
+    QCOMPARE(face.FaceEditing(), 0);
+    QVERIFY(face.isVisible());
+    QVERIFY(testing::readFile(fx->file("SAM8.EXE")) == exe);
+    QVERIFY(pictureFile() == pictures);
+    QVERIFY(std::filesystem::is_symlink(fx->file("_pic1_.bmp")) || std::filesystem::equivalent(fx->file("_pic1_.bmp"), fx->file("SAM8.EXE")));
   }
 
   void faceEditorYesWritesBothFaces() {

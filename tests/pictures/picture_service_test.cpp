@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "picture_fixture.h"
 #include "pictures/picture_service.h"
@@ -135,20 +137,6 @@ TEST(PictureService, ConvertsAShownPictureAndSavesIt) {
   EXPECT_FALSE(fs::exists(f.file("_pic1_.bmp")));
 }
 
-TEST(PictureService, ShowsPicturesWhenScratchBitmapsCannotBeWritten) {
-  PictureFolder f;
-  f.writeStandard();
-  f.setPicture(Kind::SmallFace, 0, testing::ramp(5120, 3));
-  fs::create_directory(f.file("_pic1_.bmp"));  // not writable as a file, even for root
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
-  auto picture = service.load(Kind::SmallFace, 0, kFacePaletteIndex);
-  ASSERT_TRUE(picture) << picture.error().message;
-  EXPECT_EQ(picture->pixels, testing::ramp(5120, 3));
-  // Saving works from the picture held in memory.
-  ASSERT_TRUE(service.SamBmpDataSave(Kind::SmallFace, 1));
-  EXPECT_EQ(f.picture(Kind::SmallFace, 1), testing::ramp(5120, 3));
-}
-
 TEST(PictureService, LongerScratchBitmapKeepsItsTail) {
   PictureFolder f;
   f.writeStandard();
@@ -180,6 +168,43 @@ void expectUnchanged(const PictureFolder& f, const Snapshot& before) {
   EXPECT_EQ(after.palette, before.palette);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(after.scratchExists[k], before.scratchExists[k]) << k;
 }
+
+// A scratch bitmap that cannot be written is every showing routine's error,
+// naming the file, with the game's files as they were; the picture can still
+// be read, and what was shown is held for SamBmpDataSave.
+TEST(PictureService, AScratchBitmapThatCannotBeWrittenIsTheErrorOfEveryShowingRoutine) {
+  PictureFolder f;
+  f.writeStandard();
+  f.setPicture(Kind::SmallFace, 0, testing::ramp(5120, 3));
+  fs::create_directory(f.file("_pic1_.bmp"));  // not writable as a file, even for root
+  const auto before = snapshot(f);
+  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  const std::vector<SourceColour> source(5120, 0x00102030);
+  auto statusOf = [](const Result<Picture>& r) { return r ? Status::success() : Status(r.error()); };
+  const std::pair<const char*, std::function<Status()>> routines[] = {
+      {"load", [&] { return statusOf(service.load(Kind::SmallFace, 0, kFacePaletteIndex)); }},
+      {"SamBmpHeader", [&] { return service.SamBmpHeader(Kind::SmallFace, kFacePaletteIndex); }},
+      {"SamBmpDataLoad", [&] { return statusOf(service.SamBmpDataLoad(Kind::SmallFace, 0)); }},
+      {"SamRgbDataLoad", [&] { return statusOf(service.SamRgbDataLoad(Kind::SmallFace, kFacePaletteIndex, source)); }},
+      {"checkScratch", [&] { return service.checkScratch(Kind::SmallFace); }},
+  };
+  for (const auto& [what, routine] : routines) {
+    SCOPED_TRACE(what);
+    const Status st = routine();
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error().kind, ErrorKind::ReadOnly);
+    EXPECT_NE(st.error().message.find("_pic1_.bmp (폴더입니다)"), std::string::npos) << st.error().message;
+    expectUnchanged(f, before);
+  }
+  auto picture = service.read(Kind::SmallFace, 0, kFacePaletteIndex);
+  ASSERT_TRUE(picture) << picture.error().message;
+  EXPECT_EQ(picture->pixels, testing::ramp(5120, 3));
+  EXPECT_FALSE(service.show(*picture));
+  // Saving works from the picture held in memory.
+  ASSERT_TRUE(service.SamBmpDataSave(Kind::SmallFace, 1));
+  EXPECT_EQ(f.picture(Kind::SmallFace, 1), testing::ramp(5120, 3));
+}
+
 
 TEST(PictureService, PictureBeyondTheEndOfTheFileGivesAMessageAndWritesNothing) {
   PictureFolder f;
