@@ -27,7 +27,7 @@ namespace save = gamefiles::save;
 class CliHistory : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
     testing::setEnv("XDG_DATA_HOME", data.path());  // ternolk-cli inherits it
     original = testing::readFile(g.saveFile());
   }
