@@ -9,8 +9,8 @@
 #   3. ternolk.exe, without settings, shows the folder window, whose search
 #      finds the game in C:\Program Files; choosing it writes the settings in
 #      the Windows place (%APPDATA%\Ternolk\_Sam_.tmx). Started again, it takes
-#      the folder from there, opens slot 1 and the general editor from the
-#      keyboard and saves one changed value: exactly one byte of svd_00.sav
+#      the folder from there, opens slot 1 and the general editor as a user
+#      would (keys, and clicks where wine's focus timing varies) and saves one changed value: exactly one byte of svd_00.sav
 #      differs afterwards (cmp). No font of this machine is lent to it;
 #   4. the uninstaller (/S) removes what was installed and leaves the user's
 #      settings and change history.
@@ -175,9 +175,9 @@ else
 fi
 stop_editor
 
-# Second start (only on the check's own game): the folder from the settings; Ctrl+O, 1, Enter opens slot 1;
-# Shift+Tab goes from 열기 to 장수 and Space opens the general editor; a click
-# into 무력, a new value and Ctrl+S save it.
+# Second start (only on the check's own game): the folder from the settings;
+# Ctrl+O, 1, Enter opens slot 1; a click on 장수 opens the general editor; a
+# click into 무력, a new value and Ctrl+S save it.
 if ! cmp -s "$appdata/_Sam_.tmx" <(printf '%s\r\n' "$game_win" | iconv -f UTF-8 -t CP949); then
   fail "second start skipped: the settings do not name the check's game folder"
 else
@@ -195,7 +195,10 @@ if main=$(wait_window Ternolk 60); then
   fi
   sleep 2
   shot windows-main-window "$main"
-  keys "$main" shift+Tab space
+  # 장수 (the button at 44,76 of the window): where the keyboard focus is
+  # after the open-save window closes depends on wine's timing, so a click.
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+  xdotool mousemove --window "$main" 64 96 click 1
   if gen=$(wait_window "장수정보" 20); then
     sleep 2
     # 무력 of the player's general (the box at 372,252 of the window).

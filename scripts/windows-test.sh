@@ -40,8 +40,10 @@ export TERNOLK_WINEPREFIX=$root/build-windows-tests/wine
 trap 'WINEPREFIX=$TERNOLK_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# Optimised as the Linux build, without its debug information: the test programs
+# are ten times smaller and link much faster (the tests' own code keeps -g1).
 cmake -S . -B build-windows-tests "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERNOLK_WERROR=ON -DTERNOLK_BUILD_TESTS=ON -DTERNOLK_BUILD_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DTERNOLK_WERROR=ON -DTERNOLK_BUILD_TESTS=ON -DTERNOLK_BUILD_BENCH=OFF \
       -DTERNOLK_BUILD_PREVIEWS=OFF -DTERNOLK_WITH_QT=$with_qt -DTERNOLK_LINUX_CLI="$linux_cli" >/dev/null
 cmake --build build-windows-tests -j"$jobs" --target ternolk-cli ternolk_core_checks ternolk_windows_checks
 echo "Windows build: $((SECONDS - start)) s"

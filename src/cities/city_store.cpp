@@ -54,31 +54,48 @@ Result<std::vector<CityRecord>> CityStore::save(std::span<const CityEdit> edits,
   std::vector<Bytes> expected;
   std::vector<CityRecord> written;
   editing::FieldConflicts conflicts;
-  for (const CityEdit& edit : edits) {
-    if (edit.number < 1 || edit.number > kCityCount)
-      return rangeError("도시 번호는 1부터 " + std::to_string(kCityCount) + "까지입니다: " + std::to_string(edit.number));
-    CityRecord current{};
-    std::copy_n(now->begin() + kCityRecordSize * (edit.number - 1), kCityRecordSize, current.begin());
-    CityRecord laid = current;
-    editing::layPlainFields(edit.read, edit.edited, laid, edit.fields,
-                            std::string(cityKind().word) + " " + std::to_string(edit.number), conflicts);
-    editing::addArea(writes, expected, save::cityOffset(edit.number), current, laid);
-    written.push_back(laid);
-  }
-  if (support && support->edited != support->read) {
-    auto onDisk = readSupportBlocks(folder_, file);
-    if (!onDisk) return onDisk.error();
-    if (*onDisk != support->read && *onDisk != support->edited)
-      conflicts.push_back({"모든 도시", "민심", supportText(*onDisk, support->read),
-                           supportText(support->edited, support->read)});
-    for (int k = 1; k <= kSupportBlockCount; ++k) {
-      const std::size_t at = kSupportBlockSize * static_cast<std::size_t>(k - 1);
-      editing::addArea(writes, expected, save::supportBlockOffset(k), ByteSpan(*onDisk).subspan(at, kSupportBlockSize),
-                       ByteSpan(support->edited).subspan(at, kSupportBlockSize));
+  // The edits laid over `held`, the conflicts noted on the way.
+  auto lay = [&](const Bytes& held) -> Status {
+    writes.clear();
+    expected.clear();
+    written.clear();
+    conflicts.clear();
+    for (const CityEdit& edit : edits) {
+      if (edit.number < 1 || edit.number > kCityCount)
+        return rangeError("도시 번호는 1부터 " + std::to_string(kCityCount) + "까지입니다: " + std::to_string(edit.number));
+      CityRecord current{};
+      std::copy_n(held.begin() + kCityRecordSize * (edit.number - 1), kCityRecordSize, current.begin());
+      CityRecord laid = current;
+      editing::layPlainFields(edit.read, edit.edited, laid, edit.fields,
+                              std::string(cityKind().word) + " " + std::to_string(edit.number), conflicts);
+      editing::addArea(writes, expected, save::cityOffset(edit.number), current, laid);
+      written.push_back(laid);
     }
-  }
+    if (support && support->edited != support->read) {
+      auto onDisk = readSupportBlocks(folder_, file);
+      if (!onDisk) return onDisk.error();
+      if (*onDisk != support->read && *onDisk != support->edited)
+        conflicts.push_back({"모든 도시", "민심", supportText(*onDisk, support->read),
+                             supportText(support->edited, support->read)});
+      for (int k = 1; k <= kSupportBlockCount; ++k) {
+        const std::size_t at = kSupportBlockSize * static_cast<std::size_t>(k - 1);
+        editing::addArea(writes, expected, save::supportBlockOffset(k), ByteSpan(*onDisk).subspan(at, kSupportBlockSize),
+                         ByteSpan(support->edited).subspan(at, kSupportBlockSize));
+      }
+    }
+    return Status::success();
+  };
+  if (auto st = lay(*now); !st) return st.error();
   if (!conflicts.empty() && !editing::overwriteAllowed(folder_)) return editing::changedFields(file, conflicts);
-  if (auto st = editing::writeAreas(folder_, file, writes, expected, description); !st) return st.error();
+  if (auto st = editing::writeAreas(folder_, file, writes, expected, description); !st) {
+    // Another program wrote in between this read and the write: the fields of
+    // the edits it changed, said as a conflict at the read is said.
+    if (st.error().kind == ErrorKind::Changed)
+      if (auto again = folder_.read(file, save::cityOffset(1), kCityRecordSize * kCityCount);
+          again && lay(*again) && !conflicts.empty())
+        return editing::changedFields(file, conflicts);
+    return st.error();
+  }
   return written;
 }
 

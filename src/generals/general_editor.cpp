@@ -229,13 +229,12 @@ void GeneralEditor::selectOffice(int entry) {
   }
 }
 
-void GeneralEditor::ChoiseSosok(int mode) {
-  switch (mode) {
-    case 1: forceChosen(); break;
-    case 2: locationChosen(); break;
-    case 3: statusChosen(); break;
-    case 4: officeChosen(); break;
-    default: break;
+void GeneralEditor::ChoiseSosok(SosokStep step) {
+  switch (step) {
+    case SosokStep::Force: forceChosen(); break;
+    case SosokStep::Location: locationChosen(); break;
+    case SosokStep::Status: statusChosen(); break;
+    case SosokStep::Office: officeChosen(); break;
   }
 }
 

@@ -73,9 +73,9 @@ public:
   // Afterwards the general is shown as the file holds it. The change flag
   // clears only when the save succeeded.
   Status SaveJangsuRTN(int n);
-  // The affiliation step after a selection: 1 force, 2 location, 3 status,
-  // 4 office (the named steps below).
-  void ChoiseSosok(int mode);
+  // The affiliation step after a selection of one of the four boxes.
+  enum class SosokStep { Force = 1, Location = 2, Status = 3, Office = 4 };
+  void ChoiseSosok(SosokStep step);
 
   // ---- User events.
   // A general chosen in the list (after the save-on-leave question).

@@ -150,29 +150,45 @@ Result<std::vector<GeneralAreas>> GeneralStore::save(std::span<const GeneralEdit
   std::vector<Bytes> expected;
   std::vector<GeneralAreas> written;
   editing::FieldConflicts conflicts;
-  for (const GeneralEdit& edit : edits) {
-    const int n = edit.read.number;
-    if (n < 0 || n >= kGeneralCount)
-      return rangeError("장수 번호는 0~" + std::to_string(kGeneralCount - 1) + "입니다: " + std::to_string(n));
-    const GeneralAreas current = areasOf(*now, n);
-    auto e = encodeGeneral(edit.values, current, curYear_, edit.fields);
-    if (!e) return Error{e.error().kind, std::to_string(n) + "번 장수: " + e.error().message};
-    const std::string record = std::string(generalKind().word) + " " + std::to_string(n);
-    for (std::size_t f = 0; f < edit.fields.size(); ++f) {
-      if (!edit.fields[f]) continue;
-      const auto field = static_cast<Field>(f);
-      const std::string before = fieldText(edit.read, curYear_, field), onDisk = fieldText(current, curYear_, field),
-                        typed = fieldText(*e, curYear_, field);
-      if (editing::isConflict(before, onDisk, typed)) conflicts.push_back({record, labelOf(f), onDisk, typed});
+  // The edits laid over `held`, the conflicts noted on the way.
+  auto lay = [&](const SlotAreas& held) -> Status {
+    writes.clear();
+    expected.clear();
+    written.clear();
+    conflicts.clear();
+    for (const GeneralEdit& edit : edits) {
+      const int n = edit.read.number;
+      if (n < 0 || n >= kGeneralCount)
+        return rangeError("장수 번호는 0~" + std::to_string(kGeneralCount - 1) + "입니다: " + std::to_string(n));
+      const GeneralAreas current = areasOf(held, n);
+      auto e = encodeGeneral(edit.values, current, curYear_, edit.fields);
+      if (!e) return Error{e.error().kind, std::to_string(n) + "번 장수: " + e.error().message};
+      const std::string record = std::string(generalKind().word) + " " + std::to_string(n);
+      for (std::size_t f = 0; f < edit.fields.size(); ++f) {
+        if (!edit.fields[f]) continue;
+        const auto field = static_cast<Field>(f);
+        const std::string before = fieldText(edit.read, curYear_, field), onDisk = fieldText(current, curYear_, field),
+                          typed = fieldText(*e, curYear_, field);
+        if (editing::isConflict(before, onDisk, typed)) conflicts.push_back({record, labelOf(f), onDisk, typed});
+      }
+      editing::addArea(writes, expected, save::generalOffset(n), current.record, e->record);
+      editing::addArea(writes, expected, save::locationOffset(n), current.location, e->location);
+      if (e->block && current.block)
+        editing::addArea(writes, expected, save::newGeneralBlockOffset(n - kFirstNewGeneral), *current.block, *e->block);
+      written.push_back(*e);
     }
-    editing::addArea(writes, expected, save::generalOffset(n), current.record, e->record);
-    editing::addArea(writes, expected, save::locationOffset(n), current.location, e->location);
-    if (e->block && current.block)
-      editing::addArea(writes, expected, save::newGeneralBlockOffset(n - kFirstNewGeneral), *current.block, *e->block);
-    written.push_back(*e);
-  }
+    return Status::success();
+  };
+  if (auto st = lay(*now); !st) return st.error();
   if (!conflicts.empty() && !editing::overwriteAllowed(folder_)) return editing::changedFields(file, conflicts);
-  if (auto st = editing::writeAreas(folder_, file, writes, expected, description); !st) return st.error();
+  if (auto st = editing::writeAreas(folder_, file, writes, expected, description); !st) {
+    // Another program wrote in between this read and the write: the fields of
+    // the edits it changed, said as a conflict at the read is said.
+    if (st.error().kind == ErrorKind::Changed)
+      if (auto again = readAreas(folder_, file); again && lay(*again) && !conflicts.empty())
+        return editing::changedFields(file, conflicts);
+    return st.error();
+  }
   return written;
 }
 

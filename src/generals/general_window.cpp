@@ -415,8 +415,8 @@ void GeneralWindow::SearukLoadtRtn() {
   세력_콤보->setCurrentIndex(editor_->forceEntry());
 }
 
-void GeneralWindow::ChoiseSosok(int mode) {
-  editor_->ChoiseSosok(mode);
+void GeneralWindow::ChoiseSosok(GeneralEditor::SosokStep step) {
+  editor_->ChoiseSosok(step);
   showState();
 }
 

@@ -31,7 +31,7 @@ public:
   void showRecord(int n) override { DataLoadtRtn(n); }
   void SaveJangsuRTN(int n);
   void SearukLoadtRtn();
-  void ChoiseSosok(int mode);
+  void ChoiseSosok(GeneralEditor::SosokStep step);
   void BmpMake(int face);
 
   int JangsuEditing() const { return editor_->changed() ? 1 : 0; }

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "gamefiles/durable_file.h"
 #include "gamefiles/korean_particles.h"
+#include "history/sha256.h"
 #include "history/sqlite_db.h"
 #include "platform/files.h"
 #include "platform/text_path.h"
@@ -45,7 +48,8 @@ CREATE TABLE IF NOT EXISTS originals(
   file TEXT PRIMARY KEY COLLATE NOCASE,
   stored TEXT NOT NULL,
   size INTEGER NOT NULL,
-  time TEXT NOT NULL);
+  time TEXT NOT NULL,
+  sha256 TEXT);
 )sql";
 
 std::string localTime() {
@@ -142,6 +146,22 @@ std::string anyKeptOriginal(const fs::path& dir) {
   return {};
 }
 
+// The whole of a kept copy; nullopt when it cannot be read.
+std::optional<Bytes> readWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool hasColumn(Database& d, std::string_view table, std::string_view column) {
+  bool found = false;
+  for (auto cols = d.prepare("PRAGMA table_info(" + std::string(table) + ")"); cols.step();)
+    found = found || cols.text(1) == column;
+  return found;
+}
+
 bool hasTable(Database& d, std::string_view name) {
   auto t = d.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
   t.bind(1, name);
@@ -188,10 +208,8 @@ Result<std::unique_ptr<Store>> Store::openReadOnly(const fs::path& dataDir, cons
   shape.groups = hasTable(d, "groups");
   shape.originals = hasTable(d, "originals");
   shape.meta = hasTable(d, "meta");
-  shape.groupColumn = false;
-  if (shape.entries)
-    for (auto cols = d.prepare("PRAGMA table_info(entries)"); cols.step();)
-      shape.groupColumn = shape.groupColumn || cols.text(1) == "grp";
+  shape.groupColumn = shape.entries && hasColumn(d, "entries", "grp");
+  shape.originalDigest = shape.originals && hasColumn(d, "originals", "sha256");
   std::unique_ptr<Store> store(new Store(dir, std::move(*db)));
   store->readOnly_ = true;
   store->shape_ = shape;
@@ -220,10 +238,13 @@ Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::pa
   if (!keptOriginal.empty())
     d.prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('lost_entries', ?)").bind(1, keptOriginal).run();
   // Databases made before entries had groups get the column.
-  bool hasGroup = false;
-  for (auto cols = d.prepare("PRAGMA table_info(entries)"); cols.step();) hasGroup = hasGroup || cols.text(1) == "grp";
-  if (!hasGroup)
+  if (!hasColumn(d, "entries", "grp"))
     if (auto st = d.exec("ALTER TABLE entries ADD COLUMN grp INTEGER"); !st)
+      return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
+  // Databases made before originals had digests get the column; the originals
+  // they kept have none and stay checked by their size alone.
+  if (!hasColumn(d, "originals", "sha256"))
+    if (auto st = d.exec("ALTER TABLE originals ADD COLUMN sha256 TEXT"); !st)
       return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
   d.prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('game_folder', ?)").bind(1, platform::utf8Path(absoluteFolder(gameRoot))).run();
   return std::unique_ptr<Store>(new Store(dir, std::move(*db)));
@@ -255,8 +276,15 @@ Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view
   }
   // A copy without its row was made before a write whose entry was lost: it is
   // still the file as it was before any journaled write, so it is never replaced.
-  std::uint64_t size = fs::file_size(copy, ec);
-  if (ec) {
+  std::uint64_t size = 0;
+  std::string digest;
+  // Only a plain file there is a copy this program made (a FIFO would never end).
+  if (fs::symlink_status(copy, ec).type() == fs::file_type::regular) {
+    auto kept = readWhole(copy);
+    if (!kept) return Error{ErrorKind::Unreadable, "보관된 원본을 읽을 수 없습니다: " + copy.string()};
+    size = kept->size();
+    digest = sha256Hex(*kept);
+  } else {
     auto bytes = folder.readAll(file);
     if (!bytes) return bytes.error();
     if (int err = writeFileDurably(copy, *bytes)) {
@@ -265,14 +293,16 @@ Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view
                    "원본을 보관할 수 없습니다: " + copy.string() + (reason.empty() ? "" : " (" + reason + ")")};
     }
     size = bytes->size();
+    digest = sha256Hex(*bytes);
   }
   gamefiles::testStopAt("original-copied");
   const std::string stored = "originals/" + std::string(file);
-  if (!db_->prepare("INSERT INTO originals(file, stored, size, time) VALUES(?, ?, ?, ?)")
+  if (!db_->prepare("INSERT INTO originals(file, stored, size, time, sha256) VALUES(?, ?, ?, ?, ?)")
            .bind(1, file)
            .bind(2, stored)
            .bind(3, static_cast<std::int64_t>(size))
            .bind(4, localTime())
+           .bind(5, std::string_view(digest))
            .run())
     return Error{ErrorKind::Other, db_->lastError()};
   return Status::success();
@@ -437,7 +467,9 @@ std::optional<fs::path> Store::originalPath(std::string_view file) const {
 Result<fs::path> Store::intactOriginal(std::string_view file) const {
   auto path = originalPath(file);
   if (!path) return Error{ErrorKind::Missing, "보관된 원본이 없습니다: " + std::string(file)};
-  auto row = db_->prepare("SELECT size FROM originals WHERE file = ?");
+  // An older database has no digests: its originals are checked by size alone.
+  auto row = db_->prepare(shape_.originalDigest ? "SELECT size, sha256 FROM originals WHERE file = ?"
+                                                : "SELECT size, NULL FROM originals WHERE file = ?");
   row.bind(1, file);
   std::error_code ec;
   // The program's own copy only: a link or a FIFO there is no copy it made.
@@ -446,6 +478,13 @@ Result<fs::path> Store::intactOriginal(std::string_view file) const {
   if (!row.step() || !copy || ec || static_cast<std::int64_t>(size) != row.integer(0))
     return Error{ErrorKind::Unreadable, "보관된 원본을 잃었습니다 (보관 파일이 없거나 크기가 다릅니다): " +
                                             std::string(file) + " — " + path->string()};
+  // A copy of the right size can still have been damaged since it was kept.
+  if (const std::string digest = row.isNull(1) ? std::string() : row.text(1); !digest.empty()) {
+    const auto kept = readWhole(*path);
+    if (!kept || sha256Hex(*kept) != digest)
+      return Error{ErrorKind::Unreadable, "보관된 원본이 손상되었습니다 (내용이 보관할 때와 다릅니다): " +
+                                              std::string(file) + " — " + path->string()};
+  }
   return *path;
 }
 

@@ -65,8 +65,9 @@ public:
   Result<std::vector<std::string>> originalFiles() const;
   // The kept copy of `file` (any letter case); nullopt when none is kept.
   std::optional<std::filesystem::path> originalPath(std::string_view file) const;
-  // The kept copy of `file` when it is there whole (the size noted when kept);
-  // an error saying the original is lost otherwise.
+  // The kept copy of `file` when it is there whole (the size and, where the
+  // database has it, the SHA-256 digest noted when kept); an error saying the
+  // original is lost or damaged otherwise.
   Result<std::filesystem::path> intactOriginal(std::string_view file) const;
 
   bool readOnly() const { return readOnly_; }
@@ -74,7 +75,8 @@ public:
 private:
   // What a database read only may lack; a writable store has made all of it.
   struct Shape {
-    bool entries = true, areas = true, groups = true, originals = true, meta = true, groupColumn = true;
+    bool entries = true, areas = true, groups = true, originals = true, meta = true, groupColumn = true,
+         originalDigest = true;
   };
   Store(std::filesystem::path dir, std::unique_ptr<Database> db);
   Status keepOriginal(const gamefiles::GameFolder& folder, std::string_view file);

@@ -132,8 +132,8 @@ const KindModule& cityModule() {
       .declaration = cities::cityKind,
       .slot = SlotUse::Required,
       .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openCities(f, *s); },
-      .files = [](std::optional<gamefiles::Slot> s) { return s ? std::vector<std::string>{s->fileName()} : std::vector<std::string>{}; },
-      .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot> s) { return s ? s->fileName() : std::string(); },
+      .files = saveFiles,
+      .fileOf = saveFileOf,
       .editor = records::Editor::City,
       .describe =
           [](const auto& areas, auto& w, changes::FolderNames* names) {

@@ -139,8 +139,8 @@ const KindModule& generalModule() {
       .declaration = generalKind,
       .slot = SlotUse::Required,
       .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openGenerals(f, *s); },
-      .files = [](std::optional<gamefiles::Slot> s) { return s ? std::vector<std::string>{s->fileName()} : std::vector<std::string>{}; },
-      .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot> s) { return s ? s->fileName() : std::string(); },
+      .files = saveFiles,
+      .fileOf = saveFileOf,
       .editor = records::Editor::General,
       .describe = [](const auto& areas, auto& w, changes::FolderNames* names) { changes::describeSaveGenerals(areas, w, names); },
   };

@@ -49,6 +49,10 @@ struct KindModule {
   bool needsSlot() const { return slot == SlotUse::Required; }
 };
 
+// For a kind whose records live in the open save: its file, with `slot`.
+std::vector<std::string> saveFiles(std::optional<gamefiles::Slot> slot);
+std::string saveFileOf(std::int64_t record, std::string_view key, std::optional<gamefiles::Slot> slot);
+
 // Every kind, in the order the program lists them.
 std::span<const KindModule* const> kindModules();
 // The kind whose command name is `command` ("general"); null when none.

@@ -39,9 +39,9 @@ QuestionDialog::QuestionDialog(const QString& objectName, const QString& title, 
   setWindowTitle(title);
   setModal(true);
   setFixedSize(340, 156);
-  theme::installBackground(this, {}, [](QPainter& p) {
+  theme::installBackground(this, {}, [this](QPainter& p) {
     drawSeal(p, QRectF(26, 30, 48, 48));
-    theme::drawOrnament(p, QPointF(170, 104), 270);
+    theme::drawOrnament(p, QPointF(width() / 2.0, 104), width() - 70);
   });
   theme::applyStyle(this);
 
@@ -59,11 +59,12 @@ QuestionDialog::QuestionDialog(const QString& objectName, const QString& title, 
   // The letters Korean programs give their questions: Y, N, and Esc for 취소.
   ok_ = new QPushButton(theme::buttonIcon(theme::Icon::Ok), QStringLiteral("예(&Y)"), this);
   ok_->setObjectName("OKButton");
-  ok_->setGeometry(136, 116, 90, 28);
+  // Wide enough for the caption with its letter, the icon and the focus ring.
+  ok_->setGeometry(114, 116, 102, 28);
   ok_->setDefault(true);
   cancel_ = new QPushButton(theme::buttonIcon(theme::Icon::Close), QStringLiteral("아니오(&N)"), this);
   cancel_->setObjectName("CancelButton");
-  cancel_->setGeometry(234, 116, 90, 28);
+  cancel_->setGeometry(222, 116, 108, 28);
   for (auto* b : {ok_, cancel_}) {
     b->setFont(theme::font(13, true));
     b->setCursor(Qt::PointingHandCursor);
@@ -100,9 +101,10 @@ SaveQuestion::SaveQuestion(QWidget* parent)
   stay_->setFont(theme::font(13, true));
   stay_->setCursor(Qt::PointingHandCursor);
   stay_->setToolTip(QStringLiteral("저장하지 않고 지금 화면에 머뭅니다"));
-  okButton()->setGeometry(52, 116, 88, 28);
-  cancelButton()->setGeometry(146, 116, 88, 28);
-  stay_->setGeometry(240, 116, 84, 28);
+  setFixedSize(404, 156);
+  okButton()->setGeometry(40, 116, 102, 28);
+  cancelButton()->setGeometry(148, 116, 114, 28);
+  stay_->setGeometry(268, 116, 112, 28);
   connect(stay_, &QPushButton::clicked, this, &QWidget::hide);
 }
 

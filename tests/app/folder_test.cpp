@@ -11,6 +11,7 @@
 #include "support/window_test.h"
 #include "support/modal_answerer.h"
 #include "gamefiles/cp949.h"
+#include "platform/text_path.h"
 #include "support/test_support.h"
 
 using namespace ternolk;
@@ -25,14 +26,14 @@ namespace {
 // holding one program file, and a settings file path that does not exist yet.
 struct Setup {
   ternolk::testing::TempDir dir;
-  fs::path game = dir / "삼국지8 게임";
+  fs::path game = dir.path() / platform::pathFromUtf8("삼국지8 게임");
   fs::path settings = dir / "config" / "_Sam_.tmx";
   explicit Setup(const std::string& programFile) {
     fs::create_directories(game);
     ternolk::testing::writeFile(game / programFile, {'M', 'Z'});
-    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
+    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(platform::utf8Path(settings)));
   }
-  QString gamePath() const { return QString::fromStdString(game.string()); }
+  QString gamePath() const { return QString::fromStdString(platform::utf8Path(game)); }
 };
 
 QStringList items(QListWidget* list) {
@@ -65,7 +66,7 @@ struct WineHome {
   explicit WineHome(const fs::path& at)
       : home(at / "home"),
         inWine(home / ".wine/drive_c/Program Files/KOEI/San8"),
-        inSteam(home / ".local/share/Steam/steamapps/compatdata/4000/pfx/drive_c/Games/삼국지8") {
+        inSteam(home / ".local/share/Steam/steamapps/compatdata/4000/pfx/drive_c/Games" / platform::pathFromUtf8("삼국지8")) {
     ternolk::testing::writeFile(make(inWine) / "SAM8.EXE", {'M', 'Z'});
     ternolk::testing::writeFile(make(inSteam) / "SAM8.EXE", {'M', 'Z'});
     // Not the game as the folder window takes it.
@@ -82,7 +83,7 @@ struct WineHome {
   }
 };
 
-QString shown(const fs::path& p) { return QDir::toNativeSeparators(QString::fromStdString(p.string())); }
+QString shown(const fs::path& p) { return QDir::toNativeSeparators(QString::fromStdString(platform::utf8Path(p))); }
 
 Bytes settingsLine(const std::string& path) {
   Bytes b = *ternolk::cp949::encode(path);
@@ -122,8 +123,8 @@ private slots:
     QCOMPARE(w.isVisible(), !stored);
     if (stored) {
       QVERIFY(answerer.messages.isEmpty());
-      QCOMPARE(ctx.SamPath, s.game.string());
-      QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(s.game.string()));
+      QCOMPARE(ctx.SamPath, platform::utf8Path(s.game));
+      QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(platform::utf8Path(s.game)));
     } else {
       // 확인 says what to pick instead of doing nothing silently.
       QCOMPARE(answerer.messages.size(), 1);
@@ -164,7 +165,7 @@ private slots:
   void doubleClicksTypingAndEnterReachTheGame() {
     Setup s("SAM8.EXE");
     fs::create_directories(s.dir / "가짜");
-    fs::create_directories(s.dir / "삼국지7");
+    fs::create_directories(s.dir.path() / platform::pathFromUtf8("삼국지7"));
     ui::AppContext ctx;
     app::FolderWindow w(ctx);
     w.show();
@@ -196,8 +197,8 @@ private slots:
     QTest::keyClick(files, Qt::Key_Down);
     QTest::keyClick(files, Qt::Key_Return);
     QVERIFY(!w.isVisible());
-    QCOMPARE(ctx.SamPath, s.game.string());
-    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(s.game.string()));
+    QCOMPARE(ctx.SamPath, platform::utf8Path(s.game));
+    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(platform::utf8Path(s.game)));
   }
 
   void pathShownInFullOrElidedWithTooltip() {
@@ -211,8 +212,8 @@ private slots:
     QVERIFY(path && path->isVisible());
     w.showFolder(s.gamePath());
     QCOMPARE(path->toolTip(), s.gamePath());
-    w.showFolder(QString::fromStdString(deep.string()));
-    QCOMPARE(path->toolTip(), QString::fromStdString(deep.string()));
+    w.showFolder(QString::fromStdString(platform::utf8Path(deep)));
+    QCOMPARE(path->toolTip(), QString::fromStdString(platform::utf8Path(deep)));
     QVERIFY(path->text().contains(QChar(0x2026)));
     QVERIFY(path->text().endsWith(QString(10, 'y')));
   }
@@ -227,8 +228,8 @@ private slots:
       select(control<QListWidget>(&w, "파일"), "SAM8.EXE");
       w.close();
       QVERIFY(!w.isVisible());
-      QCOMPARE(ctx.SamPath, s.game.string());
-      QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(s.game.string()));
+      QCOMPARE(ctx.SamPath, platform::utf8Path(s.game));
+      QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(platform::utf8Path(s.game)));
     }
     {
       Setup s("SAM8.EXE");
@@ -267,7 +268,7 @@ private slots:
     // The drive list shows the drive the folder lives on.
     auto* drives = control<QComboBox>(&w, "드라이브");
     QVERIFY(drives->count() >= 1);
-    QVERIFY(s.gamePath().startsWith(drives->currentData().toString()));
+    QVERIFY(QDir::fromNativeSeparators(s.gamePath()).startsWith(QDir::fromNativeSeparators(drives->currentData().toString())));
   }
 
   // The usual places are searched beside the window; what it finds is listed,
@@ -291,8 +292,8 @@ private slots:
     select(found, shown(wine.inSteam));
     QVERIFY(!w.isVisible());
     QVERIFY(answerer.messages.isEmpty());
-    QCOMPARE(ctx.SamPath, wine.inSteam.string());
-    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(wine.inSteam.string()));
+    QCOMPARE(ctx.SamPath, shown(wine.inSteam).toStdString());
+    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(shown(wine.inSteam).toStdString()));
   }
 
   void keysReachAFoundFolder() {
@@ -303,6 +304,7 @@ private slots:
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(!w.searching());
+    ternolk::testing::ModalAnswerer answerer;
     auto* found = control<QListWidget>(&w, "찾은 게임 폴더");
     // The folder list has the focus; Tab goes on to the files, then the finds.
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&w, "폴더"));
@@ -318,8 +320,9 @@ private slots:
     QVERIFY(ctx.SamPath.empty());
     QTest::keyClick(found, Qt::Key_Return);
     QVERIFY(!w.isVisible());
-    QCOMPARE(ctx.SamPath, wine.inSteam.string());
-    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(wine.inSteam.string()));
+    QVERIFY(answerer.messages.isEmpty());
+    QCOMPARE(ctx.SamPath, shown(wine.inSteam).toStdString());
+    QCOMPARE(ternolk::testing::readFile(s.settings), settingsLine(shown(wine.inSteam).toStdString()));
   }
 
   void aFoundFolderGoneSinceSaysSoAndStoresNothing() {
@@ -356,7 +359,7 @@ private slots:
     // The settings file would have to live inside a regular file.
     ternolk::testing::writeFile(s.dir / "blocker", {'x'});
     const fs::path settings = s.dir / "blocker" / "_Sam_.tmx";
-    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(settings.string()));
+    qputenv("TERNOLK_SETTINGS", QByteArray::fromStdString(platform::utf8Path(settings)));
     ui::AppContext ctx;
     app::FolderWindow w(ctx);
     w.show();
@@ -368,9 +371,9 @@ private slots:
       box->close();
     });
     click(control(&w, "OKButton"));
-    QVERIFY(message.contains(QString::fromStdString(settings.string())));
+    QVERIFY(message.contains(QString::fromStdString(platform::utf8Path(settings))));
     QVERIFY(!w.isVisible());
-    QCOMPARE(ctx.SamPath, s.game.string());
+    QCOMPARE(ctx.SamPath, platform::utf8Path(s.game));
   }
 };
 

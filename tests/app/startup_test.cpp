@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "ui/picture_button.h"
+#include "platform/text_path.h"
 #include "support/window_test.h"
 #include "support/test_support.h"
 
@@ -42,9 +43,9 @@ private slots:
     ternolk::testing::TempDir dir;
     const fs::path settings = dir / "_Sam_.tmx";
     // ".../게임/삼국지8" in CP949, a second line, and no folder window.
-    const fs::path game = dir / "게임" / "삼국지8";
+    const fs::path game = dir.path() / platform::pathFromUtf8("게임") / platform::pathFromUtf8("삼국지8");
     fs::create_directories(game);
-    const std::string utf8 = game.string();
+    const std::string utf8 = platform::utf8Path(game);
     // Five syllables: three bytes each in UTF-8, two in CP949.
     Bytes b = ternolk::testing::cp949Field(utf8, utf8.size() - 5);
     for (char c : std::string("\r\nC:\\other\r\n")) b.push_back(static_cast<std::uint8_t>(c));

@@ -250,7 +250,7 @@ private slots:
       native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
       dialog->selectFile(card);
       QMetaObject::invokeMethod(dialog, "accept");
-    });
+    }, 15000);
     control(*w, "카드로내보내기")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(exportTitle, QStringLiteral("카드로 내보내기"));
@@ -269,7 +269,7 @@ private slots:
       importFolder = dialog->directory().absolutePath();
       dialog->selectFile(picture);
       QMetaObject::invokeMethod(dialog, "accept");
-    });
+    }, 15000);
     ModalAnswerer answerer;
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));

@@ -231,8 +231,9 @@ TEST_F(CliDiff, ASideThatCannotBeReadWholeIsRefusedNamingFileAndSide) {
   testing::writeFile(game / "D_sce.s8", mine);
 }
 
-// A file whose kept original is no longer there whole: its changes cannot be
-// shown, so the comparison fails naming it, as `history original` says it is lost.
+// A file whose kept original is no longer there whole, or no longer the bytes
+// it was when kept: its changes cannot be shown, so the comparison fails naming
+// it, and `history original` refuses to write it back.
 TEST_F(CliDiff, WithOriginalRefusesALostOriginalNamingTheFile) {
   ASSERT_EQ(run({"general", "set", "--slot", "1", "42", "war=3"}).exitCode, 0);
   ASSERT_EQ(run({"newgeneral", "set", "600", "charm=1"}).exitCode, 0);
@@ -250,6 +251,11 @@ TEST_F(CliDiff, WithOriginalRefusesALostOriginalNamingTheFile) {
   const Case cases[] = {
       {"removed", [&] { fs::remove(kept); }},
       {"short", [&] { fs::resize_file(kept, 100); }},
+      {"same size, 4 bytes changed", [&] {
+         Bytes damaged = original;
+         for (std::size_t i = 5000; i < 5004; ++i) damaged[i] ^= 0xff;
+         testing::writeFile(kept, damaged);
+       }},
 #ifndef _WIN32  // Windows has no FIFOs
       {"a FIFO", [&] { fs::remove(kept); ASSERT_EQ(::mkfifo(kept.c_str(), 0644), 0); }},
 #endif
@@ -269,6 +275,7 @@ TEST_F(CliDiff, WithOriginalRefusesALostOriginalNamingTheFile) {
     }
     auto h = run({"history", "original", "svd_00.sav"});
     EXPECT_EQ(h.exitCode, 1) << c.what << ": " << h.err;
+    EXPECT_NE(h.err.find("svd_00.sav"), std::string::npos) << c.what << ": " << h.err;
     EXPECT_EQ(snapshot(game.path()), files) << c.what;
     fs::remove_all(kept);
     testing::writeFile(kept, original);

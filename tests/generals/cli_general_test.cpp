@@ -18,10 +18,10 @@ namespace save = gamefiles::save;
 class CliGeneral : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
-    g.setGeneral(12, 68, 1, 3, 0);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});
     g.addNewGeneral(5, "오", 300, 70);
-    g.setGeneral(605, 7, 0, 2, 3);
+    g.setGeneral({.number = 605, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 3});
   }
   testing::CliRun run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--game", g.fx.path().string()});
@@ -88,7 +88,7 @@ TEST_F(CliGeneral, ShowGivesTheStoredValues) {
 
 // Grade 8, the last office, is shown by show and by the table alike.
 TEST_F(CliGeneral, TheHighestOfficeGradeIsShown) {
-  g.setGeneral(42, 12, 1, 0, 8, 18);
+  g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 8, .location = 18});
   auto r = run({"general", "show", "--slot", "3", "42", "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(json::parse(r.out)["office"], "일품관");
@@ -215,7 +215,7 @@ TEST_F(CliGeneral, FileProblemsExitWithOne) {
 // The same edits through the CLI and through the editor's save give the same file.
 TEST_F(CliGeneral, AgreesWithTheEditor) {
   GeneralFixture other;
-  other.setGeneral(605, 7, 0, 2, 3);
+  other.setGeneral({.number = 605, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 3});
   other.addNewGeneral(5, "오", 300, 70);
   testing::writeFile(other.saveFile(), testing::readFile(g.saveFile()));
 

@@ -50,15 +50,15 @@ protected:
   void SetUp() override {
     // 10: a 태수 of force 7; 11: a 군주 of force 12; 12: 재야 without force;
     // 13: 미발견 without force; 14: 일반 of force 30.
-    g.setGeneral(10, 7, 0, 2, 4);
-    g.setGeneral(11, 12, 0, 0, 6);
-    g.setGeneral(12, 68, 1, 3, 0);
-    g.setGeneral(13, 68, 3, 0, 0);
-    g.setGeneral(14, 30, 1, 0, 3);
-    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.setGeneral({.number = 10, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 4});
+    g.setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});
+    g.setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});
+    g.setGeneral({.number = 13, .force = 68, .statusClass = 3, .statusCode = 0, .officeGrade = 0});
+    g.setGeneral({.number = 14, .force = 30, .statusClass = 1, .statusCode = 0, .officeGrade = 3});
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
     g.addNewGeneral(0, "일", 100);
     g.addNewGeneral(3, "사", 200);  // blocks 1 and 2 stay empty
-    g.setGeneral(603, 7, 1, 0, 2);
+    g.setGeneral({.number = 603, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 2});
     lists = g.lists();
   }
   GeneralEditor editor() { return GeneralEditor({g.folder(), &lists, kSlot, kCurYear}); }
@@ -87,7 +87,7 @@ TEST_F(EditorTest, ForcesAreShownWithTheirRulersNames) {
     EXPECT_EQ(e.forceTexts(), (std::vector<std::string>{"12 · 장11", "7 · 장47", "30", "없음"}));
     EXPECT_EQ(e.rulerName(30), "");
   }
-  g.setGeneral(603, 30, 0, 0, 0);  // a new general can rule a force too
+  g.setGeneral({.number = 603, .force = 30, .statusClass = 0, .statusCode = 0, .officeGrade = 0});  // a new general can rule a force too
   auto e = opened(42);
   EXPECT_EQ(e.forceTexts(), (std::vector<std::string>{"12 · 장11", "7 · 장47", "30 · 신사", "없음"}));
   EXPECT_EQ(generals::forceText(12, "유비"), "12 · 유비");
@@ -174,7 +174,7 @@ TEST_F(EditorTest, StoredValuesAboveABoxLimitAreShownAtTheLimit) {
 // Grade 8 (일품관) is the last office entry, read back as itself.
 TEST_F(EditorTest, TheHighestOfficeGradeReadsBackAsItsEntry) {
   for (int grade : {0, 7, 8}) {
-    g.setGeneral(42, 12, 1, 0, grade, 18);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = grade, .location = 18});
     auto e = opened(42);
     EXPECT_EQ(e.officeEntry(), grade);
     EXPECT_TRUE(e.officeEnabled());
@@ -427,7 +427,7 @@ TEST_F(EditorTest, ASaveLaysTheChangedFieldOverTheFileAsItIsNow) {
 
 TEST_F(EditorTest, SavingGeneral605WritesItsBlockAndUpdatesTheFaceList) {
   g.addNewGeneral(5, "오", 300, 70);
-  g.setGeneral(605, 68, 1, 3, 0);
+  g.setGeneral({.number = 605, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});
   lists = g.lists();
   const Bytes before = testing::readFile(g.saveFile());
   auto e = opened(605);

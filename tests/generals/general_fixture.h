@@ -65,9 +65,21 @@ struct GeneralFixture {
     testing::patchFile(saveFile(), gamefiles::save::locationOffset(n), w);
   }
 
+  // A general as a test sets it up, field by field by name:
+  // setGeneral({.number = 42, .force = 12, .statusClass = 1, .officeGrade = 5}).
+  struct General {
+    int number = 0;
+    int force = 68;       // no force
+    int statusClass = 0;  // the status's class bits (byte 51) and code (byte 50)
+    int statusCode = 0;
+    int officeGrade = 0;
+    int location = 3;     // city index
+  };
   // A sensible record: force, status class/code, office grade, appointment and
   // abilities inside their ranges; carried bytes keep the fixture pattern.
-  void setGeneral(int n, int force, int cls, int code, int grade, int location = 3) {
+  void setGeneral(const General& g) {
+    const int n = g.number, force = g.force, cls = g.statusClass, code = g.statusCode, grade = g.officeGrade;
+    const int location = g.location;
     GeneralRecord r = record(n);
     r[0] = static_cast<std::uint8_t>(force);
     r[1] = 80;  // 11 years in service in 190

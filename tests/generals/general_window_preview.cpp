@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
 
   generals::testfx::GeneralFixture g;
   g.fx.setScenarioGeneralName(42, "제갈", "량", "공명");
-  g.setGeneral(42, 12, 1, 0, 5, 18);
-  g.setGeneral(11, 12, 0, 0, 6);
+  g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+  g.setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});
   g.addNewGeneral(0, "일", 100);
   g.addNewGeneral(3, "사", 200);
-  g.setGeneral(603, 7, 1, 0, 2);
+  g.setGeneral({.number = 603, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 2});
   auto rec = g.record(603);
   rec[56] = 0x80;
   rec[57] = 0x25;

@@ -47,13 +47,13 @@ private:
 private slots:
   void init() {
     g = std::make_unique<GeneralFixture>();
-    g->setGeneral(10, 7, 0, 2, 4);        // 태수 of force 7
-    g->setGeneral(11, 12, 0, 0, 6);       // 군주 of force 12
-    g->setGeneral(12, 68, 1, 3, 0);       // 재야, no force
-    g->setGeneral(42, 12, 1, 0, 5, 18);   // 일반 of force 12
+    g->setGeneral({.number = 10, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 4});        // 태수 of force 7
+    g->setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});       // 군주 of force 12
+    g->setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});       // 재야, no force
+    g->setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});   // 일반 of force 12
     g->addNewGeneral(0, "일", 100);
     g->addNewGeneral(5, "오", 200, 70);  // blocks 1..4 stay empty
-    g->setGeneral(605, 7, 1, 0, 2);
+    g->setGeneral({.number = 605, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 2});
     generals::testfx::writeFacePictures(g->fx, {42, 200, 201});
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = g->fx.path().string();

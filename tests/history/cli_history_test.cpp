@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -13,6 +15,7 @@
 #include "history/describe.h"
 #include "history/history.h"
 #include "history/journal.h"
+#include "history/sha256.h"
 #include "history/sqlite_db.h"
 
 namespace ternolk::history {
@@ -24,7 +27,7 @@ namespace save = gamefiles::save;
 class CliHistory : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
     testing::setEnv("XDG_DATA_HOME", data.path());  // ternolk-cli inherits it
     original = testing::readFile(g.saveFile());
   }
@@ -323,6 +326,62 @@ TEST_F(CliHistory, ADamagedEntryIsListedWithANoteAndNeverUndone) {
   EXPECT_NE(r.err.find("#" + std::to_string(h[0]["id"].get<int>())), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(db.string()), std::string::npos) << r.err;
   EXPECT_EQ(file(), saved);
+}
+
+// A database from before originals had digests: reads use it as it is (and
+// add nothing to it), its original is checked by size and restores; the next
+// write gives it the column, and new originals get their digest.
+TEST_F(CliHistory, ADatabaseWithoutDigestsStillComparesAndRestores) {
+  ASSERT_EQ(run({"general", "set", "--slot", "3", "42", "loyalty=99"}).exitCode, 0);
+  const auto dir = data.path() / "ternolk" / storeKey(g.fx.path());
+  const auto columns = [&] {
+    std::vector<std::string> out;
+    auto d = Database::openReadOnly(dir / "history.sqlite3");
+    EXPECT_TRUE(d.ok());
+    if (d.ok())
+      for (auto c = (*d)->prepare("PRAGMA table_info(originals)"); c.step();) out.push_back(c.text(1));
+    return out;
+  };
+  const auto has = [](const std::vector<std::string>& v, const char* name) {
+    return std::find(v.begin(), v.end(), name) != v.end();
+  };
+  {
+    auto d = Database::open(dir / "history.sqlite3");
+    ASSERT_TRUE(d.ok());
+    auto row = (*d)->prepare("SELECT sha256 FROM originals WHERE file = 'svd_02.sav' COLLATE NOCASE");
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.text(0), sha256Hex(original));
+    ASSERT_TRUE((*d)->exec("ALTER TABLE originals DROP COLUMN sha256").ok());
+  }
+  ASSERT_FALSE(has(columns(), "sha256"));
+
+  auto r = run({"general", "diff", "--slot", "3", "--with-original"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("→ 99"), std::string::npos) << r.out;  // the loyalty written, against the original
+  EXPECT_FALSE(has(columns(), "sha256")) << "a read changed the database's shape";
+  const auto kept = dir / "originals" / "svd_02.sav";
+  const Bytes keptBytes = testing::readFile(kept);
+  std::filesystem::resize_file(kept, 100);
+  r = run({"general", "diff", "--slot", "3", "--with-original"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("svd_02.sav"), std::string::npos) << r.err;
+  testing::writeFile(kept, keptBytes);
+
+  r = run({"history", "original", "svd_02.sav"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(file(), original);
+  EXPECT_TRUE(has(columns(), "sha256"));
+  Bytes slot1 = original;
+  slot1[save::generalOffset(42)] ^= 1;  // a file of its own, first written now
+  testing::writeFile(g.fx.file("svd_00.sav"), slot1);
+  ASSERT_EQ(run({"general", "set", "--slot", "1", "42", "loyalty=98"}).exitCode, 0);
+  auto d = Database::openReadOnly(dir / "history.sqlite3");
+  ASSERT_TRUE(d.ok());
+  auto row = (*d)->prepare("SELECT file, sha256 FROM originals ORDER BY file");
+  std::map<std::string, std::string> digests;
+  while (row.step()) digests[row.text(0)] = row.isNull(1) ? "(none)" : row.text(1);
+  EXPECT_EQ(digests["svd_02.sav"], "(none)");
+  EXPECT_EQ(digests["svd_00.sav"], sha256Hex(slot1));
 }
 
 // A database cut to nothing while originals are kept: said, not shown as a

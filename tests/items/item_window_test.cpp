@@ -391,6 +391,42 @@ private slots:
     QCOMPARE(name->text(), QStringLiteral("방천화극이다"));
   }
 
+  // Item pictures are shown through _pic3_.bmp; one marked read-only (the
+  // suite runs as root) is said in place of the picture, naming it, in both
+  // windows, an import is refused with the same words, and no file changes.
+  void aScratchBitmapThatCannotBeWrittenIsSaidAndChangesNothing() {
+    writeImage(QStringLiteral("good.bmp"), 120, 120, "BMP");
+    const fs::path scratch = fx->path() / "_pic3_.bmp";
+    ternolk::testing::writeFile(scratch, Bytes(54, 7));
+    fs::permissions(scratch, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Bytes scenario = readFile(fx->scenarioFile());
+    const auto pictures = pictureDigest();
+    {
+      ItemWindow w(*ctx, 77);
+      w.show();
+      auto* shown = control<QLabel>(w, "아이템사진");
+      QVERIFY(shown->pixmap().isNull());
+      QVERIFY2(shown->text().contains(QStringLiteral("그림 임시 파일을 쓸 수 없습니다")), qPrintable(shown->text()));
+      QVERIFY(shown->text().contains(QStringLiteral("_pic3_.bmp")));
+    }
+    auto w = openDefinitions();
+    QVERIFY(QString::fromStdString(w->editor().pictureNote()).contains(QStringLiteral("_pic3_.bmp")));
+    chooseFile(*w, QStringLiteral("good.bmp"));
+    if (QTest::currentTestFailed()) return;
+    {
+      ModalAnswerer answerer;
+      click(control(*w, "BMP가져오기"));
+      QTRY_COMPARE(answerer.messages.size(), 1);
+      QVERIFY2(answerer.messages.first().contains(QStringLiteral("_pic3_.bmp")), qPrintable(answerer.messages.first()));
+    }
+    QCOMPARE(w->GochilItemEditing(), 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(readFile(scratch), Bytes(54, 7));
+    QCOMPARE(readFile(fx->scenarioFile()), scenario);
+    QCOMPARE(pictureDigest(), pictures);
+    fs::permissions(scratch, fs::perms::owner_write, fs::perm_options::add);
+  }
+
   void wrongSizeOrNoFileIsRefusedAndChangesNothing() {
     writeImage(QStringLiteral("small.bmp"), 100, 100, "BMP");
     const auto pictures = pictureDigest();

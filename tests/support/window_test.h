@@ -28,11 +28,13 @@ T* control(QObject& root, const QString& name, int index = -1) {
 }
 
 // Runs `act` on the next modal window named `name` once it is shown. Gives up
-// after two seconds, so a missing window fails the test instead of hanging it.
-inline void onModal(const QString& name, std::function<void(QWidget*)> act) {
+// after `patienceMs` (two seconds; a file dialog reading a folder on a busy
+// machine may take longer), so a missing window fails the test instead of
+// hanging it.
+inline void onModal(const QString& name, std::function<void(QWidget*)> act, int patienceMs = 2000) {
   auto* timer = new QTimer;
   auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, name, act, tries] {
+  QObject::connect(timer, &QTimer::timeout, [timer, name, act, tries, patienceMs] {
     QWidget* w = QApplication::activeModalWidget();
     if (w && w->objectName() == name && w->isVisible()) {
       timer->stop();
@@ -40,7 +42,7 @@ inline void onModal(const QString& name, std::function<void(QWidget*)> act) {
       act(w);
       // A failed check inside the window must not leave the test waiting on it.
       if (QTest::currentTestFailed() && w->isVisible()) w->close();
-    } else if (++*tries > 200) {
+    } else if (++*tries > patienceMs / 10) {
       timer->stop();
       timer->deleteLater();
     }

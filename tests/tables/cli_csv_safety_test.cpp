@@ -39,8 +39,8 @@ std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>
 class CliCsvSafety : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
-    g.setGeneral(43, 12, 1, 0, 5, 18);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
   }
   std::vector<std::string> withGame(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--game", g.fx.path().string()});

@@ -18,9 +18,9 @@ namespace save = gamefiles::save;
 class CliTables : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
-    g.setGeneral(43, 12, 1, 0, 5, 18);
-    g.setGeneral(44, 7, 1, 0, 5, 18);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 44, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
   }
   testing::CliRun run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--game", g.fx.path().string()});
@@ -235,7 +235,7 @@ namespace {
 // file they name the records by is still required, as before (exit 1 naming it).
 TEST(CliDocuments, WithoutTheScenarioFileListAndShowSayItIsMissing) {
   generals::testfx::GeneralFixture g;
-  g.setGeneral(42, 12, 1, 0, 5, 18);
+  g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
   std::filesystem::remove(g.fx.path() / "D_sce.s8");
   const std::vector<std::vector<std::string>> commands = {
       {"general", "list", "--slot", "3", "--json"},

@@ -42,8 +42,8 @@ private:
 class CliWriteFaults : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
-    g.setGeneral(43, 12, 1, 0, 5, 18);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
   }
   testing::CliRun run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--game", g.fx.path().string()});
@@ -80,11 +80,16 @@ TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) 
     const char* name;
     std::vector<std::string> args;
     std::uint64_t theirOffset;  // the byte the other program changes
+    const char* field;          // the line naming the field both changed; none for another field
   } cases[] = {
-      {"import, same field", {"general", "import", "--slot", "3", path("c.csv")}, record + 10},
-      {"import, another field of the record", {"general", "import", "--slot", "3", path("c.csv")}, record + 2},
-      {"set --where", {"general", "set", "--slot", "3", "--where", "number=42", "loyalty=77"}, record + 10},
-      {"set", {"general", "set", "--slot", "3", "42", "loyalty=77"}, record + 2},
+      {"import, same field", {"general", "import", "--slot", "3", path("c.csv")}, record + 10, "장수 42 충성: 파일 "},
+      {"import, another field of the record", {"general", "import", "--slot", "3", path("c.csv")}, record + 2, nullptr},
+      {"set --where", {"general", "set", "--slot", "3", "--where", "number=42", "loyalty=77"}, record + 10,
+       "장수 42 충성: 파일 "},
+      {"set", {"general", "set", "--slot", "3", "42", "loyalty=77"}, record + 2, nullptr},
+      {"set, same field", {"general", "set", "--slot", "3", "42", "loyalty=77"}, record + 10, "장수 42 충성: 파일 "},
+      {"city set, same field", {"city", "set", "--slot", "3", "3", "gold=77"}, save::cityOffset(3) + 36,
+       "도시 3 금: 파일 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,7 +101,14 @@ TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) 
       r = run(c.args);
     }
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("svd_02.sav"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("불러온 뒤에 다른 프로그램이 svd_02.sav 파일의 같은 자리를 바꾸었습니다.\n", 0), 0u) << r.err;
+    // The field both changed, with the file's value and the command's, as a conflict at the read is said.
+    if (c.field) {
+      EXPECT_NE(r.err.find(c.field), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(", 고친 값 77"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err.find(": 파일 "), std::string::npos) << r.err;
+    }
     Bytes theirs = before;
     theirs[c.theirOffset] = theirValue;
     EXPECT_EQ(testing::readFile(g.saveFile()), theirs);

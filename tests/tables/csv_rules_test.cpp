@@ -62,12 +62,12 @@ TEST(CsvGuard, TextsThatReadAsFormulasOrSignedNumbersAreGuardedNumbersNever) {
 class CsvRules : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
-    g.setGeneral(12, 68, 1, 3, 0);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});
     g.addNewGeneral(0, "갑", 300, 70);
     g.addNewGeneral(5, "을", 301, 70);
-    g.setGeneral(600, 7, 0, 2, 3);
-    g.setGeneral(605, 7, 0, 2, 3);
+    g.setGeneral({.number = 600, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 3});
+    g.setGeneral({.number = 605, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 3});
   }
   std::unique_ptr<RecordTable> generals() {
     auto t = openGenerals(g.folder(), kSlot);
@@ -234,8 +234,8 @@ TEST(CsvText, ColumnsUpToTheLimitAreRead) {
 
 // Grade 8, the last office, is a cell like any other grade.
 TEST_F(CsvRules, TheHighestOfficeGradeIsItsName) {
-  g.setGeneral(42, 12, 1, 0, 8, 18);
-  g.setGeneral(43, 12, 1, 0, 7, 18);
+  g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 8, .location = 18});
+  g.setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 7, .location = 18});
   auto t = generals();
   ASSERT_TRUE(t);
   EXPECT_EQ(t->cell(42, t->columnOf("office")), "일품관");

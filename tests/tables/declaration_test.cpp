@@ -205,9 +205,9 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
 class DeclaredTables : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(11, 12, 0, 0, 6);  // the 군주 of force 12: 장11
-    g.setGeneral(42, 12, 1, 0, 5, 18);
-    g.setGeneral(12, 68, 1, 3, 0);
+    g.setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});  // the 군주 of force 12: 장11
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});
   }
   GeneralFixture g;
 };

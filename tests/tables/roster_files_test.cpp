@@ -108,9 +108,9 @@ private:
 private slots:
   void init() {
     g = std::make_unique<GeneralFixture>();
-    g->setGeneral(42, 12, 1, 0, 5, 18);
-    g->setGeneral(43, 12, 1, 0, 5, 18);
-    g->setGeneral(44, 7, 1, 0, 5, 18);
+    g->setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g->setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g->setGeneral({.number = 44, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = g->fx.path().string();
     ctx->lists = g->lists();
@@ -289,7 +289,7 @@ private slots:
   // Ctrl+F: the first filter box; typed words of what a cell shows filter.
   // Ctrl+W: closes, with the save question when cells are unsaved.
   void findAndCloseByKeys() {
-    g->setGeneral(11, 12, 0, 0, 6);  // the ruler of force 12: 장11
+    g->setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});  // the ruler of force 12: 장11
     auto w = open();
     QVERIFY(w);
     tables::RecordTable& t = *w->table();

@@ -243,7 +243,7 @@ private slots:
         auto* dialog = qobject_cast<QFileDialog*>(d);
         dialog->selectFile(QString::fromStdString(out.string()));
         QMetaObject::invokeMethod(dialog, "accept");
-      });
+      }, 15000);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     testing::click(control<QPushButton>(*w, "CSV내보내기"));

@@ -65,9 +65,9 @@ private:
 private slots:
   void init() {
     g = std::make_unique<GeneralFixture>();
-    g->setGeneral(42, 12, 1, 0, 5, 18);
-    g->setGeneral(43, 12, 1, 0, 5, 18);
-    g->setGeneral(44, 7, 1, 0, 5, 18);
+    g->setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g->setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g->setGeneral({.number = 44, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = g->fx.path().string();
     ctx->lists = g->lists();
@@ -88,7 +88,7 @@ private slots:
   // A force reads with its ruler and a city with its name in the window; CSV,
   // filters and sorting keep the numbers.
   void forcesShowTheirRulersNames() {
-    g->setGeneral(11, 12, 0, 0, 6);  // the 군주 of force 12: 장11
+    g->setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});  // the 군주 of force 12: 장11
     auto w = open();
     QVERIFY(w->loaded());
     tables::RecordTable& t = *w->table();
@@ -450,9 +450,9 @@ private slots:
   // same for many rows; a CSV row without the status is refused in words.
   void aGeneralLeavesHisForceInOneEditAsTheGeneralEditorWritesIt() {
     GeneralFixture other;
-    other.setGeneral(42, 12, 1, 0, 5, 18);
-    other.setGeneral(43, 12, 1, 0, 5, 18);
-    other.setGeneral(44, 7, 1, 0, 5, 18);
+    other.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    other.setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    other.setGeneral({.number = 44, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
     QCOMPARE(testing::readFile(other.saveFile()), testing::readFile(g->saveFile()));
     auto w = open();
     w->activateWindow();

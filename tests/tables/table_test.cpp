@@ -29,11 +29,11 @@ Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 class TableTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
-    g.setGeneral(43, 12, 1, 0, 5, 18);
-    g.setGeneral(12, 68, 1, 3, 0);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 43, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
+    g.setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});
     g.addNewGeneral(5, "오", 300, 70);
-    g.setGeneral(605, 7, 0, 2, 3);
+    g.setGeneral({.number = 605, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 3});
   }
   std::unique_ptr<RecordTable> generals() {
     auto t = openGenerals(g.folder(), kSlot);

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "platform/text_path.h"
 #include "support/test_support.h"
 #include "ui/file_picker.h"
 
@@ -39,7 +40,7 @@ void doubleClick(QListWidget* list, const QString& text) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-QString native(const fs::path& p) { return QDir::toNativeSeparators(QString::fromStdString(p.string())); }
+QString native(const fs::path& p) { return QDir::toNativeSeparators(QString::fromStdString(platform::utf8Path(p))); }
 
 // A small tree:  root/ { alpha/, 가나다/, beta/, bravo/, banana/, a.BMP, b.gif, c.txt, d.bmp.bak }
 // and the program's own scratch bitmaps _pic1_.bmp and _PIC3_.BMP, which no list offers.
@@ -47,7 +48,7 @@ struct Tree {
   ternolk::testing::TempDir dir;
   fs::path root = dir / "pick";
   Tree() {
-    for (const char* d : {"alpha", "가나다", "beta", "bravo", "banana"}) fs::create_directories(root / d);
+    for (const char* d : {"alpha", "가나다", "beta", "bravo", "banana"}) fs::create_directories(root / platform::pathFromUtf8(d));
     for (const char* f : {"a.BMP", "b.gif", "c.txt", "d.bmp.bak", "_pic1_.bmp", "_PIC3_.BMP"})
       ternolk::testing::writeFile(root / f, {'x'});
     ternolk::testing::writeFile(root / "beta" / "inside.bmp", {'x'});
@@ -238,7 +239,7 @@ private slots:
 
   void longPathElidedInTheMiddleWithTooltip() {
     ternolk::testing::TempDir dir;
-    const fs::path deep = dir / std::string(60, 'a') / std::string(60, 'b') / "끝폴더";
+    const fs::path deep = dir / std::string(60, 'a') / std::string(60, 'b') / platform::pathFromUtf8("끝폴더");
     fs::create_directories(deep);
     Window w("*.bmp");
     QVERIFY(w.picker->showFolder(native(deep)));

@@ -152,5 +152,7 @@ if ((differences)); then
   echo "cli_compare: $differences differences in ${#names[@]} cases ($commands commands)"
   exit 1
 fi
+# Kept for a look when something differed; otherwise gone (two demo folders per case).
+rm -rf "$work"
 echo "cli_compare: ${#names[@]} cases, $commands commands: the same bytes from both programs" \
      "($cards_drawn card pictures whose drawn text differs, every other byte of them equal)"

@@ -86,7 +86,7 @@ private:
 class WindowsFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral(42, 12, 1, 0, 5, 18);
+    g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
     original = testing::readFile(g.saveFile());
   }
   testing::CliRun run(const fs::path& game, std::vector<std::string> args) {
