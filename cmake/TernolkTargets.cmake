@@ -156,7 +156,7 @@ function(ternolk_window_test name)
   target_precompile_headers(${name} REUSE_FROM ternolk_pch_window_tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS window
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TERNOLK_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}_settings.tmx")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TERNOLK_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}_settings.tmx;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}_config")
 endfunction()
 
 function(ternolk_preview name)

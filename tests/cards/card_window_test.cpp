@@ -267,7 +267,14 @@ private slots:
     onModal("파일열기", [&](QWidget* d) {
       auto* dialog = qobject_cast<QFileDialog*>(d);
       importFolder = dialog->directory().absolutePath();
+      // selectFile leaves the name box alone while it has the keyboard, so
+      // the name is typed into it as a player would.
       dialog->selectFile(picture);
+      if (dialog->selectedFiles().isEmpty()) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(picture);
+      }
       QMetaObject::invokeMethod(dialog, "accept");
     }, 15000);
     ModalAnswerer answerer;
