@@ -9,7 +9,7 @@
 
 #include "gamefiles/game_terms.h"
 #include "gamefiles/korean_particles.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "gamefiles/settings.h"
 #include "platform/text_path.h"
 #include "records/field_table.h"

@@ -5,7 +5,7 @@
 #include "demo/demo_game.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_header.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "platform/text_path.h"
 
 namespace ternolk::cli {

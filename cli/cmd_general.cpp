@@ -8,7 +8,7 @@
 #include "tables/kind_module.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "generals/general_editor.h"
 #include "generals/general_keys.h"
 #include "generals/general_kind.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cities/city_record.h"
+#include "gamefiles/save_map.h"
 
 namespace ternolk::cities {
 

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "gamefiles/bytes.h"
+#include "gamefiles/game_files.h"
+#include "gamefiles/record_sizes.h"
 #include "gamefiles/result.h"
-#include "gamefiles/save_map.h"
 #include "records/field_table.h"
 
 namespace ternolk::cities {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "gamefiles/game_terms.h"
+#include "gamefiles/save_map.h"
 #include "history/journal.h"
 #include "records/codings.h"
 #include "platform/text_path.h"

@@ -6,7 +6,7 @@
 
 #include "demo/demo_files.h"
 #include "gamefiles/export_file.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 
 namespace ternolk::demo {
 

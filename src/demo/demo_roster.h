@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 
 namespace ternolk::demo {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 
 namespace ternolk::editing {
 

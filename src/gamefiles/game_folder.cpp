@@ -2,7 +2,7 @@
 
 #include "gamefiles/durable_file.h"
 #include "gamefiles/export_file.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text_path.h"

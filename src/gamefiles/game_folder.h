@@ -14,7 +14,7 @@
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/result.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "gamefiles/write_journal.h"
 #include "gamefiles/write_session.h"
 

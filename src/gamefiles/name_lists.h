@@ -8,7 +8,7 @@
 #include "gamefiles/bytes.h"
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 
 namespace ternolk::gamefiles {
 

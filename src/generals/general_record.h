@@ -11,8 +11,9 @@
 #include <string_view>
 
 #include "gamefiles/bytes.h"
+#include "gamefiles/game_files.h"
+#include "gamefiles/record_sizes.h"
 #include "gamefiles/result.h"
-#include "gamefiles/save_map.h"
 #include "records/codings.h"
 #include "records/field_table.h"
 

@@ -10,7 +10,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "pictures/picture_qt.h"
 #include "ui/file_picker.h"
 #include "ui/message_box.h"

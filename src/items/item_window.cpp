@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "pictures/picture_qt.h"
 #include "ui/search_combo.h"
 #include "ui/skill_pictures.h"

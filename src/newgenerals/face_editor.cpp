@@ -1,6 +1,6 @@
 #include "newgenerals/face_editor.h"
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "newgenerals/newgeneral_record.h"
 
 namespace ternolk::newgenerals {

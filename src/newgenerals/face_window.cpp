@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "newgenerals/newgeneral_window.h"
 #include "pictures/picture_qt.h"
 #include "ui/file_picker.h"

@@ -9,7 +9,7 @@
 
 #include "cards/card_import_window.h"
 #include "cards/card_picture.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "newgenerals/face_window.h"
 #include "records/codings.h"
 #include "ui/cp949_field_validator.h"

@@ -10,7 +10,7 @@
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/result.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 
 namespace ternolk::pictures {
 

@@ -13,7 +13,7 @@
 #include "gamefiles/bytes.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/result.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 
 namespace ternolk::records {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "records/codings.h"
 #include "records/field_table.h"
 

@@ -4,7 +4,7 @@
 
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "generals/general_keys.h"
 #include "generals/general_kind.h"
 #include "generals/general_record.h"

@@ -10,6 +10,7 @@
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_store.h"
 #include "gamefiles/name_lists.h"
+#include "gamefiles/save_map.h"
 #include "support/random_bytes.h"
 #include "support/test_support.h"
 

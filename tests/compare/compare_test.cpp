@@ -4,6 +4,7 @@
 
 #include "compare/compare.h"
 #include "demo/demo_game.h"
+#include "gamefiles/save_map.h"
 #include "support/test_support.h"
 
 namespace ternolk::compare {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 
 namespace ternolk::gamefiles {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "pictures/picture_format.h"
 #include "pictures/picture_service.h"
 #include "support/test_support.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "cities/city_editor.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "generals/general_store.h"
 #include "history/history.h"
 #include "history/journal.h"

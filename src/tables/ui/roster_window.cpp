@@ -40,7 +40,7 @@
 #include "gamefiles/korean_particles.h"
 #include "history/history.h"
 #include "history/journal.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
 #include "generals/general_keys.h"
 #include "records/codings.h"
 #include "records/presenter.h"
