@@ -58,10 +58,10 @@ public:
   BackgroundPainter(QWidget* w, QString title, std::function<void(QPainter&)> decorate)
       : QObject(w), title_(std::move(title)), decorate_(std::move(decorate)) {}
 
-  // Only the window the user works in keeps its background drawn: one that
-  // is hidden, or covered by a modal window, paints from a picture drawn for
-  // that paint alone (its backing store holds what it shows). A background
-  // is megabytes, and the windows under the open one would hold theirs for as
+  // Only the window the user works in holds its background: one that is
+  // hidden, or covered by a modal window, lets go of it (its backing store
+  // holds what it shows) and draws it again should it paint. A background is
+  // megabytes, and the windows under the open one would hold theirs for as
   // long as it stays open.
   bool eventFilter(QObject* obj, QEvent* e) override {
     switch (e->type()) {
@@ -99,8 +99,9 @@ private:
   // A window's background depends only on the window (its name), its title,
   // size and pixel ratio; the paper grain makes it costly, so a window opened
   // again reuses the one drawn before, until another window's is drawn. Only
-  // the open windows' backgrounds are kept beyond that: each is megabytes,
-  // and keeping every one ever drawn made memory grow with each window opened.
+  // the backgrounds windows paint from are kept beyond that: each is
+  // megabytes, and keeping every one ever drawn made memory grow with each
+  // window opened.
   QPixmap background(QWidget* w, qreal dpr) const {
     BackgroundCache& drawn = drawnBackgrounds();
     const QString key = w->objectName().isEmpty()
@@ -112,6 +113,7 @@ private:
                                   .arg(dpr);
     if (!key.isEmpty())
       if (auto found = drawn.find(key)) return *found;
+    drawn.dropUnused();  // before drawing, so the two are never held at once
     QPixmap pm = canvas(w->size(), dpr);
     QPainter p(&pm);
     paintWindowBackground(p, w->size(), title_);
@@ -124,11 +126,7 @@ private:
     return pm;
   }
 
-  void release() {
-    if (cache_.isNull()) return;
-    cache_ = QPixmap();
-    drawnBackgrounds().dropUnused();
-  }
+  void release() { cache_ = QPixmap(); }
 
   QString title_;
   std::function<void(QPainter&)> decorate_;
