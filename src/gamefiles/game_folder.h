@@ -26,8 +26,20 @@ struct Area {
   Bytes bytes;
 };
 
+// Whether a folder whose session has no journal may write game files. The
+// programs never may: every write of theirs is journaled first, and a folder
+// without a journal (one made only for reading) refuses to write. A test
+// process that writes without a history says so once (test builds only).
+#ifdef TERNOLK_TEST_HOOKS
+void allowWritesWithoutJournal(bool allow);
+bool writesWithoutJournalAllowed();
+#else
+constexpr bool writesWithoutJournalAllowed() { return false; }
+#endif
+
 // Copies share the write session they were made with; a folder made without
-// one gets a session of its own (no journal, reads not remembered).
+// one gets a session of its own (no journal, reads not remembered), which
+// reads but does not write game files (see writesWithoutJournalAllowed).
 class GameFolder {
 public:
   GameFolder() : GameFolder(std::filesystem::path()) {}
@@ -73,7 +85,7 @@ public:
   bool wasRead(std::string_view name) const;
   // The session this folder's reads and writes belong to (never null).
   const std::shared_ptr<WriteSession>& session() const { return session_; }
-  // The journal this folder's writes go through (possibly none).
+  // The journal this folder's writes go through (none: the folder only reads).
   WriteJournal* journal() const { return session_->journal(); }
   // A copy in `session`.
   GameFolder withSession(std::shared_ptr<WriteSession> session) const {
@@ -99,6 +111,7 @@ public:
 private:
   std::filesystem::path dir() const;
   Error notWritable(std::string_view name) const;
+  Error notJournaled(std::string_view name) const;
   std::filesystem::path root_;
   std::shared_ptr<WriteSession> session_;
   std::shared_ptr<const std::vector<std::pair<std::string, std::filesystem::path>>> overlay_;

@@ -2,6 +2,7 @@
 // that a refused entry leaves the file untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -97,6 +98,33 @@ TEST(WriteJournal, EntryCarriesBeforeAndAfterBytesAndIsDoneOnlyOnceWritten) {
   EXPECT_EQ(journal.calls[1].fileAtCall, testing::readFile(dir / "SVD_02.SAV"));
   EXPECT_EQ(testing::changedOffsets(original, journal.calls[1].fileAtCall),
             (std::vector<std::uint64_t>{4, 5, 60, 61, 62}));
+}
+
+// What the programs get: a folder made without a journal (for reading, say
+// the other side of a comparison) refuses every write of a game file, and the
+// file stays as it was; the same folder with a journal writes.
+TEST(WriteJournal, AFolderWithoutAJournalWritesNothingUnlessTheTestSaysSo) {
+  struct Unjournaled {
+    Unjournaled() { allowWritesWithoutJournal(false); }
+    ~Unjournaled() { allowWritesWithoutJournal(true); }
+  } programs;
+  TempDir dir;
+  const Bytes original = pattern(64);
+  testing::writeFile(dir / "SVD_02.SAV", original);
+  const GameFolder alone(dir.path());
+  const Bytes changed(8, 0xEE);
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way == 0 ? "write" : "replaceWhole");
+    Bytes whole = original;
+    std::copy(changed.begin(), changed.end(), whole.begin() + 8);
+    auto st = way == 0 ? alone.write("svd_02.sav", 8, changed, "장수") : alone.replaceWhole("svd_02.sav", whole, WriteNote{"장수"});
+    ASSERT_FALSE(st);
+    EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos) << st.error().message;
+    EXPECT_EQ(testing::readFile(dir / "SVD_02.SAV"), original);
+  }
+  RecordingJournal journal(dir / "SVD_02.SAV");
+  ASSERT_TRUE(alone.withJournal(&journal).write("svd_02.sav", 8, changed, "장수"));
+  EXPECT_EQ(testing::readFile(dir / "SVD_02.SAV")[8], 0xEE);
 }
 
 TEST(WriteJournal, RefusedEntryMeansNothingIsWrittenAndTheReasonComesBack) {
