@@ -179,10 +179,12 @@ Status writeScratchFile(const GameFolder& folder, std::string_view name, std::ui
   // A write of part of the bitmap keeps the rest of it as it is.
   Bytes whole;
   if (platform::kindOf(file) == platform::FileKind::Regular) {
+    // Closed before the rename: Windows does not replace a file that is open.
     platform::File in = platform::openFile(file, "rb");
     if (!in) return scratchRefused(file, name, platform::errorReason(errno));
     whole.resize(static_cast<std::size_t>(std::max<std::uint64_t>(kScratchKept, offset + bytes.size())));
     whole.resize(std::fread(whole.data(), 1, whole.size(), in.get()));
+    in.reset();
   }
   if (whole.size() < offset + bytes.size()) whole.resize(static_cast<std::size_t>(offset + bytes.size()), 0);
   std::copy(bytes.begin(), bytes.end(), whole.begin() + static_cast<std::ptrdiff_t>(offset));

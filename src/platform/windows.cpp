@@ -157,7 +157,14 @@ bool seekTo(std::FILE* f, std::uint64_t offset) { return _fseeki64(f, static_cas
 
 bool flushToDisk(std::FILE* f) {
   if (std::fflush(f) != 0) return false;
-  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+  // The fault tests' failure point (test builds only), through the system call
+  // itself as on POSIX: a handle the system refuses.
+#ifdef TERNOLK_TEST_HOOKS
+  const bool refuse = environment("TERNOLK_TEST_FAIL_AT") == std::optional<std::string>("sync");
+#else
+  const bool refuse = false;
+#endif
+  const auto h = refuse ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
   if (h == INVALID_HANDLE_VALUE) {
     errno = EBADF;
     return false;
