@@ -164,7 +164,9 @@ Status checkScratchTarget(const GameFolder& folder, std::string_view name) {
   if (kind != platform::FileKind::Regular) return scratchRefused(file, name, notRegularReason(kind));
   std::error_code ec;
   for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename() == file.filename()) continue;
+    // The bitmap itself, in whatever letter case it was asked for (on Windows
+    // the name asked for reaches the file on disk).
+    if (sameFileName(shown(it->path().filename()), shown(file.filename()))) continue;
     if (platform::sameFile(it->path(), file))
       return scratchRefused(file, name, "게임 폴더의 다른 파일과 같은 파일입니다: " + shown(it->path().filename()));
   }
