@@ -70,11 +70,16 @@ const char* notRegularReason(platform::FileKind kind) {
 fs::path scratchPath(const GameFolder& folder, std::string_view name) {
   const fs::path dir = folder.root().empty() ? fs::path(".") : folder.root();
   const fs::path exact = dir / platform::pathFromUtf8(name);
-  if (platform::kindOf(exact) != platform::FileKind::Missing) return exact;
+  // The name as it stands on disk, so that messages name the file the player
+  // sees (on Windows the name asked for reaches it in any letter case).
+  std::optional<fs::path> other;
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (sameFileName(shown(it->path().filename()), name)) return it->path();
-  return exact;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string onDisk = shown(it->path().filename());
+    if (onDisk == name) return it->path();
+    if (!other && sameFileName(onDisk, name)) other = it->path();
+  }
+  return other ? *other : exact;
 }
 
 // A scratch bitmap is a file of the game folder: a failure is the folder's (exit 1).

@@ -127,7 +127,7 @@ TEST_F(WindowsFiles, ASaveAnotherProgramKeepsOpenIsNamedAndLeftAsItWas) {
 // A spreadsheet keeps the CSV open: the export is refused naming the file,
 // which keeps its bytes, and no file of ours is left beside it.
 TEST_F(WindowsFiles, AnExportOverACsvAnotherProgramKeepsOpenLeavesItWhole) {
-  const fs::path csv = g.fx.path() / "장수.csv";
+  const fs::path csv = g.fx.path() / platform::pathFromUtf8("장수.csv");
   testing::writeFile(csv, Bytes{'o', 'l', 'd', '\r', '\n'});
   Holder holder({L"open", csv.wstring()});
   ASSERT_TRUE(holder.holding());
