@@ -82,8 +82,10 @@ void BM_PlainOverFastRatio(benchmark::State& state) {
     benchmark::DoNotOptimize(a);
     benchmark::DoNotOptimize(b);
   }
-  state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(plain).count() / static_cast<double>(state.iterations());
-  state.counters["fast_ms"] = std::chrono::duration<double, std::milli>(fast).count() / static_cast<double>(state.iterations());
+  state.counters["plain_ms"] =
+      std::chrono::duration<double, std::milli>(plain).count() / static_cast<double>(state.iterations());
+  state.counters["fast_ms"] =
+      std::chrono::duration<double, std::milli>(fast).count() / static_cast<double>(state.iterations());
   state.counters["ratio"] = std::chrono::duration<double>(plain).count() / std::chrono::duration<double>(fast).count();
 }
 BENCHMARK(BM_PlainOverFastRatio)->Unit(benchmark::kMillisecond);

@@ -20,12 +20,8 @@ using Register = CLI::App* (*)(CLI::App&, Context&);
 // that adds commands to a group finds it by name (app.get_subcommand("general"))
 // or takes the group its registration returns.
 constexpr Register kGroups[] = {
-    addFoundationCommands,
-    addGeneralCommands,
-    addCityCommands,
-    addPictureCommands,
-    addItemCommands,
-    addNewGeneralCommands,
+    addFoundationCommands, addGeneralCommands, addCityCommands,
+    addPictureCommands,    addItemCommands,    addNewGeneralCommands,
     addCardCommands,  // inside newgeneral
     addHistoryCommands,
     addTableCommands,  // after the record groups it adds to
@@ -62,9 +58,9 @@ void warnUnfinished(const Context& ctx) {
   }
   for (const auto& e : *open) {
     if (!ctx.folder().wasRead(e.file)) continue;
-    std::cerr << "주의: " << e.file << " 파일에 끝나지 않은 쓰기가 있어 보인 내용이 반쯤 쓰인 것일 수 있습니다: #" << e.id
-              << ' ' << e.description << " (되돌리려면: history repair " << e.id << ", 그대로 두려면: history keep "
-              << e.id << ")\n";
+    std::cerr << "주의: " << e.file << " 파일에 끝나지 않은 쓰기가 있어 보인 내용이 반쯤 쓰인 것일 수 있습니다: #"
+              << e.id << ' ' << e.description << " (되돌리려면: history repair " << e.id
+              << ", 그대로 두려면: history keep " << e.id << ")\n";
   }
 }
 
@@ -73,10 +69,11 @@ void warnUnfinished(const Context& ctx) {
 int run(const std::vector<std::string>& args, gamefiles::WriteJournal* journal) {
   Context ctx;
   ctx.session = std::make_shared<gamefiles::WriteSession>(journal, true);
-  CLI::App app("삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.\n"
-                "끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
-                "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (1, 2이면 아무것도 쓰지 않습니다)",
-                "ternolk-cli");
+  CLI::App app(
+      "삼국지8의 게임 폴더를 편집기와 같은 코드로 읽고 고칩니다.\n"
+      "끝 상태: 0 끝남, 1 게임 파일(또는 설정 파일)이 없거나 짧거나 읽을 수 없거나 쓸 수 없음,\n"
+      "2 사용법 오류나 범위를 벗어난 값, 3 이 프로그램 내부 오류 (1, 2이면 아무것도 쓰지 않습니다)",
+      "ternolk-cli");
   // Every option begins with "--": a path such as /x is never taken for one
   // (CLI11 takes /x as an option on Windows unless told not to).
   app.allow_windows_style_options(false);

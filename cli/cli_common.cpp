@@ -121,7 +121,8 @@ CLI::Validator numberRule(long long min, long long max, const std::string& what)
 
 void addSlotOption(CLI::App* cmd, int& slot, bool required) {
   auto* opt = cmd->add_option_function<std::string>(
-      "--slot", [&slot](const std::string& text) { slot = static_cast<int>(*numberIn(text, 1, gamefiles::kSlotCount)); },
+      "--slot",
+      [&slot](const std::string& text) { slot = static_cast<int>(*numberIn(text, 1, gamefiles::kSlotCount)); },
       "세이브 번호 (1~9)");
   opt->type_name("K")->check(numberRule(1, gamefiles::kSlotCount, "세이브 번호"));
   if (required) opt->required();
@@ -162,8 +163,7 @@ void addNumberArgument(CLI::App* cmd, const std::string& name, int& value, int m
 void addTextArgument(CLI::App* cmd, const std::string& name, std::string& value, const std::string& help,
                      TextCheck check) {
   auto* opt = cmd->add_option(name, value, help)->type_name("")->required();
-  if (check)
-    opt->check(CLI::Validator([check = std::move(check)](std::string& text) { return check(text); }, ""));
+  if (check) opt->check(CLI::Validator([check = std::move(check)](std::string& text) { return check(text); }, ""));
 }
 
 void addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts) {
@@ -173,7 +173,8 @@ void addAssignmentsArgument(CLI::App* cmd, std::vector<std::string>& texts) {
         std::set<std::string> keys;
         for (const auto& t : given) {
           const std::string key = t.substr(0, t.find('='));
-          if (!keys.insert(key).second) throw CLI::ValidationError(
+          if (!keys.insert(key).second)
+            throw CLI::ValidationError(
                 "KEY=VALUE", "키 " + gamefiles::withParticle(key, gamefiles::Particle::EulReul) + " 두 번 적었습니다");
         }
         texts = given;
@@ -205,8 +206,9 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
   CLI::Option* whereOption =
       set->add_option("--where", *where, "이 값들이 모두 같은 레코드마다 바꿉니다 (KEY=VALUE, 쉼표로 여럿)")
           ->type_name("KEY=VALUE[,KEY=VALUE…]");
-  set->add_option(shared->numberName + " KEY=VALUE", *texts,
-                  shared->what + " (" + rangeText(shared->min, shared->max) + ", --where가 없을 때)와 바꿀 값들 (아래 키 목록)")
+  set->add_option(
+         shared->numberName + " KEY=VALUE", *texts,
+         shared->what + " (" + rangeText(shared->min, shared->max) + ", --where가 없을 때)와 바꿀 값들 (아래 키 목록)")
       ->type_name("")
       ->required();
   setAction(set, ctx, [texts, shared, where, whereOption] {
@@ -240,8 +242,8 @@ void addWhereSetArguments(CLI::App* set, Context& ctx, WhereSetCommand command) 
     const std::string& n = texts->front();
     auto v = numberIn(n, shared->min, shared->max);
     if (!v)
-      return usage(gamefiles::withParticle(shared->what, gamefiles::Particle::EunNeun) + " " + std::to_string(shared->min) + "부터 " + std::to_string(shared->max) +
-                   "까지입니다: " + n);
+      return usage(gamefiles::withParticle(shared->what, gamefiles::Particle::EunNeun) + " " +
+                   std::to_string(shared->min) + "부터 " + std::to_string(shared->max) + "까지입니다: " + n);
     std::vector<std::string> rest(texts->begin() + 1, texts->end());
     if (rest.empty()) return usage("KEY=VALUE가 필요합니다");
     if (auto bad = checked(rest)) return usage(*bad);
@@ -282,14 +284,16 @@ void addSlotRecordCommands(CLI::App* group, Context& ctx, SlotRecordCommands com
                         .what = shared->what,
                         .min = shared->min,
                         .max = shared->max,
-                        .one = [&ctx, target, shared](int number, const Assignments& assignments) {
-                          target->number = number;
-                          target->assignments = assignments;
-                          return shared->set(ctx, *target);
-                        },
-                        .many = [&ctx, target, shared](const Assignments& where, const Assignments& assignments) {
-                          return shared->setWhere(ctx, target->slot, where, assignments);
-                        }});
+                        .one =
+                            [&ctx, target, shared](int number, const Assignments& assignments) {
+                              target->number = number;
+                              target->assignments = assignments;
+                              return shared->set(ctx, *target);
+                            },
+                        .many =
+                            [&ctx, target, shared](const Assignments& where, const Assignments& assignments) {
+                              return shared->setWhere(ctx, target->slot, where, assignments);
+                            }});
 }
 
 int fail(const Error& error) {

@@ -45,9 +45,9 @@ struct Context {
   std::optional<std::string> gameDir;  // --game
   bool json = false;                   // --json
   std::function<int()> action;
-  bool needsFolder = true;             // false for a command that never opens the game folder
-  bool readOnly = false;               // the command only reads (list, show, export, …)
-  std::string command;                 // the chosen command's own name ("show", "history", …)
+  bool needsFolder = true;               // false for a command that never opens the game folder
+  bool readOnly = false;                 // the command only reads (list, show, export, …)
+  std::string command;                   // the chosen command's own name ("show", "history", …)
   std::optional<std::string> storedDir;  // the settings file's folder, read before the action runs
   // The command's write session: its journal, and the bytes it read under the
   // lock, so a write over bytes another program changed since is refused.
@@ -175,7 +175,8 @@ std::optional<int> showText(const Context& ctx, const tables::KindModule& kind, 
                             const std::string& heading);
 // The text of `list`: a line of the chosen columns' labels (every column when
 // none are named), then a line per record of the words the cells show.
-int listText(const Context& ctx, const tables::KindModule& kind, int slot, std::initializer_list<std::string_view> keys = {});
+int listText(const Context& ctx, const tables::KindModule& kind, int slot,
+             std::initializer_list<std::string_view> keys = {});
 
 // The error of a command line that cannot run as given (exit 2).
 inline Error usageError(std::string message) { return Error{ErrorKind::Range, std::move(message)}; }

@@ -43,7 +43,6 @@ json cellJson(const records::KeyRow& column, const std::string& text) {
   return text;
 }
 
-
 void printJson(const json& doc) { std::cout << doc.dump(-1, ' ', false) << '\n'; }
 
 std::string plainText(const json& value) {

@@ -12,7 +12,7 @@
 namespace ternolk::tables {
 struct Column;
 class RecordTable;
-}
+}  // namespace ternolk::tables
 
 namespace ternolk::cli {
 

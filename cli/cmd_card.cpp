@@ -111,7 +111,8 @@ int importCard(const Context& ctx, int position, const std::string& file, int fa
         std::cout << c["picture"].get<std::string>() << " " << face << ": 그림 " << c["pixels_changed"].get<int>()
                   << "점 바뀜\n";
     } else {
-      std::cout << c["key"].get<std::string>() << ": " << plainText(c["before"]) << " → " << plainText(c["after"]) << '\n';
+      std::cout << c["key"].get<std::string>() << ": " << plainText(c["before"]) << " → " << plainText(c["after"])
+                << '\n';
     }
   }
   if (plan->changesNothing()) std::cout << "바뀌는 것이 없습니다\n";
@@ -143,8 +144,8 @@ CLI::App* addCardCommands(CLI::App& app, Context& ctx) {
   setAction(exportCmd, ctx, [&ctx, ex] { return exportCard(ctx, ex->position, ex->file); });
 
   auto im = std::make_shared<ImportArgs>();
-  auto* importCmd = addCommand(group, "import",
-                               "카드 FILE의 값을 목록 위치 P의 장수에 쓰고, 카드의 두 얼굴 그림을 얼굴 F로 씁니다");
+  auto* importCmd =
+      addCommand(group, "import", "카드 FILE의 값을 목록 위치 P의 장수에 쓰고, 카드의 두 얼굴 그림을 얼굴 F로 씁니다");
   addNumberArgument(importCmd, "P", im->position, 0, newgenerals::kFirstSystemPosition + 99, "목록 위치");
   addTextArgument(importCmd, "FILE", im->file, "읽을 카드 파일");
   addNumberArgument(importCmd, "--face", im->face, gamefiles::kMinFace, gamefiles::kMaxFace, "얼굴 번호");

@@ -36,8 +36,8 @@ int show(const Context& ctx, const SlotRecord& t) {
     printJson(doc);
     return kExitOk;
   }
-  const std::string heading = std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 도시 " +
-                              doc["name"].get<std::string>();
+  const std::string heading =
+      std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 도시 " + doc["name"].get<std::string>();
   if (auto shown = showText(ctx, tables::cityModule(), t.slot, t.number, heading)) return *shown;
   return kExitOk;
 }
@@ -99,7 +99,9 @@ CLI::App* addCityCommands(CLI::App& app, Context& ctx) {
                          .list = list,
                          .show = show,
                          .set = set,
-                         .setWhere = [](const Context& c, int slot, const Assignments& where, const Assignments& set) { return setWhere(c, tables::cityModule(), slot, where, set); }});
+                         .setWhere = [](const Context& c, int slot, const Assignments& where, const Assignments& set) {
+                           return setWhere(c, tables::cityModule(), slot, where, set);
+                         }});
   return group;
 }
 

@@ -20,14 +20,13 @@ using tables::KindModule;
 using tables::SlotUse;
 
 struct DiffArgs {
-  int slot = 0;       // 0: not given
-  int withSlot = 0;   // 0: not given
+  int slot = 0;      // 0: not given
+  int withSlot = 0;  // 0: not given
   std::string withFolder;
   bool withOriginal = false;
 };
 
-int printDiffs(const Context& ctx, const std::vector<compare::RecordDiff>& diffs,
-               const tables::RecordTable& table) {
+int printDiffs(const Context& ctx, const std::vector<compare::RecordDiff>& diffs, const tables::RecordTable& table) {
   if (!ctx.json) {
     for (const auto& d : diffs) std::cout << d.words() << '\n';
     return kExitOk;
@@ -78,14 +77,13 @@ int diff(Context& ctx, const KindModule& kind, const DiffArgs& a) {
     there.folder = gamefiles::GameFolder(platform::pathFromUtf8(a.withFolder));
   } else {
     const auto folder = here.folder;
-    auto made = compare::OriginalFolder::make(folder, kind.files(slot), [&folder](const std::string& file) {
-      return compare::keptOriginal(folder, file);
-    });
+    auto made = compare::OriginalFolder::make(
+        folder, kind.files(slot), [&folder](const std::string& file) { return compare::keptOriginal(folder, file); });
     if (!made) return fail(made.error());
     originals = std::move(*made);
     there.folder = originals->folder();
   }
-  const std::string thereSide = a.withSlot     ? "비교하는 쪽 (세이브 " + std::to_string(a.withSlot) + ")"
+  const std::string thereSide = a.withSlot  ? "비교하는 쪽 (세이브 " + std::to_string(a.withSlot) + ")"
                                 : originals ? std::string("변경 기록의 원본 쪽")
                                             : "비교하는 쪽 (" + a.withFolder + ")";
   if (auto st = compare::bothReadable(kind, here, there, thereSide); !st) return fail(st.error());
@@ -104,14 +102,17 @@ CLI::App* addDiffCommands(CLI::App& app, Context& ctx) {
     auto* group = findGroup(app, std::string(decl.command));
     if (!group) continue;
     auto args = std::make_shared<DiffArgs>();
-    auto* cmd = addCommand(group, "diff",
-                           std::string(decl.word) + "의 모든 레코드를 다른 세이브, 다른 게임 폴더 또는 변경 기록의 원본과 비교합니다 (읽기만)");
+    auto* cmd =
+        addCommand(group, "diff",
+                   std::string(decl.word) +
+                       "의 모든 레코드를 다른 세이브, 다른 게임 폴더 또는 변경 기록의 원본과 비교합니다 (읽기만)");
     if (kind->slot != SlotUse::None) addSlotOption(cmd, args->slot, false);
     addSlotOption(cmd, "--with-slot", args->withSlot, "비교할 세이브 번호 (1~9)");
     addTextOption(cmd, "--with-folder", args->withFolder, "같은 세이브와 파일을 이 게임 폴더의 것과 비교합니다", "DIR");
     addFlag(cmd, "--with-original", args->withOriginal, "변경 기록이 처음 바꾸기 전에 남긴 원본과 비교합니다");
     addJsonFlag(cmd, ctx);
-    setAction(cmd, ctx, [&ctx, kind, args] { return diff(ctx, *kind, *args); }, /*needsFolder=*/false);
+    setAction(
+        cmd, ctx, [&ctx, kind, args] { return diff(ctx, *kind, *args); }, /*needsFolder=*/false);
   }
   return nullptr;
 }

@@ -93,13 +93,14 @@ int names(const Context& ctx) {
                {"new_generals", std::move(newGenerals)}});
     return kExitOk;
   }
-  for (std::size_t n = 0; n < lists->도시이름.size(); ++n) std::cout << "도시 " << n + 1 << ": " << lists->도시이름[n] << '\n';
+  for (std::size_t n = 0; n < lists->도시이름.size(); ++n)
+    std::cout << "도시 " << n + 1 << ": " << lists->도시이름[n] << '\n';
   for (std::size_t g = 0; g < lists->장수이름.size(); ++g)
     std::cout << "장수 " << g << ": " << lists->장수이름[g] << " (얼굴 " << lists->장수얼굴번호[g] << ")\n";
   for (int k = 1; k <= gamefiles::kSlotCount; ++k)
     for (const auto& e : lists->세이브신장수[k - 1])
-      std::cout << k << "번 세이브 신장수 " << e.general() << " (블록 " << e.block << "): " << e.name << " (얼굴 " << e.face
-                << ")\n";
+      std::cout << k << "번 세이브 신장수 " << e.general() << " (블록 " << e.block << "): " << e.name << " (얼굴 "
+                << e.face << ")\n";
   return kExitOk;
 }
 
@@ -109,7 +110,8 @@ CLI::App* addFoundationCommands(CLI::App& app, Context& ctx) {
   auto dir = std::make_shared<std::string>();
   auto* demo = addCommand(app, "demo", "합성 데모 게임 폴더를 DIR에 씁니다 (없으면 만듭니다)");
   addTextArgument(demo, "DIR", *dir, "만들 폴더");
-  setAction(demo, ctx, [dir] { return demoFolder(*dir); }, /*needsFolder=*/false);
+  setAction(
+      demo, ctx, [dir] { return demoFolder(*dir); }, /*needsFolder=*/false);
 
   auto* slotsCmd = addCommand(app, "slots", "세이브 9개의 요약");
   addJsonFlag(slotsCmd, ctx);

@@ -59,8 +59,9 @@ Result<std::unique_ptr<SlotView>> openSlot(const Context& ctx, int slotNumber, i
 json showDocument(const SlotView& view) {
   const GeneralEditor& editor = *view.editor;
   const int n = editor.shownGeneral();
-  return documentOf(generalKind(), generalCells(editor.areas(), decodeGeneral(editor.areas(), view.curYear),
-                                                view.lists.generalName(view.slot, n), view.lists.generalFace(view.slot, n)));
+  return documentOf(generalKind(),
+                    generalCells(editor.areas(), decodeGeneral(editor.areas(), view.curYear),
+                                 view.lists.generalName(view.slot, n), view.lists.generalFace(view.slot, n)));
 }
 
 int show(const Context& ctx, const SlotRecord& t) {
@@ -71,13 +72,14 @@ int show(const Context& ctx, const SlotRecord& t) {
     printJson(doc);
     return kExitOk;
   }
-  const std::string heading = std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 장수 " +
-                              doc["name"].get<std::string>();
+  const std::string heading =
+      std::to_string(t.slot) + "번 세이브 " + std::to_string(t.number) + "번 장수 " + doc["name"].get<std::string>();
   if (auto shown = showText(ctx, tables::generalModule(), t.slot, t.number, heading)) return *shown;
   // An empty new-general block is no row of the table: its values as stored.
   std::cout << heading << '\n';
   for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "number" && it.key() != "name") std::cout << "  " << it.key() << ": " << plainText(it.value()) << '\n';
+    if (it.key() != "number" && it.key() != "name")
+      std::cout << "  " << it.key() << ": " << plainText(it.value()) << '\n';
   return kExitOk;
 }
 
@@ -145,7 +147,9 @@ CLI::App* addGeneralCommands(CLI::App& app, Context& ctx) {
                          .list = list,
                          .show = show,
                          .set = set,
-                         .setWhere = [](const Context& c, int slot, const Assignments& where, const Assignments& set) { return setWhere(c, tables::generalModule(), slot, where, set); }});
+                         .setWhere = [](const Context& c, int slot, const Assignments& where, const Assignments& set) {
+                           return setWhere(c, tables::generalModule(), slot, where, set);
+                         }});
   return group;
 }
 

@@ -97,7 +97,8 @@ int list(const Context& ctx) {
                 << safe(e.description);
       if (!e.done()) std::cout << (e.state == history::kTorn ? " (끊긴 쓰기)" : " (끝나지 않음)");
       std::cout << '\n';
-      for (const auto& line : words.describe(e)) std::cout << (change.grouped ? "      " : "    ") << safe(line) << '\n';
+      for (const auto& line : words.describe(e))
+        std::cout << (change.grouped ? "      " : "    ") << safe(line) << '\n';
     }
   }
   tellReplaced(safe);
@@ -148,8 +149,8 @@ int settle(const Context& ctx, std::int64_t id, bool repair) {
 }  // namespace
 
 CLI::App* addHistoryCommands(CLI::App& app, Context& ctx) {
-  auto* group = addGroup(app, ctx, "history", "변경 기록: 게임 파일에 쓴 모든 변경 (최근 것부터)",
-                         [&ctx] { return list(ctx); });
+  auto* group =
+      addGroup(app, ctx, "history", "변경 기록: 게임 파일에 쓴 모든 변경 (최근 것부터)", [&ctx] { return list(ctx); });
   addJsonFlag(group, ctx);
 
   auto id = std::make_shared<long long>(0);

@@ -35,8 +35,8 @@ struct GiveArgs {
 // The list entries of positions [first, last], with the owners of a slot when
 // one is given: the items' table, as `show` gives its rows.
 Result<json> entries(const Context& ctx, int slot, int first, int last) {
-  auto table = tables::openTable(tables::itemModule(), ctx.folder(),
-                                 slot ? std::optional(slotNumbered(slot)) : std::nullopt);
+  auto table =
+      tables::openTable(tables::itemModule(), ctx.folder(), slot ? std::optional(slotNumbered(slot)) : std::nullopt);
   if (!table) return table.error();
   json doc = json::array();
   for (int i = first; i <= last; ++i)
@@ -68,9 +68,9 @@ int show(const Context& ctx, const ListArgs& a) {
   auto doc = entries(ctx, a.slot, a.position, a.position);
   if (!doc) return fail(doc.error());
   if (doc->empty())
-    return fail(Error{ErrorKind::Short, "아이템 목록에 위치 " +
-                                            gamefiles::withParticle(std::to_string(a.position), gamefiles::Particle::IGa) +
-                                            " 없습니다"});
+    return fail(Error{ErrorKind::Short,
+                      "아이템 목록에 위치 " +
+                          gamefiles::withParticle(std::to_string(a.position), gamefiles::Particle::IGa) + " 없습니다"});
   if (ctx.json) {
     printJson(doc->front());
     return kExitOk;
@@ -84,8 +84,7 @@ int set(const Context& ctx, const SetArgs& a) {
   items::ItemChanges changes;
   for (const auto& [key, value] : a.assignments) {
     if (auto st = items::applyItemKey(changes, key, value); !st) {
-      if (st.error().unknownKey)
-        return usage(st.error().message + "\n키 목록: ternolk-cli item set --help");
+      if (st.error().unknownKey) return usage(st.error().message + "\n키 목록: ternolk-cli item set --help");
       return fail(st.error());
     }
   }
@@ -111,7 +110,8 @@ int give(const Context& ctx, const GiveArgs& a) {
         itemName = item.name();
         break;
       }
-  if (auto st = items::giveItem(folder, &lists, slotNumbered(a.slot), a.item, a.general, itemName); !st) return fail(st.error());
+  if (auto st = items::giveItem(folder, &lists, slotNumbered(a.slot), a.item, a.general, itemName); !st)
+    return fail(st.error());
   return kExitOk;
 }
 
@@ -143,15 +143,17 @@ CLI::App* addItemCommands(CLI::App& app, Context& ctx) {
                         .what = "아이템 목록 위치",
                         .min = 0,
                         .max = items::kItemCount - 1,
-                        .one = [&ctx, setArgs, setSlot](int position, const Assignments& assignments) {
-                          if (*setSlot) return usage("--slot은 --where와 함께만 씁니다");
-                          setArgs->position = position;
-                          setArgs->assignments = assignments;
-                          return set(ctx, *setArgs);
-                        },
-                        .many = [&ctx, setSlot](const Assignments& where, const Assignments& assignments) {
-                          return setWhere(ctx, tables::itemModule(), *setSlot, where, assignments);
-                        }});
+                        .one =
+                            [&ctx, setArgs, setSlot](int position, const Assignments& assignments) {
+                              if (*setSlot) return usage("--slot은 --where와 함께만 씁니다");
+                              setArgs->position = position;
+                              setArgs->assignments = assignments;
+                              return set(ctx, *setArgs);
+                            },
+                        .many =
+                            [&ctx, setSlot](const Assignments& where, const Assignments& assignments) {
+                              return setWhere(ctx, tables::itemModule(), *setSlot, where, assignments);
+                            }});
 
   auto giveArgs = std::make_shared<GiveArgs>();
   auto* giveCmd = addCommand(group, "give", "세이브 K에서 아이템 번호 ITEM의 소유 장수를 GENERAL로 합니다");

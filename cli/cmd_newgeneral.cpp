@@ -141,8 +141,7 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
 
   for (const auto& [key, value] : assignments) {
     if (auto st = applyNewGeneralKey(table, v, fields, key, value); !st) {
-      if (st.error().unknownKey)
-        return usage(st.error().message + "\n키 목록: ternolk-cli newgeneral set --help");
+      if (st.error().unknownKey) return usage(st.error().message + "\n키 목록: ternolk-cli newgeneral set --help");
       return fail(st.error());
     }
   }
@@ -153,14 +152,15 @@ int set(const Context& ctx, int position, const Assignments& assignments) {
     auto bytes = encodeSystem(v, l.system, fields);
     if (!bytes) return usage(bytes.error().message);
     const std::string name = savedEntryName(decodeSystem(*bytes).names);
-    auto written = saveSystemRecord(folder, {l.entry.record, l.system, v, fields}, saveDescription(table, l.entry.record, name));
+    auto written =
+        saveSystemRecord(folder, {l.entry.record, l.system, v, fields}, saveDescription(table, l.entry.record, name));
     if (!written) return fail(written.error());
   } else {
     auto bytes = encodeScenario(v, l.scenario, fields);
     if (!bytes) return usage(bytes.error().message);
     const std::string name = savedEntryName(decodeScenario(*bytes).names);
-    auto written =
-        saveScenarioRecord(folder, {l.entry.record, l.scenario, v, fields}, saveDescription(table, l.entry.record, name));
+    auto written = saveScenarioRecord(folder, {l.entry.record, l.scenario, v, fields},
+                                      saveDescription(table, l.entry.record, name));
     if (!written) return fail(written.error());
   }
   return kExitOk;
@@ -189,9 +189,10 @@ CLI::App* addNewGeneralCommands(CLI::App& app, Context& ctx) {
                         .min = 0,
                         .max = kFirstSystemPosition + 99,
                         .one = [&ctx](int p, const Assignments& assignments) { return set(ctx, p, assignments); },
-                        .many = [&ctx](const Assignments& where, const Assignments& assignments) {
-                          return setWhere(ctx, tables::newGeneralModule(), 0, where, assignments);
-                        }});
+                        .many =
+                            [&ctx](const Assignments& where, const Assignments& assignments) {
+                              return setWhere(ctx, tables::newGeneralModule(), 0, where, assignments);
+                            }});
   return group;
 }
 

@@ -67,7 +67,8 @@ int exportPicture(pictures::PictureService& service, const gamefiles::GameFolder
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    if (!pictures::toQImage(*picture).save(&buffer, "PNG")) return fail(Error{ErrorKind::Other, "그림을 PNG로 만들 수 없습니다"});
+    if (!pictures::toQImage(*picture).save(&buffer, "PNG"))
+      return fail(Error{ErrorKind::Other, "그림을 PNG로 만들 수 없습니다"});
     bytes.assign(encoded.begin(), encoded.end());
   }
   if (auto st = gamefiles::writeExport(gamefiles::kPictureExport, platform::pathFromUtf8(file), bytes); !st)

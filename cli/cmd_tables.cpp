@@ -19,7 +19,6 @@
 
 namespace ternolk::cli {
 
-
 namespace {
 
 // The user's CSV file. A file that cannot be used is a bad argument (exit 2),
@@ -134,7 +133,9 @@ int setWhere(const Context& ctx, const KindModule& t, int slot, const Assignment
   std::vector<tables::CellEdit> edits;
   for (const auto& [key, value] : set) {
     const int c = tb.columnOf(key);
-    if (c < 0) return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli " + std::string(t.command()) + " set --help");
+    if (c < 0)
+      return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli " + std::string(t.command()) +
+                   " set --help");
     for (int r : *rows) edits.push_back({r, c, value, r, c});
   }
   auto faults = tb.apply(edits);
@@ -185,7 +186,8 @@ int listText(const Context& ctx, const KindModule& kind, int slot, std::initiali
 
 json showDocument(const tables::RecordTable& table, int row) {
   json doc = json::object();
-  for (int c = 0; c < table.columnCount(); ++c) doc[table.columns()[c].key] = cellJson(table.columns()[c], table.cell(row, c));
+  for (int c = 0; c < table.columnCount(); ++c)
+    doc[table.columns()[c].key] = cellJson(table.columns()[c], table.cell(row, c));
   return doc;
 }
 
@@ -240,18 +242,20 @@ void addRecordCommands(CLI::App& app, Context& ctx, const KindModule& kind) {
   auto* set = addCommand(group, "set", word + " 하나(또는 --where에 맞는 모두)에서 적은 값만 바꿉니다");
   slotOption(set);
   setFooter(set, "키 (KEY=VALUE, 범위):\n" + decl.keyHelp());
-  addWhereSetArguments(set, ctx,
-                       {.numberName = "N",
-                        .what = word + " 번호",
-                        .min = 0,
-                        .max = kLastKey,
-                        .one = [&ctx, &kind, args](int key, const Assignments& assignments) {
-                          const std::string keyColumn(kind.kind().rows.front().key);
-                          return setWhere(ctx, kind, args->slot, {{keyColumn, std::to_string(key)}}, assignments, true);
-                        },
-                        .many = [&ctx, &kind, args](const Assignments& where, const Assignments& assignments) {
-                          return setWhere(ctx, kind, args->slot, where, assignments);
-                        }});
+  addWhereSetArguments(
+      set, ctx,
+      {.numberName = "N",
+       .what = word + " 번호",
+       .min = 0,
+       .max = kLastKey,
+       .one =
+           [&ctx, &kind, args](int key, const Assignments& assignments) {
+             const std::string keyColumn(kind.kind().rows.front().key);
+             return setWhere(ctx, kind, args->slot, {{keyColumn, std::to_string(key)}}, assignments, true);
+           },
+       .many = [&ctx, &kind, args](
+                   const Assignments& where,
+                   const Assignments& assignments) { return setWhere(ctx, kind, args->slot, where, assignments); }});
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ const std::vector<EditorEntry>& editorTable() {
       {"신장수버튼", [](ui::AppContext& c, QWidget* p) -> QDialog* { return new newgenerals::NewGeneralWindow(c, p); },
        /*needsOpenSlot=*/false, /*madeWhenSlotOpens=*/false, /*discardAfterClose=*/false},
       // 세력: every general of the open save in one table.
-      {"세력버튼",
-       [](ui::AppContext& c, QWidget* p) { return makeRosterWindow(c, tables::generalModule(), p); },
+      {"세력버튼", [](ui::AppContext& c, QWidget* p) { return makeRosterWindow(c, tables::generalModule(), p); },
        /*needsOpenSlot=*/true, /*madeWhenSlotOpens=*/false, /*discardAfterClose=*/true},
   };
   return table;

@@ -35,12 +35,13 @@ public:
           gamefiles::findGameFolders(
               gamefiles::usualGamePlaces(ground),
               [window](const std::filesystem::path& folder) {
-                const QString text =
-                    QDir::toNativeSeparators(QString::fromStdString(platform::utf8Path(folder)));
-                QMetaObject::invokeMethod(window, [window, text] { window->addFound(text); }, Qt::QueuedConnection);
+                const QString text = QDir::toNativeSeparators(QString::fromStdString(platform::utf8Path(folder)));
+                QMetaObject::invokeMethod(
+                    window, [window, text] { window->addFound(text); }, Qt::QueuedConnection);
               },
               [this] { return stop_.load(); });
-          QMetaObject::invokeMethod(window, [window] { window->searchFinished(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              window, [window] { window->searchFinished(); }, Qt::QueuedConnection);
         }) {}
   ~Search() {
     stop_ = true;
@@ -170,14 +171,16 @@ QString FolderWindow::whatToPick() const {
   const QString chosen = picker_->selectedFile();
   const QStringList listed = picker_->fileNames();
   if (!chosen.isEmpty() && chosen != QLatin1String(kProgramFile))
-    return QStringLiteral("선택한 파일의 이름이 \"%1\"입니다.\n"
-                          "삼국지8의 실행 파일은 대문자 \"SAM8.EXE\"여야 합니다.")
+    return QStringLiteral(
+               "선택한 파일의 이름이 \"%1\"입니다.\n"
+               "삼국지8의 실행 파일은 대문자 \"SAM8.EXE\"여야 합니다.")
         .arg(chosen);
   if (listed.contains(QLatin1String(kProgramFile)))
     return QStringLiteral("파일 목록에서 \"SAM8.EXE\"를 선택한 뒤 확인을 누르십시오.");
-  return QStringLiteral("이 폴더에는 \"SAM8.EXE\"가 없습니다.\n"
-                        "폴더 목록에서 삼국지8이 설치된 폴더를 두 번 눌러(또는 Enter로) 연 뒤,\n"
-                        "파일 목록의 \"SAM8.EXE\"를 선택하고 확인을 누르십시오.");
+  return QStringLiteral(
+      "이 폴더에는 \"SAM8.EXE\"가 없습니다.\n"
+      "폴더 목록에서 삼국지8이 설치된 폴더를 두 번 눌러(또는 Enter로) 연 뒤,\n"
+      "파일 목록의 \"SAM8.EXE\"를 선택하고 확인을 누르십시오.");
 }
 
 void FolderWindow::confirmOrExplain() {
@@ -197,10 +200,10 @@ bool FolderWindow::Exitdlg() {
   // The folder is used for this run even when it cannot be remembered.
   ctx_.SamPath = path;
   if (!written) {
-    ui::MessageBox box(QMessageBox::Warning, QStringLiteral("삼국지폴더"),
-                       QString::fromStdString(written.error().message) +
-                           QStringLiteral("\n이번 실행에는 선택한 폴더를 사용합니다."),
-                       QMessageBox::Ok, this);
+    ui::MessageBox box(
+        QMessageBox::Warning, QStringLiteral("삼국지폴더"),
+        QString::fromStdString(written.error().message) + QStringLiteral("\n이번 실행에는 선택한 폴더를 사용합니다."),
+        QMessageBox::Ok, this);
     box.setObjectName("설정파일오류");
     box.exec();
   }

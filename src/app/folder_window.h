@@ -22,7 +22,7 @@ class QPushButton;
 namespace ternolk::ui {
 class FilePicker;
 class PickerList;
-}
+}  // namespace ternolk::ui
 
 namespace ternolk::app {
 

@@ -92,7 +92,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   게임폴더안내->setGeometry(158, 258, 308, 48);
   게임폴더안내->setCursor(Qt::PointingHandCursor);
   게임폴더안내->setFont(theme::font(12, true));
-  게임폴더안내->setText(QStringLiteral("게임 폴더가 정해지지 않았습니다.\n여기를 누르거나 바탕을 오른쪽 클릭해 고르십시오."));
+  게임폴더안내->setText(
+      QStringLiteral("게임 폴더가 정해지지 않았습니다.\n여기를 누르거나 바탕을 오른쪽 클릭해 고르십시오."));
   게임폴더안내->setStyleSheet(
       QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 6px; }"
                      "QPushButton:hover { background: %3; }"
@@ -156,8 +157,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
 // is off and passed over, as are the editors a closed save leaves off); the
 // shortcuts work wherever the focus is in this window.
 void MainWindow::addShortcuts() {
-  for (QWidget* w : std::initializer_list<QWidget*>{도시버튼, 장수버튼, 세력버튼, 게임폴더안내, 열기버튼, 신장수버튼, 종료버튼,
-                                                   Image1, findChild<QWidget*>(QStringLiteral("변경기록버튼"))})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{도시버튼, 장수버튼, 세력버튼, 게임폴더안내, 열기버튼, 신장수버튼, 종료버튼,
+                                       Image1, findChild<QWidget*>(QStringLiteral("변경기록버튼"))})
     w->setFocusPolicy(Qt::StrongFocus);
   setTabOrder(도시버튼, 장수버튼);
   setTabOrder(장수버튼, 군단버튼);
@@ -199,7 +201,7 @@ QDialog* MainWindow::editorWindow(const QString& button) const {
 }
 
 ui::PictureButton* MainWindow::makeButton(const char* name, const QRect& r, ui::ButtonImages& holder,
-                                               const QString& tip) {
+                                          const QString& tip) {
   auto* b = new ui::PictureButton(this);
   b->setObjectName(QString::fromUtf8(name));
   b->setGeometry(r);
@@ -220,10 +222,12 @@ void MainWindow::showOpenSlot() {
 
 void MainWindow::showGameFolder() {
   const bool chosen = !ctx_.SamPath.empty();
-  게임폴더->setFullText(chosen ? QStringLiteral("게임 폴더: ") + QDir::toNativeSeparators(QString::fromStdString(ctx_.SamPath))
+  게임폴더->setFullText(chosen ? QStringLiteral("게임 폴더: ") +
+                                     QDir::toNativeSeparators(QString::fromStdString(ctx_.SamPath))
                                : QStringLiteral("게임 폴더가 정해지지 않았습니다"));
   게임폴더->setStyleSheet(chosen ? theme::labelStyle(theme::color::captionOnLacquer)
-                                 : theme::labelStyle(theme::color::warningOnLacquer) + QStringLiteral(" font-weight: bold;"));
+                                 : theme::labelStyle(theme::color::warningOnLacquer) +
+                                       QStringLiteral(" font-weight: bold;"));
   게임폴더안내->setVisible(!chosen);
 }
 
@@ -286,8 +290,8 @@ void MainWindow::openClicked() {
                             : QStringLiteral("게임 폴더가 없어 열 수 있는 세이브가 없습니다:\n") +
                                   QDir::toNativeSeparators(QString::fromStdString(ctx_.SamPath)) + QStringLiteral("\n");
     ui::MessageBox box(QMessageBox::Question, QStringLiteral("열기"),
-                       why + QStringLiteral("게임 폴더를 지금 고르시겠습니까?"),
-                       QMessageBox::Yes | QMessageBox::No, this);
+                       why + QStringLiteral("게임 폴더를 지금 고르시겠습니까?"), QMessageBox::Yes | QMessageBox::No,
+                       this);
     box.setObjectName("게임폴더없음");
     if (box.exec() != QMessageBox::Yes) return;
     changeGameFolder();

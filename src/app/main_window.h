@@ -18,7 +18,7 @@ class QDialog;
 namespace ternolk::ui {
 class ExitQuestion;
 class PathLabel;
-}
+}  // namespace ternolk::ui
 
 namespace ternolk::app {
 
@@ -62,8 +62,7 @@ protected:
   void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-  ui::PictureButton* makeButton(const char* name, const QRect& r, ui::ButtonImages& holder,
-                                     const QString& tip);
+  ui::PictureButton* makeButton(const char* name, const QRect& r, ui::ButtonImages& holder, const QString& tip);
   void openClicked();
   void showEditor(std::size_t row);
   void quitClicked();
@@ -93,8 +92,8 @@ private:
   ui::PictureButton* Image1 = nullptr;
   QLabel* 보기파일번호 = nullptr;
   QLabel* Label1 = nullptr;
-  ui::PathLabel* 게임폴더 = nullptr;          // the game folder, or that none is chosen
-  QPushButton* 게임폴더안내 = nullptr;        // shown while no game folder is chosen
+  ui::PathLabel* 게임폴더 = nullptr;    // the game folder, or that none is chosen
+  QPushButton* 게임폴더안내 = nullptr;  // shown while no game folder is chosen
 
   // Holders of the buttons' normal and pressed images.
   ui::ButtonImages 열기_업다운, 장수_업다운, 도시_업다운, 신장수_업다운, 종료_업다운, 세력_업다운, 군단_업다운;

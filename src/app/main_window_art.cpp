@@ -228,7 +228,6 @@ void paintMainBackground(QPainter& p, QSize size) {
   p.restore();
 }
 
-
 ui::ButtonImages insetMedallion(theme::Icon icon, QSize size) {
   const ui::ButtonImages inner = theme::iconButton(icon, size - QSize(4, 4));
   auto place = [size](const QPixmap& src) {

@@ -32,7 +32,8 @@ NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     return l;
   };
   label("Label1", QStringLiteral("Ternolk"), theme::titleFont(40), QRect(20, 30, 360, 52), theme::color::lacquer);
-  label("Label2", QStringLiteral("Ver ") + QString::fromUtf8(kVersion), theme::font(13, true), QRect(20, 80, 360, 18), theme::color::inkSoft);
+  label("Label2", QStringLiteral("Ver ") + QString::fromUtf8(kVersion), theme::font(13, true), QRect(20, 80, 360, 18),
+        theme::color::inkSoft);
   label("Label3", QStringLiteral("- 주의 - "), theme::font(14, true), QRect(50, 134, 300, 20), theme::color::seal);
   label("Label4", QStringLiteral("신장수 파일과 1개 이상의 세이브 파일이 존재해야합니다."), theme::font(13),
         QRect(50, 156, 300, 40));

@@ -85,8 +85,8 @@ OpenSaveWindow::OpenSaveWindow(AppContext& context, QWidget* parent) : QDialog(p
   setModal(true);
   setFixedSize(607, 422);
   theme::installBackground(this, QStringLiteral("세이브 파일 열기"), [](QPainter& p) {
-    theme::drawText(p, QRect(0, 29, 607, 18), QStringLiteral("편집할 세이브를 누르십시오"), 12, false,
-                    Qt::AlignCenter, theme::color::inkSoft);
+    theme::drawText(p, QRect(0, 29, 607, 18), QStringLiteral("편집할 세이브를 누르십시오"), 12, false, Qt::AlignCenter,
+                    theme::color::inkSoft);
     theme::drawOrnament(p, QPointF(303.5, 404), 360);
   });
   ui::enableBackgroundDrag(this);
@@ -133,8 +133,7 @@ void OpenSaveWindow::buildPanel(int k) {
   const QColor& ink = theme::color::ink;
   const QColor& gold = theme::color::goldLight;
   const QString name = QStringLiteral("번호%1").arg(k);
-  pn.번호 = panelLabel(w, "", k, QString::number(k), QRect(0, 0, 34, 108), theme::titleFont(26), gold,
-                       Qt::AlignCenter);
+  pn.번호 = panelLabel(w, "", k, QString::number(k), QRect(0, 0, 34, 108), theme::titleFont(26), gold, Qt::AlignCenter);
   pn.번호->setObjectName(name);
   pn.이름 = panelLabel(w, "이름", k, QStringLiteral("가자가"), QRect(42, 6, 134, 24), theme::font(16, true), ink);
   pn.년 = panelLabel(w, "년", k, QStringLiteral("198"), QRect(42, 37, 31, 20), theme::font(16, true), ink,
@@ -158,7 +157,8 @@ void OpenSaveWindow::buildPanel(int k) {
 
 void OpenSaveWindow::showSummaryTexts(int k, bool shown) {
   Panel& pn = panels_[k - 1];
-  for (QWidget* w : std::initializer_list<QWidget*>{pn.이름, pn.년, pn.월, pn.시작, pn.급수, pn.게임타입, pn.날짜, pn.시간})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{pn.이름, pn.년, pn.월, pn.시작, pn.급수, pn.게임타입, pn.날짜, pn.시간})
     w->setVisible(shown);
   pn.번호->setStyleSheet(theme::labelStyle(shown ? theme::color::goldLight : theme::color::emptySlotNumber));
 }
@@ -249,7 +249,8 @@ void OpenSaveWindow::keyPressEvent(QKeyEvent* e) {
   for (const auto& m : moves) {
     if (key != m.key) continue;
     if (focused) focusPanel(panelTowards(focused, m.dx, m.dy));
-    else for (int k = 1; k <= gamefiles::kSlotCount && !focusPanel(k); ++k) {}
+    else
+      for (int k = 1; k <= gamefiles::kSlotCount && !focusPanel(k); ++k) {}
     return;
   }
   QDialog::keyPressEvent(e);

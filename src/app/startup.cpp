@@ -32,10 +32,10 @@ void readGameFolder(AppContext& ctx) {
   if (!stored) {
     // Said before the folder window asks again, which then cannot remember the answer either.
     // No window is shown yet: the box stands over the middle of the screen.
-    ui::MessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"),
-                       QString::fromStdString(stored.error().message) +
-                           QStringLiteral("\n게임 폴더를 다시 골라 주십시오."),
-                       QMessageBox::Ok, nullptr);
+    ui::MessageBox box(
+        QMessageBox::Warning, QStringLiteral("Ternolk"),
+        QString::fromStdString(stored.error().message) + QStringLiteral("\n게임 폴더를 다시 골라 주십시오."),
+        QMessageBox::Ok, nullptr);
     box.setObjectName("설정파일오류");
     box.exec();
   }
@@ -58,8 +58,9 @@ QStringList loadSharedData(AppContext& ctx) {
 
 void tellLoadProblems(QWidget* parent, const AppContext& ctx, const QStringList& problems) {
   if (problems.isEmpty() || ctx.SamPath.empty()) return;
-  QString text = QStringLiteral("게임 폴더의 파일을 읽지 못했습니다. 편집기는 열리지만, 이 파일이 필요한 목록은 "
-                                "번호로 된 이름(\"24번 도시\", \"42번 장수\")으로 보입니다.\n");
+  QString text = QStringLiteral(
+      "게임 폴더의 파일을 읽지 못했습니다. 편집기는 열리지만, 이 파일이 필요한 목록은 "
+      "번호로 된 이름(\"24번 도시\", \"42번 장수\")으로 보입니다.\n");
   for (const QString& p : problems) text += QStringLiteral("\n• ") + p;
   text += QStringLiteral("\n\n게임 폴더: ") + QString::fromStdString(ctx.SamPath);
   ui::MessageBox box(QMessageBox::Warning, QStringLiteral("Ternolk"), text, QMessageBox::Ok, parent);

@@ -177,7 +177,8 @@ Result<Card> parseCard(std::string_view text, std::string_view fileName) {
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "version" && it.key() != "general" && it.key() != "large_face" && it.key() != "small_face")
       return bad(fileName, "알 수 없는 키 " + it.key());
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<long long>() != kCardVersion)
+  if (!doc.contains("version") || !doc["version"].is_number_integer() ||
+      doc["version"].get<long long>() != kCardVersion)
     return bad(fileName, "카드 판(version)이 1이 아닙니다");
   if (!doc.contains("general") || !doc["general"].is_object()) return bad(fileName, "general이 없습니다");
   const json& g = doc["general"];
@@ -187,12 +188,14 @@ Result<Card> parseCard(std::string_view text, std::string_view fileName) {
   const auto keys = generalKeys(card.withExperience);
   for (auto it = g.begin(); it != g.end(); ++it)
     if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
-      return bad(fileName, "general에 알 수 없는 키 " + it.key() + (card.withExperience ? "" : " (경험치는 넷 다 있어야 합니다)"));
+      return bad(fileName, "general에 알 수 없는 키 " + it.key() +
+                               (card.withExperience ? "" : " (경험치는 넷 다 있어야 합니다)"));
   const Table table = card.withExperience ? Table::System : Table::Scenario;
   newgenerals::FieldSet fields;
   for (auto key : keys) {
     const std::string k(key);
-    if (!g.contains(k)) return bad(fileName, "general에 " + gamefiles::withParticle(k, gamefiles::Particle::IGa) + " 없습니다");
+    if (!g.contains(k))
+      return bad(fileName, "general에 " + gamefiles::withParticle(k, gamefiles::Particle::IGa) + " 없습니다");
     const json& value = g[k];
     std::string valueText;
     if (key == "skills") {
@@ -211,14 +214,16 @@ Result<Card> parseCard(std::string_view text, std::string_view fileName) {
         valueText += (valueText.empty() ? "" : ",") + integerText(level);
       }
     } else if (key == "surname" || key == "given_name" || key == "courtesy_name") {
-      if (!value.is_string()) return bad(fileName, gamefiles::withParticle(k, gamefiles::Particle::EunNeun) + " 글이어야 합니다");
+      if (!value.is_string())
+        return bad(fileName, gamefiles::withParticle(k, gamefiles::Particle::EunNeun) + " 글이어야 합니다");
       valueText = value.get<std::string>();
       if (valueText.find('\0') != std::string::npos) return bad(fileName, k + "에 0 문자가 있습니다");
     } else {
       if (hugeInteger(value))
-        return rangeError("카드의 값이 맞지 않습니다: " + std::string(fileName) + " (" + k + " 값이 범위를 벗어났습니다: " +
-                          value.dump() + ")");
-      if (!value.is_number_integer()) return bad(fileName, gamefiles::withParticle(k, gamefiles::Particle::EunNeun) + " 정수여야 합니다");
+        return rangeError("카드의 값이 맞지 않습니다: " + std::string(fileName) + " (" + k +
+                          " 값이 범위를 벗어났습니다: " + value.dump() + ")");
+      if (!value.is_number_integer())
+        return bad(fileName, gamefiles::withParticle(k, gamefiles::Particle::EunNeun) + " 정수여야 합니다");
       valueText = integerText(value);
     }
     if (auto st = newgenerals::applyNewGeneralKey(table, card.values, fields, key, valueText); !st)
@@ -226,15 +231,15 @@ Result<Card> parseCard(std::string_view text, std::string_view fileName) {
   }
 
   const std::pair<const char*, pictures::Kind> faces[] = {{"large_face", pictures::Kind::LargeFace},
-                                                           {"small_face", pictures::Kind::SmallFace}};
+                                                          {"small_face", pictures::Kind::SmallFace}};
   for (const auto& [key, kind] : faces) {
     if (!doc.contains(key) || !doc[key].is_string()) return bad(fileName, std::string(key) + "가 없습니다");
     auto bytes = unbase64(doc[key].get<std::string>());
     if (!bytes) return bad(fileName, std::string(key) + "가 BASE64가 아닙니다");
     if (bytes->size() != pictureBytes(kind))
-      return rangeError("카드의 " + std::string(pictures::kindName(kind)) + " 그림 크기가 맞지 않습니다: " +
-                        std::string(fileName) + " (" + std::to_string(bytes->size()) + "바이트, " +
-                        std::to_string(pictureBytes(kind)) + "바이트여야 합니다)");
+      return rangeError("카드의 " + std::string(pictures::kindName(kind)) +
+                        " 그림 크기가 맞지 않습니다: " + std::string(fileName) + " (" + std::to_string(bytes->size()) +
+                        "바이트, " + std::to_string(pictureBytes(kind)) + "바이트여야 합니다)");
     (kind == pictures::Kind::LargeFace ? card.largeFace : card.smallFace) = std::move(*bytes);
   }
   return card;

@@ -81,7 +81,10 @@ CardImportWindow::CardImportWindow(ui::AppContext& ctx, int position, Card card,
   얼굴경고_라벨->setWordWrap(true);
   얼굴경고_라벨->setStyleSheet(theme::labelStyle(theme::color::seal));
 
-  auto* note = new QLabel(QStringLiteral("가져오기를 누르기 전에는 아무것도 쓰지 않습니다. 값과 두 얼굴 그림은 한 번의 되돌리기로 함께 돌아갑니다."), this);
+  auto* note = new QLabel(
+      QStringLiteral(
+          "가져오기를 누르기 전에는 아무것도 쓰지 않습니다. 값과 두 얼굴 그림은 한 번의 되돌리기로 함께 돌아갑니다."),
+      this);
   note->setGeometry(20, 500, 700, 36);
   note->setWordWrap(true);
   note->setFont(theme::font(12));
@@ -116,9 +119,10 @@ void CardImportWindow::faceChosen() {
   auto keys = generalKeys(plan_->entry.table == newgenerals::Table::System && card_.withExperience);
   keys.push_back("face");
   for (auto key : keys) {
-    const bool changes = std::find(plan_->changedKeys.begin(), plan_->changedKeys.end(), key) != plan_->changedKeys.end();
-    auto* item = new QTreeWidgetItem(
-        값비교, {label(key), q(keyText(plan_->before, key)), q(keyText(plan_->after, key))});
+    const bool changes =
+        std::find(plan_->changedKeys.begin(), plan_->changedKeys.end(), key) != plan_->changedKeys.end();
+    auto* item =
+        new QTreeWidgetItem(값비교, {label(key), q(keyText(plan_->before, key)), q(keyText(plan_->after, key))});
     for (int c = 1; c < 3; ++c) item->setToolTip(c, item->text(c));
     if (changes) {
       QFont f = item->font(2);
@@ -128,8 +132,9 @@ void CardImportWindow::faceChosen() {
     }
   }
   auto* pictures = new QTreeWidgetItem(
-      값비교, {QStringLiteral("얼굴 그림"), QStringLiteral("얼굴 %1").arg(face),
-               plan_->largeChanges() || plan_->smallChanges() ? QStringLiteral("카드의 그림") : QStringLiteral("같음")});
+      값비교,
+      {QStringLiteral("얼굴 그림"), QStringLiteral("얼굴 %1").arg(face),
+       plan_->largeChanges() || plan_->smallChanges() ? QStringLiteral("카드의 그림") : QStringLiteral("같음")});
   (void)pictures;
 
   QString warning = q(sharedFaceWarning(folder, face, position_));

@@ -63,7 +63,8 @@ QImage drawCard(const Card& card, const pictures::Palette& palette) {
   p.setPen(theme::color::ink);
   p.drawText(QRect(x, 52, w, 40), Qt::AlignLeft | Qt::AlignVCenter, name);
   QString second;
-  if (!records::trimSpaces(v.names[2]).empty()) second = QStringLiteral("자 %1 · ").arg(q(records::trimSpaces(v.names[2])));
+  if (!records::trimSpaces(v.names[2]).empty())
+    second = QStringLiteral("자 %1 · ").arg(q(records::trimSpaces(v.names[2])));
   second += QStringLiteral("%1년 출생").arg(v.birthYear);
   theme::drawText(p, QRect(x, 92, w, 22), second, 15, false, Qt::AlignLeft | Qt::AlignVCenter, theme::color::inkSoft);
 
@@ -88,11 +89,13 @@ QImage drawCard(const Card& card, const pictures::Palette& palette) {
   for (int s = 0; s < gamefiles::kSkillCount; ++s)
     if (v.skills[records::buttonOfSkill(s)]) skills << q(gamefiles::kSkillNames[s]);
   theme::drawGroup(p, QRect(x, 212, w, 68), QStringLiteral("특기"));
-  theme::drawText(p, QRect(x + 10, 226, w - 20, 48), skills.isEmpty() ? QStringLiteral("없음") : skills.join(QStringLiteral(" · ")),
-                  13, false, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
+  theme::drawText(p, QRect(x + 10, 226, w - 20, 48),
+                  skills.isEmpty() ? QStringLiteral("없음") : skills.join(QStringLiteral(" · ")), 13, false,
+                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
   QStringList tactics;
   for (int t = 0; t < gamefiles::kTacticCount; ++t)
-    if (v.tactics[t] > 0) tactics << QStringLiteral("%1 %2").arg(q(gamefiles::kTacticNames[t]), tacticLevelText(v.tactics[t]));
+    if (v.tactics[t] > 0)
+      tactics << QStringLiteral("%1 %2").arg(q(gamefiles::kTacticNames[t]), tacticLevelText(v.tactics[t]));
   theme::drawGroup(p, QRect(x, 290, w, 62), QStringLiteral("전법"));
   theme::drawText(p, QRect(x + 10, 304, w - 20, 44),
                   tactics.isEmpty() ? QStringLiteral("없음") : tactics.join(QStringLiteral(" · ")), 12, false,
@@ -107,7 +110,8 @@ Result<Bytes> cardPng(const Card& card, const pictures::Palette& palette) {
   buffer.open(QIODevice::WriteOnly);
   if (!drawCard(card, palette).save(&buffer, "PNG"))
     return Error{ErrorKind::Other, "카드 그림을 PNG로 만들 수 없습니다"};
-  const ByteSpan png(reinterpret_cast<const std::uint8_t*>(encoded.constData()), static_cast<std::size_t>(encoded.size()));
+  const ByteSpan png(reinterpret_cast<const std::uint8_t*>(encoded.constData()),
+                     static_cast<std::size_t>(encoded.size()));
   return withTextChunk(png, kChunkKeyword, cardJson(card));
 }
 

@@ -72,13 +72,14 @@ Status exportable(const Card& card, std::string_view general) {
   newgenerals::FieldSet fields;
   for (auto key : generalKeys(card.withExperience))
     if (auto st = newgenerals::applyNewGeneralKey(table, scratch, fields, key, keyText(card.values, key)); !st)
-      return rangeError("카드로 내보낼 수 없습니다: " + std::string(general) + "에 저장된 값을 카드가 담을 수 없습니다 (" +
-                        st.error().message + ", 저장된 값)");
+      return rangeError("카드로 내보낼 수 없습니다: " + std::string(general) +
+                        "에 저장된 값을 카드가 담을 수 없습니다 (" + st.error().message + ", 저장된 값)");
   const int face = card.values.face;
   if (face < gf::kMinFace || face > gf::kMaxFace)
     return rangeError("카드로 내보낼 수 없습니다: " + std::string(general) + "에 저장된 얼굴 번호 " +
-                      gamefiles::withParticle(std::to_string(face), gamefiles::Particle::EunNeun) + " 그림이 있는 범위(" +
-                      std::to_string(gf::kMinFace) + "~" + std::to_string(gf::kMaxFace) + ") 밖입니다");
+                      gamefiles::withParticle(std::to_string(face), gamefiles::Particle::EunNeun) +
+                      " 그림이 있는 범위(" + std::to_string(gf::kMinFace) + "~" + std::to_string(gf::kMaxFace) +
+                      ") 밖입니다");
   return Status::success();
 }
 
@@ -174,8 +175,8 @@ Result<Import> planImport(const gf::GameFolder& folder, int position, const Card
 Status writeImport(const gf::GameFolder& folder, const Import& plan) {
   if (plan.changesNothing()) return Status::success();
   const Table table = *plan.entry.table;
-  const NewGeneralValues after =
-      table == Table::System ? newgenerals::decodeSystem(plan.recordAfter) : newgenerals::decodeScenario(plan.recordAfter);
+  const NewGeneralValues after = table == Table::System ? newgenerals::decodeSystem(plan.recordAfter)
+                                                        : newgenerals::decodeScenario(plan.recordAfter);
   const std::string name = newgenerals::savedEntryName(after.names);
   const std::string description = newgenerals::saveDescription(table, plan.entry.record, name);
 
@@ -198,12 +199,11 @@ Status writeImport(const gf::GameFolder& folder, const Import& plan) {
     if (!s) return s;
   }
   std::vector<gf::Area> pictures;
-  if (plan.largeChanges())
-    pictures.push_back({pictures::pictureOffset(Kind::LargeFace, plan.face), plan.largeAfter});
-  if (plan.smallChanges())
-    pictures.push_back({pictures::pictureOffset(Kind::SmallFace, plan.face), plan.smallAfter});
+  if (plan.largeChanges()) pictures.push_back({pictures::pictureOffset(Kind::LargeFace, plan.face), plan.largeAfter});
+  if (plan.smallChanges()) pictures.push_back({pictures::pictureOffset(Kind::SmallFace, plan.face), plan.smallAfter});
   if (!pictures.empty()) {
-    if (auto s = folder.write(pictures::kPictureFile, pictures, "얼굴 바꾸기 · 얼굴 " + std::to_string(plan.face)); !s) {
+    if (auto s = folder.write(pictures::kPictureFile, pictures, "얼굴 바꾸기 · 얼굴 " + std::to_string(plan.face));
+        !s) {
       if (auto back = group.rollback(); !back)
         return Error{s.error().kind, s.error().message + "\n" + back.error().message};
       return s;

@@ -18,15 +18,16 @@ void describeSaveCities(const std::vector<history::AreaChange>& areas, history::
   const RecordName name = [names](std::string_view, const RecordView& v) {
     return names ? names->cityName(v.index) : std::string();
   };
-  describeRecords(areas, {kind.word, isSaveFile, kind.base, kind.recordSize, kind.recordCount, 1}, name,
-                  [&](std::string_view, const RecordView& v, const std::string& p) {
-                    describePlainRows(v, kind, p, w);
-                    if (v.has(0, 1)) {
-                      v.name(w, 0, 1);
-                      if (v.changed(0, 1))
-                        w.line(p + arrow(kind.label("owner"), std::to_string(v.before()[0]), std::to_string(v.after()[0])));
-                    }
-                  });
+  describeRecords(
+      areas, {kind.word, isSaveFile, kind.base, kind.recordSize, kind.recordCount, 1}, name,
+      [&](std::string_view, const RecordView& v, const std::string& p) {
+        describePlainRows(v, kind, p, w);
+        if (v.has(0, 1)) {
+          v.name(w, 0, 1);
+          if (v.changed(0, 1))
+            w.line(p + arrow(kind.label("owner"), std::to_string(v.before()[0]), std::to_string(v.after()[0])));
+        }
+      });
   // The support blocks are written whole with every city save; one line says how much of them changed.
   int changed = 0, raised = 0;
   for (const auto& c : areas) {

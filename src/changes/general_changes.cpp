@@ -42,7 +42,8 @@ void describeRecord(const RecordView& v, const std::string& p, std::string_view 
     v.name(w, kForceOffset, 1);
     // A force reads with its ruler when the folder can tell it ("세력 3 · 유비 → 5 · 조조").
     const auto text = [&](int f) { return names ? names->forceText(file, f) : forceName(f); };
-    if (v.changed(kForceOffset, 1)) w.line(p + arrow(kind.label("force"), text(a[kForceOffset]), text(b[kForceOffset])));
+    if (v.changed(kForceOffset, 1))
+      w.line(p + arrow(kind.label("force"), text(a[kForceOffset]), text(b[kForceOffset])));
   }
   if (v.has(kAppointmentOffset, 1)) {
     v.name(w, kAppointmentOffset, 1);
@@ -72,8 +73,7 @@ void describeLocation(const RecordView& v, const std::string& p, history::Change
   const std::string label = generalKind().label("city");
   if (locationIndex(a) != locationIndex(b))
     w.line(p + arrow(label, std::to_string(locationIndex(a) + 1), std::to_string(locationIndex(b) + 1)));
-  else
-    w.line(p + label + " 바이트 바뀜");
+  else w.line(p + label + " 바이트 바뀜");
 }
 
 void describeBlock(const RecordView& v, const std::string& p, history::ChangeWords& w) {
@@ -99,10 +99,9 @@ void describeSaveGenerals(const std::vector<history::AreaChange>& areas, history
   const RecordName name = [names](std::string_view file, const RecordView& v) {
     return names ? names->generalName(file, v.index) : std::string();
   };
-  describeRecords(areas, {"장수", isSaveFile, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount}, name,
-                  [&](std::string_view file, const RecordView& v, const std::string& p) {
-                    describeRecord(v, p, file, names, w);
-                  });
+  describeRecords(
+      areas, {"장수", isSaveFile, save::kGenerals, save::kGeneralSize, gamefiles::kGeneralCount}, name,
+      [&](std::string_view file, const RecordView& v, const std::string& p) { describeRecord(v, p, file, names, w); });
   describeRecords(areas, {"장수", isSaveFile, save::kLocations, save::kLocationSize, gamefiles::kGeneralCount}, name,
                   [&](std::string_view, const RecordView& v, const std::string& p) { describeLocation(v, p, w); });
   describeRecords(areas,

@@ -31,32 +31,31 @@ void describeItemDefinitions(const std::vector<history::AreaChange>& areas, hist
   const RecordName name = [](std::string_view, const RecordView& v) {
     return v.has(items::kNameOffset, items::kNameSize) ? items::decodeName(v.after()) : std::string();
   };
-  describeRecords(areas,
-                  {"아이템 위치", isScenarioFile, gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount},
-                  name, [&](std::string_view, const RecordView& v, const std::string& p) {
-                    if (v.has(items::kNameOffset, items::kNameSize)) {
-                      v.name(w, items::kNameOffset, items::kNameSize);
-                      if (v.changed(items::kNameOffset, items::kNameSize))
-                        w.line(p + arrow(items::itemKind().label("name"), items::decodeName(v.before()),
-                                         items::decodeName(v.after())));
-                    }
-                    // The kind reads by its name ("종류 명마 → 무기"), the power as a number.
-                    if (v.has(items::kKindOffset, 1)) {
-                      v.name(w, items::kKindOffset, 1);
-                      if (v.changed(items::kKindOffset, 1))
-                        w.line(p + arrow(items::itemKind().label("kind"),
-                                         items::kindText(v.before()[items::kKindOffset]),
-                                         items::kindText(v.after()[items::kKindOffset])));
-                    }
-                    describeFields(v, records::FieldTable(&items::kPowerField, 1), p, w);
-                    if (v.has(items::kSkillOffset, 1)) {
-                      v.name(w, items::kSkillOffset, 1);
-                      if (v.changed(items::kSkillOffset, 1))
-                        w.line(p + arrow(items::itemKind().label("skill"),
-                                         std::string(items::skillText(v.before()[items::kSkillOffset])),
-                                         std::string(items::skillText(v.after()[items::kSkillOffset]))));
-                    }
-                  });
+  describeRecords(
+      areas, {"아이템 위치", isScenarioFile, gamefiles::scenario::kItems, items::kRecordSize, items::kItemCount}, name,
+      [&](std::string_view, const RecordView& v, const std::string& p) {
+        if (v.has(items::kNameOffset, items::kNameSize)) {
+          v.name(w, items::kNameOffset, items::kNameSize);
+          if (v.changed(items::kNameOffset, items::kNameSize))
+            w.line(p +
+                   arrow(items::itemKind().label("name"), items::decodeName(v.before()), items::decodeName(v.after())));
+        }
+        // The kind reads by its name ("종류 명마 → 무기"), the power as a number.
+        if (v.has(items::kKindOffset, 1)) {
+          v.name(w, items::kKindOffset, 1);
+          if (v.changed(items::kKindOffset, 1))
+            w.line(p + arrow(items::itemKind().label("kind"), items::kindText(v.before()[items::kKindOffset]),
+                             items::kindText(v.after()[items::kKindOffset])));
+        }
+        describeFields(v, records::FieldTable(&items::kPowerField, 1), p, w);
+        if (v.has(items::kSkillOffset, 1)) {
+          v.name(w, items::kSkillOffset, 1);
+          if (v.changed(items::kSkillOffset, 1))
+            w.line(p + arrow(items::itemKind().label("skill"),
+                             std::string(items::skillText(v.before()[items::kSkillOffset])),
+                             std::string(items::skillText(v.after()[items::kSkillOffset]))));
+        }
+      });
 }
 
 void describeItemOwners(const std::vector<history::AreaChange>& areas, history::ChangeWords& w, FolderNames* names) {

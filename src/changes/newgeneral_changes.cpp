@@ -125,17 +125,18 @@ bool isSystemFile(std::string_view file) { return sameName(file, gamefiles::sysf
 
 void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
   namespace sc = gamefiles::scenario;
-  describeRecords(areas,
-                  {"시나리오 장수", isScenarioFile, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount)},
-                  [](std::string_view, const RecordView& v) { return shownName(v, kScenarioNameOffsets); },
-                  [&](std::string_view, const RecordView& v, const std::string& p) { describeScenarioGeneral(v, p, w); });
+  describeRecords(
+      areas, {"시나리오 장수", isScenarioFile, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount)},
+      [](std::string_view, const RecordView& v) { return shownName(v, kScenarioNameOffsets); },
+      [&](std::string_view, const RecordView& v, const std::string& p) { describeScenarioGeneral(v, p, w); });
 }
 
 void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
   namespace sy = gamefiles::sysfile;
-  describeRecords(areas, {"신장수", isSystemFile, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount)},
-                  [](std::string_view, const RecordView& v) { return shownName(v, kSystemNameOffsets); },
-                  [&](std::string_view, const RecordView& v, const std::string& p) { describeSystemRecord(v, p, w); });
+  describeRecords(
+      areas, {"신장수", isSystemFile, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount)},
+      [](std::string_view, const RecordView& v) { return shownName(v, kSystemNameOffsets); },
+      [&](std::string_view, const RecordView& v, const std::string& p) { describeSystemRecord(v, p, w); });
 }
 
 }  // namespace ternolk::changes

@@ -31,9 +31,9 @@ bool RecordView::changed(std::size_t offset, std::size_t width) const {
   return false;
 }
 
-void describeRecords(const std::vector<history::AreaChange>& areas, const RecordTable& table, const RecordName& name,
-                     const std::function<void(std::string_view file, const RecordView& r, const std::string& prefix)>&
-                         describe) {
+void describeRecords(
+    const std::vector<history::AreaChange>& areas, const RecordTable& table, const RecordName& name,
+    const std::function<void(std::string_view file, const RecordView& r, const std::string& prefix)>& describe) {
   const std::uint64_t end = table.base + table.size * static_cast<std::uint64_t>(table.count);
   for (const auto& c : areas) {
     if (!table.inFile(c.file)) continue;
@@ -78,7 +78,8 @@ void describeSkills(const RecordView& r, std::size_t offset, records::SkillCodin
                     history::ChangeWords& w) {
   if (!r.has(offset, records::kSkillBytes)) return;
   r.name(w, offset, records::kSkillBytes);
-  const auto a = records::decodeSkills(r.before(), offset, coding), b = records::decodeSkills(r.after(), offset, coding);
+  const auto a = records::decodeSkills(r.before(), offset, coding),
+             b = records::decodeSkills(r.after(), offset, coding);
   std::string gained, lost;
   for (int s = 0; s < gamefiles::kSkillCount; ++s) {
     const int i = records::buttonOfSkill(s);
@@ -94,12 +95,14 @@ void describeTactics(const RecordView& r, std::size_t offset, records::TacticCod
   const std::size_t width = records::tacticBytes(coding);
   if (!r.has(offset, width)) return;
   r.name(w, offset, width);
-  const auto a = records::decodeTactics(r.before(), offset, coding), b = records::decodeTactics(r.after(), offset, coding);
+  const auto a = records::decodeTactics(r.before(), offset, coding),
+             b = records::decodeTactics(r.after(), offset, coding);
   bool any = false;
   for (int t = 0; t < gamefiles::kTacticCount; ++t)
     if (a[t] != b[t]) {
       any = true;
-      w.line(prefix + arrow("전법 " + std::string(gamefiles::kTacticNames[t]), std::to_string(a[t]), std::to_string(b[t])));
+      w.line(prefix +
+             arrow("전법 " + std::string(gamefiles::kTacticNames[t]), std::to_string(a[t]), std::to_string(b[t])));
     }
   if (!any && r.changed(offset, width)) w.line(prefix + "전법 바이트 바뀜");
 }
@@ -107,8 +110,9 @@ void describeTactics(const RecordView& r, std::size_t offset, records::TacticCod
 void describeDeclared(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
                       const records::KindDeclaration& kind) {
   const auto inFile = [file = kind.file](std::string_view f) { return sameName(f, file); };
-  describeRecords(areas, {kind.word, inFile, kind.base, kind.recordSize, kind.recordCount}, nullptr,
-                  [&](std::string_view, const RecordView& v, const std::string& p) { describePlainRows(v, kind, p, w); });
+  describeRecords(
+      areas, {kind.word, inFile, kind.base, kind.recordSize, kind.recordCount}, nullptr,
+      [&](std::string_view, const RecordView& v, const std::string& p) { describePlainRows(v, kind, p, w); });
 }
 
 bool sameName(std::string_view a, std::string_view b) { return gamefiles::sameFileName(a, b); }

@@ -49,17 +49,16 @@ struct RecordTable {
 using RecordName = std::function<std::string(std::string_view file, const RecordView& r)>;
 // Calls `describe` for every record of the table that an area changes, with
 // the prefix that names it, one record or many: "장수 42 조운 · ".
-void describeRecords(const std::vector<history::AreaChange>& areas, const RecordTable& table, const RecordName& name,
-                     const std::function<void(std::string_view file, const RecordView& r, const std::string& prefix)>&
-                         describe);
+void describeRecords(
+    const std::vector<history::AreaChange>& areas, const RecordTable& table, const RecordName& name,
+    const std::function<void(std::string_view file, const RecordView& r, const std::string& prefix)>& describe);
 
 // "충성 74 → 99" for every changed plain row of the declaration the view holds
 // whole; each row's bytes are named whether or not they changed.
 void describePlainRows(const RecordView& r, const records::KindDeclaration& kind, const std::string& prefix,
                        history::ChangeWords& w);
 // The same for the fields of a field table.
-void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,
-                    history::ChangeWords& w);
+void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix, history::ChangeWords& w);
 
 // "무력 70 → 99".
 std::string arrow(const std::string& label, const std::string& a, const std::string& b);

@@ -56,7 +56,9 @@ inline const records::FieldSpec& fieldSpec(CityField f) { return kCityFields[sta
 std::optional<CityField> fieldByKey(std::string_view key);
 
 // `내정`(i), i = 1..5, is the i-th development value.
-inline CityField developmentField(int i) { return static_cast<CityField>(static_cast<int>(CityField::Development) + i - 1); }
+inline CityField developmentField(int i) {
+  return static_cast<CityField>(static_cast<int>(CityField::Development) + i - 1);
+}
 
 // The stored number (16 or 32 bits, unsigned) and the value shown for it.
 std::uint32_t storedValue(const CityRecord& r, CityField f);

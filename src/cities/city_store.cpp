@@ -40,7 +40,8 @@ std::string supportText(const SupportData& data, const SupportData& read) {
 
 }  // namespace
 
-Result<std::vector<CityRecord>> CityStore::save(std::span<const CityEdit> edits, const std::optional<SupportEdit>& support,
+Result<std::vector<CityRecord>> CityStore::save(std::span<const CityEdit> edits,
+                                                const std::optional<SupportEdit>& support,
                                                 std::string_view description) const {
   const std::string file = slot_.fileName();
   gamefiles::testPatchAt("store");
@@ -62,7 +63,8 @@ Result<std::vector<CityRecord>> CityStore::save(std::span<const CityEdit> edits,
     conflicts.clear();
     for (const CityEdit& edit : edits) {
       if (edit.number < 1 || edit.number > kCityCount)
-        return rangeError("도시 번호는 1부터 " + std::to_string(kCityCount) + "까지입니다: " + std::to_string(edit.number));
+        return rangeError("도시 번호는 1부터 " + std::to_string(kCityCount) +
+                          "까지입니다: " + std::to_string(edit.number));
       CityRecord current{};
       std::copy_n(held.begin() + kCityRecordSize * (edit.number - 1), kCityRecordSize, current.begin());
       CityRecord laid = current;
@@ -75,11 +77,12 @@ Result<std::vector<CityRecord>> CityStore::save(std::span<const CityEdit> edits,
       auto onDisk = readSupportBlocks(folder_, file);
       if (!onDisk) return onDisk.error();
       if (*onDisk != support->read && *onDisk != support->edited)
-        conflicts.push_back({"모든 도시", "민심", supportText(*onDisk, support->read),
-                             supportText(support->edited, support->read)});
+        conflicts.push_back(
+            {"모든 도시", "민심", supportText(*onDisk, support->read), supportText(support->edited, support->read)});
       for (int k = 1; k <= kSupportBlockCount; ++k) {
         const std::size_t at = kSupportBlockSize * static_cast<std::size_t>(k - 1);
-        editing::addArea(writes, expected, save::supportBlockOffset(k), ByteSpan(*onDisk).subspan(at, kSupportBlockSize),
+        editing::addArea(writes, expected, save::supportBlockOffset(k),
+                         ByteSpan(*onDisk).subspan(at, kSupportBlockSize),
                          ByteSpan(support->edited).subspan(at, kSupportBlockSize));
       }
     }

@@ -30,10 +30,14 @@ struct FieldPlace {
 
 // The five 내정 boxes stand in the order 1, 2, 5, 4, 3 from top to bottom.
 const FieldPlace kFieldPlaces[] = {
-    {CityField::Population, "도시인구", 0, {490, 118, 88, 18}}, {CityField::Development, "내정", 1, {504, 181, 69, 18}},
-    {CityField::Commerce, "내정", 2, {504, 205, 69, 18}},        {CityField::Technology, "내정", 5, {504, 229, 69, 18}},
-    {CityField::Defence, "내정", 4, {504, 253, 69, 18}},         {CityField::Order, "내정", 3, {504, 277, 69, 18}},
-    {CityField::Gold, "금", 0, {490, 336, 88, 18}},              {CityField::Food, "군량", 0, {490, 360, 88, 18}},
+    {CityField::Population, "도시인구", 0, {490, 118, 88, 18}},
+    {CityField::Development, "내정", 1, {504, 181, 69, 18}},
+    {CityField::Commerce, "내정", 2, {504, 205, 69, 18}},
+    {CityField::Technology, "내정", 5, {504, 229, 69, 18}},
+    {CityField::Defence, "내정", 4, {504, 253, 69, 18}},
+    {CityField::Order, "내정", 3, {504, 277, 69, 18}},
+    {CityField::Gold, "금", 0, {490, 336, 88, 18}},
+    {CityField::Food, "군량", 0, {490, 360, 88, 18}},
     {CityField::Soldiers, "병사", 0, {490, 383, 88, 18}},
 };
 
@@ -42,9 +46,10 @@ QColor toQColor(const std::optional<Rgb>& c) { return c ? QColor(c->r, c->g, c->
 }  // namespace
 
 CityWindow::CityWindow(ui::AppContext& context, QWidget* parent)
-    : EditorDialog(context,
-                   {"도시대화상자", QStringLiteral("도시정보"), {608, 500}, [](QPainter& p) { paintCityBackground(p); }},
-                   parent),
+    : EditorDialog(
+          context,
+          {"도시대화상자", QStringLiteral("도시정보"), {608, 500}, [](QPainter& p) { paintCityBackground(p); }},
+          parent),
       editor_(context.folder(), context.openSlot().value_or(gamefiles::Slot())) {
   attach(editor_);
   buildControls();

@@ -46,7 +46,6 @@ protected:
   Status reloadShown() override;
   QStringList shownFiles() const override;
 
-
 private:
   void buildControls();
   void loadWindow();

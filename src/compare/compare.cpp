@@ -73,8 +73,8 @@ std::string tacticWords(const std::string& before, const std::string& after) {
   for (std::size_t t = 0; t < n; ++t) {
     const std::string x = t < a.size() ? a[t] : "", y = t < b.size() ? b[t] : "";
     if (x == y) continue;
-    const std::string name = t < gamefiles::kTacticNames.size() ? std::string(gamefiles::kTacticNames[t])
-                                                                 : std::to_string(t + 1);
+    const std::string name =
+        t < gamefiles::kTacticNames.size() ? std::string(gamefiles::kTacticNames[t]) : std::to_string(t + 1);
     out += (out.empty() ? "" : ", ") + std::string("전법 ") + name + " " + x + std::string(kArrow) + y;
   }
   return out;
@@ -109,7 +109,8 @@ std::string RecordDiff::words() const {
   return out;
 }
 
-std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::RecordTable& here, const tables::RecordTable& there) {
+std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::RecordTable& here,
+                                      const tables::RecordTable& there) {
   const Identity hereId(here), thereId(there);
   std::map<std::string, int> thereRows;
   for (int r = 0; r < there.rowCount(); ++r) thereRows.emplace(thereId.at(there, r), r);
@@ -141,8 +142,8 @@ std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::Reco
       const std::string& b = there.cell(o, oc);
       if (a == b) continue;
       const auto& col = here.columns()[c];
-      d.fields.push_back({c, col.key, col.label, b, a, shown(there, o, oc), shown(here, r, c),
-                          col.row && !col.row->wordsOf.empty()});
+      d.fields.push_back(
+          {c, col.key, col.label, b, a, shown(there, o, oc), shown(here, r, c), col.row && !col.row->wordsOf.empty()});
     }
     if (d.fields.empty()) continue;
     d.caption = here.recordCaption(r);
@@ -173,7 +174,8 @@ std::uint64_t readEnd(const KindModule& kind, std::string_view file) {
   const bool own = sameFileName(file, d.file);
   std::uint64_t end = 0;
   if (sameFileName(file, gf::scenario::kFile)) end = gf::scenario::generalOffset(gf::scenario::kGeneralCount);
-  else if (sameFileName(file, gf::sysfile::kFile)) end = gf::sysfile::kRecords + gf::sysfile::kRecordSize * gf::sysfile::kRecordCount;
+  else if (sameFileName(file, gf::sysfile::kFile))
+    end = gf::sysfile::kRecords + gf::sysfile::kRecordSize * gf::sysfile::kRecordCount;
   else if (!own) end = gf::save::itemOwnerOffset(static_cast<int>(gf::scenario::kItemCount));
   // A file the kind declares: at least its records.
   return own ? std::max(end, declared) : end;
@@ -191,7 +193,8 @@ Status readable(const KindModule& kind, const Source& source) {
   if (!fs::is_directory(root, ec)) return Error{ErrorKind::Missing, "게임 폴더가 없습니다: " + root.string()};
   auto files = kind.files(slotFor(kind, source));
   // The names of generals and cities come from the scenario file.
-  if (std::none_of(files.begin(), files.end(), [](const std::string& f) { return sameFileName(f, gf::scenario::kFile); }))
+  if (std::none_of(files.begin(), files.end(),
+                   [](const std::string& f) { return sameFileName(f, gf::scenario::kFile); }))
     files.push_back(gf::scenario::kFile);
   // A folder of its own: this read is remembered by no session.
   const gf::GameFolder alone(source.folder.root());

@@ -48,7 +48,8 @@ struct RecordDiff {
 // in list order; inside a record its fields in the order of `show`. Records
 // are matched by their key, or where the table says which record a row reads
 // (the `table` and `record` keys of the new generals) by that.
-std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::RecordTable& here, const tables::RecordTable& there);
+std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::RecordTable& here,
+                                      const tables::RecordTable& there);
 
 // "무력 74 → 99"; skills as "특기 +신산 −용맹", tactics as "전법 돌격 1 → 3".
 std::string fieldWords(const FieldDiff& field);
@@ -84,8 +85,8 @@ public:
   // (Missing, naming the file) when none of `files` has an original.
   using OriginalOf = std::function<Result<std::optional<std::filesystem::path>>(const std::string& file)>;
   static Result<std::unique_ptr<OriginalFolder>> make(const gamefiles::GameFolder& folder,
-                                                       const std::vector<std::string>& files,
-                                                       const OriginalOf& originalOf);
+                                                      const std::vector<std::string>& files,
+                                                      const OriginalOf& originalOf);
   ~OriginalFolder();
   OriginalFolder(const OriginalFolder&) = delete;
   OriginalFolder& operator=(const OriginalFolder&) = delete;

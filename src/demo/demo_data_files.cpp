@@ -75,16 +75,16 @@ int statusEntry(Status s) { return s <= Officer ? s : s - Chieftain; }
 
 struct SaveGeneral {
   const DemoGeneral* who = nullptr;
-  int force = kNoForce;                   // force number
-  int forceIndex = -1;                    // index into the slot's forces
+  int force = kNoForce;  // force number
+  int forceIndex = -1;   // index into the slot's forces
   Status status = Unfound;
-  int city = 0;                           // 0..49
+  int city = 0;  // 0..49
 };
 
 struct Force {
   int number = 0;
-  int ruler = -1;        // general number
-  int capital = 0;       // city index
+  int ruler = -1;   // general number
+  int capital = 0;  // city index
   double weight = 1.0;
   std::vector<int> cities;
 };
@@ -145,7 +145,8 @@ Result<Bytes> buildScenarioFile(const Roster& roster) {
     ng::ScenarioRecord carried{};
     const std::size_t afterSurname = ng::kScenarioNameOffsets[0] + records::kNamePartSize;
     fillNoise(rng, carried, afterSurname, ng::kScenarioNameOffsets[1], 0);
-    carried[endOf(ng::fieldOf(ng::Table::Scenario, ng::Plain::Birth))] = static_cast<std::uint8_t>(rng.range(0, 49));  // some per-general trait
+    carried[endOf(ng::fieldOf(ng::Table::Scenario, ng::Plain::Birth))] =
+        static_cast<std::uint8_t>(rng.range(0, 49));  // some per-general trait
     fillNoise(rng, carried, endOf(ng::fieldOf(ng::Table::Scenario, ng::Plain::Charm)), ng::kScenarioSkills, 15);
     auto record = ng::encodeScenario(newGeneralValues(gen), carried);
     if (!record) return record.error();
@@ -210,8 +211,8 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   for (int n : active) {
     if (n >= gamefiles::kFirstNewGeneral) continue;
     const auto* w = all[n].who;
-    double score = w->ability[3] * 2.0 + w->ability[2] + w->ability[0] * 0.5 +
-                   (w->type == Archetype::Ruler ? 60 : 0) + rng.uniform(0, 40);
+    double score = w->ability[3] * 2.0 + w->ability[2] + w->ability[0] * 0.5 + (w->type == Archetype::Ruler ? 60 : 0) +
+                   rng.uniform(0, 40);
     candidates.push_back({-score, n});
   }
   std::sort(candidates.begin(), candidates.end());
@@ -299,7 +300,9 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
       s.force = forces[f].number;
       s.status = Officer;
       const auto& cs = forces[f].cities;
-      s.city = rng.chance(0.3) || cs.empty() ? forces[f].capital : cs[static_cast<std::size_t>(rng.range(0, static_cast<int>(cs.size()) - 1))];
+      s.city = rng.chance(0.3) || cs.empty()
+                   ? forces[f].capital
+                   : cs[static_cast<std::size_t>(rng.range(0, static_cast<int>(cs.size()) - 1))];
       ++members[static_cast<std::size_t>(f)];
     } else if (r < 0.77) s.status = Chieftain;
     else if (r < 0.80) s.status = Companion;
@@ -327,9 +330,8 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   for (int f = 0; f < plan.forces; ++f) {
     auto list = memberOf(f);
     if (list.empty()) continue;
-    int best = *std::max_element(list.begin(), list.end(), [&](int a, int b2) {
-      return all[a].who->ability[1] < all[b2].who->ability[1];
-    });
+    int best = *std::max_element(list.begin(), list.end(),
+                                 [&](int a, int b2) { return all[a].who->ability[1] < all[b2].who->ability[1]; });
     if (best != player || plan.player != SlotPlan::Player::NewGeneral) {
       all[best].status = Strategist;
       all[best].city = forces[f].capital;
@@ -367,7 +369,7 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   // ---- header ----
   {
     const auto header = MutableByteSpan(b).subspan(sv::kHeader, sv::kHeaderSize);
-    header[gamefiles::kHeaderFlags] = 0x01;                             // carried flag bit
+    header[gamefiles::kHeaderFlags] = 0x01;                                          // carried flag bit
     header[gamefiles::kHeaderMonth] = static_cast<std::uint8_t>(plan.digit & 0x0F);  // carried below the month
     gamefiles::SaveHeader values;
     values.year = year;
@@ -405,21 +407,26 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
       if (serving) v.yearsInService = service;
       int grown = std::clamp((year - plan.startYear) / 2, 0, 6);
       for (int i = 0; i < 4; ++i) {
-        v.plain[static_cast<std::size_t>(Plain::War) + static_cast<std::size_t>(i)] = std::min(100, w.ability[i] + g.range(0, grown));
-        v.plain[static_cast<std::size_t>(Plain::WarExp) + static_cast<std::size_t>(i)] = s.status == Unfound ? 0 : g.range(0, 99);
+        v.plain[static_cast<std::size_t>(Plain::War) + static_cast<std::size_t>(i)] =
+            std::min(100, w.ability[i] + g.range(0, grown));
+        v.plain[static_cast<std::size_t>(Plain::WarExp) + static_cast<std::size_t>(i)] =
+            s.status == Unfound ? 0 : g.range(0, 99);
       }
       bool living = s.status != Dead && s.status != Unfound;
       v[Plain::Loyalty] = s.status == Ruler ? 100 : serving ? g.range(58, 100) : 0;
       v[Plain::Action] = living ? g.range(40, 160) : 0;
-      int merit = serving ? std::min(65535, service * g.range(200, 900) + g.range(0, 400)) : living ? g.range(0, 500) : 0;
+      int merit = serving  ? std::min(65535, service * g.range(200, 900) + g.range(0, 400))
+                  : living ? g.range(0, 500)
+                           : 0;
       int office = std::clamp(merit / 1800, 0, 8);
       v[Plain::Salary] = serving ? std::min(255, 20 + office * 25 + g.range(0, 15)) : 0;
       fillNoise(g, r, endOf(gen::plainField(Plain::Salary)), gen::plainField(Plain::Merit).offset, 31);
       v[Plain::Merit] = merit;
       fillNoise(g, r, endOf(gen::plainField(Plain::Merit)), gen::plainField(Plain::Fame).offset, 15);
-      v[Plain::Fame] = living ? std::min(65535, (w.ability[0] + w.ability[1] + w.ability[2] + w.ability[3]) * g.range(3, 12) +
-                                                     merit / 4)
-                              : 0;
+      v[Plain::Fame] =
+          living ? std::min(65535,
+                            (w.ability[0] + w.ability[1] + w.ability[2] + w.ability[3]) * g.range(3, 12) + merit / 4)
+                 : 0;
       fillNoise(g, r, endOf(gen::plainField(Plain::Fame)), gen::kStatusOffset, 15);
       // The status and class bytes carry bits beside the status and office.
       r[gen::kStatusOffset] = static_cast<std::uint8_t>(g.range(0, 3));
@@ -430,7 +437,10 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
       v.tactics = w.tactics;
       const std::size_t afterTactics = gen::kTacticOffset + records::tacticBytes(records::TacticCoding::Nibbles);
       fillNoise(g, r, afterTactics, gen::plainField(Plain::Money).offset, 15);
-      v[Plain::Money] = s.status == Ruler ? g.range(3000, 9500) : serving ? g.range(100, 3000) : living ? g.range(0, 800) : 0;
+      v[Plain::Money] = s.status == Ruler ? g.range(3000, 9500)
+                        : serving         ? g.range(100, 3000)
+                        : living          ? g.range(0, 800)
+                                          : 0;
       fillNoise(g, r, endOf(gen::plainField(Plain::Money)), gen::kRecordSize, 15);
       fields = gen::allFields();
       if (!serving) fields.reset(gen::bit(gen::Field::Years));
@@ -446,7 +456,8 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
     if (plan.blocks[j] < 0) continue;
     auto record = newgenerals::encodeSystem(newGeneralValues(joined[j]), newgenerals::SystemRecord{});
     if (!record) return record.error();
-    std::copy_n(record->begin(), gen::kBlockSize, b.begin() + static_cast<std::ptrdiff_t>(sv::newGeneralBlockOffset(static_cast<int>(j))));
+    std::copy_n(record->begin(), gen::kBlockSize,
+                b.begin() + static_cast<std::ptrdiff_t>(sv::newGeneralBlockOffset(static_cast<int>(j))));
   }
 
   // ---- cities ----
@@ -483,7 +494,8 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   }
 
   // ---- support blocks ----
-  for (int k = 1; k <= 8; ++k) fillNoise(rng, b, sv::supportBlockOffset(k), sv::supportBlockOffset(k) + sv::kSupportBlockSize, 24);
+  for (int k = 1; k <= 8; ++k)
+    fillNoise(rng, b, sv::supportBlockOffset(k), sv::supportBlockOffset(k) + sv::kSupportBlockSize, 24);
 
   // ---- item owners: warriors hold weapons and horses, thinkers the books ----
   for (int i = 0; i < kItemCount; ++i) {

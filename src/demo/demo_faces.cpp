@@ -60,7 +60,7 @@ FaceStyle makeStyle(int face, const Roster::FaceOwner& owner) {
 
   // Skin: from fair to weathered and ruddy; warriors see more sun.
   bool outdoors = owner.type == Archetype::Warrior || owner.type == Archetype::Commander;
-  s.skin = s.female ? pickRgb(rng, {rgb(240, 208, 182), rgb(234, 196, 166), rgb(228, 190, 160)})
+  s.skin = s.female   ? pickRgb(rng, {rgb(240, 208, 182), rgb(234, 196, 166), rgb(228, 190, 160)})
            : outdoors ? pickRgb(rng, {rgb(214, 164, 124), rgb(200, 146, 106), rgb(188, 128, 92), rgb(170, 112, 80),
                                       rgb(196, 122, 96), rgb(222, 176, 138), rgb(150, 100, 72)})
                       : pickRgb(rng, {rgb(236, 198, 164), rgb(226, 184, 146), rgb(218, 172, 134), rgb(206, 160, 122),
@@ -89,43 +89,69 @@ FaceStyle makeStyle(int face, const Roster::FaceOwner& owner) {
   s.plume = pickRgb(rng, {rgb(196, 40, 36), rgb(220, 200, 170), rgb(40, 40, 44), rgb(60, 90, 170)});
   s.cloth = pickRgb(rng, {rgb(44, 64, 130), rgb(40, 104, 74), rgb(96, 52, 118), rgb(128, 40, 52), rgb(32, 104, 114),
                           rgb(172, 124, 52), rgb(200, 198, 190), rgb(40, 40, 46), rgb(116, 78, 46), rgb(150, 30, 36)});
-  s.clothTrim = pickRgb(rng, {rgb(214, 176, 80), rgb(30, 30, 36), rgb(230, 226, 214), rgb(150, 34, 40), rgb(40, 60, 110)});
+  s.clothTrim =
+      pickRgb(rng, {rgb(214, 176, 80), rgb(30, 30, 36), rgb(230, 226, 214), rgb(150, 34, 40), rgb(40, 60, 110)});
   s.inner = pickRgb(rng, {rgb(236, 230, 214), rgb(220, 206, 170), rgb(186, 50, 46)});
   s.hat = pickRgb(rng, {rgb(30, 30, 36), rgb(36, 46, 80), rgb(26, 60, 62), rgb(70, 40, 30)});
 
   switch (owner.type) {
     case Archetype::Warrior:
       s.body = rng.chance(0.88) ? BodyKind::Armour : BodyKind::Robe;
-      s.headwear = weighted<Headwear>(rng, {{Headwear::Helmet, 45}, {Headwear::Headband, 20}, {Headwear::Topknot, 25}, {Headwear::Bare, 10}});
-      s.beard = weighted<Beard>(rng, {{Beard::Full, 34}, {Beard::MoustacheGoatee, 18}, {Beard::Long, 8}, {Beard::Stubble, 22}, {Beard::Moustache, 12}, {Beard::None, 6}});
+      s.headwear = weighted<Headwear>(
+          rng, {{Headwear::Helmet, 45}, {Headwear::Headband, 20}, {Headwear::Topknot, 25}, {Headwear::Bare, 10}});
+      s.beard = weighted<Beard>(rng, {{Beard::Full, 34},
+                                      {Beard::MoustacheGoatee, 18},
+                                      {Beard::Long, 8},
+                                      {Beard::Stubble, 22},
+                                      {Beard::Moustache, 12},
+                                      {Beard::None, 6}});
       s.browFierce = rng.uniform(0.5f, 1.0f);
       s.browThick = rng.uniform(2.4f, 3.2f);
       break;
     case Archetype::Commander:
       s.body = rng.chance(0.72) ? BodyKind::Armour : BodyKind::Robe;
-      s.headwear = weighted<Headwear>(rng, {{Headwear::Helmet, 40}, {Headwear::Topknot, 30}, {Headwear::OfficialCap, 15}, {Headwear::Headband, 15}});
-      s.beard = weighted<Beard>(rng, {{Beard::Long, 24}, {Beard::MoustacheGoatee, 30}, {Beard::Full, 20}, {Beard::Moustache, 16}, {Beard::None, 10}});
+      s.headwear = weighted<Headwear>(
+          rng,
+          {{Headwear::Helmet, 40}, {Headwear::Topknot, 30}, {Headwear::OfficialCap, 15}, {Headwear::Headband, 15}});
+      s.beard = weighted<Beard>(rng, {{Beard::Long, 24},
+                                      {Beard::MoustacheGoatee, 30},
+                                      {Beard::Full, 20},
+                                      {Beard::Moustache, 16},
+                                      {Beard::None, 10}});
       s.browFierce = rng.uniform(0.3f, 0.8f);
       s.browThick = rng.uniform(2.2f, 2.9f);
       break;
     case Archetype::Strategist:
       s.body = rng.chance(0.95) ? BodyKind::Robe : BodyKind::Armour;
-      s.headwear = weighted<Headwear>(rng, {{Headwear::Kerchief, 45}, {Headwear::OfficialCap, 30}, {Headwear::Topknot, 25}});
-      s.beard = weighted<Beard>(rng, {{Beard::MoustacheGoatee, 45}, {Beard::Long, 15}, {Beard::Moustache, 15}, {Beard::None, 25}});
+      s.headwear =
+          weighted<Headwear>(rng, {{Headwear::Kerchief, 45}, {Headwear::OfficialCap, 30}, {Headwear::Topknot, 25}});
+      s.beard = weighted<Beard>(
+          rng, {{Beard::MoustacheGoatee, 45}, {Beard::Long, 15}, {Beard::Moustache, 15}, {Beard::None, 25}});
       s.browFierce = rng.uniform(-0.3f, 0.3f);
       s.browThick = rng.uniform(1.6f, 2.2f);
       break;
     case Archetype::Administrator:
       s.body = rng.chance(0.9) ? BodyKind::Robe : BodyKind::Armour;
-      s.headwear = weighted<Headwear>(rng, {{Headwear::OfficialCap, 35}, {Headwear::WingedCap, 20}, {Headwear::Topknot, 25}, {Headwear::Kerchief, 20}});
-      s.beard = weighted<Beard>(rng, {{Beard::MoustacheGoatee, 40}, {Beard::Moustache, 20}, {Beard::Long, 15}, {Beard::None, 15}, {Beard::Full, 10}});
+      s.headwear = weighted<Headwear>(
+          rng,
+          {{Headwear::OfficialCap, 35}, {Headwear::WingedCap, 20}, {Headwear::Topknot, 25}, {Headwear::Kerchief, 20}});
+      s.beard = weighted<Beard>(rng, {{Beard::MoustacheGoatee, 40},
+                                      {Beard::Moustache, 20},
+                                      {Beard::Long, 15},
+                                      {Beard::None, 15},
+                                      {Beard::Full, 10}});
       s.browFierce = rng.uniform(-0.2f, 0.4f);
       s.browThick = rng.uniform(1.7f, 2.4f);
       break;
     case Archetype::Ruler:
       s.body = rng.chance(0.55) ? BodyKind::Robe : BodyKind::Armour;
-      s.headwear = weighted<Headwear>(rng, {{Headwear::Crown, 35}, {Headwear::Helmet, 20}, {Headwear::OfficialCap, 30}, {Headwear::Topknot, 15}});
-      s.beard = weighted<Beard>(rng, {{Beard::MoustacheGoatee, 35}, {Beard::Long, 20}, {Beard::Full, 20}, {Beard::Moustache, 15}, {Beard::None, 10}});
+      s.headwear = weighted<Headwear>(
+          rng, {{Headwear::Crown, 35}, {Headwear::Helmet, 20}, {Headwear::OfficialCap, 30}, {Headwear::Topknot, 15}});
+      s.beard = weighted<Beard>(rng, {{Beard::MoustacheGoatee, 35},
+                                      {Beard::Long, 20},
+                                      {Beard::Full, 20},
+                                      {Beard::Moustache, 15},
+                                      {Beard::None, 10}});
       s.browFierce = rng.uniform(0.1f, 0.6f);
       s.browThick = rng.uniform(2.0f, 2.7f);
       s.trim = rgb(218, 178, 76);
@@ -133,13 +159,23 @@ FaceStyle makeStyle(int face, const Roster::FaceOwner& owner) {
       break;
     case Archetype::Balanced:
       s.body = rng.chance(0.5) ? BodyKind::Armour : BodyKind::Robe;
-      s.headwear = weighted<Headwear>(rng, {{Headwear::Topknot, 35}, {Headwear::Helmet, 20}, {Headwear::Headband, 15}, {Headwear::Kerchief, 15}, {Headwear::OfficialCap, 15}});
-      s.beard = weighted<Beard>(rng, {{Beard::MoustacheGoatee, 28}, {Beard::Moustache, 20}, {Beard::Full, 16}, {Beard::Stubble, 14}, {Beard::None, 14}, {Beard::Long, 8}});
+      s.headwear = weighted<Headwear>(rng, {{Headwear::Topknot, 35},
+                                            {Headwear::Helmet, 20},
+                                            {Headwear::Headband, 15},
+                                            {Headwear::Kerchief, 15},
+                                            {Headwear::OfficialCap, 15}});
+      s.beard = weighted<Beard>(rng, {{Beard::MoustacheGoatee, 28},
+                                      {Beard::Moustache, 20},
+                                      {Beard::Full, 16},
+                                      {Beard::Stubble, 14},
+                                      {Beard::None, 14},
+                                      {Beard::Long, 8}});
       s.browFierce = rng.uniform(-0.1f, 0.7f);
       s.browThick = rng.uniform(1.9f, 2.8f);
       break;
   }
-  if (s.age < 25 && (s.beard == Beard::Full || s.beard == Beard::Long)) s.beard = rng.chance(0.5) ? Beard::Stubble : Beard::None;
+  if (s.age < 25 && (s.beard == Beard::Full || s.beard == Beard::Long))
+    s.beard = rng.chance(0.5) ? Beard::Stubble : Beard::None;
   if (s.age < 22 && s.beard != Beard::None) s.beard = rng.chance(0.6) ? Beard::None : Beard::Moustache;
 
   s.cx = 80 + rng.uniform(-1.5f, 1.5f);
@@ -165,8 +201,8 @@ FaceStyle makeStyle(int face, const Roster::FaceOwner& owner) {
     s.headwear = Headwear::Bun;
     s.beard = Beard::None;
     s.body = rng.chance(0.25) ? BodyKind::Armour : BodyKind::Robe;
-    s.cloth = pickRgb(rng, {rgb(196, 70, 96), rgb(120, 150, 200), rgb(214, 150, 170), rgb(110, 60, 140), rgb(60, 140, 130),
-                            rgb(220, 200, 150)});
+    s.cloth = pickRgb(rng, {rgb(196, 70, 96), rgb(120, 150, 200), rgb(214, 150, 170), rgb(110, 60, 140),
+                            rgb(60, 140, 130), rgb(220, 200, 150)});
     s.hair = mix(black, dark, rng.uniform(0, 1));
     s.rx = rng.uniform(29.f, 31.5f);
     s.ry = rng.uniform(38.f, 41.f);
@@ -232,8 +268,14 @@ void neckAndBody(Canvas& c, const FaceStyle& s) {
     return s.skin * k;
   });
 
-  Polygon torso({{cx - 20, ys - 9}, {cx + 20, ys - 9}, {cx + 60, ys + 1}, {cx + 78, ys + 22}, {cx + 84, 186}, {cx - 84, 186},
-                 {cx - 78, ys + 22}, {cx - 60, ys + 1}},
+  Polygon torso({{cx - 20, ys - 9},
+                 {cx + 20, ys - 9},
+                 {cx + 60, ys + 1},
+                 {cx + 78, ys + 22},
+                 {cx + 84, 186},
+                 {cx - 84, 186},
+                 {cx - 78, ys + 22},
+                 {cx - 60, ys + 1}},
                 4);
   auto acrossLight = [&](Vec p) { return 1.08f - 0.28f * clamp01((p.x - (cx - 70)) / 150); };
 
@@ -286,13 +328,14 @@ void neckAndBody(Canvas& c, const FaceStyle& s) {
     });
     // Crossed collars over the under-robe, left over right.
     c.fill(Polygon{{{cx - 17, ys - 10}, {cx + 17, ys - 10}, {cx + 3, ys + 32}}}, s.inner);
-    c.fill(Capsule{{cx + 17, ys - 10}, {cx + 1, ys + 22}, 4.6f}, [&](Vec p) { return lit(s.clothTrim, 0.85f * acrossLight(p)); });
+    c.fill(Capsule{{cx + 17, ys - 10}, {cx + 1, ys + 22}, 4.6f},
+           [&](Vec p) { return lit(s.clothTrim, 0.85f * acrossLight(p)); });
     c.fill(Capsule{{cx - 17, ys - 10}, {cx + 4, ys + 31}, 5}, [&](Vec p) { return lit(s.clothTrim, acrossLight(p)); });
     c.fill(Capsule{{cx + 4, ys + 31}, {cx + 21, 188}, 5}, [&](Vec p) { return lit(s.clothTrim, acrossLight(p)); });
     // Fold shadows on the shoulders.
     for (int side : {-1, 1})
-      c.fill(Curve{{cx + side * 40.f, ys + 4}, {cx + side * 52.f, ys + 26}, {cx + side * 50.f, 182}, 2.5f, 1.f}, s.cloth * 0.55f,
-             0.5f, 3);
+      c.fill(Curve{{cx + side * 40.f, ys + 4}, {cx + side * 52.f, ys + 26}, {cx + side * 50.f, 182}, 2.5f, 1.f},
+             s.cloth * 0.55f, 0.5f, 3);
   }
 }
 
@@ -314,25 +357,40 @@ void eyes(Canvas& c, const FaceStyle& s) {
     c.fill(white, rgb(232, 226, 214));
     Vec ic{e.x + s.look, e.y + 0.3f};
     float ir = s.eyeRy * 1.08f;
-    c.fill(white.box(), [&](Vec p) { return std::max(Circle{ic, ir}(p), white(p)); },
-           [&](Vec p) { return mix(s.iris, s.iris * 0.4f, clamp01(length(p - ic) / ir)); });
+    c.fill(
+        white.box(),
+        [&](Vec p) {
+          return std::max(Circle{ic, ir}(p), white(p));
+        },
+        [&](Vec p) { return mix(s.iris, s.iris * 0.4f, clamp01(length(p - ic) / ir)); });
     c.fill(Circle{{ic.x - 0.9f, ic.y - 0.9f}, 0.8f}, rgb(250, 250, 245), 0.9f);
     // Upper lid line, heavier towards the outer corner.
     Ellipse lid{e, s.eyeRx + 0.5f, s.eyeRy + 0.6f};
-    c.fill(lid.box(), [&](Vec p) { return std::max(std::abs(lid(p)) - 0.75f - 0.25f * side * (p.x - e.x) / s.eyeRx, p.y - e.y); },
-           rgb(40, 26, 22));
-    c.fill(Capsule{{e.x + side * (s.eyeRx - 0.5f), e.y}, {e.x + side * (s.eyeRx + 1.6f), e.y - 0.6f + s.browFierce * 0.6f}, 0.7f, 0.3f},
+    c.fill(
+        lid.box(),
+        [&](Vec p) { return std::max(std::abs(lid(p)) - 0.75f - 0.25f * side * (p.x - e.x) / s.eyeRx, p.y - e.y); },
+        rgb(40, 26, 22));
+    c.fill(Capsule{{e.x + side * (s.eyeRx - 0.5f), e.y},
+                   {e.x + side * (s.eyeRx + 1.6f), e.y - 0.6f + s.browFierce * 0.6f},
+                   0.7f,
+                   0.3f},
            rgb(40, 26, 22));
     // Lower lid and a crease above.
-    c.fill(lid.box(), [&](Vec p) { return std::max(std::abs(lid(p)) - 0.4f, e.y + 0.8f - p.y); }, s.skin * 0.55f, 0.45f);
+    c.fill(
+        lid.box(), [&](Vec p) { return std::max(std::abs(lid(p)) - 0.4f, e.y + 0.8f - p.y); }, s.skin * 0.55f, 0.45f);
     Ellipse crease{{e.x, e.y - 1.8f}, s.eyeRx + 0.5f, s.eyeRy + 1.2f};
-    c.fill(crease.box(), [&](Vec p) { return std::max(std::abs(crease(p)) - 0.35f, p.y - (e.y - 1.8f)); }, s.skin * 0.6f, 0.35f);
+    c.fill(
+        crease.box(), [&](Vec p) { return std::max(std::abs(crease(p)) - 0.35f, p.y - (e.y - 1.8f)); }, s.skin * 0.6f,
+        0.35f);
     if (s.wrinkles) {
       for (int k = 0; k < 2; ++k)
-        c.fill(Capsule{{e.x + side * (s.eyeRx + 1.5f), e.y + 0.5f + k * 1.8f}, {e.x + side * (s.eyeRx + 4.5f), e.y + 1.5f + k * 2.6f}, 0.35f},
+        c.fill(Capsule{{e.x + side * (s.eyeRx + 1.5f), e.y + 0.5f + k * 1.8f},
+                       {e.x + side * (s.eyeRx + 4.5f), e.y + 1.5f + k * 2.6f},
+                       0.35f},
                s.skin * 0.55f, 0.5f);
       Ellipse bag{{e.x, e.y + 2.5f}, s.eyeRx, s.eyeRy + 1};
-      c.fill(bag.box(), [&](Vec p) { return std::max(std::abs(bag(p)) - 0.35f, e.y + 2.5f - p.y); }, s.skin * 0.6f, 0.4f);
+      c.fill(
+          bag.box(), [&](Vec p) { return std::max(std::abs(bag(p)) - 0.35f, e.y + 2.5f - p.y); }, s.skin * 0.6f, 0.4f);
     }
   }
   // Brows: thick inner ends; fierce brows slant down towards the nose.
@@ -342,9 +400,8 @@ void eyes(Canvas& c, const FaceStyle& s) {
     Vec mid{bx + side * 1.5f, by - 1.2f - s.browFierce * 0.4f};
     Vec outer{bx + side * 8.5f, by + 0.8f - s.browFierce * 1.2f};
     Rgb brow = mix(s.hair, s.skin, 0.1f);
-    c.fill(Curve{inner, mid, outer, s.browThick, s.browThick * 0.45f, 8}, [&](Vec p) {
-      return brow * (0.85f + 0.3f * tri((p.x + p.y * 0.6f) * 0.7f));
-    });
+    c.fill(Curve{inner, mid, outer, s.browThick, s.browThick * 0.45f, 8},
+           [&](Vec p) { return brow * (0.85f + 0.3f * tri((p.x + p.y * 0.6f) * 0.7f)); });
   }
 }
 
@@ -352,11 +409,17 @@ void noseAndMouth(Canvas& c, const FaceStyle& s) {
   const float cx = s.cx, ey = s.hy + s.eyeY;
   float tip = ey + s.noseLen;
   // Shade down the right side of the bridge, light on the tip.
-  c.fill(Capsule{{cx + 3.5f, ey + 2}, {cx + s.noseWidth * 0.8f, tip - 1}, 2.2f, 2.8f}, s.skin * 0.72f, s.female ? 0.22f : 0.45f, 3);
+  c.fill(Capsule{{cx + 3.5f, ey + 2}, {cx + s.noseWidth * 0.8f, tip - 1}, 2.2f, 2.8f}, s.skin * 0.72f,
+         s.female ? 0.22f : 0.45f, 3);
   c.fill(Capsule{{cx - 1.5f, ey + 5}, {cx - 1.2f, tip - 2}, 1.4f}, lit(s.skin, 1.12f), 0.4f, 2);
   c.fill(Ellipse{{cx - 0.5f, tip}, s.noseWidth * 0.75f, 3}, lit(s.skin, 1.1f), 0.35f, 2);
   for (int side : {-1, 1}) {
-    c.fill(Curve{{cx + side * (s.noseWidth - 0.5f), tip - 3}, {cx + side * (s.noseWidth + 1.6f), tip + 0.5f}, {cx + side * 1.5f, tip + 2.2f}, 0.6f, 0.4f, 6},
+    c.fill(Curve{{cx + side * (s.noseWidth - 0.5f), tip - 3},
+                 {cx + side * (s.noseWidth + 1.6f), tip + 0.5f},
+                 {cx + side * 1.5f, tip + 2.2f},
+                 0.6f,
+                 0.4f,
+                 6},
            s.skin * 0.5f, 0.6f);
     c.fill(Ellipse{{cx + side * 2.6f, tip + 1.6f}, 1.5f, 0.9f}, rgb(60, 30, 26), 0.75f);
   }
@@ -370,7 +433,12 @@ void noseAndMouth(Canvas& c, const FaceStyle& s) {
     c.fill(Ellipse{{cx - 1.2f, my + 1.5f}, w * 0.2f, 0.7f}, tint(s.lip, 0.35f), 0.7f);
   }
   float mw = s.female ? w * 0.85f : w;
-  c.fill(Curve{{cx - mw, my + curve}, {cx, my - 0.6f - curve * 0.3f}, {cx + mw, my + curve}, s.female ? 0.7f : 1.05f, 0.6f, 10},
+  c.fill(Curve{{cx - mw, my + curve},
+               {cx, my - 0.6f - curve * 0.3f},
+               {cx + mw, my + curve},
+               s.female ? 0.7f : 1.05f,
+               0.6f,
+               10},
          rgb(84, 38, 34));
   if (!s.female) {
     c.fill(Ellipse{{cx, my + 3.2f}, w * 0.55f, 1.8f}, tint(s.lip, 0.12f), 0.55f, 1.5f);
@@ -379,13 +447,20 @@ void noseAndMouth(Canvas& c, const FaceStyle& s) {
   // Folds from the nose to the mouth; deeper with age.
   float depth = s.female ? 0.12f : 0.18f + smoothstep(30, 65, s.age) * 0.3f;
   for (int side : {-1, 1})
-    c.fill(Curve{{cx + side * (s.noseWidth + 2), tip - 1}, {cx + side * (w + 2), my - 3}, {cx + side * (w + 1.5f), my + 3}, 0.8f, 0.4f, 8},
+    c.fill(Curve{{cx + side * (s.noseWidth + 2), tip - 1},
+                 {cx + side * (w + 2), my - 3},
+                 {cx + side * (w + 1.5f), my + 3},
+                 0.8f,
+                 0.4f,
+                 8},
            s.skin * 0.6f, depth, 1.5f);
   if (s.wrinkles) {
     float fy = s.hy - s.ry * 0.32f;
     for (int k = 0; k < 3; ++k)
-      c.fill(Curve{{cx - 12, fy + k * 3.5f + 1}, {cx, fy + k * 3.5f - 1.5f}, {cx + 12, fy + k * 3.5f + 1}, 0.45f, 0.45f, 8},
-             s.skin * 0.62f, 0.4f);
+      c.fill(
+          Curve{
+              {cx - 12, fy + k * 3.5f + 1}, {cx, fy + k * 3.5f - 1.5f}, {cx + 12, fy + k * 3.5f + 1}, 0.45f, 0.45f, 8},
+          s.skin * 0.62f, 0.4f);
   }
   if (s.scar) c.fill(Capsule{{cx + 16, ey + 6}, {cx + 8, ey + 20}, 0.9f, 0.5f}, tint(s.skin, -0.35f), 0.7f);
   // Cheeks.
@@ -409,7 +484,8 @@ void beard(Canvas& c, const FaceStyle& s) {
   auto paint = [&](Vec p) { return strands(s, p, col, 0.05f); };
 
   if (s.beard == Beard::Stubble) {
-    c.fill(head.box(), [&](Vec p) { return std::max(head(p), tip + 4 - p.y); }, col, 0.2f, 3);
+    c.fill(
+        head.box(), [&](Vec p) { return std::max(head(p), tip + 4 - p.y); }, col, 0.2f, 3);
     return;
   }
   bool full = s.beard == Beard::Full || s.beard == Beard::Long;
@@ -422,20 +498,42 @@ void beard(Canvas& c, const FaceStyle& s) {
       float t = smoothstep(0.45f, 1.0f, std::abs(x - cx) / s.rx);
       return my - 1 + (s.hy + 8 - (my - 1)) * t * t;
     };
-    c.fill(mass.box(), [&](Vec p) { return std::max({mass(p), top(p.x) - p.y, -mouth(p)}); }, paint);
+    c.fill(
+        mass.box(),
+        [&](Vec p) {
+          return std::max({mass(p), top(p.x) - p.y, -mouth(p)});
+        },
+        paint);
     if (s.beard == Beard::Long)
-      c.fill(Polygon{{{cx - 14, chin - 12}, {cx + 14, chin - 12}, {cx + 6, chin + 38}, {cx + 1, chin + 46}, {cx - 5, chin + 36}}, 3}, paint);
+      c.fill(Polygon{{{cx - 14, chin - 12},
+                      {cx + 14, chin - 12},
+                      {cx + 6, chin + 38},
+                      {cx + 1, chin + 46},
+                      {cx - 5, chin + 36}},
+                     3},
+             paint);
   }
   bool moustache = s.beard == Beard::Moustache || s.beard == Beard::MoustacheGoatee || full;
   if (moustache) {
     for (int side : {-1, 1}) {
-      c.fill(Curve{{cx + side * 1.5f, tip + 3.2f}, {cx + side * (s.mouthW * 0.8f), tip + 3.5f}, {cx + side * (s.mouthW + 3), my + 5}, 2.1f, 0.6f, 10},
+      c.fill(Curve{{cx + side * 1.5f, tip + 3.2f},
+                   {cx + side * (s.mouthW * 0.8f), tip + 3.5f},
+                   {cx + side * (s.mouthW + 3), my + 5},
+                   2.1f,
+                   0.6f,
+                   10},
              paint);
     }
   }
   if (s.beard == Beard::Goatee || s.beard == Beard::MoustacheGoatee) {
     float chin = s.hy + s.ry;
-    c.fill(Polygon{{{cx - 4.5f, my + 4}, {cx + 4.5f, my + 4}, {cx + 5, chin - 2}, {cx + 1, chin + 12}, {cx - 2, chin + 10}, {cx - 5, chin - 2}}, 1.5f},
+    c.fill(Polygon{{{cx - 4.5f, my + 4},
+                    {cx + 4.5f, my + 4},
+                    {cx + 5, chin - 2},
+                    {cx + 1, chin + 12},
+                    {cx - 2, chin + 10},
+                    {cx - 5, chin - 2}},
+                   1.5f},
            paint);
   }
 }
@@ -447,8 +545,9 @@ void hairCap(Canvas& c, const FaceStyle& s, float recede) {
     float t = (x - s.cx) / s.rx;
     return s.hy - s.ry * (0.42f + recede) + s.ry * 0.55f * t * t * t * t;
   };
-  c.fill(cap.box(), [&](Vec p) { return std::max(cap(p), p.y - hairline(p.x)); },
-         [&](Vec p) { return strands(s, p, s.hair, 0.28f); });
+  c.fill(
+      cap.box(), [&](Vec p) { return std::max(cap(p), p.y - hairline(p.x)); },
+      [&](Vec p) { return strands(s, p, s.hair, 0.28f); });
 }
 
 void topknot(Canvas& c, const FaceStyle& s) {
@@ -467,14 +566,21 @@ void helmet(Canvas& c, const FaceStyle& s) {
     return lit(s.metal, k);
   };
   Ellipse dome{{s.cx, s.hy - 6}, s.rx + 6, s.ry + 5};
-  c.fill(dome.box(), [&](Vec p) { return std::max(dome(p), p.y - brim); }, metalAt);
+  c.fill(
+      dome.box(), [&](Vec p) { return std::max(dome(p), p.y - brim); }, metalAt);
   // Ribs of the dome.
   for (int i = -2; i <= 2; ++i) {
     if (i == 0) continue;
-    c.fill(Curve{{s.cx + i * 6.f, s.hy - s.ry - 2}, {s.cx + i * 13.f, s.hy - s.ry * 0.8f}, {s.cx + i * 16.f, brim}, 0.8f, 1.1f, 8},
+    c.fill(Curve{{s.cx + i * 6.f, s.hy - s.ry - 2},
+                 {s.cx + i * 13.f, s.hy - s.ry * 0.8f},
+                 {s.cx + i * 16.f, brim},
+                 0.8f,
+                 1.1f,
+                 8},
            s.metal * 0.55f, 0.7f);
   }
-  c.fill(Capsule{{s.cx, s.hy - s.ry - 4}, {s.cx, brim}, 2.4f}, [&](Vec p) { return lit(s.trim, 1.05f - 0.3f * (p.x - s.cx) / 3); });
+  c.fill(Capsule{{s.cx, s.hy - s.ry - 4}, {s.cx, brim}, 2.4f},
+         [&](Vec p) { return lit(s.trim, 1.05f - 0.3f * (p.x - s.cx) / 3); });
   c.fill(Curve{{s.cx - s.rx - 8, brim - 1}, {s.cx, brim + 5}, {s.cx + s.rx + 8, brim - 1}, 3.6f, 3.6f, 12},
          [&](Vec p) { return lit(s.trim, 1.1f - 0.3f * (p.x - s.cx) / s.rx - 0.25f * std::abs(p.y - brim) / 4); });
   c.fill(Circle{{s.cx, brim - 6}, 4.2f}, lit(s.trim, 1.15f));
@@ -483,7 +589,8 @@ void helmet(Canvas& c, const FaceStyle& s) {
   Vec top{s.cx, s.hy - s.ry - 6};
   for (int k = 0; k < 5; ++k) {
     float spread = -10.f + k * 7.f;
-    c.fill(Curve{top + Vec{0, -10}, top + Vec{spread * 0.7f + 6, -26}, top + Vec{spread + 18, -2 + std::abs(spread) * 0.3f}, 3.2f, 0.8f, 10},
+    c.fill(Curve{top + Vec{0, -10}, top + Vec{spread * 0.7f + 6, -26},
+                 top + Vec{spread + 18, -2 + std::abs(spread) * 0.3f}, 3.2f, 0.8f, 10},
            [&](Vec p) { return s.plume * (0.7f + 0.4f * tri(p.x * 0.3f + p.y * 0.1f)); });
   }
   c.fill(Capsule{top + Vec{0, 2}, top + Vec{0, -12}, 2.8f, 1.4f}, lit(s.trim, 1.1f));
@@ -505,8 +612,9 @@ void cheekGuards(Canvas& c, const FaceStyle& s) {
 void capBase(Canvas& c, const FaceStyle& s, Rgb colour) {
   Ellipse cap{{s.cx, s.hy - 4}, s.rx + 3, s.ry + 3};
   float edge = s.hy - s.ry * 0.36f;
-  c.fill(cap.box(), [&](Vec p) { return std::max(cap(p), p.y - edge - 0.004f * (p.x - s.cx) * (p.x - s.cx)); },
-         [&](Vec p) { return lit(colour, 0.9f + 0.25f * tri((p.x - s.cx) * 0.2f) * 0.5f - 0.25f * (p.x - s.cx) / s.rx); });
+  c.fill(
+      cap.box(), [&](Vec p) { return std::max(cap(p), p.y - edge - 0.004f * (p.x - s.cx) * (p.x - s.cx)); },
+      [&](Vec p) { return lit(colour, 0.9f + 0.25f * tri((p.x - s.cx) * 0.2f) * 0.5f - 0.25f * (p.x - s.cx) / s.rx); });
 }
 
 void kerchief(Canvas& c, const FaceStyle& s) {
@@ -514,7 +622,8 @@ void kerchief(Canvas& c, const FaceStyle& s) {
   c.fill(Ellipse{{s.cx + 3, s.hy - s.ry - 1}, s.rx * 0.7f, 12},
          [&](Vec p) { return lit(s.hat, 0.95f + 0.1f * tri((p.x - s.cx) * 0.16f) - 0.25f * (p.x - s.cx) / s.rx); });
   float edge = s.hy - s.ry * 0.36f;
-  c.fill(Curve{{s.cx - s.rx - 2, edge + 2}, {s.cx, edge - 3}, {s.cx + s.rx + 2, edge + 2}, 2.2f, 2.2f, 10}, lit(s.hat, 1.25f));
+  c.fill(Curve{{s.cx - s.rx - 2, edge + 2}, {s.cx, edge - 3}, {s.cx + s.rx + 2, edge + 2}, 2.2f, 2.2f, 10},
+         lit(s.hat, 1.25f));
 }
 
 void officialCap(Canvas& c, const FaceStyle& s, bool wings) {
@@ -523,7 +632,11 @@ void officialCap(Canvas& c, const FaceStyle& s, bool wings) {
   if (wings)
     for (int side : {-1, 1})
       c.fill(RoundBox{{s.cx + side * (s.rx + 14), s.hy - s.ry * 0.55f}, 16, 2.2f, 2}, lit(black, 1.3f));
-  c.fill(Polygon{{{s.cx - 15, s.hy - s.ry + 3}, {s.cx + 15, s.hy - s.ry + 3}, {s.cx + 11, s.hy - s.ry - 19}, {s.cx - 7, s.hy - s.ry - 24}}, 3},
+  c.fill(Polygon{{{s.cx - 15, s.hy - s.ry + 3},
+                  {s.cx + 15, s.hy - s.ry + 3},
+                  {s.cx + 11, s.hy - s.ry - 19},
+                  {s.cx - 7, s.hy - s.ry - 24}},
+                 3},
          [&](Vec p) { return lit(black, 1.12f - 0.12f * (p.x - s.cx) / 15 + 0.08f * tri(p.x * 0.25f)); });
   c.fill(Capsule{{s.cx - 23, s.hy - s.ry - 7}, {s.cx + 23, s.hy - s.ry - 10}, 1.3f}, lit(s.trim, 1.1f));
   c.fill(Circle{{s.cx - 23, s.hy - s.ry - 7}, 2.2f}, lit(s.trim, 1.2f));
@@ -550,8 +663,10 @@ void headband(Canvas& c, const FaceStyle& s) {
   Head head{s.cx, s.hy, s.rx + 1, s.ry + 1, s.jawNarrow, s.jawSquare};
   float by = s.hy - s.ry * 0.34f;
   Rgb band = s.plume;
-  c.fill(head.box(), [&](Vec p) { return std::max(head(p), std::abs(p.y - by - 0.006f * (p.x - s.cx) * (p.x - s.cx)) - 3.6f); },
-         [&](Vec p) { return lit(band, 1.05f - 0.3f * (p.x - s.cx) / s.rx); });
+  c.fill(
+      head.box(),
+      [&](Vec p) { return std::max(head(p), std::abs(p.y - by - 0.006f * (p.x - s.cx) * (p.x - s.cx)) - 3.6f); },
+      [&](Vec p) { return lit(band, 1.05f - 0.3f * (p.x - s.cx) / s.rx); });
   Vec knot{s.cx + s.rx - 1, by + 5};
   c.fill(Curve{knot, knot + Vec{10, 12}, knot + Vec{13, 32}, 3.f, 1.6f, 8}, band * 0.85f);
   c.fill(Curve{knot, knot + Vec{16, 6}, knot + Vec{20, 24}, 2.6f, 1.4f, 8}, band * 0.75f);
@@ -561,8 +676,9 @@ void headband(Canvas& c, const FaceStyle& s) {
 void femaleHairBack(Canvas& c, const FaceStyle& s) {
   Ellipse back{{s.cx, s.hy - 2}, s.rx + 8, s.ry + 7};
   RoundBox fall{{s.cx, s.hy + 36}, s.rx + 9, 40, 16};
-  c.fill(unite(back.box(), fall.box()), [&](Vec p) { return std::min(back(p), fall(p)); },
-         [&](Vec p) { return strands(s, p, s.hair, 0.02f) * 0.85f; });
+  c.fill(
+      unite(back.box(), fall.box()), [&](Vec p) { return std::min(back(p), fall(p)); },
+      [&](Vec p) { return strands(s, p, s.hair, 0.02f) * 0.85f; });
 }
 
 void femaleHairFront(Canvas& c, const FaceStyle& s) {
@@ -571,11 +687,12 @@ void femaleHairFront(Canvas& c, const FaceStyle& s) {
     float t = (x - s.cx) / s.rx;
     return s.hy - s.ry * 0.5f + s.ry * 0.95f * t * t + 3 * std::abs(t);
   };
-  c.fill(cap.box(), [&](Vec p) { return std::max(cap(p), p.y - hairline(p.x)); },
-         [&](Vec p) {
-           Rgb h = strands(s, p, s.hair, 0.5f);
-           return std::abs(p.x - s.cx + 2) < 0.9f ? h * 0.6f : h;
-         });
+  c.fill(
+      cap.box(), [&](Vec p) { return std::max(cap(p), p.y - hairline(p.x)); },
+      [&](Vec p) {
+        Rgb h = strands(s, p, s.hair, 0.5f);
+        return std::abs(p.x - s.cx + 2) < 0.9f ? h * 0.6f : h;
+      });
   // Two buns, pins and a flower of jade and gold.
   Vec bun{s.cx + 2, s.hy - s.ry - 7};
   c.fill(Ellipse{bun + Vec{-9, 2}, 11, 9}, [&](Vec p) { return strands(s, p, s.hair, 0.6f); });
@@ -606,7 +723,8 @@ void drawFace(Canvas& c, int face, const Roster::FaceOwner& owner) {
   if (s.headwear == Headwear::Helmet) cheekGuards(c, s);
   Head head{s.cx, s.hy, s.rx, s.ry, s.jawNarrow, s.jawSquare};
   c.fill(head, [&](Vec p) { return skinShade(s, p); });
-  c.fill(head.box(), [&](Vec p) { return std::abs(head(p) + 0.4f) - 0.5f; }, s.skin * 0.45f, 0.5f);
+  c.fill(
+      head.box(), [&](Vec p) { return std::abs(head(p) + 0.4f) - 0.5f; }, s.skin * 0.45f, 0.5f);
   eyes(c, s);
   noseAndMouth(c, s);
   if (s.beard != Beard::None) beard(c, s);

@@ -18,13 +18,13 @@ inline constexpr std::size_t kPictureFileSize = 54187932;
 
 // One saved game of the demo folder.
 struct SlotPlan {
-  int digit = 0;              // svd_0<digit>.sav
+  int digit = 0;  // svd_0<digit>.sav
   int startYear = 0, year = 0, month = 0;
   bool advanced = false, fictional = false;
   int forces = 0;
-  std::vector<int> blocks;    // block j -> system new-general record, or -1 for an empty block
+  std::vector<int> blocks;  // block j -> system new-general record, or -1 for an empty block
   enum class Player { Ruler, Governor, NewGeneral } player = Player::Ruler;
-  int playerBlock = 0;        // for Player::NewGeneral
+  int playerBlock = 0;  // for Player::NewGeneral
 };
 const std::vector<SlotPlan>& demoSlots();
 
@@ -38,8 +38,8 @@ Bytes buildProgramPlaceholder();
 // Pictures: P_main.s8 and G_MAINDY.S8 are built together, since the palettes
 // are chosen for the pictures drawn with them.
 struct PictureFiles {
-  Bytes palette;  // P_main.s8
-  Bytes pictures; // G_MAINDY.S8
+  Bytes palette;   // P_main.s8
+  Bytes pictures;  // G_MAINDY.S8
 };
 PictureFiles buildPictureFiles(const Roster& roster);
 

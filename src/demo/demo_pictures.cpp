@@ -16,7 +16,9 @@ using namespace raster;
 namespace {
 
 // Where pictures and palettes go: the picture tables of the program itself.
-std::size_t at(pictures::Kind kind, int number) { return static_cast<std::size_t>(pictures::pictureOffset(kind, number)); }
+std::size_t at(pictures::Kind kind, int number) {
+  return static_cast<std::size_t>(pictures::pictureOffset(kind, number));
+}
 const int kFacePalette = pictures::kPaletteChoice[pictures::kFacePaletteIndex];
 // Palette block of item picture i.
 int itemPaletteBlock(int i) { return pictures::kPaletteChoice[static_cast<std::size_t>(i)]; }
@@ -66,7 +68,9 @@ Palette plainPalette() {
   int e = 0;
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
-      for (int b = 0; b < 6; ++b) p[e++] = {static_cast<std::uint8_t>(r * 51), static_cast<std::uint8_t>(g * 51), static_cast<std::uint8_t>(b * 51)};
+      for (int b = 0; b < 6; ++b)
+        p[e++] = {static_cast<std::uint8_t>(r * 51), static_cast<std::uint8_t>(g * 51),
+                  static_cast<std::uint8_t>(b * 51)};
   for (int k = 0; e < 256; ++k, ++e) {
     auto v = static_cast<std::uint8_t>(8 + k * 6);
     p[e] = {v, v, v};

@@ -154,9 +154,9 @@ struct PictureRange {
   int first, count;
 };
 const PictureRange kPictureRanges[] = {
-    {PictureKind::Horse, 0, 10},    {PictureKind::Sword, 10, 12},   {PictureKind::Polearm, 22, 8},
-    {PictureKind::Bow, 30, 4},      {PictureKind::Map, 34, 3},      {PictureKind::Medicine, 37, 3},
-    {PictureKind::Book, 40, 8},     {PictureKind::Scroll, 48, 6},   {PictureKind::Seal, 54, 5},
+    {PictureKind::Horse, 0, 10},     {PictureKind::Sword, 10, 12},   {PictureKind::Polearm, 22, 8},
+    {PictureKind::Bow, 30, 4},       {PictureKind::Map, 34, 3},      {PictureKind::Medicine, 37, 3},
+    {PictureKind::Book, 40, 8},      {PictureKind::Scroll, 48, 6},   {PictureKind::Seal, 54, 5},
     {PictureKind::Treasure, 59, 13}, {PictureKind::Ornament, 72, 8},
 };
 
@@ -185,12 +185,12 @@ const std::vector<std::string> kWarB = {"병법", "진법", "병요", "비략", 
 const std::vector<std::string> kClassicA = {"시경", "서경", "역경", "예기", "춘추", "효경", "논어", "악경"};
 const std::vector<std::string> kClassicB = {"집주", "정의", "통해", "고문", "장구", "요지"};
 const std::vector<std::string> kHistoryB = {"사기", "춘추", "고사", "지략", "열전", "실록"};
-const std::vector<std::string> kEssayA = {"치국", "농정", "상업", "수리", "병농", "예치", "인재", "법치",
-                                          "조세", "둔전", "염철", "교화"};
+const std::vector<std::string> kEssayA = {"치국", "농정", "상업", "수리", "병농", "예치",
+                                          "인재", "법치", "조세", "둔전", "염철", "교화"};
 const std::vector<std::string> kEssayB = {"론", "책", "소", "설"};
 const std::vector<std::string> kSeals = {"용뉴옥새", "호뉴금인", "청옥인", "백옥새", "구뉴은인"};
-const std::vector<std::string> kTreasureA = {"야명", "칠보", "청동", "백옥", "금동", "비취", "산호", "호박",
-                                             "수정", "마노", "유리", "자금"};
+const std::vector<std::string> kTreasureA = {"야명", "칠보", "청동", "백옥", "금동", "비취",
+                                             "산호", "호박", "수정", "마노", "유리", "자금"};
 const std::vector<std::string> kTreasureB = {"주", "잔", "정", "배", "향로", "병", "합", "거울"};
 const std::vector<std::string> kOrnamentA = {"옥", "금", "은", "비취", "진주", "산호", "백옥", "홍옥"};
 const std::vector<std::string> kOrnamentB = {"패", "비녀", "팔찌", "반지", "대", "목걸이", "관", "장식"};
@@ -198,7 +198,7 @@ const std::vector<std::string> kOrnamentB = {"패", "비녀", "팔찌", "반지"
 struct KindPlan {
   int kind, count;
 };
-const KindPlan kKindPlan[] = {{0, 25}, {1, 70}, {2, 8}, {3, 8},   {4, 12},  {5, 30},
+const KindPlan kKindPlan[] = {{0, 25}, {1, 70}, {2, 8},  {3, 8}, {4, 12},  {5, 30},
                               {6, 20}, {7, 15}, {8, 12}, {9, 5}, {10, 30}, {11, 20}};
 
 DemoItem makeItem(Rng& rng, int kind, std::set<std::string>& taken) {
@@ -267,7 +267,11 @@ DemoItem makeItem(Rng& rng, int kind, std::set<std::string>& taken) {
   }
   switch (kind) {
     case 1: it.power = rng.range(3, 10); break;
-    case 4: case 5: case 6: case 7: case 8: it.power = rng.range(1, 8); break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: it.power = rng.range(1, 8); break;
     default: it.power = 0;
   }
   static const std::vector<int> weaponSkills = {0, 17, 18, 19, 11, 14};
@@ -277,7 +281,7 @@ DemoItem makeItem(Rng& rng, int kind, std::set<std::string>& taken) {
   if (kind == 1 && rng.chance(0.4)) it.skill = rng.pick(weaponSkills);
   if ((kind == 4 || kind == 5) && rng.chance(0.5)) it.skill = rng.pick(bookSkills);
   if ((kind == 7 || kind == 8) && rng.chance(0.4)) it.skill = rng.pick(civilSkills);
-  if (kind == 3) it.skill = 4;  // 의술
+  if (kind == 3) it.skill = 4;                      // 의술
   if (kind == 2 && rng.chance(0.5)) it.skill = 21;  // 정찰
   it.unknown1 = static_cast<std::uint8_t>(rng.range(0, 3));
   it.unknown2 = static_cast<std::uint8_t>(rng.range(0, 9));
@@ -344,9 +348,7 @@ Roster buildRoster() {
 
 }  // namespace
 
-std::string DemoGeneral::shownName() const {
-  return surname + given + (courtesy.empty() ? "" : " " + courtesy);
-}
+std::string DemoGeneral::shownName() const { return surname + given + (courtesy.empty() ? "" : " " + courtesy); }
 
 const std::array<DemoCity, kCityCount>& demoCities() { return kCities; }
 

@@ -27,13 +27,13 @@ enum class Archetype { Warrior, Commander, Strategist, Administrator, Ruler, Bal
 struct DemoGeneral {
   std::string surname, given, courtesy;  // UTF-8, at most two syllables each
   int face = 0;
-  int birth = 0;                   // whole year
-  std::array<int, 4> ability{};    // 무력, 지력, 정치력, 매력
-  std::uint32_t skills = 0;        // bit s = skill number s (0 용맹 .. 25 신산)
-  std::array<int, 15> tactics{};   // level 0..6 of tactic 1..15
+  int birth = 0;                  // whole year
+  std::array<int, 4> ability{};   // 무력, 지력, 정치력, 매력
+  std::uint32_t skills = 0;       // bit s = skill number s (0 용맹 .. 25 신산)
+  std::array<int, 15> tactics{};  // level 0..6 of tactic 1..15
   Archetype type = Archetype::Balanced;
   bool female = false;
-  std::string shownName() const;   // as the name lists form it
+  std::string shownName() const;  // as the name lists form it
 };
 
 enum class PictureKind { Horse, Sword, Polearm, Bow, Map, Medicine, Book, Scroll, Seal, Treasure, Ornament };
@@ -43,7 +43,7 @@ struct DemoItem {
   int kind = 0;      // 0..11
   int picture = 0;   // 0..79
   int power = 0;
-  int skill = 255;   // 0..25 or 255 for none
+  int skill = 255;  // 0..25 or 255 for none
   std::uint8_t unknown1 = 0, unknown2 = 0, unknown3 = 0;
 };
 
@@ -57,7 +57,7 @@ struct Roster {
     int birth = 170;
     bool female = false;
   };
-  std::vector<FaceOwner> faceOwners;     // 746
+  std::vector<FaceOwner> faceOwners;  // 746
 };
 
 // Built once from fixed seeds; the same on every call.

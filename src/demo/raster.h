@@ -57,7 +57,8 @@ inline float tri(float v) {
 }
 // A hash in 0..1 of integer cell coordinates, for speckles and texture.
 inline float hash2(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return static_cast<float>(h & 0xFFFFFF) / 16777216.0f;
@@ -68,7 +69,8 @@ inline float noise(float x, float y, std::uint32_t seed) {
   float fx = x - ix, fy = y - iy;
   fx = fx * fx * (3 - 2 * fx);
   fy = fy * fy * (3 - 2 * fy);
-  float a = hash2(ix, iy, seed), b = hash2(ix + 1, iy, seed), c = hash2(ix, iy + 1, seed), d = hash2(ix + 1, iy + 1, seed);
+  float a = hash2(ix, iy, seed), b = hash2(ix + 1, iy, seed), c = hash2(ix, iy + 1, seed),
+        d = hash2(ix + 1, iy + 1, seed);
   return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 
@@ -76,7 +78,9 @@ struct Box {
   float x0, y0, x1, y1;
 };
 inline Box around(Vec c, float rx, float ry) { return {c.x - rx, c.y - ry, c.x + rx, c.y + ry}; }
-inline Box unite(Box a, Box b) { return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)}; }
+inline Box unite(Box a, Box b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 // ---- shapes ----------------------------------------------------------------
 
@@ -160,7 +164,7 @@ struct Polygon {
       float l2 = dot(e, e);
       Vec b = w - e * (l2 > 0 ? clamp01(dot(w, e) / l2) : 0);
       d = std::min(d, dot(b, b));
-      bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) inside = !inside;
     }
     return (inside ? -1 : 1) * std::sqrt(d) - round;
@@ -280,10 +284,8 @@ public:
             float cover = inside ? opacity : clamp01(0.5f - dist(p) * scale_ / edge) * opacity;
             if (cover <= 0) continue;
             Rgb& dst = at(x, y);
-            if constexpr (std::is_same_v<Paint, Rgb>)
-              dst = mix(dst, paint, cover);
-            else
-              dst = mix(dst, paint(p), cover);
+            if constexpr (std::is_same_v<Paint, Rgb>) dst = mix(dst, paint, cover);
+            else dst = mix(dst, paint(p), cover);
           }
         }
       }

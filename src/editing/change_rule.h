@@ -20,8 +20,8 @@ struct Key {
     Character,  // produces text (a digit, a letter, a sign)
     Backspace,
     Delete,
-    Enter,      // main or keypad
-    Other,      // arrows, Home/End, Tab, Escape, Shift alone ...
+    Enter,  // main or keypad
+    Other,  // arrows, Home/End, Tab, Escape, Shift alone ...
   };
   Kind kind = Kind::Other;
   bool shortcut = false;  // held with Ctrl or Alt: copy, select all, paste ...

@@ -12,8 +12,8 @@ namespace ternolk::editing {
 
 // Buttons 1..8: <, <<, <<<, |<, >, >>, >>>, >|
 inline constexpr int kFaceMoveCount = 8;
-inline constexpr std::array<std::string_view, kFaceMoveCount> kFaceMoveCaptions = {"<",  "<<",  "<<<", "|<",
-                                                                                   ">",  ">>",  ">>>", ">|"};
+inline constexpr std::array<std::string_view, kFaceMoveCount> kFaceMoveCaptions = {"<", "<<", "<<<", "|<",
+                                                                                   ">", ">>", ">>>", ">|"};
 
 class FaceStepper {
 public:

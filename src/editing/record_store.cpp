@@ -25,7 +25,8 @@ void layPlainFields(ByteSpan read, ByteSpan edited, MutableByteSpan now,
     const std::string before = std::to_string(records::readField(read, *f)),
                       onDisk = std::to_string(records::readField(now, *f)),
                       typed = std::to_string(records::readField(edited, *f));
-    if (isConflict(before, onDisk, typed)) conflicts.push_back({std::string(record), std::string(f->label), onDisk, typed});
+    if (isConflict(before, onDisk, typed))
+      conflicts.push_back({std::string(record), std::string(f->label), onDisk, typed});
     records::writeStored(now, *f, records::readStored(edited, *f));
   }
 }
@@ -37,8 +38,9 @@ void addArea(std::vector<gamefiles::Area>& writes, std::vector<Bytes>& expected,
   expected.emplace_back(now.begin(), now.end());
 }
 
-Status writeAreas(const gamefiles::GameFolder& folder, std::string_view file, const std::vector<gamefiles::Area>& writes,
-                  const std::vector<Bytes>& expected, std::string_view description) {
+Status writeAreas(const gamefiles::GameFolder& folder, std::string_view file,
+                  const std::vector<gamefiles::Area>& writes, const std::vector<Bytes>& expected,
+                  std::string_view description) {
   if (writes.empty()) return Status::success();
   gamefiles::WriteNote note{description};
   note.expected = expected;

@@ -61,7 +61,8 @@ void addArea(std::vector<gamefiles::Area>& writes, std::vector<Bytes>& expected,
 
 // Writes `writes` to `file` expecting the bytes in `expected` (what the store
 // read under the lock); nothing when `writes` is empty.
-Status writeAreas(const gamefiles::GameFolder& folder, std::string_view file, const std::vector<gamefiles::Area>& writes,
-                  const std::vector<Bytes>& expected, std::string_view description);
+Status writeAreas(const gamefiles::GameFolder& folder, std::string_view file,
+                  const std::vector<gamefiles::Area>& writes, const std::vector<Bytes>& expected,
+                  std::string_view description);
 
 }  // namespace ternolk::editing

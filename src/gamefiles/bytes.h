@@ -29,10 +29,14 @@ inline void putU16(MutableByteSpan b, std::size_t off, std::uint16_t v) {
   b[off] = static_cast<std::uint8_t>(v & 0xFF);
   b[off + 1] = static_cast<std::uint8_t>(v >> 8);
 }
-inline void putI16(MutableByteSpan b, std::size_t off, std::int16_t v) { putU16(b, off, static_cast<std::uint16_t>(v)); }
+inline void putI16(MutableByteSpan b, std::size_t off, std::int16_t v) {
+  putU16(b, off, static_cast<std::uint16_t>(v));
+}
 inline void putU32(MutableByteSpan b, std::size_t off, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[off + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
 }
-inline void putI32(MutableByteSpan b, std::size_t off, std::int32_t v) { putU32(b, off, static_cast<std::uint32_t>(v)); }
+inline void putI32(MutableByteSpan b, std::size_t off, std::int32_t v) {
+  putU32(b, off, static_cast<std::uint32_t>(v));
+}
 
 }  // namespace ternolk

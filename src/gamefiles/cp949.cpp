@@ -21,7 +21,8 @@ const std::array<std::uint16_t, 65536>& codes() {
   static const auto table = [] {
     std::array<std::uint16_t, 65536> t{};
     for (int i = 0; i < 126 * kTrails; ++i)
-      if (const auto c = kCp949Table[i]) t[c] = static_cast<std::uint16_t>(((0x81 + i / kTrails) << 8) | (0x41 + i % kTrails));
+      if (const auto c = kCp949Table[i])
+        t[c] = static_cast<std::uint16_t>(((0x81 + i / kTrails) << 8) | (0x41 + i % kTrails));
     return t;
   }();
   return table;
@@ -122,11 +123,23 @@ std::u32string toU32(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp;
     int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out += char32_t(0xFFFD); ++i; continue; }
+    if (c < 0x80) {
+      cp = c;
+      extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else {
+      out += char32_t(0xFFFD);
+      ++i;
+      continue;
+    }
     if (i + extra >= s.size() && extra > 0) {  // truncated sequence at the end
       out += char32_t(0xFFFD);
       break;
@@ -134,10 +147,17 @@ std::u32string toU32(std::string_view s) {
     bool bad = false;
     for (int k = 1; k <= extra; ++k) {
       unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) { bad = true; break; }
+      if ((cc & 0xC0) != 0x80) {
+        bad = true;
+        break;
+      }
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (bad) { out += char32_t(0xFFFD); ++i; continue; }
+    if (bad) {
+      out += char32_t(0xFFFD);
+      ++i;
+      continue;
+    }
     out += cp;
     i += extra + 1;
   }

@@ -21,7 +21,8 @@ Error refused(std::string message) { return Error{ErrorKind::Range, std::move(me
 std::string shown(const fs::path& p) { return platform::utf8Path(p); }
 
 Error cannotWrite(const ExportKind& kind, const fs::path& file, const std::string& reason) {
-  return refused(std::string(kind.word) + " 파일을 쓸 수 없습니다: " + shown(file) + (reason.empty() ? "" : " (" + reason + ")"));
+  return refused(std::string(kind.word) + " 파일을 쓸 수 없습니다: " + shown(file) +
+                 (reason.empty() ? "" : " (" + reason + ")"));
 }
 Error cannotWrite(const ExportKind& kind, const fs::path& file, int err) {
   return cannotWrite(kind, file, platform::errorReason(err));
@@ -84,7 +85,8 @@ fs::path scratchPath(const GameFolder& folder, std::string_view name) {
 
 // A scratch bitmap is a file of the game folder: a failure is the folder's (exit 1).
 Error scratchRefused(const fs::path& file, std::string_view name, const std::string& reason) {
-  return Error{ErrorKind::ReadOnly, "그림 임시 파일을 쓸 수 없습니다: " + shown(file) + " (" + reason + ")", std::string(name)};
+  return Error{ErrorKind::ReadOnly, "그림 임시 파일을 쓸 수 없습니다: " + shown(file) + " (" + reason + ")",
+               std::string(name)};
 }
 
 // Bytes of an existing scratch bitmap kept around a partial write: far more
@@ -96,7 +98,8 @@ constexpr std::uint64_t kScratchKept = 1 << 20;
 Status checkExportKind(const ExportKind& kind, const fs::path& file) {
   const auto found = platform::kindOfTarget(file);
   if (found == platform::FileKind::Missing || found == platform::FileKind::Regular) return Status::success();
-  return refused(withParticle(kind.word, Particle::EulReul) + " 쓸 파일이 " + notRegularReason(found) + ": " + shown(file));
+  return refused(withParticle(kind.word, Particle::EulReul) + " 쓸 파일이 " + notRegularReason(found) + ": " +
+                 shown(file));
 }
 
 Status checkExportTarget(const ExportKind& kind, const GameFolder& folder, const fs::path& file) {

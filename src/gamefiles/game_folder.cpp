@@ -47,7 +47,6 @@ bool writeAreas(std::FILE* f, const std::vector<Area>& areas, bool stoppable = f
   return true;
 }
 
-
 // A lock that could not be had: the message says which file was not written
 // (another writer's is about the whole folder and says so already).
 Error lockRefused(const Error& e, std::string_view name) {
@@ -91,8 +90,8 @@ std::string sharedGameFile(const fs::path& dir, const fs::path& path, std::strin
 }
 
 Error sharedFile(std::string_view name, const std::string& other) {
-  return Error{ErrorKind::ReadOnly, "게임 파일 두 이름이 같은 파일을 가리키고 있어 쓰지 않았습니다: " + std::string(name) +
-                                        ", " + other + " (한쪽을 쓰면 다른 쪽도 바뀝니다)"};
+  return Error{ErrorKind::ReadOnly, "게임 파일 두 이름이 같은 파일을 가리키고 있어 쓰지 않았습니다: " +
+                                        std::string(name) + ", " + other + " (한쪽을 쓰면 다른 쪽도 바뀝니다)"};
 }
 
 }  // namespace
@@ -150,7 +149,8 @@ void WriteSession::remember(const std::string& file, std::uint64_t offset, ByteS
       continue;
     }
     // Keep the parts of the older read outside the new one.
-    if (c.offset < offset) kept.push_back(Chunk{c.offset, Bytes(c.bytes.begin(), c.bytes.begin() + (offset - c.offset))});
+    if (c.offset < offset)
+      kept.push_back(Chunk{c.offset, Bytes(c.bytes.begin(), c.bytes.begin() + (offset - c.offset))});
     if (c.end() > end) kept.push_back(Chunk{end, Bytes(c.bytes.begin() + (end - c.offset), c.bytes.end())});
   }
   kept.push_back(Chunk{offset, Bytes(bytes.begin(), bytes.end())});
@@ -246,7 +246,8 @@ Error unreadableFile(std::string_view name) {
   return Error{ErrorKind::Unreadable, "파일을 읽을 수 없습니다: " + std::string(name), std::string(name)};
 }
 Error readOnlyFile(std::string_view name) {
-  return Error{ErrorKind::ReadOnly, "파일에 쓸 수 없습니다 (읽기 전용이거나 다른 프로그램이 사용 중): " + std::string(name),
+  return Error{ErrorKind::ReadOnly,
+               "파일에 쓸 수 없습니다 (읽기 전용이거나 다른 프로그램이 사용 중): " + std::string(name),
                std::string(name)};
 }
 Error writeError(std::string_view name, int err) {
@@ -256,7 +257,8 @@ Error writeError(std::string_view name, int err) {
 }
 std::string writeFailureReason(int err) { return systemReason(err); }
 Error changedFile(std::string_view name) {
-  return Error{ErrorKind::Changed, "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다.",
+  return Error{ErrorKind::Changed,
+               "불러온 뒤에 다른 프로그램이 " + std::string(name) + " 파일의 같은 자리를 바꾸었습니다.",
                std::string(name)};
 }
 
@@ -357,7 +359,8 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   for (const auto& a : areas) need = std::max<std::uint64_t>(need, a.offset + a.bytes.size());
   if (have < need) return shortFile(name, have, need);
   if (markedReadOnly(*p)) return readOnlyFile(name);
-  if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
+  if (auto other = sharedGameFile(dir(), *p, name); !other.empty())
+    return sharedFile(platform::utf8Path(p->filename()), other);
 
   // From the read of the bytes to be overwritten until the entry is done, no
   // other writer of this folder runs.
@@ -374,8 +377,8 @@ Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, 
   for (std::size_t i = 0; i < areas.size(); ++i) {
     const auto& a = areas[i];
     JournalArea r{a.offset, Bytes(a.bytes.size()), a.bytes};
-    if (!r.before.empty() && (!seekTo(f.get(), a.offset) ||
-                              std::fread(r.before.data(), 1, r.before.size(), f.get()) != r.before.size()))
+    if (!r.before.empty() &&
+        (!seekTo(f.get(), a.offset) || std::fread(r.before.data(), 1, r.before.size(), f.get()) != r.before.size()))
       return unreadableFile(name);
     changes = changes || r.before != r.after;
     if (expectedGiven) changedOutside = changedOutside || changedUnderWrite(note.expected[i], r.before, a.bytes);
@@ -456,7 +459,8 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
                                        std::to_string(current->size()) + "바이트, 바꿀 내용 " +
                                        std::to_string(bytes.size()) + "바이트)"};
   if (markedReadOnly(*p)) return readOnlyFile(name);
-  if (auto other = sharedGameFile(dir(), *p, name); !other.empty()) return sharedFile(platform::utf8Path(p->filename()), other);
+  if (auto other = sharedGameFile(dir(), *p, name); !other.empty())
+    return sharedFile(platform::utf8Path(p->filename()), other);
   auto areas = differingAreas(*current, bytes);
   if (areas.empty()) return Status::success();
   std::error_code ec;
@@ -474,7 +478,8 @@ Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const Wri
     id = *begun;
   }
   // The temporary file lies beside the game file so the rename cannot cross disks.
-  const fs::path temp = target.parent_path() / platform::pathFromUtf8("." + platform::utf8Path(target.filename()) + ".ternolk-new");
+  const fs::path temp =
+      target.parent_path() / platform::pathFromUtf8("." + platform::utf8Path(target.filename()) + ".ternolk-new");
   const auto done = replaceFileDurably(target, temp, bytes, perms);
   if (!done.replaced) {
     if (j) j->cancel(*this, id);
@@ -538,8 +543,10 @@ Status WriteGroup::rollback() {
     auto p = folder_.find(it->file);
     File f = p ? openFile(*p, "r+b") : File();
     if (!f || !writeAreas(f.get(), it->before) || !syncFile(f.get()))
-      return Error{ErrorKind::Other, "앞서 쓴 " + it->file + " 파일을 되돌리지 못했습니다. 다음에 시작할 때 변경 기록이 "
-                                     "다시 확인합니다: " + writeError(it->file, errno).message};
+      return Error{ErrorKind::Other, "앞서 쓴 " + it->file +
+                                         " 파일을 되돌리지 못했습니다. 다음에 시작할 때 변경 기록이 "
+                                         "다시 확인합니다: " +
+                                         writeError(it->file, errno).message};
     for (const auto& a : it->before) folder_.session()->remember(pathKey(*p), a.offset, a.bytes);
     if (j && it->entry) j->cancel(folder_, it->entry);
   }

@@ -138,7 +138,8 @@ private:
 // Writes of several files that make one change (a picture and the record that
 // names it): one entry each, one group in the history, undone as one. While
 // it lives and is not committed, every write of its session to the folder
-// belongs to it; the write lock is held while it lives. Not committed, it puts back what its writes changed, newest first.
+// belongs to it; the write lock is held while it lives. Not committed, it puts back what its writes changed, newest
+// first.
 class WriteGroup {
 public:
   WriteGroup(const GameFolder& folder, std::string_view description);

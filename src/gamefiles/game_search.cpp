@@ -39,11 +39,11 @@ constexpr PrefixFamily kPrefixFamilies[] = {
     {".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata", "pfx"},
     {".local/share/bottles/bottles", ""},  // Bottles
     {".var/app/com.usebottles.bottles/data/bottles/bottles", ""},
-    {"Games", ""},  // Lutris
+    {"Games", ""},                  // Lutris
     {"Games/Heroic/Prefixes", ""},  // Heroic
     {"Games/Heroic/Prefixes/default", ""},
-    {".PlayOnLinux/wineprefix", ""},  // PlayOnLinux
-    {".cxoffice", ""},  // CrossOver
+    {".PlayOnLinux/wineprefix", ""},    // PlayOnLinux
+    {".cxoffice", ""},                  // CrossOver
     {".local/share/wineprefixes", ""},  // winetricks
 };
 
@@ -72,8 +72,8 @@ std::string asciiLower(std::string s) {
 bool passOver(const fs::path& folder) {
   const std::string name = asciiLower(folder.filename().generic_string());
   if (name.empty() || name.front() == '$') return true;  // $Recycle.Bin, $WinREAgent, ...
-  static const std::set<std::string> kNames = {"windows",     "windows.old", "system volume information",
-                                               "appdata",     "programdata", "recovery"};
+  static const std::set<std::string> kNames = {"windows", "windows.old", "system volume information",
+                                               "appdata", "programdata", "recovery"};
   return kNames.contains(name);
 }
 
@@ -127,9 +127,8 @@ std::vector<SearchPlace> usualGamePlaces(const SearchGround& ground) {
   return places;
 }
 
-std::size_t findGameFolders(const std::vector<SearchPlace>& places,
-                            const std::function<void(const fs::path&)>& found, const std::function<bool()>& stop,
-                            const SearchLimits& limits) {
+std::size_t findGameFolders(const std::vector<SearchPlace>& places, const std::function<void(const fs::path&)>& found,
+                            const std::function<bool()>& stop, const SearchLimits& limits) {
   std::size_t visited = 0;
   std::set<std::string> reported;
   for (const SearchPlace& place : places) {

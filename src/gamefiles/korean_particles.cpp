@@ -37,12 +37,22 @@ private:
 
 bool passedOver(char32_t c) {
   switch (c) {
-    case U' ': case U')': case U']': case U'}': case U'"': case U'\'': case U'>':
-    case U'\u2019': case U'\u201D': case U'\u300D': case U'\u300F': case U'\u3009': case U'\u300B':
-    case U'\u00BB': case U'\uFF09':
-      return true;
-    default:
-      return false;
+    case U' ':
+    case U')':
+    case U']':
+    case U'}':
+    case U'"':
+    case U'\'':
+    case U'>':
+    case U'\u2019':
+    case U'\u201D':
+    case U'\u300D':
+    case U'\u300F':
+    case U'\u3009':
+    case U'\u300B':
+    case U'\u00BB':
+    case U'\uFF09': return true;
+    default: return false;
   }
 }
 
@@ -80,9 +90,12 @@ Ending letterEnding(char32_t last, std::optional<char32_t> before) {
 Ending digitsEnding(char32_t last, bool trailingZeros) {
   if (trailingZeros || last == U'0') return Ending::Consonant;
   switch (last) {
-    case U'1': case U'7': case U'8': return Ending::Rieul;  // 일, 칠, 팔
-    case U'3': case U'6': return Ending::Consonant;         // 삼, 육
-    default: return Ending::Vowel;                          // 이, 사, 오, 구
+    case U'1':
+    case U'7':
+    case U'8': return Ending::Rieul;  // 일, 칠, 팔
+    case U'3':
+    case U'6': return Ending::Consonant;  // 삼, 육
+    default: return Ending::Vowel;        // 이, 사, 오, 구
   }
 }
 

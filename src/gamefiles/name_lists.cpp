@@ -80,7 +80,7 @@ Status JangsuListRtn(const GameFolder& folder, NameLists& lists) {
     ByteSpan rec(area->data() + kGeneralSize * g, kGeneralSize);
     const auto& at = kGeneralNameParts;
     lists.장수이름.push_back(shownName(rec.subspan(at[0], kNamePartSize), rec.subspan(at[1], kNamePartSize),
-                                     rec.subspan(at[2], kNamePartSize)));
+                                       rec.subspan(at[2], kNamePartSize)));
     lists.장수얼굴번호.push_back(getI16(rec, kGeneralFace));
   }
   for (int i = 0; i < 2; ++i) {

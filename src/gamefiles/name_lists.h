@@ -25,9 +25,9 @@ struct NewGeneralEntry {
 };
 
 struct NameLists {
-  std::vector<std::string> 도시이름;      // position n - 1: city n
-  std::vector<std::string> 장수이름;      // 0..597 scenario generals, 598/599 separators
-  std::vector<int> 장수얼굴번호;          // face numbers, same positions
+  std::vector<std::string> 도시이름;                                  // position n - 1: city n
+  std::vector<std::string> 장수이름;                                  // 0..597 scenario generals, 598/599 separators
+  std::vector<int> 장수얼굴번호;                                      // face numbers, same positions
   std::array<std::vector<NewGeneralEntry>, kSlotCount> 세이브신장수;  // index: slot digit, block order
 
   // Entry of new general block `block` in the slot; nullptr when none.

@@ -22,7 +22,7 @@ class GameFolder;
 // they reverse and what kind of write they are.
 struct WriteNote {
   std::string_view description;
-  std::int64_t reverses = 0;     // entry id an undo or repair puts back; 0 for none
+  std::int64_t reverses = 0;        // entry id an undo or repair puts back; 0 for none
   std::string_view kind = "write";  // "write", "undo", "restore", "repair"
   // The bytes the writer believes each area holds now, one per area (for
   // example what an editor loaded minutes ago). When the file holds other

@@ -179,7 +179,9 @@ GeneralValues GeneralEditor::values() const {
   GeneralValues v;
   const int last = static_cast<int>(forces_.size()) - 1;
   v.force = (forceEntry_ >= 0 && forceEntry_ <= last) ? forces_[forceEntry_] : storedForce();
-  auto num = [&](Box b) { return static_cast<int>(std::clamp<long long>(boxNumber(boxText(b)), -1'000'000'000, 1'000'000'000)); };
+  auto num = [&](Box b) {
+    return static_cast<int>(std::clamp<long long>(boxNumber(boxText(b)), -1'000'000'000, 1'000'000'000));
+  };
   v.yearsInService = num(Box::Years);
   for (Plain p : kPlains) v[p] = num(boxOf(p));
   if (statusEntry_ >= 0) v.status = statusEntry_;

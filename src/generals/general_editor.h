@@ -22,9 +22,20 @@ namespace ternolk::generals {
 
 // The value boxes. The first fourteen follow the plain fields.
 enum class Box {
-  War, Intelligence, Politics, Charm,
-  WarExp, IntelligenceExp, PoliticsExp, CharmExp,
-  Loyalty, Action, Salary, Merit, Fame, Money,
+  War,
+  Intelligence,
+  Politics,
+  Charm,
+  WarExp,
+  IntelligenceExp,
+  PoliticsExp,
+  CharmExp,
+  Loyalty,
+  Action,
+  Salary,
+  Merit,
+  Fame,
+  Money,
   Years,  // 임관_값
   Birth,  // 출생
 };
@@ -97,11 +108,11 @@ public:
   // A box's text changed by the user without a counted key (paste, cut).
   void textEdited(Box box);
 
-  void toggleSkill(int index);   // button index 0..25
-  void raiseTactic(int index);   // tactic index 0..14
+  void toggleSkill(int index);  // button index 0..25
+  void raiseTactic(int index);  // tactic index 0..14
   void learnAllSkills();
   void learnAllTactics();
-  void moveFace(int button);     // 1..8
+  void moveFace(int button);  // 1..8
   void restoreFace();
 
   // Save-on-leave is the shared leave rule (editing::ChangeTracking::leave):

@@ -26,8 +26,8 @@ std::string listed(const auto& names) {
 }  // namespace
 
 std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
-                                       const std::vector<std::pair<std::string, std::string>>& texts,
-                                       GeneralValues& v, FieldSet& fields) {
+                                       const std::vector<std::pair<std::string, std::string>>& texts, GeneralValues& v,
+                                       FieldSet& fields) {
   std::vector<KeyFault> faults;
   auto refuse = [&](const std::string& key, std::string message) {
     faults.push_back({key, rangeError(std::move(message))});
@@ -86,7 +86,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
               if (x != kNoForce) known.push_back(std::to_string(x));
             known.emplace_back(records::kNoneWord);
             refuse(key, "세력 " + withParticle(value, Particle::EunNeun) + " 이 세이브의 세력 목록에 없습니다 (" +
-                             listed(known) + ")");
+                            listed(known) + ")");
             continue;
           }
           v.force = static_cast<int>(*f);
@@ -102,9 +102,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
         // Read after every key, against the force group the general ends up in.
         statusName = &value;
         continue;
-      case Field::Office:
-        officeName = &value;
-        continue;
+      case Field::Office: officeName = &value; continue;
       case Field::Skills: {
         auto flags = records::parseSkillsText(value);
         if (!flags) {
@@ -153,7 +151,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
     auto it = std::find(names.begin(), names.end(), *statusName);
     if (it == names.end()) {
       refuse("status", "신분 " + withParticle(*statusName, Particle::EunNeun) + " 이 세력 구분에 없습니다 (" +
-                            listed(names) + ")");
+                           listed(names) + ")");
     } else {
       v.status = static_cast<int>(it - names.begin());
       fields.set(bit(Field::Status));

@@ -39,21 +39,53 @@ std::vector<records::KeyRow> rows(const Texts& t) {
   std::vector<KeyRow> r;
   r.push_back({.key = "number", .label = "번호", .readOnly = true, .number = true});
   r.push_back({.key = "name", .label = "이름", .readOnly = true});
-  r.push_back({.key = "force", .label = "세력", .help = "이 세이브의 세력 번호, 또는 none (없음)", .number = true,
-               .refers = Refers::Force, .noneAllowed = true, .offset = kForceOffset, .width = 1, .field = field(Field::Force)});
-  r.push_back({.key = "years_in_service", .label = "임관", .help = "0~(현재 연도 - 100)", .number = true,
-               .offset = kAppointmentOffset, .width = 1, .field = field(Field::Years)});
+  r.push_back({.key = "force",
+               .label = "세력",
+               .help = "이 세이브의 세력 번호, 또는 none (없음)",
+               .number = true,
+               .refers = Refers::Force,
+               .noneAllowed = true,
+               .offset = kForceOffset,
+               .width = 1,
+               .field = field(Field::Force)});
+  r.push_back({.key = "years_in_service",
+               .label = "임관",
+               .help = "0~(현재 연도 - 100)",
+               .number = true,
+               .offset = kAppointmentOffset,
+               .width = 1,
+               .field = field(Field::Years)});
   for (Plain p : kPlains) r.push_back(records::plainRow(plainField(p), static_cast<int>(bit(p))));
-  r.push_back({.key = "status", .label = "신분", .help = "세력 구분의 신분 이름 (세력 구분이 바뀌면 꼭 적습니다)",
-               .offset = kStatusOffset, .width = 2, .field = field(Field::Status)});
-  r.push_back({.key = "office", .label = "직위", .help = t.office, .offset = kStatusOffset, .width = 1,
+  r.push_back({.key = "status",
+               .label = "신분",
+               .help = "세력 구분의 신분 이름 (세력 구분이 바뀌면 꼭 적습니다)",
+               .offset = kStatusOffset,
+               .width = 2,
+               .field = field(Field::Status)});
+  r.push_back({.key = "office",
+               .label = "직위",
+               .help = t.office,
+               .offset = kStatusOffset,
+               .width = 1,
                .field = field(Field::Office)});
-  r.push_back({.key = "skills", .label = "특기", .help = t.skills, .offset = kSkillOffset, .width = records::kSkillBytes,
+  r.push_back({.key = "skills",
+               .label = "특기",
+               .help = t.skills,
+               .offset = kSkillOffset,
+               .width = records::kSkillBytes,
                .field = field(Field::Skills)});
-  r.push_back({.key = "tactics", .label = "전법", .help = t.tactics, .offset = kTacticOffset,
-               .width = records::tacticBytes(records::TacticCoding::Nibbles), .field = field(Field::Tactics)});
+  r.push_back({.key = "tactics",
+               .label = "전법",
+               .help = t.tactics,
+               .offset = kTacticOffset,
+               .width = records::tacticBytes(records::TacticCoding::Nibbles),
+               .field = field(Field::Tactics)});
   // The location entry and the new-general block are areas of their own.
-  r.push_back({.key = "city", .label = "소재", .help = t.city, .number = true, .refers = Refers::City,
+  r.push_back({.key = "city",
+               .label = "소재",
+               .help = t.city,
+               .number = true,
+               .refers = Refers::City,
                .field = field(Field::Location)});
   r.push_back({.key = "birth_year", .label = "출생", .help = t.birth, .number = true, .field = field(Field::Birth)});
   r.push_back({.key = "face", .label = "얼굴", .help = t.face, .number = true, .field = field(Field::Face)});
@@ -81,7 +113,7 @@ const std::pair<std::string_view, Cell> kCells[] = {
     {"office",
      [](const CellSource& s) {
        return s.v.office && hasOffice(s.v.withForce(), s.v.status) ? std::string(kOfficeNames[*s.v.office])
-                                                                    : std::string();
+                                                                   : std::string();
      }},
     {"skills", [](const CellSource& s) { return records::skillsText(s.v.skills); }},
     {"tactics", [](const CellSource& s) { return records::tacticsText(s.v.tactics); }},
@@ -102,7 +134,8 @@ std::vector<std::string> generalCells(const GeneralAreas& stored, const GeneralV
       cells.push_back(std::to_string(values.plain[row.field - static_cast<int>(Field::FirstPlain)]));
       continue;
     }
-    const auto* cell = std::find_if(std::begin(kCells), std::end(kCells), [&](const auto& c) { return c.first == row.key; });
+    const auto* cell =
+        std::find_if(std::begin(kCells), std::end(kCells), [&](const auto& c) { return c.first == row.key; });
     cells.push_back(cell != std::end(kCells) ? cell->second(source) : std::string());
   }
   return cells;

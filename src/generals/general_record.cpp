@@ -96,7 +96,8 @@ Result<GeneralAreas> encodeGeneral(const GeneralValues& v, const GeneralAreas& a
   if (w[bit(Field::Tactics)]) encodeTactics(r, v.tactics);
   if (w[bit(Field::Location)] && v.location) setLocationIndex(out.location, *v.location);
   if (out.block) {
-    if (w[bit(Field::Birth)] && v.birthYear) putU8(*out.block, kBirthOffset, static_cast<std::uint8_t>(*v.birthYear - 100));
+    if (w[bit(Field::Birth)] && v.birthYear)
+      putU8(*out.block, kBirthOffset, static_cast<std::uint8_t>(*v.birthYear - 100));
     if (w[bit(Field::Face)] && v.face) putI16(*out.block, kFaceOffset, static_cast<std::int16_t>(*v.face));
   }
   return out;

@@ -36,15 +36,26 @@ using NewGeneralBlock = std::array<std::uint8_t, kBlockSize>;
 // and the window's range hints. Plain p is kPlainFields[p].
 
 enum class Plain {
-  War, Intelligence, Politics, Charm,
-  WarExp, IntelligenceExp, PoliticsExp, CharmExp,
-  Loyalty, Action, Salary, Merit, Fame, Money,
+  War,
+  Intelligence,
+  Politics,
+  Charm,
+  WarExp,
+  IntelligenceExp,
+  PoliticsExp,
+  CharmExp,
+  Loyalty,
+  Action,
+  Salary,
+  Merit,
+  Fame,
+  Money,
 };
 inline constexpr int kPlainCount = 14;
 inline constexpr std::array<Plain, kPlainCount> kPlains = {
-    Plain::War,     Plain::Intelligence, Plain::Politics, Plain::Charm, Plain::WarExp,
-    Plain::IntelligenceExp, Plain::PoliticsExp, Plain::CharmExp, Plain::Loyalty, Plain::Action,
-    Plain::Salary,  Plain::Merit,        Plain::Fame,     Plain::Money,
+    Plain::War,         Plain::Intelligence, Plain::Politics, Plain::Charm,  Plain::WarExp, Plain::IntelligenceExp,
+    Plain::PoliticsExp, Plain::CharmExp,     Plain::Loyalty,  Plain::Action, Plain::Salary, Plain::Merit,
+    Plain::Fame,        Plain::Money,
 };
 
 // Ranges: the stored type's floor up to the editor's limit for the field.
@@ -109,8 +120,8 @@ using records::statusList;
 // Skills in the window's button order (button k is index k - 1), saved coding
 // at bytes 56..59; tactics t = 1..15 as index t - 1, nibble coding at 60..67.
 using records::buttonOfSkill;
-using records::skillOfButton;
 using records::SkillFlags;
+using records::skillOfButton;
 using records::TacticLevels;
 inline SkillFlags decodeSkills(const GeneralRecord& r) {
   return records::decodeSkills(r, kSkillOffset, records::SkillCoding::Saved);
@@ -174,7 +185,9 @@ enum class Field { Force, Years, Status, Office, Skills, Tactics, Location, Birt
 inline constexpr int kFieldCount = static_cast<int>(Field::FirstPlain) + kPlainCount;
 using FieldSet = std::bitset<kFieldCount>;
 inline constexpr std::size_t bit(Field f) { return static_cast<std::size_t>(f); }
-inline constexpr std::size_t bit(Plain p) { return static_cast<std::size_t>(Field::FirstPlain) + static_cast<std::size_t>(p); }
+inline constexpr std::size_t bit(Plain p) {
+  return static_cast<std::size_t>(Field::FirstPlain) + static_cast<std::size_t>(p);
+}
 inline FieldSet allFields() { return FieldSet().set(); }
 
 // Checks every written value against what may be saved; the first fault as a

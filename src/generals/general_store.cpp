@@ -67,8 +67,7 @@ std::string fieldText(const GeneralAreas& a, int curYear, Field field) {
     // A status or office without a list entry reads as its stored number.
     case Field::Status:
       return v.status ? std::string(statusList(v.withForce())[*v.status]) : std::to_string(getU16(r, kStatusOffset));
-    case Field::Office:
-      return v.office ? std::string(kOfficeNames[*v.office]) : std::string(kNoOffice);
+    case Field::Office: return v.office ? std::string(kOfficeNames[*v.office]) : std::string(kNoOffice);
     case Field::Skills: return records::skillsText(v.skills);
     case Field::Tactics: return records::tacticsText(v.tactics);
     case Field::Location: return std::to_string(locationIndex(a.location) + 1);
@@ -174,7 +173,8 @@ Result<std::vector<GeneralAreas>> GeneralStore::save(std::span<const GeneralEdit
       editing::addArea(writes, expected, save::generalOffset(n), current.record, e->record);
       editing::addArea(writes, expected, save::locationOffset(n), current.location, e->location);
       if (e->block && current.block)
-        editing::addArea(writes, expected, save::newGeneralBlockOffset(n - kFirstNewGeneral), *current.block, *e->block);
+        editing::addArea(writes, expected, save::newGeneralBlockOffset(n - kFirstNewGeneral), *current.block,
+                         *e->block);
       written.push_back(*e);
     }
     return Status::success();

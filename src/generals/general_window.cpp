@@ -27,10 +27,13 @@ struct Group {
   const char* caption;
 };
 const Group kGroups[] = {
-    {{16, 40, 262, 302}, "장수"},  {{290, 40, 240, 176}, "소속"},
-    {{290, 226, 240, 116}, "능력"}, {{542, 40, 242, 186}, "상태"},
+    {{16, 40, 262, 302}, "장수"},
+    {{290, 40, 240, 176}, "소속"},
+    {{290, 226, 240, 116}, "능력"},
+    {{542, 40, 242, 186}, "상태"},
     {{542, 236, 242, 106}, "참고 (저장되지 않음)"},
-    {{16, 354, 768, 86}, "특기"},  {{16, 452, 768, 86}, "전법"},
+    {{16, 354, 768, 86}, "특기"},
+    {{16, 452, 768, 86}, "전법"},
 };
 const QRect kPictureRect(28, 108, 128, 160);
 
@@ -68,12 +71,10 @@ struct Caption {
   bool soft;
 };
 const Caption kCaptions[] = {
-    {"세력", {302, 56, 48, 24}, false},   {"소재", {302, 86, 48, 24}, false},
-    {"신분", {302, 116, 48, 24}, false},  {"직위", {302, 146, 48, 24}, false},
-    {"임관", {302, 176, 48, 24}, false},  {"년째", {422, 176, 60, 24}, true},
-    {"능력치", {372, 234, 64, 16}, true}, {"경험치", {446, 234, 64, 16}, true},
-    {"친밀", {556, 252, 34, 22}, false},  {"건강", {556, 280, 34, 22}, false},
-    {"성별", {556, 308, 34, 22}, false},  {"군단", {672, 252, 34, 22}, false},
+    {"세력", {302, 56, 48, 24}, false},   {"소재", {302, 86, 48, 24}, false},   {"신분", {302, 116, 48, 24}, false},
+    {"직위", {302, 146, 48, 24}, false},  {"임관", {302, 176, 48, 24}, false},  {"년째", {422, 176, 60, 24}, true},
+    {"능력치", {372, 234, 64, 16}, true}, {"경험치", {446, 234, 64, 16}, true}, {"친밀", {556, 252, 34, 22}, false},
+    {"건강", {556, 280, 34, 22}, false},  {"성별", {556, 308, 34, 22}, false},  {"군단", {672, 252, 34, 22}, false},
     {"실행", {672, 280, 34, 22}, false},
 };
 
@@ -84,16 +85,15 @@ struct PlainPlace {
   QRect rect;
 };
 const PlainPlace kPlainCaptions[] = {
-    {Plain::War, {302, 252, 64, 20}},     {Plain::Intelligence, {302, 274, 64, 20}},
+    {Plain::War, {302, 252, 64, 20}},      {Plain::Intelligence, {302, 274, 64, 20}},
     {Plain::Politics, {302, 296, 64, 20}}, {Plain::Charm, {302, 318, 64, 20}},
-    {Plain::Loyalty, {556, 54, 60, 22}},  {Plain::Action, {556, 82, 60, 22}},
-    {Plain::Salary, {556, 110, 60, 22}},  {Plain::Merit, {556, 138, 60, 22}},
-    {Plain::Fame, {556, 166, 60, 22}},    {Plain::Money, {556, 194, 60, 22}},
+    {Plain::Loyalty, {556, 54, 60, 22}},   {Plain::Action, {556, 82, 60, 22}},
+    {Plain::Salary, {556, 110, 60, 22}},   {Plain::Merit, {556, 138, 60, 22}},
+    {Plain::Fame, {556, 166, 60, 22}},     {Plain::Money, {556, 194, 60, 22}},
 };
 const PlainPlace kRangeHints[] = {
-    {Plain::Loyalty, {716, 54, 64, 22}},  {Plain::Action, {716, 82, 64, 22}},
-    {Plain::Salary, {716, 110, 64, 22}},  {Plain::Merit, {716, 138, 64, 22}},
-    {Plain::Fame, {716, 166, 64, 22}},    {Plain::Money, {716, 194, 64, 22}},
+    {Plain::Loyalty, {716, 54, 64, 22}}, {Plain::Action, {716, 82, 64, 22}}, {Plain::Salary, {716, 110, 64, 22}},
+    {Plain::Merit, {716, 138, 64, 22}},  {Plain::Fame, {716, 166, 64, 22}},  {Plain::Money, {716, 194, 64, 22}},
 };
 
 // A combo box that reports the opening of its list.
@@ -116,8 +116,8 @@ void paintBackground(QPainter& p) {
     theme::drawText(p, c.rect, qs(plainField(c.plain).label), 13, true, Qt::AlignLeft | Qt::AlignVCenter,
                     theme::color::ink);
   for (const auto& h : kRangeHints)
-    theme::drawText(p, h.rect, qs(records::rangeText(plainField(h.plain))), 11, false,
-                    Qt::AlignLeft | Qt::AlignVCenter, theme::color::inkSoft);
+    theme::drawText(p, h.rect, qs(records::rangeText(plainField(h.plain))), 11, false, Qt::AlignLeft | Qt::AlignVCenter,
+                    theme::color::inkSoft);
   theme::drawInset(p, kPictureRect.adjusted(-2, -2, 2, 2));
 }
 
@@ -150,7 +150,9 @@ void GeneralWindow::buildControls() {
     c->setGeometry(r);
     return c;
   };
-  auto makeButton = [this](const QString& text, const char* name, QRect r) { return ui::pushButton(this, text, name, r); };
+  auto makeButton = [this](const QString& text, const char* name, QRect r) {
+    return ui::pushButton(this, text, name, r);
+  };
 
   // General list and the general on show.
   장수리스트_콤보 = new ui::SearchCombo(this, "장수리스트_콤보", {28, 54, 238, 26});
@@ -253,7 +255,8 @@ void GeneralWindow::buildControls() {
     boxes_[static_cast<int>(b)] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, b, edit](const QString& t) { boxTextChanged(b, edit, t); });
     helper_->watchValueBox(
-        edit, [this, b](editing::Key key) { return editor_->keyPressed(b, key); }, [this, b] { editor_->textEdited(b); });
+        edit, [this, b](editing::Key key) { return editor_->keyPressed(b, key); },
+        [this, b] { editor_->textEdited(b); });
   }
 
   // Skills and tactics: the kit's button set, shared with the new-general editor.
@@ -290,8 +293,9 @@ void GeneralWindow::buildControls() {
   // Bottom bar.
   아이템레벨 = makeButton(QStringLiteral("ITEM 사기"), "아이템레벨", {24, 554, 120, 34});
   아이템레벨->setToolTip(QStringLiteral("보이는 장수를 아이템의 주인으로 합니다"));
-  connect(아이템레벨, &QPushButton::clicked, this,
-          [this] { ctx_.openEditorWindow({ui::Editor::Item, editor_->shownGeneral()}, this); });
+  connect(아이템레벨, &QPushButton::clicked, this, [this] {
+    ctx_.openEditorWindow({ui::Editor::Item, editor_->shownGeneral()}, this);
+  });
 
   addSaveClose({572, 552, 100, 36}, {680, 552, 100, 36}, {400, 560, 164, 22}, [this] { saveClicked(); });
 }
@@ -333,9 +337,8 @@ void GeneralWindow::showState() {
   {
     QSignalBlocker b(세력_콤보);
     세력_콤보->setCurrentIndex(ed.forceEntry());
-    세력_콤보->setPlaceholderText(ed.forceEntry() < 0 && shown >= 0
-                                      ? QStringLiteral("%1 (목록 밖)").arg(ed.storedForce())
-                                      : QString());
+    세력_콤보->setPlaceholderText(
+        ed.forceEntry() < 0 && shown >= 0 ? QStringLiteral("%1 (목록 밖)").arg(ed.storedForce()) : QString());
   }
   {
     QSignalBlocker b(소재_콤보);
@@ -462,8 +465,6 @@ QList<QRect> GeneralWindow::tabGroups() const {
   return groups;
 }
 
-QStringList GeneralWindow::shownFiles() const {
-  return {QString::fromStdString(editor_->slot().fileName())};
-}
+QStringList GeneralWindow::shownFiles() const { return {QString::fromStdString(editor_->slot().fileName())}; }
 
 }  // namespace ternolk::generals

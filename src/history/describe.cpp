@@ -38,7 +38,8 @@ std::string replaceInvalidUtf8(std::string_view text, bool& replaced) {
       cp = (cp << 6) | (b[i + k] & 0x3f);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
-    if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff))))
+    if (ok &&
+        ((len == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff))))
       ok = false;
     if (!ok) {
       out += "\xEF\xBF\xBD";
@@ -82,9 +83,9 @@ std::vector<std::string> unnamedChanges(const AreaChange& c, const ChangeWords& 
       const auto first = c.offset + i, last = c.offset + j - 1;
       std::string where = "바이트 " + std::to_string(first) + (j - i > 1 ? "~" + std::to_string(last) : "");
       if (j - i <= kShownBytes)
-        out.push_back(where + ": " + spacedHex(c.before.subspan(i, j - i)) + " → " + spacedHex(c.after.subspan(i, j - i)));
-      else
-        out.push_back(where + ": " + std::to_string(j - i) + "바이트 바뀜");
+        out.push_back(where + ": " + spacedHex(c.before.subspan(i, j - i)) + " → " +
+                      spacedHex(c.after.subspan(i, j - i)));
+      else out.push_back(where + ": " + std::to_string(j - i) + "바이트 바뀜");
     }
     i = j;
   }

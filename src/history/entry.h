@@ -26,7 +26,7 @@ struct Entry {
   std::string time;  // local time, 2026-12-14T15:02:11
   std::string file;  // the name as found in the game folder
   std::string description;
-  std::string kind;  // write, undo, restore, repair
+  std::string kind;         // write, undo, restore, repair
   std::int64_t undoOf = 0;  // the entry this one reverses; 0 for none
   std::string state;
   // The change of several files this entry is part of (0 for none) and what

@@ -169,7 +169,9 @@ UndoCheck checkOne(const std::vector<Entry>& all, const std::vector<bool>& effec
   const Entry& x = all[at];
   const std::int64_t id = x.id;
   if (!x.damage.empty())
-    return {UndoState::Damaged, {}, "손상된 변경 기록이라 되돌릴 수 없습니다: #" + std::to_string(id) + " (" + x.damage + ")"};
+    return {UndoState::Damaged,
+            {},
+            "손상된 변경 기록이라 되돌릴 수 없습니다: #" + std::to_string(id) + " (" + x.damage + ")"};
   if (!x.done())
     return {UndoState::NotFinished, {}, "쓰기가 끝나지 않은 변경이라 되돌릴 수 없습니다: #" + std::to_string(id)};
   if (!effect[at]) return {UndoState::AlreadyUndone, {}, "이미 되돌린 변경입니다: #" + std::to_string(id)};
@@ -181,7 +183,9 @@ UndoCheck checkOne(const std::vector<Entry>& all, const std::vector<bool>& effec
   UndoCheck check;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Entry& e = all[i];
-    if (e.id <= x.id || !effect[i] || !gamefiles::sameFileName(e.file, x.file) || !changesOverlap(e, x) || group.count(e.id)) continue;
+    if (e.id <= x.id || !effect[i] || !gamefiles::sameFileName(e.file, x.file) || !changesOverlap(e, x) ||
+        group.count(e.id))
+      continue;
     if (e.undoOf > x.id) continue;
     check.later.push_back(e.id);
   }
@@ -192,7 +196,8 @@ UndoCheck checkOne(const std::vector<Entry>& all, const std::vector<bool>& effec
     check.message = "파일이 이미 변경 전의 내용입니다: #" + std::to_string(id);
   } else {
     check.state = UndoState::ChangedOutside;
-    check.message = "이 변경 뒤에 다른 프로그램이 " + x.file + " 파일의 같은 자리를 바꾸었습니다: #" + std::to_string(id);
+    check.message =
+        "이 변경 뒤에 다른 프로그램이 " + x.file + " 파일의 같은 자리를 바꾸었습니다: #" + std::to_string(id);
   }
   return check;
 }
@@ -249,7 +254,7 @@ Status History::undo(std::int64_t id, bool overwriteOutside) {
   const UndoCheck check = checkUndo(id);
   const bool go = check.state == UndoState::Ready || (overwriteOutside && check.state == UndoState::ChangedOutside);
   if (!go) {
-    const ErrorKind kind = check.state == UndoState::Unknown ? ErrorKind::Range
+    const ErrorKind kind = check.state == UndoState::Unknown       ? ErrorKind::Range
                            : check.state == UndoState::FileProblem ? ErrorKind::Unreadable
                                                                    : ErrorKind::Other;
     return Error{kind, check.message};

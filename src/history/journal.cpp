@@ -85,8 +85,9 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
     const int err = errno;
     locks_.erase(key);
     const std::string reason = gamefiles::writeFailureReason(err);
-    return Error{ErrorKind::ReadOnly, "변경 기록의 잠금 파일을 열 수 없어 쓰지 않았습니다: " + platform::utf8Path(file) +
-                                          (reason.empty() ? std::string() : " (" + reason + ")")};
+    return Error{ErrorKind::ReadOnly,
+                 "변경 기록의 잠금 파일을 열 수 없어 쓰지 않았습니다: " + platform::utf8Path(file) +
+                     (reason.empty() ? std::string() : " (" + reason + ")")};
   }
   const auto until = std::chrono::steady_clock::now() + lockWait_;
   bool told = false;
@@ -96,8 +97,10 @@ Status Journal::lock(const gamefiles::GameFolder& folder) {
     if (attempt == platform::LockFile::Try::Failed || std::chrono::steady_clock::now() >= until) {
       locks_.erase(key);
       if (told) tellWaiting(false);
-      return Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 쓰지 않았습니다. 잠시 뒤에 다시 "
-                                    "하십시오: " + platform::utf8Path(folder.root())};
+      return Error{ErrorKind::Busy,
+                   "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 쓰지 않았습니다. 잠시 뒤에 다시 "
+                   "하십시오: " +
+                       platform::utf8Path(folder.root())};
     }
     if (!told) tellWaiting(told = true);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -122,7 +125,8 @@ void Journal::unlock(const gamefiles::GameFolder& folder) {
 }
 
 Result<std::int64_t> Journal::begin(const gamefiles::GameFolder& folder, std::string_view file,
-                                    const gamefiles::WriteNote& note, const std::vector<gamefiles::JournalArea>& areas) {
+                                    const gamefiles::WriteNote& note,
+                                    const std::vector<gamefiles::JournalArea>& areas) {
   auto s = store(folder);
   if (!s)
     return Error{ErrorKind::Other,
@@ -193,8 +197,10 @@ ReadLock::ReadLock(const Journal& journal, const gamefiles::GameFolder& folder) 
       if (told) journal.tellWaiting(false);
       file_.reset();
       if (attempt == platform::LockFile::Try::Busy)
-        status_ = Error{ErrorKind::Busy, "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
-                                         "다시 하십시오: " + platform::utf8Path(folder.root())};
+        status_ = Error{ErrorKind::Busy,
+                        "다른 프로그램이 이 게임 폴더의 파일을 쓰고 있어 읽지 않았습니다. 잠시 뒤에 "
+                        "다시 하십시오: " +
+                            platform::utf8Path(folder.root())};
       return;
     }
     if (!told) journal.tellWaiting(told = true);
@@ -205,6 +211,5 @@ ReadLock::ReadLock(const Journal& journal, const gamefiles::GameFolder& folder) 
 ReadLock::~ReadLock() = default;
 
 Journal* journalOf(const gamefiles::GameFolder& folder) { return dynamic_cast<Journal*>(folder.journal()); }
-
 
 }  // namespace ternolk::history

@@ -48,7 +48,8 @@ public:
   Status lock(const gamefiles::GameFolder& folder) override;
   void unlock(const gamefiles::GameFolder& folder) override;
   // Refused while an unfinished write waits for the user (repair or keep).
-  Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file, const gamefiles::WriteNote& note,
+  Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file,
+                             const gamefiles::WriteNote& note,
                              const std::vector<gamefiles::JournalArea>& areas) override;
   void done(const gamefiles::GameFolder& folder, std::int64_t id) override;
   void cancel(const gamefiles::GameFolder& folder, std::int64_t id) override;

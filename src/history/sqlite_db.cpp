@@ -44,8 +44,7 @@ bool Statement::step() {
 }
 
 bool Statement::run() {
-  while (step()) {
-  }
+  while (step()) {}
   return !failed_;
 }
 
@@ -101,16 +100,19 @@ std::string fileUri(const std::filesystem::path& file) {
 }
 
 Error openError(const std::filesystem::path& file, sqlite3* db, int rc) {
-  std::string reason = sqliteReason(db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  std::string reason =
+      sqliteReason(db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   if (db) sqlite3_close(db);
-  return Error{ErrorKind::Other, "변경 기록 데이터베이스를 열 수 없습니다: " + platform::utf8Path(file) + " (" + reason + ")"};
+  return Error{ErrorKind::Other,
+               "변경 기록 데이터베이스를 열 수 없습니다: " + platform::utf8Path(file) + " (" + reason + ")"};
 }
 
 }  // namespace
 
 Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(platform::utf8Path(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc =
+      sqlite3_open_v2(platform::utf8Path(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return openError(file, db, rc);
   // The editor and ternolk-cli may use one database at the same time.
   sqlite3_busy_timeout(db, 5000);
@@ -142,8 +144,9 @@ Result<std::unique_ptr<Database>> Database::openReadOnly(const std::filesystem::
     }
     if (scratch.empty() || copied) {
       if (!scratch.empty()) fs::remove_all(scratch, ec);
-      return Error{ErrorKind::Unreadable, "변경 기록 데이터베이스를 읽을 수 없습니다: " + platform::utf8Path(file) + " (" +
-                                              (copied ? copied.message() : std::string("임시 폴더를 만들 수 없습니다")) + ")"};
+      return Error{ErrorKind::Unreadable,
+                   "변경 기록 데이터베이스를 읽을 수 없습니다: " + platform::utf8Path(file) + " (" +
+                       (copied ? copied.message() : std::string("임시 폴더를 만들 수 없습니다")) + ")"};
     }
     opened = scratch / "history.sqlite3";
   }
@@ -169,7 +172,8 @@ Result<std::unique_ptr<Database>> Database::openReadOnly(const std::filesystem::
     sqlite3_finalize(probe);
     sqlite3_close(db);
     dropScratch();
-    return Error{ErrorKind::Unreadable, "변경 기록 데이터베이스를 읽을 수 없습니다: " + platform::utf8Path(file) + " (" + reason + ")"};
+    return Error{ErrorKind::Unreadable,
+                 "변경 기록 데이터베이스를 읽을 수 없습니다: " + platform::utf8Path(file) + " (" + reason + ")"};
   }
   sqlite3_finalize(probe);
   std::unique_ptr<Database> out(new Database(db, file));

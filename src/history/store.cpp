@@ -198,7 +198,8 @@ Result<std::unique_ptr<Store>> Store::openReadOnly(const fs::path& dataDir, cons
     return std::unique_ptr<Store>();
   }
   if (st.type() != fs::file_type::regular)
-    return Error{ErrorKind::Unreadable, "변경 기록 데이터베이스를 읽을 수 없습니다 (일반 파일이 아닙니다): " + platform::utf8Path(file)};
+    return Error{ErrorKind::Unreadable,
+                 "변경 기록 데이터베이스를 읽을 수 없습니다 (일반 파일이 아닙니다): " + platform::utf8Path(file)};
   auto db = Database::openReadOnly(file);
   if (!db) return db.error();
   Database& d = **db;
@@ -246,7 +247,9 @@ Result<std::unique_ptr<Store>> Store::open(const fs::path& dataDir, const fs::pa
   if (!hasColumn(d, "originals", "sha256"))
     if (auto st = d.exec("ALTER TABLE originals ADD COLUMN sha256 TEXT"); !st)
       return storeError("변경 기록 데이터베이스를 쓸 수 없습니다", d.file(), st.error().message);
-  d.prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('game_folder', ?)").bind(1, platform::utf8Path(absoluteFolder(gameRoot))).run();
+  d.prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('game_folder', ?)")
+      .bind(1, platform::utf8Path(absoluteFolder(gameRoot)))
+      .run();
   return std::unique_ptr<Store>(new Store(dir, std::move(*db)));
 }
 
@@ -311,7 +314,8 @@ Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view
 Result<std::int64_t> Store::begin(const gamefiles::GameFolder& folder, std::string_view file,
                                   const gamefiles::WriteNote& note, const std::vector<Area>& areas) {
   auto refused = [&](const std::string& reason) {
-    return Error{ErrorKind::Other, "변경 기록을 남길 수 없어 파일을 쓰지 않았습니다: " + std::string(file) + " (" + reason + ")"};
+    return Error{ErrorKind::Other,
+                 "변경 기록을 남길 수 없어 파일을 쓰지 않았습니다: " + std::string(file) + " (" + reason + ")"};
   };
   Transaction tx(*db_);
   if (!tx.started()) return refused(db_->lastError());
@@ -319,7 +323,11 @@ Result<std::int64_t> Store::begin(const gamefiles::GameFolder& folder, std::stri
   if (!gamefiles::isGameFileName(file)) return refused("게임 파일이 아닙니다");
   auto insert = db_->prepare(
       "INSERT INTO entries(time, file, description, kind, undo_of, state, grp) VALUES(?, ?, ?, ?, ?, ?, ?)");
-  insert.bind(1, localTime()).bind(2, file).bind(3, note.description).bind(4, note.kind).bind(6, std::string_view(kPending));
+  insert.bind(1, localTime())
+      .bind(2, file)
+      .bind(3, note.description)
+      .bind(4, note.kind)
+      .bind(6, std::string_view(kPending));
   if (note.reverses) insert.bind(5, note.reverses);
   else insert.bindNull(5);
   if (note.group) insert.bind(7, note.group);
@@ -370,10 +378,9 @@ Result<std::vector<Entry>> Store::select(std::string_view where, std::int64_t ar
   // A database read only keeps the shape it has: a missing column or table reads as none.
   const bool grouped = shape_.groupColumn && shape_.groups;
   const std::string group = grouped ? "e.grp, g.description" : (shape_.groupColumn ? "e.grp, NULL" : "NULL, NULL");
-  auto rows = db_->prepare(
-      "SELECT e.id, e.time, e.file, e.description, e.kind, e.undo_of, e.state, " + group + " FROM entries e " +
-      (grouped ? "LEFT JOIN groups g ON g.id = e.grp " : "") + "WHERE e.id IN (SELECT id FROM entries WHERE " + cond +
-      ") ORDER BY e.id DESC");
+  auto rows = db_->prepare("SELECT e.id, e.time, e.file, e.description, e.kind, e.undo_of, e.state, " + group +
+                           " FROM entries e " + (grouped ? "LEFT JOIN groups g ON g.id = e.grp " : "") +
+                           "WHERE e.id IN (SELECT id FROM entries WHERE " + cond + ") ORDER BY e.id DESC");
   rows.bind(1, arg);
   std::vector<Entry> out;
   std::map<std::int64_t, std::size_t> at;
@@ -399,8 +406,9 @@ Result<std::vector<Entry>> Store::select(std::string_view where, std::int64_t ar
     for (auto& e : out) e.damage = "바뀐 바이트가 기록되어 있지 않습니다";
     return out;
   }
-  auto areas = db_->prepare("SELECT entry, offset, before, after FROM areas WHERE entry IN (SELECT id FROM entries WHERE " +
-                            cond + ") ORDER BY entry, seq");
+  auto areas =
+      db_->prepare("SELECT entry, offset, before, after FROM areas WHERE entry IN (SELECT id FROM entries WHERE " +
+                   cond + ") ORDER BY entry, seq");
   areas.bind(1, arg);
   while (areas.step()) {
     auto it = at.find(areas.integer(0));

@@ -22,7 +22,8 @@ class Database;
 class Store {
 public:
   // Opens or creates the store of `gameRoot` under `dataDir`.
-  static Result<std::unique_ptr<Store>> open(const std::filesystem::path& dataDir, const std::filesystem::path& gameRoot);
+  static Result<std::unique_ptr<Store>> open(const std::filesystem::path& dataDir,
+                                             const std::filesystem::path& gameRoot);
   // Opens the store for reading only: it creates, repairs and notes nothing,
   // in the database or beside it. nullptr when the folder has no database (it
   // was never written); a database that cannot be read is an error naming it.
@@ -40,8 +41,8 @@ public:
   // Empty otherwise.
   std::string lostEntries() const;
 
-  Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file, const gamefiles::WriteNote& note,
-                             const std::vector<Area>& areas);
+  Result<std::int64_t> begin(const gamefiles::GameFolder& folder, std::string_view file,
+                             const gamefiles::WriteNote& note, const std::vector<Area>& areas);
   Status setState(std::int64_t id, std::string_view state);
   Status markDone(std::int64_t id);
   Status drop(std::int64_t id);

@@ -48,7 +48,9 @@ QString shortTime(const std::string& iso) {
   return t;
 }
 
-QString entryLabel(const history::Entry& e) { return QStringLiteral("#%1 %2 %3").arg(e.id).arg(q(e.file), q(e.description)); }
+QString entryLabel(const history::Entry& e) {
+  return QStringLiteral("#%1 %2 %3").arg(e.id).arg(q(e.file), q(e.description));
+}
 
 }  // namespace
 
@@ -74,7 +76,8 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
   기록목록 = new QTreeWidget(this);
   기록목록->setObjectName(QStringLiteral("기록목록"));
   기록목록->setColumnCount(4);
-  기록목록->setHeaderLabels({QStringLiteral("번호"), QStringLiteral("시각"), QStringLiteral("파일"), QStringLiteral("설명")});
+  기록목록->setHeaderLabels(
+      {QStringLiteral("번호"), QStringLiteral("시각"), QStringLiteral("파일"), QStringLiteral("설명")});
   기록목록->setFont(theme::font(12));
   기록목록->setRootIsDecorated(true);
   // A group's files wrap onto lines of their own instead of being cut.
@@ -151,9 +154,8 @@ HistoryWindow::HistoryWindow(ui::AppContext& ctx, QWidget* parent)
   // Another program (the command line's undo, the game) may write while the
   // window is open: the list is read again when a game file changes.
   watcher_ = new QFileSystemWatcher(this);
-  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
-    QTimer::singleShot(150, this, [this] { reloadKeepingPlace(); });
-  });
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this,
+          [this] { QTimer::singleShot(150, this, [this] { reloadKeepingPlace(); }); });
   reload();
   ui::restoreColumns(기록목록->header(), kMemoryKey);
 }
@@ -326,9 +328,7 @@ bool HistoryWindow::undoSelected() {
       overwrite = true;
       break;
     }
-    default:
-      tell(q(check.message));
-      return false;
+    default: tell(q(check.message)); return false;
   }
   order.push_back(*id);
   bool wrote = false;
@@ -342,7 +342,8 @@ bool HistoryWindow::undoSelected() {
     wrote = true;
   }
   changed(files);
-  기록안내->setText(QStringLiteral("%1 되돌렸습니다.").arg(q(gamefiles::withParticle("#" + std::to_string(*id), gamefiles::Particle::EulReul))));
+  기록안내->setText(QStringLiteral("%1 되돌렸습니다.")
+                        .arg(q(gamefiles::withParticle("#" + std::to_string(*id), gamefiles::Particle::EulReul))));
   return true;
 }
 
@@ -362,7 +363,8 @@ bool HistoryWindow::restoreChosenOriginal() {
     return false;
   }
   changed({file});
-  기록안내->setText(QStringLiteral("%1 원본으로 복원했습니다.").arg(q(gamefiles::withParticle(file.toStdString(), gamefiles::Particle::EulReul))));
+  기록안내->setText(QStringLiteral("%1 원본으로 복원했습니다.")
+                        .arg(q(gamefiles::withParticle(file.toStdString(), gamefiles::Particle::EulReul))));
   return true;
 }
 
@@ -380,11 +382,11 @@ void askAboutUnfinishedWrites(ui::AppContext& ctx, QWidget* parent) {
   auto torn = h.settleUnfinished();
   if (!torn) return;
   for (const auto& t : *torn) {
-    const QString text =
-        QStringLiteral("지난번에 프로그램이 파일을 쓰는 도중에 멈췄습니다.\n\n%1\n\n"
-                       "파일의 이 부분이 쓰기 전과도 쓴 뒤와도 다릅니다. 쓰기 전의 내용으로 되돌리시겠습니까?\n"
-                       "(아니오: 지금 그대로 둡니다)")
-            .arg(entryLabel(t.entry));
+    const QString text = QStringLiteral(
+                             "지난번에 프로그램이 파일을 쓰는 도중에 멈췄습니다.\n\n%1\n\n"
+                             "파일의 이 부분이 쓰기 전과도 쓴 뒤와도 다릅니다. 쓰기 전의 내용으로 되돌리시겠습니까?\n"
+                             "(아니오: 지금 그대로 둡니다)")
+                             .arg(entryLabel(t.entry));
     const bool repair = ui::showMessage(parent, kTitle, text, QMessageBox::Warning,
                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     auto st = repair ? h.repairTorn(t.entry.id) : h.keepTorn(t.entry.id);

@@ -39,7 +39,8 @@ Status ItemEditor::ItemSaveRtn(int itemNumber) {
   if (setup_.general < 0) return Error{ErrorKind::Other, "장수 편집기에 보이는 장수가 없습니다."};
   const std::string name = position_ >= 0 && shown_.number() == itemNumber ? shown_.name() : std::string();
   // The owner on show is what the save expects to replace.
-  const std::optional<int> read = position_ >= 0 && shown_.number() == itemNumber ? std::optional<int>(owner_) : std::nullopt;
+  const std::optional<int> read =
+      position_ >= 0 && shown_.number() == itemNumber ? std::optional<int>(owner_) : std::nullopt;
   if (auto s = giveItem(setup_.folder, setup_.lists, setup_.slot, itemNumber, setup_.general, name, read); !s) return s;
   if (position_ >= 0 && shown_.number() == itemNumber) owner_ = setup_.general;
   return {};

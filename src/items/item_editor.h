@@ -29,7 +29,7 @@ struct ItemEditorSetup {
   gamefiles::GameFolder folder;
   const gamefiles::NameLists* lists = nullptr;
   gamefiles::Slot slot;  // the open save
-  int general = -1;  // 장수번호 of the general editor
+  int general = -1;      // 장수번호 of the general editor
 };
 
 // Its save writes at once, so it never holds unsaved changes: leaving it never asks.
@@ -81,10 +81,10 @@ public:
 
   // ---- User events; each marks a change.
   void setName(std::string_view text);
-  void selectKind(int entry);                           // 0..11
+  void selectKind(int entry);  // 0..11
   // Returns the text after the power field's typing rule (records::applyTypingRule).
   const std::string& setPowerText(std::string_view text);
-  void selectSkill(int entry);                          // 0..25, 26 "없음"
+  void selectSkill(int entry);  // 0..25, 26 "없음"
   // A user picture of 120 × 120 pixels (0x00BBGGRR, top row first) converted
   // into the item's palette; it replaces the shown picture until the save.
   // Refused, with nothing changed, when the item's picture cannot be written.
@@ -106,7 +106,7 @@ public:
   int shownPosition() const { return position_; }
   const Item& shown() const { return shown_; }  // the record as read or last saved
   const std::string& nameText() const { return name_; }
-  int kindEntry() const;   // -1 for a kind byte of 12 or more that was not changed
+  int kindEntry() const;  // -1 for a kind byte of 12 or more that was not changed
   const std::string& powerText() const { return power_; }
   int skillEntry() const { return skillEntry_; }
   // The picture shown as the item's picture: imported, else loaded; none with a note.

@@ -18,7 +18,7 @@
 
 namespace ternolk::items {
 
-inline constexpr std::size_t kRecordSize = gamefiles::scenario::kItemSize;  // 21
+inline constexpr std::size_t kRecordSize = gamefiles::scenario::kItemSize;            // 21
 inline constexpr int kItemCount = static_cast<int>(gamefiles::scenario::kItemCount);  // 255
 using ItemRecord = std::array<std::uint8_t, kRecordSize>;
 
@@ -45,8 +45,8 @@ inline constexpr std::array<records::FieldSpec, 2> kPlainFields = {kKindField, k
 
 // ---- Kinds. 13 table entries; 0..11 can be chosen, 12 has empty texts.
 inline constexpr int kKindChoices = 12;
-inline constexpr std::array<std::string_view, 13> kKindNames = {
-    "명마", "무기", "지도", "의서", "기서", "병서", "경서", "사서", "논문", "옥새", "보물", "장식", ""};
+inline constexpr std::array<std::string_view, 13> kKindNames = {"명마", "무기", "지도", "의서", "기서", "병서", "경서",
+                                                                "사서", "논문", "옥새", "보물", "장식", ""};
 inline constexpr std::array<std::string_view, 13> kEffectTexts = {
     "후퇴 10", "무력 +", "", "", "지력 +", "지력 +", "지력 +", "정치 +", "정치 +", "매력 10", "", "", ""};
 // Name of a kind that can be chosen (0..11); nullopt for 12 and above, which

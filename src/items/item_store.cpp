@@ -10,15 +10,15 @@ namespace {
 
 Status checkPosition(int position) {
   if (position < 0 || position >= kItemCount)
-    return rangeError("아이템 위치 값이 범위(0~" + std::to_string(kItemCount - 1) + ")를 벗어났습니다: " +
-                      std::to_string(position));
+    return rangeError("아이템 위치 값이 범위(0~" + std::to_string(kItemCount - 1) +
+                      ")를 벗어났습니다: " + std::to_string(position));
   return {};
 }
 
 Status checkItemNumber(int number) {
   if (number < 0 || number > kMaxItemNumber)
-    return rangeError("아이템 번호 값이 범위(0~" + std::to_string(kMaxItemNumber) + ")를 벗어났습니다: " +
-                      std::to_string(number));
+    return rangeError("아이템 번호 값이 범위(0~" + std::to_string(kMaxItemNumber) +
+                      ")를 벗어났습니다: " + std::to_string(number));
   return {};
 }
 
@@ -128,8 +128,8 @@ Status saveOwners(const gf::GameFolder& folder, gf::Slot slot, std::span<const O
   for (const auto& e : edits) {
     if (auto s = checkItemNumber(e.itemNumber); !s) return s;
     if (e.owner < kMerchantOwner || e.owner > kMaxGeneral)
-      return rangeError("장수 번호 값이 범위(0~" + std::to_string(kMaxGeneral) + ")를 벗어났습니다: " +
-                        std::to_string(e.owner));
+      return rangeError("장수 번호 값이 범위(0~" + std::to_string(kMaxGeneral) +
+                        ")를 벗어났습니다: " + std::to_string(e.owner));
   }
   const std::string file = slot.fileName();
   gf::testPatchAt("store");
@@ -143,7 +143,8 @@ Status saveOwners(const gf::GameFolder& folder, gf::Slot slot, std::span<const O
     if (!now) return now.error();
     const int onDisk = getI16(*now, 0);
     if (editing::isConflict(std::to_string(e.read), std::to_string(onDisk), std::to_string(e.owner)))
-      conflicts.push_back({recordName(e.itemNumber), labelOf("owner"), std::to_string(onDisk), std::to_string(e.owner)});
+      conflicts.push_back(
+          {recordName(e.itemNumber), labelOf("owner"), std::to_string(onDisk), std::to_string(e.owner)});
     Bytes owner(2);
     putI16(owner, 0, static_cast<std::int16_t>(e.owner));
     editing::addArea(writes, expected, gf::save::itemOwnerOffset(e.itemNumber), *now, owner);
@@ -155,8 +156,8 @@ Status saveOwners(const gf::GameFolder& folder, gf::Slot slot, std::span<const O
 Status giveItem(const gf::GameFolder& folder, const gf::NameLists* lists, gf::Slot slot, int itemNumber, int general,
                 std::string_view itemName, std::optional<int> read) {
   if (general < 0 || general > kMaxGeneral)
-    return rangeError("장수 번호 값이 범위(0~" + std::to_string(kMaxGeneral) + ")를 벗어났습니다: " +
-                      std::to_string(general));
+    return rangeError("장수 번호 값이 범위(0~" + std::to_string(kMaxGeneral) +
+                      ")를 벗어났습니다: " + std::to_string(general));
   std::string description = std::to_string(slot.number()) + "번 세이브 · 아이템 " + std::to_string(itemNumber);
   if (!itemName.empty()) description += " " + std::string(itemName);
   description += " 소유 → 장수 " + std::to_string(general);

@@ -68,7 +68,7 @@ void ItemWindow::buildControls() {
   아이템사진->setWordWrap(true);
   아이템사진->setFont(theme::font(11));
   아이템사진->setStyleSheet(theme::pictureWellStyle() +
-                          QStringLiteral(" color: %1; padding: 4px;").arg(theme::color::parchment.name()));
+                            QStringLiteral(" color: %1; padding: 4px;").arg(theme::color::parchment.name()));
 
   auto makeLabel = [this](const char* name, QRect r, int px, bool bold) {
     auto* l = new QLabel(this);
@@ -140,7 +140,7 @@ void ItemWindow::showState() {
   파워->setText(QString::fromStdString(ed.powerText()));
   if (auto skill = ed.skill()) {
     특기->setPixmap(ui::skillPictures(*skill).on.scaled(특기->size() * 특기->devicePixelRatioF(), Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation));
+                                                        Qt::SmoothTransformation));
     특기->setToolTip(qs(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)]));
   } else {
     특기->setPixmap(QPixmap());

@@ -9,7 +9,8 @@ using pictures::Kind;
 
 Status checkFaceNumber(int face) {
   if (face < gamefiles::kMinFace || face > kMaxFace)
-    return rangeError("얼굴 번호는 " + std::to_string(gamefiles::kMinFace) + "부터 " + std::to_string(kMaxFace) + "까지입니다: " + std::to_string(face));
+    return rangeError("얼굴 번호는 " + std::to_string(gamefiles::kMinFace) + "부터 " + std::to_string(kMaxFace) +
+                      "까지입니다: " + std::to_string(face));
   return Status::success();
 }
 

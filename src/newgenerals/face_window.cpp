@@ -50,8 +50,8 @@ FaceWindow::FaceWindow(ui::AppContext& context, NewGeneralWindow& owner, QWidget
   // not be written (the message says so; each import and save checks again).
   opened_ = editor_->picture(Kind::SmallFace) && editor_->picture(Kind::LargeFace);
   showCurrentFaces(false, false);
-  for (QWidget* w : {static_cast<QWidget*>(저장_버튼), static_cast<QWidget*>(BMP가져오기1),
-                     static_cast<QWidget*>(BMP가져오기2)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(저장_버튼), static_cast<QWidget*>(BMP가져오기1), static_cast<QWidget*>(BMP가져오기2)})
     w->setEnabled(opened_);
   // Nothing here can be saved: the message, and the window stays for closing.
   if (!opened) helper_->reportOnShow(opened.error());
@@ -71,7 +71,9 @@ void FaceWindow::buildControls() {
   큰사진 = new ui::PictureBox(this, "큰사진", kLargeRect, theme::color::ink);
   작은사진 = new ui::PictureBox(this, "작은사진", kSmallRect, theme::color::ink);
 
-  auto makeButton = [this](const QString& text, const char* name, QRect r) { return ui::pushButton(this, text, name, r); };
+  auto makeButton = [this](const QString& text, const char* name, QRect r) {
+    return ui::pushButton(this, text, name, r);
+  };
   BMP가져오기1 = makeButton(QStringLiteral("작은얼굴(64X80)"), "BMP가져오기1", {30, 292, 122, 30});
   BMP가져오기1->setToolTip(QStringLiteral("고른 64×80 그림을 작은 얼굴로 바꿉니다"));
   BMP가져오기2 = makeButton(QStringLiteral("큰 얼굴(160X180)"), "BMP가져오기2", {158, 292, 122, 30});

@@ -139,9 +139,7 @@ Result<NewGeneralValues> NewGeneralEditor::values(const FieldSet& fields) const 
 }
 
 namespace {
-Error separatorRefused() {
-  return Error{ErrorKind::Other, "구분선(=========)은 장수가 아니므로 저장할 수 없습니다."};
-}
+Error separatorRefused() { return Error{ErrorKind::Other, "구분선(=========)은 장수가 아니므로 저장할 수 없습니다."}; }
 }  // namespace
 
 void NewGeneralEditor::renameEntry(int position, const std::string& name) {
@@ -164,7 +162,8 @@ Status NewGeneralEditor::SaveSinJangsuRTN(int position) {
   const std::string saving = savedEntryName(decodeSystem(*encoded).names);
   // Over the record as the file holds it now: another program's change of a
   // field left alone stays.
-  auto bytes = saveSystemRecord(setup_.folder, {e.record, system_, *v, fields}, saveDescription(Table::System, e.record, saving));
+  auto bytes = saveSystemRecord(setup_.folder, {e.record, system_, *v, fields},
+                                saveDescription(Table::System, e.record, saving));
   if (!bytes) return bytes.error();
   const std::string name = savedEntryName(decodeSystem(*bytes).names);
   clearChanged();

@@ -21,7 +21,20 @@
 namespace ternolk::newgenerals {
 
 // The text boxes: 바꿀이름(1..3), 출생, 능력치(1..4), 경험치(1..4).
-enum class Box { Surname, GivenName, CourtesyName, Birth, War, Intelligence, Politics, Charm, WarExp, IntelligenceExp, PoliticsExp, CharmExp };
+enum class Box {
+  Surname,
+  GivenName,
+  CourtesyName,
+  Birth,
+  War,
+  Intelligence,
+  Politics,
+  Charm,
+  WarExp,
+  IntelligenceExp,
+  PoliticsExp,
+  CharmExp
+};
 inline constexpr int kBoxCount = 12;
 inline bool isNameBox(Box b) { return static_cast<int>(b) < 3; }
 // The plain field a value box stands for.

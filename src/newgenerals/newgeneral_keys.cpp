@@ -21,7 +21,8 @@ Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, st
     // its own, and lacks some fields.
     Plain plain{};
     const auto* f = fieldByKey(table, key, &plain);
-    if (!f) return rangeError(gamefiles::withParticle(key, gamefiles::Particle::EunNeun) + " 신장수(system)에만 있습니다");
+    if (!f)
+      return rangeError(gamefiles::withParticle(key, gamefiles::Particle::EunNeun) + " 신장수(system)에만 있습니다");
     auto x = records::parseFieldValue(*f, value);
     if (!x) return rangeError(x.error().message);
     v[plain] = static_cast<int>(*x);
@@ -41,8 +42,8 @@ Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, st
       const std::string stored = records::decodeNamePart(ByteSpan(part->data(), part->size()));
       if (stored != records::trimSpaces(value))
         return rangeError(std::string(key) + " 값이 칸(" + std::to_string(records::kNamePartSize) +
-                          "바이트, 한글 두 글자)에 들어가지 않습니다: \"" + std::string(value) + "\" (저장되면 \"" + stored +
-                          "\")");
+                          "바이트, 한글 두 글자)에 들어가지 않습니다: \"" + std::string(value) + "\" (저장되면 \"" +
+                          stored + "\")");
       v.names[static_cast<std::size_t>(field)] = std::string(value);
       break;
     }

@@ -39,21 +39,41 @@ const records::KindDeclaration& newGeneralKind() {
     r.push_back({.key = "table", .label = "구분", .readOnly = true, .refers = Refers::Named, .words = kTableWords});
     r.push_back({.key = "record", .label = "번호", .readOnly = true, .number = true});
     r.push_back({.key = "name", .label = "이름", .readOnly = true});
-    r.push_back({.key = "surname", .label = "성", .help = namePart, .offset = kSystemNameOffsets[0], .width = records::kNamePartSize,
+    r.push_back({.key = "surname",
+                 .label = "성",
+                 .help = namePart,
+                 .offset = kSystemNameOffsets[0],
+                 .width = records::kNamePartSize,
                  .field = field(Field::Surname)});
-    r.push_back({.key = "given_name", .label = "명", .help = namePart, .offset = kSystemNameOffsets[1], .width = records::kNamePartSize,
+    r.push_back({.key = "given_name",
+                 .label = "명",
+                 .help = namePart,
+                 .offset = kSystemNameOffsets[1],
+                 .width = records::kNamePartSize,
                  .field = field(Field::GivenName)});
-    r.push_back({.key = "courtesy_name", .label = "자", .help = namePart, .offset = kSystemNameOffsets[2], .width = records::kNamePartSize,
+    r.push_back({.key = "courtesy_name",
+                 .label = "자",
+                 .help = namePart,
+                 .offset = kSystemNameOffsets[2],
+                 .width = records::kNamePartSize,
                  .field = field(Field::CourtesyName)});
     for (int i = 0; i < kPlainCount; ++i) {
       KeyRow row = records::plainRow(kSystemFields[i], static_cast<int>(bit(static_cast<Plain>(i))));
       row.help = plainHelp[i];
       r.push_back(row);
     }
-    r.push_back({.key = "skills", .label = "특기", .help = "특기 이름을 쉼표로 (빈 값은 없음)", .offset = kSystemSkills,
-                 .width = records::kSkillBytes, .field = field(Field::Skills)});
-    r.push_back({.key = "tactics", .label = "전법", .help = tactics, .offset = kSystemTactics,
-                 .width = records::tacticBytes(records::TacticCoding::Nibbles), .field = field(Field::Tactics)});
+    r.push_back({.key = "skills",
+                 .label = "특기",
+                 .help = "특기 이름을 쉼표로 (빈 값은 없음)",
+                 .offset = kSystemSkills,
+                 .width = records::kSkillBytes,
+                 .field = field(Field::Skills)});
+    r.push_back({.key = "tactics",
+                 .label = "전법",
+                 .help = tactics,
+                 .offset = kSystemTactics,
+                 .width = records::tacticBytes(records::TacticCoding::Nibbles),
+                 .field = field(Field::Tactics)});
     return r;
   }();
   static const records::KindDeclaration kind{

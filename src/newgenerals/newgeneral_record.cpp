@@ -31,7 +31,10 @@ const std::array<FieldSpec, kPlainCount> kScenarioFields = {{
     {"intelligence", "지력", 46, 1, false, 1, 0, 100},
     {"politics", "정치력", 47, 1, false, 1, 0, 100},
     {"charm", "매력", 48, 1, false, 1, 0, 100},
-    kNone, kNone, kNone, kNone,
+    kNone,
+    kNone,
+    kNone,
+    kNone,
     // The year itself, signed 16-bit; the box caps it at 255 like the system year.
     {"birth_year", "출생", 41, 2, true, 1, -32768, 255},
     {"face", "얼굴", gamefiles::scenario::kGeneralFace, 2, true, 1, gamefiles::kMinFace, kMaxFace},
@@ -105,7 +108,7 @@ Result<std::array<std::uint8_t, N>> encode(const NewGeneralValues& v, const std:
                                  v.tactics[i]);
 
   const bool named[3] = {fields.test(bit(Field::Surname)), fields.test(bit(Field::GivenName)),
-                        fields.test(bit(Field::CourtesyName))};
+                         fields.test(bit(Field::CourtesyName))};
   std::array<std::array<std::uint8_t, records::kNamePartSize>, 3> parts{};
   for (int i = 0; i < 3; ++i) {
     if (!named[i]) continue;
@@ -136,7 +139,8 @@ Result<std::array<std::uint8_t, N>> encode(const NewGeneralValues& v, const std:
       std::copy(full->begin(), full->end(), r.begin() + kSystemFullName);
     }
     for (int i = 0; i < 4; ++i)
-      if (fields.test(bit(static_cast<Plain>(i)))) r[kSystemAbilityCopy + i] = static_cast<std::uint8_t>(v.abilities[i]);
+      if (fields.test(bit(static_cast<Plain>(i))))
+        r[kSystemAbilityCopy + i] = static_cast<std::uint8_t>(v.abilities[i]);
     if (skills) records::encodeSkills(r, kSystemSkills, records::SkillCoding::Saved, v.skills);
     if (tactics) records::encodeTactics(r, kSystemTactics, records::TacticCoding::Nibbles, v.tactics);
   } else {

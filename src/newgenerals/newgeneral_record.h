@@ -80,7 +80,9 @@ enum class Field { Surname, GivenName, CourtesyName, Skills, Tactics, FirstPlain
 inline constexpr int kFieldCount = static_cast<int>(Field::FirstPlain) + kPlainCount;
 using FieldSet = std::bitset<kFieldCount>;
 inline constexpr std::size_t bit(Field f) { return static_cast<std::size_t>(f); }
-inline constexpr std::size_t bit(Plain p) { return static_cast<std::size_t>(Field::FirstPlain) + static_cast<std::size_t>(p); }
+inline constexpr std::size_t bit(Plain p) {
+  return static_cast<std::size_t>(Field::FirstPlain) + static_cast<std::size_t>(p);
+}
 inline FieldSet allFields() { return FieldSet().set(); }
 
 // The record `base` with the interpreted fields in `fields` replaced by

@@ -23,7 +23,8 @@ std::vector<ListEntry> SinJangsuListRtn(const gamefiles::GameFolder& folder, con
   list.reserve(kFirstSystemPosition + sy::kRecordCount);
   for (int n = 0; n < kScenarioCount; ++n)
     list.push_back({n, Table::Scenario, n, n < static_cast<int>(names.size()) ? names[n] : std::string()});
-  for (int p = kScenarioCount; p < kFirstSystemPosition; ++p) list.push_back({p, std::nullopt, -1, gamefiles::kSeparatorName});
+  for (int p = kScenarioCount; p < kFirstSystemPosition; ++p)
+    list.push_back({p, std::nullopt, -1, gamefiles::kSeparatorName});
 
   const auto size = folder.size(sy::kFile);
   if (!size || *size <= sy::kRecords) return list;
@@ -92,10 +93,10 @@ std::string labelOf(std::size_t f) {
 
 // The records of `edits` read now, the edits laid over them, and the conflicts.
 template <class Record, class Edit, class Decode, class Encode>
-Result<std::vector<Record>> saveRecords(const gamefiles::GameFolder& folder, const char* file, std::span<const Edit> edits,
-                                        std::string_view description, std::string_view word,
-                                        std::uint64_t (*offsetOf)(const Edit&), int (*numberOf)(const Edit&),
-                                        Decode decode, Encode encode) {
+Result<std::vector<Record>> saveRecords(const gamefiles::GameFolder& folder, const char* file,
+                                        std::span<const Edit> edits, std::string_view description,
+                                        std::string_view word, std::uint64_t (*offsetOf)(const Edit&),
+                                        int (*numberOf)(const Edit&), Decode decode, Encode encode) {
   gamefiles::testPatchAt("store");
   // What the file holds now and what is written over it are one step.
   gamefiles::WriteLock lock(folder);
@@ -131,8 +132,8 @@ int scenarioEditNumber(const ScenarioEdit& e) { return e.general; }
 
 }  // namespace
 
-Result<std::vector<SystemRecord>> saveSystemRecords(const gamefiles::GameFolder& folder, std::span<const SystemEdit> edits,
-                                                    std::string_view description) {
+Result<std::vector<SystemRecord>> saveSystemRecords(const gamefiles::GameFolder& folder,
+                                                    std::span<const SystemEdit> edits, std::string_view description) {
   for (const auto& e : edits)
     if (e.record < 0 || e.record >= static_cast<int>(sy::kRecordCount))
       return noSuchRecord("신장수 레코드", e.record, sy::kRecordCount - 1);
@@ -143,13 +144,17 @@ Result<std::vector<SystemRecord>> saveSystemRecords(const gamefiles::GameFolder&
 }
 
 Result<std::vector<ScenarioRecord>> saveScenarioRecords(const gamefiles::GameFolder& folder,
-                                                        std::span<const ScenarioEdit> edits, std::string_view description) {
+                                                        std::span<const ScenarioEdit> edits,
+                                                        std::string_view description) {
   for (const auto& e : edits)
-    if (e.general < 0 || e.general >= kScenarioCount) return noSuchRecord("시나리오 장수", e.general, kScenarioCount - 1);
+    if (e.general < 0 || e.general >= kScenarioCount)
+      return noSuchRecord("시나리오 장수", e.general, kScenarioCount - 1);
   return saveRecords<ScenarioRecord>(
       folder, sc::kFile, edits, description, "시나리오 장수", scenarioEditOffset, scenarioEditNumber,
       [](const ScenarioRecord& r) { return decodeScenario(r); },
-      [](const NewGeneralValues& v, const ScenarioRecord& base, const FieldSet& f) { return encodeScenario(v, base, f); });
+      [](const NewGeneralValues& v, const ScenarioRecord& base, const FieldSet& f) {
+        return encodeScenario(v, base, f);
+      });
 }
 
 Result<SystemRecord> saveSystemRecord(const gamefiles::GameFolder& folder, const SystemEdit& edit,

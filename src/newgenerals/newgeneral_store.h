@@ -16,7 +16,7 @@
 
 namespace ternolk::newgenerals {
 
-inline constexpr int kScenarioCount = 598;      // list positions 0..597
+inline constexpr int kScenarioCount = 598;        // list positions 0..597
 inline constexpr int kFirstSystemPosition = 600;  // 598 and 599 are separators
 
 struct ListEntry {
@@ -60,10 +60,11 @@ struct ScenarioEdit {
 // folder's write session carries the user's yes. Returns the records as
 // written, one per edit. The editor, the roster, `newgeneral set`, CSV import
 // and card import all save through these.
-Result<std::vector<SystemRecord>> saveSystemRecords(const gamefiles::GameFolder& folder, std::span<const SystemEdit> edits,
-                                                    std::string_view description);
+Result<std::vector<SystemRecord>> saveSystemRecords(const gamefiles::GameFolder& folder,
+                                                    std::span<const SystemEdit> edits, std::string_view description);
 Result<std::vector<ScenarioRecord>> saveScenarioRecords(const gamefiles::GameFolder& folder,
-                                                        std::span<const ScenarioEdit> edits, std::string_view description);
+                                                        std::span<const ScenarioEdit> edits,
+                                                        std::string_view description);
 Result<SystemRecord> saveSystemRecord(const gamefiles::GameFolder& folder, const SystemEdit& edit,
                                       std::string_view description);
 Result<ScenarioRecord> saveScenarioRecord(const gamefiles::GameFolder& folder, const ScenarioEdit& edit,

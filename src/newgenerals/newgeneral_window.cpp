@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-
 #include "cards/card_import_window.h"
 #include "cards/card_picture.h"
 #include "gamefiles/game_files.h"
@@ -35,9 +34,8 @@ struct Group {
   const char* caption;
 };
 const Group kGroups[] = {
-    {{16, 40, 300, 300}, "장수"},        {{328, 40, 456, 190}, "이름과 능력"},
-    {{328, 240, 456, 100}, "알림"},       {{16, 352, 768, 86}, "특기"},
-    {{16, 450, 768, 86}, "전법"},
+    {{16, 40, 300, 300}, "장수"}, {{328, 40, 456, 190}, "이름과 능력"}, {{328, 240, 456, 100}, "알림"},
+    {{16, 352, 768, 86}, "특기"}, {{16, 450, 768, 86}, "전법"},
 };
 
 // Value boxes: object name, index in its control array, place, tool tip.
@@ -117,7 +115,9 @@ NewGeneralWindow::NewGeneralWindow(ui::AppContext& context, QWidget* parent)
 NewGeneralWindow::~NewGeneralWindow() = default;
 
 void NewGeneralWindow::buildControls() {
-  auto makeButton = [this](const QString& text, const char* name, QRect r) { return ui::pushButton(this, text, name, r); };
+  auto makeButton = [this](const QString& text, const char* name, QRect r) {
+    return ui::pushButton(this, text, name, r);
+  };
 
   장수리스트_콤보 = new ui::SearchCombo(this, "장수리스트_콤보", {28, 56, 276, 26});
   장수리스트_콤보->setFont(theme::font(12));
@@ -168,15 +168,15 @@ void NewGeneralWindow::buildControls() {
   카드로내보내기 = makeButton(QStringLiteral("카드로 내보내기"), "카드로내보내기", {166, 232, 130, 28});
   카드로내보내기->setToolTip(QStringLiteral("이 장수를 얼굴과 값을 담은 PNG 카드로 씁니다"));
   connect(카드로내보내기, &QPushButton::clicked, this, [this] {
-    const QString path = ui::chooseFileToSave(this, QStringLiteral("카드로 내보내기"), QStringLiteral("장수 카드 (*.png)"),
-                                                  QStringLiteral("Cards"));
+    const QString path = ui::chooseFileToSave(this, QStringLiteral("카드로 내보내기"),
+                                              QStringLiteral("장수 카드 (*.png)"), QStringLiteral("Cards"));
     if (!path.isEmpty()) exportCard(path);
   });
   카드가져오기 = makeButton(QStringLiteral("카드 가져오기"), "카드가져오기", {166, 266, 130, 28});
   카드가져오기->setToolTip(QStringLiteral("카드의 값과 얼굴 그림을 이 장수에 씁니다 (쓰기 전에 보여 줍니다)"));
   connect(카드가져오기, &QPushButton::clicked, this, [this] {
-    const QString path = ui::chooseFileToOpen(this, QStringLiteral("카드 가져오기"), QStringLiteral("장수 카드 (*.png)"),
-                                                  QStringLiteral("Cards"));
+    const QString path = ui::chooseFileToOpen(this, QStringLiteral("카드 가져오기"),
+                                              QStringLiteral("장수 카드 (*.png)"), QStringLiteral("Cards"));
     if (!path.isEmpty()) importCard(path);
   });
 
@@ -287,8 +287,7 @@ void NewGeneralWindow::showState() {
   else if (e->isSeparator()) 레코드_라벨->setText(QStringLiteral("구분선입니다 (장수가 아닙니다)"));
   else if (e->table == Table::System)
     레코드_라벨->setText(QStringLiteral("신장수 %1번 레코드 (svd_sys.sav)").arg(e->record));
-  else
-    레코드_라벨->setText(QStringLiteral("시나리오 장수 %1번 (D_sce.s8)").arg(e->record));
+  else 레코드_라벨->setText(QStringLiteral("시나리오 장수 %1번 (D_sce.s8)").arg(e->record));
 
   const bool editable = e && !e->isSeparator();
   for (int i = 0; i < kBoxCount; ++i) {

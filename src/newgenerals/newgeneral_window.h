@@ -61,7 +61,6 @@ protected:
   Status reloadShown() override;
   QStringList shownFiles() const override;
 
-
 private:
   void buildControls();
   void fillList();

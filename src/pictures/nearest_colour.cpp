@@ -96,7 +96,8 @@ std::uint32_t smallestKey(const Packed* candidates, int n, SourceColour colour) 
   std::uint32_t bestKey = kNone;
   for (int i = 0; i < n; ++i) {
     const Packed c = candidates[i];
-    const int d = std::max(std::max(std::abs(r - channel(c, 0)), std::abs(g - channel(c, 8))), std::abs(b - channel(c, 16)));
+    const int d =
+        std::max(std::max(std::abs(r - channel(c, 0)), std::abs(g - channel(c, 8))), std::abs(b - channel(c, 16)));
     bestKey = std::min(bestKey, (static_cast<std::uint32_t>(d) << 8) | (~c >> 24));
   }
   return bestKey;
@@ -222,8 +223,8 @@ struct NearestColourMapper::Impl {
 
 NearestColourMapper::NearestColourMapper(const Palette& palette) : impl_(std::make_unique<Impl>()) {
   for (int e = 0; e < 256; ++e)
-    impl_->all[e] = sourceColour(palette[e][kRed], palette[e][kGreen], palette[e][kBlue]) |
-                    (static_cast<Packed>(e) << 24);
+    impl_->all[e] =
+        sourceColour(palette[e][kRed], palette[e][kGreen], palette[e][kBlue]) | (static_cast<Packed>(e) << 24);
 }
 
 NearestColourMapper::~NearestColourMapper() = default;

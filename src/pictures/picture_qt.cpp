@@ -47,8 +47,8 @@ Result<QImage> readUserImage(const std::string& path) {
   QImageReader reader(&buffer);
   QImage image = reader.read();
   if (image.isNull())
-    return Error{ErrorKind::Unreadable, "그림 파일을 읽을 수 없습니다: " + path + " (" +
-                                            reader.errorString().toStdString() + ")"};
+    return Error{ErrorKind::Unreadable,
+                 "그림 파일을 읽을 수 없습니다: " + path + " (" + reader.errorString().toStdString() + ")"};
   // An indexed file may use entries past its colour table (an RLE bitmap can).
   // Such entries read as black, and the image is kept as the colours of its
   // table, so no pixel lookup meets an undefined entry.

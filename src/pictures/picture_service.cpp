@@ -31,8 +31,7 @@ Error pictureBeyondFile(const Error& fileError, Kind kind, int number) {
 }  // namespace
 
 Bytes scratchBitmap(const Picture& picture) {
-  return scratchBitmapBytes(kindHeader(picture.kind), picture.palette, picture.pixels, picture.width,
-                            picture.height);
+  return scratchBitmapBytes(kindHeader(picture.kind), picture.palette, picture.pixels, picture.width, picture.height);
 }
 
 PictureService::PictureService(gamefiles::GameFolder folder) : folder_(std::move(folder)) { BmpHeaderLoad(); }

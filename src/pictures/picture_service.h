@@ -103,7 +103,7 @@ public:
 
   // Checks shared with callers that want to refuse a value before doing anything.
   static Status checkPaletteIndex(int paletteIndex);
-  static Status checkNumber(Kind kind, int number);         // any picture number that can be read
+  static Status checkNumber(Kind kind, int number);          // any picture number that can be read
   static Status checkWritableNumber(Kind kind, int number);  // stays inside its kind's bank
 
 private:

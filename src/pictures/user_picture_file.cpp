@@ -51,8 +51,7 @@ std::optional<std::uint64_t> bmpDeclaredEnd(ByteSpan d) {
     case 2:
       if (sizeImage == 0) return std::nullopt;
       return pixelsAt + sizeImage;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

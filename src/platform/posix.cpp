@@ -150,7 +150,8 @@ bool markedReadOnly(const fs::path& path) {
 int writeDenied(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
 
 bool sameFile(const fs::path& a, const fs::path& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

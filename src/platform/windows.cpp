@@ -41,7 +41,8 @@ std::wstring wide(std::string_view utf8) {
 
 std::string narrow(std::wstring_view text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
   return out;
@@ -157,8 +158,8 @@ bool seekTo(std::FILE* f, std::uint64_t offset) { return _fseeki64(f, static_cas
 
 bool flushToDisk(std::FILE* f) {
   if (std::fflush(f) != 0) return false;
-  // The fault tests' failure point (test builds only), through the system call
-  // itself as on POSIX: a handle the system refuses.
+    // The fault tests' failure point (test builds only), through the system call
+    // itself as on POSIX: a handle the system refuses.
 #ifdef TERNOLK_TEST_HOOKS
   const bool refuse = environment("TERNOLK_TEST_FAIL_AT") == std::optional<std::string>("sync");
 #else
@@ -229,7 +230,7 @@ FileKind kindOf(const fs::path& path) {
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
     return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME ? FileKind::Missing
-                                                                                              : FileKind::Other;
+                                                                                             : FileKind::Other;
   }
   FileKind kind = FileKind::Other;
   switch (GetFileType(h)) {
@@ -289,8 +290,9 @@ LockFile::~LockFile() { close(); }
 bool LockFile::open(const fs::path& file) {
   close();
   // Shared for reading and writing: the lock, not the open, keeps writers apart.
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return failedWindows();
   handle_ = reinterpret_cast<std::intptr_t>(h);
   return true;
@@ -299,7 +301,8 @@ bool LockFile::open(const fs::path& file) {
 LockFile::Try LockFile::tryLock() {
   if (handle_ == -1) return Try::Failed;
   OVERLAPPED at{};
-  if (LockFileEx(reinterpret_cast<HANDLE>(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+  if (LockFileEx(reinterpret_cast<HANDLE>(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                 &at)) {
     locked_ = true;
     return Try::Taken;
   }

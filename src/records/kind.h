@@ -48,7 +48,7 @@ struct KeyRow {
   bool number = false;  // cells are whole numbers (or empty)
   Refers refers = Refers::Nothing;
   std::span<const NamedValue> words{};  // Refers::Named
-  bool noneAllowed = false;           // a chooser offers "없음" (an empty cell or its none value)
+  bool noneAllowed = false;             // a chooser offers "없음" (an empty cell or its none value)
   // A read-only row that is another row's value in words ("kind_name" for
   // "kind"): comparisons show that row by these words and not this one apart.
   std::string_view wordsOf{};
@@ -83,7 +83,7 @@ struct KindDeclaration {
   std::string_view command{};  // command-line group: "general"
   std::string_view word{};     // what a record is called: "장수"
   std::string_view file{};     // the file its records live in, as a person reads it
-  std::uint64_t base = 0;    // first record's offset in that file
+  std::uint64_t base = 0;      // first record's offset in that file
   std::size_t recordSize = 0;
   int recordCount = 0;
   std::span<const KeyRow> rows{};  // in the order of `show`; the key column first

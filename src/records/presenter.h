@@ -33,7 +33,7 @@ public:
   // What the words are made of, as the folder holds them; anything not given
   // reads as its number.
   void setRulers(std::map<int, std::string> rulerNames) { rulers_ = std::move(rulerNames); }
-  void setForces(std::vector<int> forces) { forces_ = std::move(forces); }  // the slot's force list
+  void setForces(std::vector<int> forces) { forces_ = std::move(forces); }           // the slot's force list
   void setCityNames(std::vector<std::string> names) { cities_ = std::move(names); }  // city 1 first
   void setGeneralNames(std::map<int, std::string> names) { generals_ = std::move(names); }
   void setOwnerForces(std::map<int, int> forces) { ownerForces_ = std::move(forces); }  // owner entry -> force

@@ -46,7 +46,8 @@ public:
       keys.push_back(n);
     }
     std::map<int, int> ownerForces;
-    for (int k = 0; k < kOwnerEntries; ++k) ownerForces[k] = (*owners)[save::kOwnerEntrySize * k + save::kOwnerEntryForce];
+    for (int k = 0; k < kOwnerEntries; ++k)
+      ownerForces[k] = (*owners)[save::kOwnerEntrySize * k + save::kOwnerEntryForce];
     presenter_.setOwnerForces(std::move(ownerForces));
     presenter_.setCityNames(lists.도시이름);
     // Forces read with their rulers, as in the generals' table.
@@ -135,10 +136,8 @@ const KindModule& cityModule() {
       .files = saveFiles,
       .fileOf = saveFileOf,
       .editor = records::Editor::City,
-      .describe =
-          [](const auto& areas, auto& w, changes::FolderNames* names) {
-            changes::describeSaveCities(areas, w, cities::cityKind(), names);
-          },
+      .describe = [](const auto& areas, auto& w,
+                     changes::FolderNames* names) { changes::describeSaveCities(areas, w, cities::cityKind(), names); },
   };
   return kind;
 }

@@ -38,11 +38,20 @@ std::size_t invalidUtf8At(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     int len = 0;
     std::uint32_t cp = 0;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { len = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 2; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 3; cp = c & 0x07; }
-    else return i;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 3;
+      cp = c & 0x07;
+    } else return i;
     for (int k = 1; k <= len; ++k) {
       if (i + k >= s.size()) return i;
       const auto d = static_cast<unsigned char>(s[i + k]);
@@ -61,7 +70,10 @@ std::size_t invalidUtf8At(std::string_view s) {
 std::size_t invalidCp949At(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) { ++i; continue; }
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     if (i + 1 >= s.size()) return i;
     const auto* p = reinterpret_cast<const std::uint8_t*>(s.data() + i);
     if (cp949::decode(ByteSpan(p, 2)).find("\xEF\xBF\xBD") != std::string::npos) return i;
@@ -241,7 +253,8 @@ Status forEachCsvRow(std::string_view text, const CsvRowSink& sink, const CsvLim
 
 Result<CsvRows> parseCsv(std::string_view text, const CsvLimits& limits) {
   CsvRows rows;
-  if (auto st = forEachCsvRow(text, [&](std::vector<std::string>& cells) { rows.push_back(std::move(cells)); }, limits);
+  if (auto st = forEachCsvRow(
+          text, [&](std::vector<std::string>& cells) { rows.push_back(std::move(cells)); }, limits);
       !st)
     return st.error();
   return rows;
@@ -340,7 +353,8 @@ ImportResult importRows(RecordTable& table, ByteSpan bytes, const CsvLimits& lim
       if (line[c].empty()) continue;
       if (c >= header.size() || columnOf[c] < 0) {
         if (c < header.size() && !header[c].empty()) continue;  // an unknown column was refused above
-        if (listing()) result.faults.push_back(place(fileRow, static_cast<int>(c) + 1) + ": 머리글이 없는 열에 값이 있습니다");
+        if (listing())
+          result.faults.push_back(place(fileRow, static_cast<int>(c) + 1) + ": 머리글이 없는 열에 값이 있습니다");
       }
     }
     const std::size_t keyAt = static_cast<std::size_t>(seen[0] - 1);
@@ -359,8 +373,8 @@ ImportResult importRows(RecordTable& table, ByteSpan bytes, const CsvLimits& lim
     const int row = table.rowOf(*key);
     if (row < 0) {
       if (listing())
-        result.faults.push_back(place(fileRow, seen[0], keyName) + ": 이 표에 없는 " + table.recordWord() + "입니다: " +
-                                keyText);
+        result.faults.push_back(place(fileRow, seen[0], keyName) + ": 이 표에 없는 " + table.recordWord() +
+                                "입니다: " + keyText);
       return;
     }
     if (auto [it, fresh] = fileRowOf.try_emplace(row, fileRow); !fresh) {

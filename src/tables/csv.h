@@ -53,8 +53,8 @@ Status forEachCsvRow(std::string_view text, const CsvRowSink& sink, const CsvLim
 enum class CsvHeader { Keys, Labels };
 // The table as CSV: the given rows (all when empty) and columns (all when
 // empty), a header of the column keys or labels.
-std::string exportCsv(const RecordTable& table, const std::vector<int>& rows = {},
-                      const std::vector<int>& columns = {}, CsvHeader header = CsvHeader::Keys);
+std::string exportCsv(const RecordTable& table, const std::vector<int>& rows = {}, const std::vector<int>& columns = {},
+                      CsvHeader header = CsvHeader::Keys);
 
 // What an import would change, row of the file by row.
 struct ImportChange {

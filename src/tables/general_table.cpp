@@ -142,7 +142,8 @@ const KindModule& generalModule() {
       .files = saveFiles,
       .fileOf = saveFileOf,
       .editor = records::Editor::General,
-      .describe = [](const auto& areas, auto& w, changes::FolderNames* names) { changes::describeSaveGenerals(areas, w, names); },
+      .describe = [](const auto& areas, auto& w,
+                     changes::FolderNames* names) { changes::describeSaveGenerals(areas, w, names); },
   };
   return kind;
 }

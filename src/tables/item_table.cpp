@@ -87,14 +87,15 @@ protected:
     const Item& it = values_[r];
     auto kind = kindName(it.kind());
     auto skill = skillOf(it.skill());
-    std::vector<std::string> c = {std::to_string(r),
-                                  std::to_string(it.number()),
-                                  it.name(),
-                                  std::to_string(it.kind()),
-                                  kind ? std::string(*kind) : std::string(),
-                                  std::to_string(it.picture()),
-                                  std::to_string(it.power()),
-                                  skill ? std::string(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)]) : std::string()};
+    std::vector<std::string> c = {
+        std::to_string(r),
+        std::to_string(it.number()),
+        it.name(),
+        std::to_string(it.kind()),
+        kind ? std::string(*kind) : std::string(),
+        std::to_string(it.picture()),
+        std::to_string(it.power()),
+        skill ? std::string(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)]) : std::string()};
     if (slot_) {
       const int owner = owners_[it.number()];
       c.push_back(std::to_string(owner));
@@ -147,8 +148,8 @@ protected:
       written = std::move(*w);
     }
     if (!owners.empty()) {
-      const std::string description = std::to_string(slot_->number()) + "번 세이브 · 아이템 소유 일람 (" +
-                                      std::to_string(owners.size()) + "개)";
+      const std::string description =
+          std::to_string(slot_->number()) + "번 세이브 · 아이템 소유 일람 (" + std::to_string(owners.size()) + "개)";
       if (auto st = saveOwners(folder_, *slot_, owners, description); !st) {
         if (group)
           if (auto back = group->rollback(); !back)

@@ -32,7 +32,7 @@ struct KindModule {
   // The kind's table; with a slot where the kind reads one. Each reads what it
   // shows in a few reads of whole areas; a failed read gives the file's message.
   Result<std::unique_ptr<RecordTable>> (*open)(const gamefiles::GameFolder& folder,
-                                              std::optional<gamefiles::Slot> slot) = nullptr;
+                                               std::optional<gamefiles::Slot> slot) = nullptr;
   // The game files its records are read from and written to, with `slot`.
   std::vector<std::string> (*files)(std::optional<gamefiles::Slot> slot) = nullptr;
   // The file the field `key` of record `record` is written to.

@@ -51,7 +51,8 @@ history::Describers allDescribers(std::optional<gamefiles::GameFolder> folder) {
   if (folder) names = std::make_shared<changes::FolderNames>(std::move(*folder));
   history::Describers d;
   for (const KindModule* k : kindModules())
-    if (k->describe) d.add([names, describe = k->describe](const auto& areas, auto& w) { describe(areas, w, names.get()); });
+    if (k->describe)
+      d.add([names, describe = k->describe](const auto& areas, auto& w) { describe(areas, w, names.get()); });
   d.add(changes::describePictures);
   return d;
 }

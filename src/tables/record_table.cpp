@@ -90,8 +90,8 @@ std::vector<CellFault> RecordTable::apply(const std::vector<CellEdit>& edits) {
     const Column& col = columns_[e.column];
     if (e.text == cells_[e.row][e.column]) continue;
     if (col.readOnly) {
-      faults.push_back({e.row, e.column, col.key,
-                        "바꿀 수 없는 열입니다 (지금 값: " + cells_[e.row][e.column] + ")", e.tagRow, e.tagColumn});
+      faults.push_back({e.row, e.column, col.key, "바꿀 수 없는 열입니다 (지금 값: " + cells_[e.row][e.column] + ")",
+                        e.tagRow, e.tagColumn});
       continue;
     }
     auto [it, fresh] = rowIndex.try_emplace(e.row, rows.size());
@@ -118,8 +118,9 @@ std::vector<CellFault> RecordTable::apply(const std::vector<CellEdit>& edits) {
   }
   if (!faults.empty()) {
     dropStaged();
-    std::stable_sort(faults.begin(), faults.end(),
-                     [](const CellFault& a, const CellFault& b) { return std::tie(a.row, a.column) < std::tie(b.row, b.column); });
+    std::stable_sort(faults.begin(), faults.end(), [](const CellFault& a, const CellFault& b) {
+      return std::tie(a.row, a.column) < std::tie(b.row, b.column);
+    });
     return faults;
   }
   commitStaged();
@@ -150,7 +151,8 @@ Status RecordTable::save() {
     if (st.error().kind != ErrorKind::Changed) return st;
     // The question names the records the save would write, not only the file.
     std::string records;
-    for (std::size_t i = 0; i < rows.size() && i < 10; ++i) records += (i ? ", " : " ") + std::to_string(rowKey(rows[i]));
+    for (std::size_t i = 0; i < rows.size() && i < 10; ++i)
+      records += (i ? ", " : " ") + std::to_string(rowKey(rows[i]));
     if (rows.size() > 10) records += " 외 " + std::to_string(rows.size() - 10) + "개";
     return Error{ErrorKind::Changed, st.error().message + "\n저장할 " + recordWord() + ":" + records};
   }
@@ -185,8 +187,7 @@ std::vector<int> RecordTable::sortedRows(int column, bool ascending) const {
   return rows;
 }
 
-Result<std::vector<int>> RecordTable::rowsWhere(
-    const std::vector<std::pair<std::string, std::string>>& where) const {
+Result<std::vector<int>> RecordTable::rowsWhere(const std::vector<std::pair<std::string, std::string>>& where) const {
   struct Test {
     int column;
     std::string text;
@@ -205,8 +206,7 @@ Result<std::vector<int>> RecordTable::rowsWhere(
       t.none = v == "none" || v == records::kNoneWord;
       if (!t.none) {
         t.number = records::parseNumber(v);
-        if (!t.number)
-          return rangeError(key + " 값이 숫자가 아닙니다: \"" + value + "\" (숫자나 none으로 적습니다)");
+        if (!t.number) return rangeError(key + " 값이 숫자가 아닙니다: \"" + value + "\" (숫자나 none으로 적습니다)");
       }
     }
     tests.push_back(std::move(t));

@@ -23,7 +23,7 @@ struct Column {
   std::string key;    // as in `show`, e.g. "war"
   std::string label;  // Korean caption, e.g. "무력"
   bool readOnly = false;
-  bool number = false;  // cells are whole numbers (or empty); sorts and filters by value
+  bool number = false;                   // cells are whole numbers (or empty); sorts and filters by value
   const records::KeyRow* row = nullptr;  // the declaration's row
 };
 

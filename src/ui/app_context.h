@@ -20,12 +20,12 @@ namespace ternolk::ui {
 using Editor = records::Editor;
 
 struct AppContext {
-  std::string SamPath;                 // game folder, UTF-8; empty: current directory
-  gamefiles::NameLists lists;          // 도시이름, 장수이름, 장수얼굴번호, 세이브신장수
-  std::string 오픈파일번호;            // "", a slot digit "0".."8", or "X"
-  int 선택장수 = 0;                    // player general of the open slot
-  int CurYear = 0;                     // current year of the open slot
-  std::string BmpFileName;             // user picture to import
+  std::string SamPath;         // game folder, UTF-8; empty: current directory
+  gamefiles::NameLists lists;  // 도시이름, 장수이름, 장수얼굴번호, 세이브신장수
+  std::string 오픈파일번호;    // "", a slot digit "0".."8", or "X"
+  int 선택장수 = 0;            // player general of the open slot
+  int CurYear = 0;             // current year of the open slot
+  std::string BmpFileName;     // user picture to import
   std::unique_ptr<pictures::PictureService> pictureService;
 
   // The main window listens here so its editor buttons and 보기파일번호 follow

@@ -38,7 +38,8 @@ editing::Key editKey(const QKeyEvent& e) {
     default: {
       // A key that types: its text holds a printable character.
       const QString text = e.text();
-      const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+      const bool printable =
+          !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
       key.kind = printable ? Kind::Character : Kind::Other;
     }
   }
@@ -104,9 +105,10 @@ void EditorWindowHelper::setSavedNotePlace(const QRect& place) { note_->setGeome
 // Another program changed the bytes since the window read them: the user
 // decides, as before an undo in the change history.
 bool askOverwrite(QWidget* parent, const QString& title, const Error& changed) {
-  const QString question = QString::fromStdString(changed.message) +
-                           QStringLiteral("\n\n그래도 저장하시겠습니까? 지금의 내용은 변경 기록에 남아 다시 "
-                                          "되돌릴 수 있습니다.");
+  const QString question =
+      QString::fromStdString(changed.message) + QStringLiteral(
+                                                    "\n\n그래도 저장하시겠습니까? 지금의 내용은 변경 기록에 남아 다시 "
+                                                    "되돌릴 수 있습니다.");
   return showMessage(parent, title, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
 }

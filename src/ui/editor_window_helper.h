@@ -87,8 +87,7 @@ public:
   // Value boxes: every key by the shared rule, every user edit of the text.
   // `key` and `edited` default to the change tracker; an editor with per-box
   // rules passes its own. Enter in a value box counts and presses nothing.
-  void watchValueBox(QLineEdit* box, std::function<bool(editing::Key)> key = {},
-                     std::function<void()> edited = {});
+  void watchValueBox(QLineEdit* box, std::function<bool(editing::Key)> key = {}, std::function<void()> edited = {});
 
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -30,16 +30,13 @@ public:
     const QModelIndex source = mapToSource(index);
     const QFileInfo info = files->fileInfo(source);
     switch (index.column()) {
-      case kSizeColumn:
-        return info.isDir() ? QString() : sizeText(files->size(source));
+      case kSizeColumn: return info.isDir() ? QString() : sizeText(files->size(source));
       case kTypeColumn:
         if (info.isRoot()) return QStringLiteral("드라이브");
         if (info.isDir()) return QStringLiteral("폴더");
         return info.suffix().isEmpty() ? QStringLiteral("파일") : info.suffix().toUpper() + QStringLiteral(" 파일");
-      case kDateColumn:
-        return korean().toString(files->lastModified(source), QStringLiteral("yyyy-MM-dd HH:mm"));
-      default:
-        return QIdentityProxyModel::data(index, role);
+      case kDateColumn: return korean().toString(files->lastModified(source), QStringLiteral("yyyy-MM-dd HH:mm"));
+      default: return QIdentityProxyModel::data(index, role);
     }
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {

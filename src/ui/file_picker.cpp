@@ -116,8 +116,7 @@ void PickerList::keyPressEvent(QKeyEvent* event) {
       emit upRequested();
       event->accept();
       return;
-    default:
-      QListWidget::keyPressEvent(event);
+    default: QListWidget::keyPressEvent(event);
   }
 }
 
@@ -139,9 +138,7 @@ void PathLabel::resizeEvent(QResizeEvent* event) {
   refit();
 }
 
-void PathLabel::refit() {
-  setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width()));
-}
+void PathLabel::refit() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width())); }
 
 // ---------------------------------------------------------------------------
 
@@ -307,8 +304,7 @@ void FilePicker::folderActivated(const QModelIndex& index) {
   if (!index.isValid()) return;
   const QString path = index.data(kPathRole).toString();
   if (QDir::toNativeSeparators(QDir(path).absolutePath()) == folder_) return;
-  if (!showFolder(path))
-    showProblem(QStringLiteral("폴더를 읽을 수 없습니다: %1").arg(QDir::toNativeSeparators(path)));
+  if (!showFolder(path)) showProblem(QStringLiteral("폴더를 읽을 수 없습니다: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void FilePicker::fillFiles() {

@@ -93,10 +93,10 @@ public:
   // Shows the parent of the current folder.
   bool showParent();
 
-  QString folder() const { return folder_; }   // native separators
-  QString drive() const { return drive_; }     // root of the drive list entry
-  QString selectedFile() const;                // name selected in the file list, or empty
-  QString selectedPath() const;                // folder joined with that name, or empty
+  QString folder() const { return folder_; }  // native separators
+  QString drive() const { return drive_; }    // root of the drive list entry
+  QString selectedFile() const;               // name selected in the file list, or empty
+  QString selectedPath() const;               // folder joined with that name, or empty
   QString pathOf(const QString& fileName) const;
   // Selects `name` in the file list (exact text). False when it is not listed.
   bool selectFile(const QString& name);

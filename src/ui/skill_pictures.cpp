@@ -85,7 +85,8 @@ OnOffPictures skillPictures(int skill) {
   const QString name = QString::fromUtf8(gamefiles::kSkillNames[skill].data(), gamefiles::kSkillNames[skill].size());
   const bool hidden = name == QStringLiteral("귀모") || name == QStringLiteral("신산") ||
                       name == QStringLiteral("전능") || name == QStringLiteral("신안");
-  return {tablet(kSkillPictureSize, name, true), tablet(kSkillPictureSize, hidden ? QStringLiteral("??") : name, false)};
+  return {tablet(kSkillPictureSize, name, true),
+          tablet(kSkillPictureSize, hidden ? QStringLiteral("??") : name, false)};
 }
 
 OnOffPictures tacticPictures(int tactic) {

@@ -27,11 +27,11 @@ struct SkillTacticLayout {
   QPoint skillOrigin;     // first skill button
   int skillColumns = 13;  // buttons per row
   QSize skillStep{48, 30};
-  QPoint tacticOrigin;    // first tactic name picture; its level picture follows it
+  QPoint tacticOrigin;  // first tactic name picture; its level picture follows it
   int tacticColumns = 8;
   QSize tacticStep{86, 30};
-  QRect allSkills;        // 전체특기
-  QRect allTactics;       // 전체전법
+  QRect allSkills;   // 전체특기
+  QRect allTactics;  // 전체전법
 };
 
 class SkillTacticButtons : public QObject {

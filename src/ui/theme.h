@@ -37,7 +37,6 @@ class QWidget;
 
 namespace ternolk::ui::theme {
 
-
 // Style sheets of single controls, from the colours above.
 QString labelStyle(const QColor& text);  // coloured text on the window's ground
 QString pictureWellStyle();              // the dark well behind a face
@@ -56,8 +55,7 @@ void applyStyle(QWidget* window);
 
 // Paints windowBackground (plus `decorate`) behind `window`'s own drawing,
 // re-rendered when the size or pixel ratio changes.
-void installBackground(QWidget* window, const QString& title = {},
-                       std::function<void(QPainter&)> decorate = {});
+void installBackground(QWidget* window, const QString& title = {}, std::function<void(QPainter&)> decorate = {});
 
 enum class Icon {
   Open,         // open folder

@@ -227,8 +227,7 @@ void drawInset(QPainter& p, const QRect& rect) {
   p.restore();
 }
 
-void drawText(QPainter& p, const QRect& r, const QString& text, int pixelSize, bool bold, int flags,
-              const QColor& c) {
+void drawText(QPainter& p, const QRect& r, const QString& text, int pixelSize, bool bold, int flags, const QColor& c) {
   p.save();
   p.setFont(font(pixelSize, bold));
   p.setPen(c);

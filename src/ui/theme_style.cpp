@@ -35,7 +35,8 @@ public:
       if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
         QStyleOptionHeader turned(*header);
         if (header->sortIndicator == QStyleOptionHeader::SortDown) turned.sortIndicator = QStyleOptionHeader::SortUp;
-        else if (header->sortIndicator == QStyleOptionHeader::SortUp) turned.sortIndicator = QStyleOptionHeader::SortDown;
+        else if (header->sortIndicator == QStyleOptionHeader::SortUp)
+          turned.sortIndicator = QStyleOptionHeader::SortDown;
         return QProxyStyle::drawPrimitive(element, &turned, painter, widget);
       }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -52,7 +53,8 @@ private:
 
 void applyApplicationStyle() {
   // The proxy takes the platform's style as its base (and its ownership).
-  if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle(QApplication::style()));
+  if (!dynamic_cast<ProgramStyle*>(QApplication::style()))
+    QApplication::setStyle(new ProgramStyle(QApplication::style()));
   QApplication::setFont(font(12));
   QPalette pal = QApplication::palette();
   // Windows with a painted background set their own lacquer; a plain dialog

@@ -83,14 +83,9 @@ public:
         blocked_ = true;
         release();
         break;
-      case QEvent::WindowUnblocked:
-        blocked_ = false;
-        break;
-      case QEvent::Hide:
-        release();
-        break;
-      default:
-        break;
+      case QEvent::WindowUnblocked: blocked_ = false; break;
+      case QEvent::Hide: release(); break;
+      default: break;
     }
     return false;
   }
@@ -104,13 +99,10 @@ private:
   // window opened.
   QPixmap background(QWidget* w, qreal dpr) const {
     BackgroundCache& drawn = drawnBackgrounds();
-    const QString key = w->objectName().isEmpty()
-                            ? QString()
-                            : QStringLiteral("%1|%2|%3x%4|%5")
-                                  .arg(w->objectName(), title_)
-                                  .arg(w->width())
-                                  .arg(w->height())
-                                  .arg(dpr);
+    const QString key =
+        w->objectName().isEmpty()
+            ? QString()
+            : QStringLiteral("%1|%2|%3x%4|%5").arg(w->objectName(), title_).arg(w->width()).arg(w->height()).arg(dpr);
     if (!key.isEmpty())
       if (auto found = drawn.find(key)) return *found;
     drawn.dropUnused();  // before drawing, so the two are never held at once

@@ -31,8 +31,7 @@ void showWaitingForWriter(bool waiting) {
   line->setFont(theme::font(13, true));
   line->setStyleSheet(theme::busyNoticeStyle() + QStringLiteral(" padding: 4px 10px;"));
   line->adjustSize();
-  if (front)
-    line->move((front->width() - line->width()) / 2, front->height() - line->height() - 8);
+  if (front) line->move((front->width() - line->width()) / 2, front->height() - line->height() - 8);
   line->show();
   line->raise();
   line->repaint();

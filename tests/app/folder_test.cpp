@@ -66,7 +66,8 @@ struct WineHome {
   explicit WineHome(const fs::path& at)
       : home(at / "home"),
         inWine(home / ".wine/drive_c/Program Files/KOEI/San8"),
-        inSteam(home / ".local/share/Steam/steamapps/compatdata/4000/pfx/drive_c/Games" / platform::pathFromUtf8("삼국지8")) {
+        inSteam(home / ".local/share/Steam/steamapps/compatdata/4000/pfx/drive_c/Games" /
+                platform::pathFromUtf8("삼국지8")) {
     ternolk::testing::writeFile(make(inWine) / "SAM8.EXE", {'M', 'Z'});
     ternolk::testing::writeFile(make(inSteam) / "SAM8.EXE", {'M', 'Z'});
     // Not the game as the folder window takes it.
@@ -268,7 +269,8 @@ private slots:
     // The drive list shows the drive the folder lives on.
     auto* drives = control<QComboBox>(&w, "드라이브");
     QVERIFY(drives->count() >= 1);
-    QVERIFY(QDir::fromNativeSeparators(s.gamePath()).startsWith(QDir::fromNativeSeparators(drives->currentData().toString())));
+    QVERIFY(QDir::fromNativeSeparators(s.gamePath())
+                .startsWith(QDir::fromNativeSeparators(drives->currentData().toString())));
   }
 
   // The usual places are searched beside the window; what it finds is listed,
@@ -283,7 +285,8 @@ private slots:
     QVERIFY(found && found->isVisible());
     QTRY_VERIFY(!w.searching());
     QCOMPARE(items(found), (QStringList{shown(wine.inWine), shown(wine.inSteam)}));
-    QVERIFY2(control<QLabel>(&w, "찾기상태")->text().contains("2곳"), qPrintable(control<QLabel>(&w, "찾기상태")->text()));
+    QVERIFY2(control<QLabel>(&w, "찾기상태")->text().contains("2곳"),
+             qPrintable(control<QLabel>(&w, "찾기상태")->text()));
     // Finding chooses nothing by itself.
     QVERIFY(ctx.SamPath.empty());
     QVERIFY(!fs::exists(s.settings));

@@ -218,8 +218,8 @@ private slots:
     const auto changed = testing::changedOffsets(before, after);
     QVERIFY(!changed.empty());
     const std::uint64_t record = (changed.front() - gamefiles::sysfile::kRecords) / gamefiles::sysfile::kRecordSize;
-    const std::uint64_t at = gamefiles::sysfile::kRecords + record * gamefiles::sysfile::kRecordSize +
-                             newgenerals::kSystemNameOffsets[0];
+    const std::uint64_t at =
+        gamefiles::sysfile::kRecords + record * gamefiles::sysfile::kRecordSize + newgenerals::kSystemNameOffsets[0];
     const Bytes name(after.begin() + at, after.begin() + at + 4);
     QCOMPARE(name, *cp949::encode("제갈"));
   }
@@ -264,7 +264,8 @@ private slots:
     QCOMPARE(line, QStringLiteral("다른 프로그램이 쓰는 중입니다…"));
     QVERIFY(!ui::writerWaitLine());
     QVERIFY(!QApplication::overrideCursor());
-    const std::uint64_t at = gamefiles::save::generalOffset(general) + generals::plainField(generals::Plain::Loyalty).offset;
+    const std::uint64_t at =
+        gamefiles::save::generalOffset(general) + generals::plainField(generals::Plain::Loyalty).offset;
     QCOMPARE(testing::changedOffsets(before, testing::readFile(file)), std::vector<std::uint64_t>{at});
     ctx->writeSession.reset();
   }
@@ -290,7 +291,8 @@ private slots:
       });
       QCOMPARE(int(ui::askLeave(&parent)), int(c.answer));
       captions.sort();
-      QCOMPARE(captions, (QStringList{QStringLiteral("아니오(N)"), QStringLiteral("예(Y)"), QStringLiteral("취소(Esc)")}));
+      QCOMPARE(captions,
+               (QStringList{QStringLiteral("아니오(N)"), QStringLiteral("예(Y)"), QStringLiteral("취소(Esc)")}));
     }
     for (int key : {Qt::Key_Y, Qt::Key_N}) {
       onModal(QStringLiteral("알림상자"), [key](QWidget* box) {

@@ -101,8 +101,10 @@ private slots:
         const char* name;
         int index;
         cities::CityField field;
-      } boxes[] = {{"도시인구", -1, cities::CityField::Population}, {"내정", 1, cities::CityField::Development},
-                   {"금", -1, cities::CityField::Gold},             {"군량", -1, cities::CityField::Food},
+      } boxes[] = {{"도시인구", -1, cities::CityField::Population},
+                   {"내정", 1, cities::CityField::Development},
+                   {"금", -1, cities::CityField::Gold},
+                   {"군량", -1, cities::CityField::Food},
                    {"병사", -1, cities::CityField::Soldiers}};
       for (const auto& b : boxes) {
         const QString widest = QString::number(cities::fieldSpec(b.field).max);
@@ -112,8 +114,12 @@ private slots:
     {
       generals::GeneralWindow w(*ctx);
       w.show();
-      for (const auto& [name, widest] : {std::pair{"공적_값", "65535"}, {"명성_값", "65535"}, {"소지금_값", "-32768"},
-                                         {"봉록_값", "255"}, {"행동력_값", "200"}, {"임관_값", "255"}})
+      for (const auto& [name, widest] : {std::pair{"공적_값", "65535"},
+                                         {"명성_값", "65535"},
+                                         {"소지금_값", "-32768"},
+                                         {"봉록_값", "255"},
+                                         {"행동력_값", "200"},
+                                         {"임관_값", "255"}})
         QVERIFY2(showsWhole(control<QLineEdit>(&w, name), QString::fromUtf8(widest)), name);
       for (int i = 1; i <= 4; ++i) {
         QVERIFY(showsWhole(control<QLineEdit>(&w, "능력치", i), QStringLiteral("100")));
@@ -150,7 +156,8 @@ private slots:
         if (c.alpha() < 200) continue;
         ++ink;
         if (std::abs(c.red() - lacquer.red()) + std::abs(c.green() - lacquer.green()) +
-                std::abs(c.blue() - lacquer.blue()) > 200)
+                std::abs(c.blue() - lacquer.blue()) >
+            200)
           ++standing;
       }
     QVERIFY(ink > 10);

@@ -225,10 +225,8 @@ private slots:
   void missingOrShortScenarioIsToldOnceAndEveryWindowUsesTheSameNames() {
     QFETCH(bool, missing);
     Game game;
-    if (missing)
-      fs::remove(game.fx.file("D_sce.s8"));
-    else
-      fs::resize_file(game.fx.file("D_sce.s8"), 1000);
+    if (missing) fs::remove(game.fx.file("D_sce.s8"));
+    else fs::resize_file(game.fx.file("D_sce.s8"), 1000);
     ui::AppContext ctx;
     ctx.SamPath = game.fx.path().string();
     const QStringList problems = app::loadSharedData(ctx);
@@ -338,8 +336,7 @@ private slots:
       static_cast<QMessageBox*>(w)->accept();
     });
     key(Qt::Key_F1);
-    for (const char* k : {"Ctrl+O", "Ctrl+S", "Ctrl+F", "Esc", "1~9"})
-      QVERIFY2(help.contains(QString::fromUtf8(k)), k);
+    for (const char* k : {"Ctrl+O", "Ctrl+S", "Ctrl+F", "Esc", "1~9"}) QVERIFY2(help.contains(QString::fromUtf8(k)), k);
   }
 
   // The roster entries of the save's kinds are off with no save open, as the
@@ -374,8 +371,10 @@ private slots:
       const QRgb c = shot.pixel(QPoint(x, y) * dpr);
       return qRed(c) > 90 && qGreen(c) - qBlue(c) > 30;  // gold over lacquer; the lacquer itself is not
     };
-    for (int y = 70; y < 140; y += 3) QVERIFY2(gold(2, y) || gold(3, y), qPrintable(QStringLiteral("left, y %1").arg(y)));
-    for (int x = 130; x < 180; x += 3) QVERIFY2(gold(x, 2) || gold(x, 3), qPrintable(QStringLiteral("top, x %1").arg(x)));
+    for (int y = 70; y < 140; y += 3)
+      QVERIFY2(gold(2, y) || gold(3, y), qPrintable(QStringLiteral("left, y %1").arg(y)));
+    for (int x = 130; x < 180; x += 3)
+      QVERIFY2(gold(x, 2) || gold(x, 3), qPrintable(QStringLiteral("top, x %1").arg(x)));
     for (int y = 8; y < 40; y += 3)
       QVERIFY2(gold(620, y) || gold(621, y), qPrintable(QStringLiteral("right, y %1").arg(y)));
   }

@@ -81,14 +81,30 @@ private slots:
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("found");
-    QTest::newRow("general 추무") << "general" << "추무" << "추무 문도";
-    QTest::newRow("general 조") << "general" << "조" << "조찬 원고";
-    QTest::newRow("city 안") << "city" << "안" << "장안";
-    QTest::newRow("item 룡") << "item" << "룡" << "금룡총";
-    QTest::newRow("item definition 청풍") << "item definition" << "청풍" << "청풍검";
-    QTest::newRow("new general 추무") << "new general" << "추무" << "추무 문도";
-    QTest::newRow("new general 조") << "new general" << "조" << "조찬 원고";
-    QTest::newRow("new general 구양") << "new general" << "구양" << "구양적 충회";
+    QTest::newRow("general 추무") << "general"
+                                  << "추무"
+                                  << "추무 문도";
+    QTest::newRow("general 조") << "general"
+                                << "조"
+                                << "조찬 원고";
+    QTest::newRow("city 안") << "city"
+                             << "안"
+                             << "장안";
+    QTest::newRow("item 룡") << "item"
+                             << "룡"
+                             << "금룡총";
+    QTest::newRow("item definition 청풍") << "item definition"
+                                          << "청풍"
+                                          << "청풍검";
+    QTest::newRow("new general 추무") << "new general"
+                                      << "추무"
+                                      << "추무 문도";
+    QTest::newRow("new general 조") << "new general"
+                                    << "조"
+                                    << "조찬 원고";
+    QTest::newRow("new general 구양") << "new general"
+                                      << "구양"
+                                      << "구양적 충회";
   }
   void partOfANameAndEnterShowsTheFirstEntryContainingIt() {
     QFETCH(QString, window);

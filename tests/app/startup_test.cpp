@@ -148,10 +148,8 @@ private slots:
       });
     }
     click(control(&main, "열기버튼"));
-    if (kind == 0)
-      QVERIFY2(asked.contains(QString::fromStdString(ctx.SamPath)), qPrintable(asked));
-    else
-      QCOMPARE(enabled, 0);
+    if (kind == 0) QVERIFY2(asked.contains(QString::fromStdString(ctx.SamPath)), qPrintable(asked));
+    else QCOMPARE(enabled, 0);
     QVERIFY(!control(&main, "장수버튼")->isEnabled());
     QCOMPARE(control<QLabel>(&main, "보기파일번호")->text(), QStringLiteral("0"));
   }
@@ -166,9 +164,9 @@ private slots:
       const char* name;
       QRect at;
     } buttons[] = {
-        {"열기버튼", {537, 68, 39, 39}}, {"장수버튼", {44, 76, 40, 40}},  {"도시버튼", {0, 83, 40, 40}},
+        {"열기버튼", {537, 68, 39, 39}},   {"장수버튼", {44, 76, 40, 40}},  {"도시버튼", {0, 83, 40, 40}},
         {"신장수버튼", {573, 44, 38, 38}}, {"종료버튼", {580, 86, 37, 37}}, {"세력버튼", {137, 5, 37, 37}},
-        {"군단버튼", {104, 31, 37, 37}}, {"Image1", {587, 5, 33, 39}},    {"보기파일번호", {519, 17, 42, 39}},
+        {"군단버튼", {104, 31, 37, 37}},   {"Image1", {587, 5, 33, 39}},    {"보기파일번호", {519, 17, 42, 39}},
     };
     for (const auto& b : buttons) {
       QWidget* w = control(&main, QString::fromUtf8(b.name));

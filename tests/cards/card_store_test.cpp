@@ -180,12 +180,15 @@ TEST_F(CardStore, EveryCardOfARandomRecordComesBackAndTheOthersAreRefusedAtExpor
   // With `faceOnly`, only a face that has pictures: what refuses then is a stored value.
   auto setInRange = [&](const ng::ListEntry& e, std::mt19937& rng, bool faceOnly) {
     const auto t = *e.table;
-    std::vector<std::pair<std::string, std::string>> cells = {
-        {"war", std::to_string(rng() % 101)},        {"intelligence", std::to_string(rng() % 101)},
-        {"politics", std::to_string(rng() % 101)},   {"charm", std::to_string(rng() % 101)},
-        {"birth_year", std::to_string(100 + rng() % 156)}, {"face", std::to_string(rng() % 746)}};
+    std::vector<std::pair<std::string, std::string>> cells = {{"war", std::to_string(rng() % 101)},
+                                                              {"intelligence", std::to_string(rng() % 101)},
+                                                              {"politics", std::to_string(rng() % 101)},
+                                                              {"charm", std::to_string(rng() % 101)},
+                                                              {"birth_year", std::to_string(100 + rng() % 156)},
+                                                              {"face", std::to_string(rng() % 746)}};
     if (t == ng::Table::System)
-      for (const char* k : {"war_exp", "intelligence_exp", "politics_exp", "charm_exp"}) cells.push_back({k, std::to_string(rng() % 101)});
+      for (const char* k : {"war_exp", "intelligence_exp", "politics_exp", "charm_exp"})
+        cells.push_back({k, std::to_string(rng() % 101)});
     std::string tactics;
     for (int i = 0; i < 15; ++i) tactics += (i ? "," : "") + std::to_string(rng() % 7);
     cells.push_back({"tactics", tactics});
@@ -212,8 +215,9 @@ TEST_F(CardStore, EveryCardOfARandomRecordComesBackAndTheOthersAreRefusedAtExpor
       const bool sys = round % 2 == 0;
       const int from = sys ? system[rng() % system.size()] : static_cast<int>(rng() % 598);
       int into = sys ? system[rng() % system.size()] : static_cast<int>(rng() % 598);
-      if (into == from) into = sys ? system[(std::find(system.begin(), system.end(), from) - system.begin() + 1) % system.size()]
-                                   : (from + 1) % 598;
+      if (into == from)
+        into = sys ? system[(std::find(system.begin(), system.end(), from) - system.begin() + 1) % system.size()]
+                   : (from + 1) % 598;
       auto fromEntry = listEntry(folder, from), intoEntry = listEntry(folder, into);
       ASSERT_TRUE(fromEntry && intoEntry);
       scramble(*fromEntry, rng);
@@ -229,7 +233,8 @@ TEST_F(CardStore, EveryCardOfARandomRecordComesBackAndTheOthersAreRefusedAtExpor
       asStored.values = *stored;
       asStored.largeFace.assign(pictures::kindInfo(Kind::LargeFace).bytes(), 0);
       asStored.smallFace.assign(pictures::kindInfo(Kind::SmallFace).bytes(), 0);
-      const bool readsBack = parseCard(cardJson(asStored), "c.png").ok() && stored->face >= 0 && stored->face <= gamefiles::kMaxFace;
+      const bool readsBack =
+          parseCard(cardJson(asStored), "c.png").ok() && stored->face >= 0 && stored->face <= gamefiles::kMaxFace;
       ASSERT_EQ(source.ok(), readsBack) << "seed " << seed << " position " << from << ": "
                                         << (source ? std::string("made") : source.error().message);
       if (!source) {
@@ -261,9 +266,10 @@ TEST_F(CardStore, EveryCardOfARandomRecordComesBackAndTheOthersAreRefusedAtExpor
 TEST_F(CardStore, AStoredFaceWithoutPicturesIsNamedAsStored) {
   auto entry = listEntry(folder, 600);
   ASSERT_TRUE(entry);
-  testing::patchFile(dir.path() / gamefiles::sysfile::kFile,
-                     gamefiles::sysfile::kRecords + gamefiles::sysfile::kRecordSize * entry->record + gamefiles::save::kBlockFace,
-                     {0xFF, 0xFF});
+  testing::patchFile(
+      dir.path() / gamefiles::sysfile::kFile,
+      gamefiles::sysfile::kRecords + gamefiles::sysfile::kRecordSize * entry->record + gamefiles::save::kBlockFace,
+      {0xFF, 0xFF});
   auto source = cardOfGeneral(folder, 600);
   ASSERT_FALSE(source);
   EXPECT_EQ(source.error().kind, ErrorKind::Range);

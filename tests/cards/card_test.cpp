@@ -36,7 +36,8 @@ TEST(Base64, RoundTripsEveryTailLength) {
     EXPECT_EQ(*back, b) << n;
   }
   EXPECT_EQ(base64(Bytes{'M', 'a', 'n'}), "TWFu");
-  for (const char* bad : {"TWF", "TW=u", "T===", "TWFu\n", "TW-u", "=WFu", "TW==TWFu"}) EXPECT_FALSE(unbase64(bad)) << bad;
+  for (const char* bad : {"TWF", "TW=u", "T===", "TWFu\n", "TW-u", "=WFu", "TW==TWFu"})
+    EXPECT_FALSE(unbase64(bad)) << bad;
   EXPECT_TRUE(unbase64("TWFuTW=="));
 }
 
@@ -98,7 +99,11 @@ TEST(CardJson, RefusesAnythingElse) {
       {"small face too large", [](json& d) { d["small_face"] = base64(Bytes(64 * 81)); }, "크기"},
       {"face not base64", [](json& d) { d["small_face"] = "@@@@"; }, "BASE64"},
       {"no faces", [](json& d) { d.erase("large_face"); }, "large_face"},
-      {"not an object", [](json& d) { d = json::array({1, 2}); }, "JSON 객체"},
+      {"not an object",
+       [](json& d) {
+         d = json::array({1, 2});
+       },
+       "JSON 객체"},
   };
   for (const auto& c : cases) {
     json d = good;
@@ -108,7 +113,8 @@ TEST(CardJson, RefusesAnythingElse) {
     EXPECT_EQ(r.error().kind, ErrorKind::Range) << c.what;
     EXPECT_NE(r.error().message.find(c.says), std::string::npos) << c.what << ": " << r.error().message;
   }
-  for (const std::string& bad : std::vector<std::string>{"", "{", "null", std::string(5000, '[') + std::string(5000, ']'), "{\"version\":1}"})
+  for (const std::string& bad :
+       std::vector<std::string>{"", "{", "null", std::string(5000, '[') + std::string(5000, ']'), "{\"version\":1}"})
     EXPECT_FALSE(parseCard(bad, "c.png")) << bad.substr(0, 20);
 }
 

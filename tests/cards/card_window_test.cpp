@@ -51,7 +51,8 @@ private:
     newgenerals::NewGeneralWindow w(source);
     w.show();
     load(w, position);
-    const QString path = QString::fromStdString((files->path() / ("card" + std::to_string(position) + ".png")).string());
+    const QString path =
+        QString::fromStdString((files->path() / ("card" + std::to_string(position) + ".png")).string());
     if (!w.exportCard(path)) return {};
     return path;
   }
@@ -64,7 +65,8 @@ private slots:
   void init() {
     into = std::make_unique<TempDir>();
     files = std::make_unique<TempDir>();
-    for (const auto& e : fs::directory_iterator(from->path())) fs::copy_file(e.path(), into->path() / e.path().filename());
+    for (const auto& e : fs::directory_iterator(from->path()))
+      fs::copy_file(e.path(), into->path() / e.path().filename());
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = into->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
@@ -142,13 +144,15 @@ private slots:
     Bytes theirs;
     bool seen = false;
     onModal("카드가져오기대화상자", [&](QWidget* d) {
-      patchFile(sysFile, rec + 62, Bytes{7, static_cast<std::uint8_t>(cardIntelligence == 9 ? 8 : 9)});  // another program
+      patchFile(sysFile, rec + 62,
+                Bytes{7, static_cast<std::uint8_t>(cardIntelligence == 9 ? 8 : 9)});  // another program
       theirs = readFile(sysFile);
       {
         ModalAnswerer no;
         click(control<QPushButton>(d, "가져오기"));
         QTRY_COMPARE(no.messages.size(), 1);
-        QVERIFY2(no.messages[0].contains(QStringLiteral("무력: 파일 7, 고친 값 %1").arg(cardWar)), qPrintable(no.messages[0]));
+        QVERIFY2(no.messages[0].contains(QStringLiteral("무력: 파일 7, 고친 값 %1").arg(cardWar)),
+                 qPrintable(no.messages[0]));
         QVERIFY(!no.messages[0].contains(QStringLiteral("지력")));
       }
       QCOMPARE(readFile(sysFile), theirs);
@@ -243,15 +247,18 @@ private slots:
     const QString card = QString::fromStdString((files->path() / "my card.png").string());
     QString exportTitle, exportFolder;
     bool native = true;
-    onModal("파일저장", [&](QWidget* d) {
-      auto* dialog = qobject_cast<QFileDialog*>(d);
-      QVERIFY(dialog);
-      exportTitle = dialog->windowTitle();
-      exportFolder = dialog->directory().absolutePath();
-      native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
-      dialog->selectFile(card);
-      QMetaObject::invokeMethod(dialog, "accept");
-    }, 15000);
+    onModal(
+        "파일저장",
+        [&](QWidget* d) {
+          auto* dialog = qobject_cast<QFileDialog*>(d);
+          QVERIFY(dialog);
+          exportTitle = dialog->windowTitle();
+          exportFolder = dialog->directory().absolutePath();
+          native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+          dialog->selectFile(card);
+          QMetaObject::invokeMethod(dialog, "accept");
+        },
+        15000);
     control(*w, "카드로내보내기")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(exportTitle, QStringLiteral("카드로 내보내기"));
@@ -265,27 +272,32 @@ private slots:
     image.fill(Qt::red);
     QVERIFY(image.save(picture));
     QString importFolder;
-    onModal("파일열기", [&](QWidget* d) {
-      auto* dialog = qobject_cast<QFileDialog*>(d);
-      importFolder = dialog->directory().absolutePath();
-      // selectFile leaves the name box alone while it has the keyboard, so
-      // the name is typed into it as a player would.
-      dialog->selectFile(picture);
-      if (dialog->selectedFiles().isEmpty()) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(picture);
-      }
-      QMetaObject::invokeMethod(dialog, "accept");
-    }, 15000);
+    onModal(
+        "파일열기",
+        [&](QWidget* d) {
+          auto* dialog = qobject_cast<QFileDialog*>(d);
+          importFolder = dialog->directory().absolutePath();
+          // selectFile leaves the name box alone while it has the keyboard, so
+          // the name is typed into it as a player would.
+          dialog->selectFile(picture);
+          if (dialog->selectedFiles().isEmpty()) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(picture);
+          }
+          QMetaObject::invokeMethod(dialog, "accept");
+        },
+        15000);
     ModalAnswerer answerer;
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     control(*w, "카드가져오기")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(QFileInfo(importFolder).canonicalFilePath(), QFileInfo(QString::fromStdString(files->path().string())).canonicalFilePath());
+    QCOMPARE(QFileInfo(importFolder).canonicalFilePath(),
+             QFileInfo(QString::fromStdString(files->path().string())).canonicalFilePath());
     QTRY_COMPARE(answerer.messages.size(), 1);
-    QVERIFY2(answerer.messages[0].startsWith(QStringLiteral("이 그림은 장수 카드가 아닙니다")), qPrintable(answerer.messages[0]));
+    QVERIFY2(answerer.messages[0].startsWith(QStringLiteral("이 그림은 장수 카드가 아닙니다")),
+             qPrintable(answerer.messages[0]));
     QVERIFY(answerer.messages[0].contains(QStringLiteral("ternolk-general")));
   }
 };

@@ -89,7 +89,8 @@ TEST_F(CliCard, CardCarriesAGeneralIntoAnotherFolderExactlyAndOneUndoTakesItBack
   r = run(into, {"history", "undo", std::to_string(history[1]["id"].get<int>())});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto undone = snapshot(into.path());
-  for (const char* file : {"G_MAINDY.S8", "svd_sys.sav", "D_sce.s8"}) EXPECT_EQ(undone.at(file), before.at(file)) << file;
+  for (const char* file : {"G_MAINDY.S8", "svd_sys.sav", "D_sce.s8"})
+    EXPECT_EQ(undone.at(file), before.at(file)) << file;
 }
 
 TEST_F(CliCard, DryRunListsTheChangesAndWritesNothing) {

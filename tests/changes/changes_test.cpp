@@ -83,12 +83,13 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
   }
   // A one-record entry names its record in every line.
   auto lines = words.describe(e);
-  EXPECT_TRUE(hasLine(lines, "장수 42 · 충성 " + std::to_string(oldLoyalty) + " → " +
-                                 std::to_string(v[generals::Plain::Loyalty])))
+  EXPECT_TRUE(hasLine(
+      lines, "장수 42 · 충성 " + std::to_string(oldLoyalty) + " → " + std::to_string(v[generals::Plain::Loyalty])))
       << join(lines);
   EXPECT_TRUE(hasLine(lines, "장수 42 · 소지금 " + std::to_string(oldMoney) + " → 1234")) << join(lines);
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("장수 42 · 특기", 0) == 0; }))
-      << join(lines);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("장수 42 · 특기", 0) == 0;
+  })) << join(lines);
   // No line names a record byte by offset when only named fields changed.
   for (const auto& l : lines) EXPECT_EQ(l.find("바이트 "), std::string::npos) << join(lines);
 }
@@ -106,11 +107,15 @@ TEST(GeneralWords, FieldsAreNamedByTheirLabels) {
       {save::generalOffset(42) + 1, {91}, {96}, "장수 42 · " + label("years_in_service") + " 190년 → 195년"},
       {save::generalOffset(42) + 0, {3}, {5}, "장수 42 · " + label("force") + " 3 → 5"},
       {save::locationOffset(42), {32, 0, 7, 7}, {80, 0, 7, 7}, "장수 42 · " + label("city") + " 3 → 6"},
-      {save::newGeneralBlockOffset(1) + save::kBlockBirth, {90}, {95}, "장수 601 · " + label("birth_year") + " 190 → 195"},
+      {save::newGeneralBlockOffset(1) + save::kBlockBirth,
+       {90},
+       {95},
+       "장수 601 · " + label("birth_year") + " 190 → 195"},
       {save::newGeneralBlockOffset(1) + save::kBlockFace, {10, 0}, {11, 0}, "장수 601 · " + label("face") + " 10 → 11"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(tables::allDescribers().describe("svd_02.sav", {Area{c.offset, c.before, c.after}}), std::vector<std::string>{c.line});
+    EXPECT_EQ(tables::allDescribers().describe("svd_02.sav", {Area{c.offset, c.before, c.after}}),
+              std::vector<std::string>{c.line});
   EXPECT_EQ(label("years_in_service"), "임관");
   EXPECT_EQ(label("city"), "소재");
   EXPECT_EQ(label("birth_year"), "출생");
@@ -170,7 +175,8 @@ TEST(Describe, ForcesReadWithTheirRulersAndOwnersWithTheirNames) {
   game.writeScenario();
   game.writeSave(2);
   Bytes save = testing::readFile(game.file("svd_02.sav"));
-  for (int n = 0; n < gamefiles::kGeneralCount; ++n) save[save::generalOffset(n) + generals::kForceOffset] = generals::kNoForce;
+  for (int n = 0; n < gamefiles::kGeneralCount; ++n)
+    save[save::generalOffset(n) + generals::kForceOffset] = generals::kNoForce;
   for (const auto& [general, force] : {std::pair{10, 3}, std::pair{20, 5}}) {
     const auto at = save::generalOffset(general);
     save[at + generals::kForceOffset] = static_cast<std::uint8_t>(force);
@@ -196,8 +202,8 @@ TEST(Describe, ForcesReadWithTheirRulersAndOwnersWithTheirNames) {
 
 TEST(Describe, AreasOverSeveralRecordsNameEachRecord) {
   Bytes before(save::kCitySize * 2, 0), after = before;
-  after[36] = 5;                          // city 3 gold
-  after[save::kCitySize + 44] = 1;        // city 4 soldiers
+  after[36] = 5;                    // city 3 gold
+  after[save::kCitySize + 44] = 1;  // city 4 soldiers
   auto lines = tables::allDescribers().describe("SVD_00.SAV", {Area{save::cityOffset(3), before, after}});
   EXPECT_EQ(lines, (std::vector<std::string>{"도시 3 · 금 0 → 5", "도시 4 · 병사 0 → 1"}));
 }
@@ -206,9 +212,11 @@ TEST(Describe, PicturesAreNamedByKindAndNumber) {
   using pictures::Kind;
   const auto small = pictures::kindInfo(Kind::SmallFace).bytes();
   Bytes before(small + 10, 0), after(small + 10, 1);
-  auto lines = tables::allDescribers().describe("g_maindy.s8", {Area{pictures::pictureOffset(Kind::SmallFace, 121), before, after}});
+  auto lines = tables::allDescribers().describe("g_maindy.s8",
+                                                {Area{pictures::pictureOffset(Kind::SmallFace, 121), before, after}});
   EXPECT_EQ(lines, (std::vector<std::string>{"작은 얼굴 그림 121 교체", "작은 얼굴 그림 122 교체"}));
-  lines = tables::allDescribers().describe("G_MAINDY.S8", {Area{pictures::pictureOffset(Kind::Item, 3), Bytes(4, 0), Bytes(4, 9)}});
+  lines = tables::allDescribers().describe("G_MAINDY.S8",
+                                           {Area{pictures::pictureOffset(Kind::Item, 3), Bytes(4, 0), Bytes(4, 9)}});
   EXPECT_EQ(lines, std::vector<std::string>{"아이템 그림 3 교체"});
 }
 

@@ -89,13 +89,16 @@ TEST(NewGeneralWords, EachSavedFieldIsNamedInWords) {
        {"특기 +신산 −용맹"}},
       {"scenario tactic level", Table::Scenario, [](auto& v) { v.tactics[0] = 3; }, {"전법 돌격 1 → 3"}},
       {"scenario tactic learned", Table::Scenario, [](auto& v) { v.tactics[14] = 6; }, {"전법 공성 0 → 6"}},
-      {"system skill set", Table::System, [&](auto& v) { v.skills[records::buttonOfSkill(skillSinsan)] = true; },
+      {"system skill set",
+       Table::System,
+       [&](auto& v) { v.skills[records::buttonOfSkill(skillSinsan)] = true; },
        {"특기 +신산"}},
       // The full name and the second copy of the abilities follow silently.
       {"system given name", Table::System, [](auto& v) { v.names[1] = "비"; }, {"명 우 → 비"}},
       {"system courtesy name cleared", Table::System, [](auto& v) { v.names[2] = ""; }, {"자 운장 → (없음)"}},
       {"system war", Table::System, [](auto& v) { v.abilities[0] = 99; }, {"무력 70 → 99"}},
-      {"system charm and its experience", Table::System,
+      {"system charm and its experience",
+       Table::System,
        [](auto& v) {
          v.abilities[3] = 41;
          v.experience[3] = 100;
@@ -131,7 +134,8 @@ TEST(NewGeneralWords, SystemBytesThatDoNotFollowTheirFieldsGetTheirOwnLine) {
   NewGeneralValues v = sample();
   v.abilities[0] = 99;
   const Bytes after = encoded(Table::System, v);
-  const auto lines = tables::allDescribers().describe("SVD_SYS.SAV", {Area{recordOffset(Table::System, 0), before, after}});
+  const auto lines =
+      tables::allDescribers().describe("SVD_SYS.SAV", {Area{recordOffset(Table::System, 0), before, after}});
   EXPECT_EQ(lines, (std::vector<std::string>{"신장수 0 관우 · 전체 이름 장비 → 관우", "신장수 0 관우 · 무력 70 → 99",
                                              "신장수 0 관우 · 지력 사본 5 → 60"}))
       << join(lines);
@@ -145,16 +149,18 @@ TEST(NewGeneralWords, AreasOverSeveralRecordsOrPartOfOneNameWhatTheyHold) {
   after[newgenerals::fieldOf(Table::Scenario, newgenerals::Plain::War).offset] = 80;
   after[sc::kGeneralSize + newgenerals::kScenarioTactics + 1] = 2;  // 난격 level 3
   auto lines = tables::allDescribers().describe("D_sce.s8", {Area{sc::generalOffset(596), before, after}});
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{"시나리오 장수 596 관우 · 무력 70 → 80", "시나리오 장수 597 관우 · 전법 난격 0 → 3"}))
+  EXPECT_EQ(lines, (std::vector<std::string>{"시나리오 장수 596 관우 · 무력 70 → 80",
+                                             "시나리오 장수 597 관우 · 전법 난격 0 → 3"}))
       << join(lines);
 
   // One byte: the field it holds, named by the record's number alone; a
   // partly written name part stays a byte line.
   const auto war = newgenerals::fieldOf(Table::System, newgenerals::Plain::War).offset;
-  lines = tables::allDescribers().describe("svd_sys.sav", {Area{recordOffset(Table::System, 99) + war, Bytes{70}, Bytes{71}}});
+  lines = tables::allDescribers().describe("svd_sys.sav",
+                                           {Area{recordOffset(Table::System, 99) + war, Bytes{70}, Bytes{71}}});
   EXPECT_EQ(lines, std::vector<std::string>{"신장수 99 · 무력 70 → 71"});
-  lines = tables::allDescribers().describe("svd_sys.sav", {Area{recordOffset(Table::System, 99), Bytes{0xb0}, Bytes{0xb1}}});
+  lines = tables::allDescribers().describe("svd_sys.sav",
+                                           {Area{recordOffset(Table::System, 99), Bytes{0xb0}, Bytes{0xb1}}});
   EXPECT_EQ(lines, std::vector<std::string>{"바이트 " + std::to_string(recordOffset(Table::System, 99)) + ": b0 → b1"});
   // Past the scenario table: no general record.
   lines = tables::allDescribers().describe("D_sce.s8", {Area{sc::generalOffset(598) + 45, Bytes{1}, Bytes{2}}});

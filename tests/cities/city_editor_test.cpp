@@ -23,7 +23,9 @@ class CityEditorTest : public ::testing::Test {
 protected:
   void SetUp() override { fx.writeSave(kDigit); }
   std::filesystem::path saveFile() const { return fx.file(gamefiles::slotFileName(kDigit)); }
-  CityEditor editor() const { return CityEditor(gamefiles::GameFolder(fx.path()), *gamefiles::Slot::fromDigit(kDigit)); }
+  CityEditor editor() const {
+    return CityEditor(gamefiles::GameFolder(fx.path()), *gamefiles::Slot::fromDigit(kDigit));
+  }
   // An editor that has loaded the map data and city n, as the window does on opening.
   CityEditor loaded(int n) const {
     auto e = editor();
@@ -53,16 +55,11 @@ TEST_F(CityEditorTest, SavingATypedValueStoresTheExpectedBytesAndNothingElse) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {CityField::Population, "6553500", {0xFF, 0xFF}},
-      {CityField::Population, "150", {2, 0}},
-      {CityField::Population, "149", {1, 0}},
-      {CityField::Population, "250", {2, 0}},
-      {CityField::Development, "3.5", {4, 0}},
-      {CityField::Commerce, "2.5", {2, 0}},
-      {CityField::Technology, "65535", {0xFF, 0xFF}},
-      {CityField::Gold, "9999999", {0x7F, 0x96, 0x98, 0x00}},
-      {CityField::Food, "256", {0, 1, 0, 0}},
-      {CityField::Soldiers, "0", {0, 0, 0, 0}},
+      {CityField::Population, "6553500", {0xFF, 0xFF}}, {CityField::Population, "150", {2, 0}},
+      {CityField::Population, "149", {1, 0}},           {CityField::Population, "250", {2, 0}},
+      {CityField::Development, "3.5", {4, 0}},          {CityField::Commerce, "2.5", {2, 0}},
+      {CityField::Technology, "65535", {0xFF, 0xFF}},   {CityField::Gold, "9999999", {0x7F, 0x96, 0x98, 0x00}},
+      {CityField::Food, "256", {0, 1, 0, 0}},           {CityField::Soldiers, "0", {0, 0, 0, 0}},
   };
   const int city = 17;
   for (const auto& c : cases) {
@@ -92,9 +89,11 @@ TEST_F(CityEditorTest, LoadShowsStoredValuesAsDecimalTexts) {
   patchFile(saveFile(), save::cityOffset(4), Bytes(r.begin(), r.end()));
   auto e = loaded(4);
   const std::pair<CityField, const char*> expected[] = {
-      {CityField::Population, "6553500"}, {CityField::Development, "1"}, {CityField::Commerce, "2"},
-      {CityField::Order, "3"},            {CityField::Defence, "4"},     {CityField::Technology, "5"},
-      {CityField::Gold, "9999999"},       {CityField::Food, "0"},        {CityField::Soldiers, "123456"},
+      {CityField::Population, "6553500"}, {CityField::Development, "1"},
+      {CityField::Commerce, "2"},         {CityField::Order, "3"},
+      {CityField::Defence, "4"},          {CityField::Technology, "5"},
+      {CityField::Gold, "9999999"},       {CityField::Food, "0"},
+      {CityField::Soldiers, "123456"},
   };
   for (const auto& [f, text] : expected) EXPECT_EQ(e.text(f), text) << fieldSpec(f).label;
   EXPECT_EQ(e.currentCity(), 4);

@@ -35,7 +35,8 @@ TEST(CityFieldRule, CorrectsTextThatIsNotANumberOrAboveTheLimit) {
       {CityField::Soldiers, "+7", "+7"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(records::applyTypingRule(fieldSpec(c.field), c.typed), c.shown) << fieldSpec(c.field).label << " \"" << c.typed << '"';
+    EXPECT_EQ(records::applyTypingRule(fieldSpec(c.field), c.typed), c.shown)
+        << fieldSpec(c.field).label << " \"" << c.typed << '"';
 }
 
 struct EncodeCase {
@@ -65,7 +66,7 @@ TEST(CityFieldEncode, RoundsToNearestWithHalvesToEven) {
 
 TEST(CityFieldEncode, RefusesValuesWithoutAStoredFormNamingTheField) {
   const std::pair<CityField, const char*> cases[] = {
-      {CityField::Gold, "-5"},          {CityField::Gold, "-0.4"},     {CityField::Population, "6553501"},
+      {CityField::Gold, "-5"},           {CityField::Gold, "-0.4"},    {CityField::Population, "6553501"},
       {CityField::Development, "65536"}, {CityField::Soldiers, "abc"}, {CityField::Food, "10000000"},
   };
   for (const auto& [field, text] : cases) {

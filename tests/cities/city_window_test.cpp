@@ -23,18 +23,17 @@
 #include "support/window_test.h"
 
 using namespace ternolk;
-using ternolk::testing::ModalAnswerer;
-using ternolk::testing::typeInto;
-using ternolk::testing::typeText;
 using cities::CityField;
 using cities::CityMapButton;
 using cities::CityWindow;
+using ternolk::testing::ModalAnswerer;
+using ternolk::testing::typeInto;
+using ternolk::testing::typeText;
 namespace save = gamefiles::save;
 
 namespace {
 
 constexpr int kDigit = 3;  // slot 4
-
 
 }  // namespace
 
@@ -137,14 +136,14 @@ private slots:
       int index;
       QRect rect;
     } places[] = {
-        {"임시도시이름", 0, {30, 61, 70, 20}}, {"민심_버튼", 0, {439, 54, 148, 28}},
+        {"임시도시이름", 0, {30, 61, 70, 20}},    {"민심_버튼", 0, {439, 54, 148, 28}},
         {"도시이름_콤보", 0, {439, 85, 147, 24}}, {"도시인구", 0, {490, 118, 88, 18}},
-        {"내정", 1, {504, 181, 69, 18}},        {"내정", 2, {504, 205, 69, 18}},
-        {"내정", 5, {504, 229, 69, 18}},        {"내정", 4, {504, 253, 69, 18}},
-        {"내정", 3, {504, 277, 69, 18}},        {"금", 0, {490, 336, 88, 18}},
-        {"군량", 0, {490, 360, 88, 18}},        {"병사", 0, {490, 383, 88, 18}},
-        {"파일번호", 0, {15, 422, 32, 44}},     {"Label1", 0, {52, 447, 165, 17}},
-        {"저장_버튼", 0, {426, 429, 70, 39}},   {"닫음_버튼", 0, {517, 429, 70, 39}},
+        {"내정", 1, {504, 181, 69, 18}},          {"내정", 2, {504, 205, 69, 18}},
+        {"내정", 5, {504, 229, 69, 18}},          {"내정", 4, {504, 253, 69, 18}},
+        {"내정", 3, {504, 277, 69, 18}},          {"금", 0, {490, 336, 88, 18}},
+        {"군량", 0, {490, 360, 88, 18}},          {"병사", 0, {490, 383, 88, 18}},
+        {"파일번호", 0, {15, 422, 32, 44}},       {"Label1", 0, {52, 447, 165, 17}},
+        {"저장_버튼", 0, {426, 429, 70, 39}},     {"닫음_버튼", 0, {517, 429, 70, 39}},
     };
     for (const auto& place : places) {
       QWidget* found = nullptr;
@@ -153,12 +152,11 @@ private slots:
       QVERIFY2(found, place.name);
       QCOMPARE(found->geometry(), place.rect);
     }
-    const std::pair<int, QPoint> spots[] = {{1, {367, 64}},  {10, {338, 134}}, {18, {205, 183}}, {29, {376, 269}},
+    const std::pair<int, QPoint> spots[] = {{1, {367, 64}},   {10, {338, 134}}, {18, {205, 183}}, {29, {376, 269}},
                                             {42, {126, 215}}, {49, {28, 338}},  {50, {46, 379}}};
     for (const auto& [n, at] : spots) QCOMPARE(mapButton(*w, n)->geometry(), QRect(at, QSize(16, 16)));
     QCOMPARE(w->findChildren<CityMapButton*>("도시버튼").size(), qsizetype(50));
-    for (const char* name : {"도시인구", "금", "군량", "병사"})
-      QVERIFY(field(*w, name)->alignment() & Qt::AlignRight);
+    for (const char* name : {"도시인구", "금", "군량", "병사"}) QVERIFY(field(*w, name)->alignment() & Qt::AlignRight);
   }
 
   void markerImagesHaveFrameRingAndInnerSquare() {
@@ -473,8 +471,10 @@ private slots:
       ModalAnswerer answer;  // the question is answered without 예
       QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
       QCOMPARE(answer.messages.size(), 1);
-      QVERIFY2(answer.messages[0].contains(QStringLiteral("다른 프로그램이 svd_03.sav")), qPrintable(answer.messages[0]));
-      QVERIFY2(answer.messages[0].contains(QStringLiteral("도시 1 금: 파일 4321, 고친 값 9")), qPrintable(answer.messages[0]));
+      QVERIFY2(answer.messages[0].contains(QStringLiteral("다른 프로그램이 svd_03.sav")),
+               qPrintable(answer.messages[0]));
+      QVERIFY2(answer.messages[0].contains(QStringLiteral("도시 1 금: 파일 4321, 고친 값 9")),
+               qPrintable(answer.messages[0]));
       QVERIFY(!answer.messages[0].contains(QStringLiteral("군량")));
     }
     QCOMPARE(testing::readFile(saveFile()), theirs);

@@ -145,10 +145,10 @@ TEST_F(CliCity, FileProblemsExitWithOneNamingTheFile) {
 TEST_F(CliCity, SetHelpListsEveryKeyWithItsRange) {
   auto res = run({"city", "set", "--help"});
   ASSERT_EQ(res.exitCode, 0) << res.err;
-  for (const char* line : {"population (인구) 0~6553500", "development (개발) 0~65535", "commerce (상업) 0~65535",
-                           "order (치안) 0~65535", "defence (방어) 0~65535", "technology (기술) 0~65535",
-                           "gold (금) 0~9999999", "food (군량) 0~9999999", "soldiers (병사) 0~9999999",
-                           "support (민심) max"})
+  for (const char* line :
+       {"population (인구) 0~6553500", "development (개발) 0~65535", "commerce (상업) 0~65535", "order (치안) 0~65535",
+        "defence (방어) 0~65535", "technology (기술) 0~65535", "gold (금) 0~9999999", "food (군량) 0~9999999",
+        "soldiers (병사) 0~9999999", "support (민심) max"})
     EXPECT_NE(res.out.find(line), std::string::npos) << line << "\n" << res.out;
 }
 

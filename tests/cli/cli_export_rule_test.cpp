@@ -27,8 +27,9 @@ std::map<std::string, std::pair<Bytes, unsigned>> files(const fs::path& dir) {
   std::map<std::string, std::pair<Bytes, unsigned>> out;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     const auto st = fs::symlink_status(e.path());
-    out[fs::relative(e.path(), dir).string()] = {fs::is_regular_file(st) ? readFile(e.path()) : Bytes{},
-                                                 static_cast<unsigned>(st.permissions()) | static_cast<unsigned>(st.type()) << 16};
+    out[fs::relative(e.path(), dir).string()] = {
+        fs::is_regular_file(st) ? readFile(e.path()) : Bytes{},
+        static_cast<unsigned>(st.permissions()) | static_cast<unsigned>(st.type()) << 16};
   }
   return out;
 }
@@ -61,10 +62,22 @@ TempDir* CliExportRule::demo_ = nullptr;
 
 // Each kind of export, writing FILE.
 const std::vector<std::pair<const char*, std::function<std::vector<std::string>(const std::string&)>>> kExports = {
-    {"csv", [](const std::string& f) { return std::vector<std::string>{"general", "export", "--slot", "1", f}; }},
-    {"card", [](const std::string& f) { return std::vector<std::string>{"newgeneral", "card", "export", "600", f}; }},
-    {"bmp picture", [](const std::string& f) { return std::vector<std::string>{"picture", "export", "small-face", "1", f}; }},
-    {"png picture", [](const std::string& f) { return std::vector<std::string>{"picture", "export", "large-face", "1", f}; }},
+    {"csv",
+     [](const std::string& f) {
+       return std::vector<std::string>{"general", "export", "--slot", "1", f};
+     }},
+    {"card",
+     [](const std::string& f) {
+       return std::vector<std::string>{"newgeneral", "card", "export", "600", f};
+     }},
+    {"bmp picture",
+     [](const std::string& f) {
+       return std::vector<std::string>{"picture", "export", "small-face", "1", f};
+     }},
+    {"png picture",
+     [](const std::string& f) {
+       return std::vector<std::string>{"picture", "export", "large-face", "1", f};
+     }},
 };
 
 std::string endingOf(const std::string& kind) {
@@ -84,25 +97,30 @@ TEST_F(CliExportRule, EveryExportRefusesTheGameFolderReadOnlyFilesAndOddFilesWit
       {"a file of the folder the program does not know", [](CliExportRule& t) { return t.game() / "README.TXT"; }},
       {"a scratch bitmap", [](CliExportRule& t) { return t.game() / "_pic1_.bmp"; }},
 #ifndef _WIN32  // symbolic links need privileges there, and there are no FIFOs
-      {"a link from elsewhere to SAM8.EXE", [](CliExportRule& t) {
+      {"a link from elsewhere to SAM8.EXE",
+       [](CliExportRule& t) {
          fs::create_symlink(t.game() / "SAM8.EXE", t.outside / "link.png");
          return t.outside / "link.png";
        }},
-      {"a FIFO", [](CliExportRule& t) {
+      {"a FIFO",
+       [](CliExportRule& t) {
          ::mkfifo((t.outside / "pipe.bmp").c_str(), 0644);
          return t.outside / "pipe.bmp";
        }},
 #endif
-      {"a hard link to a file of the folder", [](CliExportRule& t) {
+      {"a hard link to a file of the folder",
+       [](CliExportRule& t) {
          fs::create_hard_link(t.game() / "readme.txt", t.outside / "hard.csv");
          return t.outside / "hard.csv";
        }},
-      {"a read-only file", [](CliExportRule& t) {
+      {"a read-only file",
+       [](CliExportRule& t) {
          writeFile(t.outside / "kept.png", Bytes{'k'});
          fs::permissions(t.outside / "kept.png", fs::perms::owner_read | fs::perms::group_read);
          return t.outside / "kept.png";
        }},
-      {"a folder", [](CliExportRule& t) {
+      {"a folder",
+       [](CliExportRule& t) {
          fs::create_directory(t.outside / "folder.csv");
          return t.outside / "folder.csv";
        }},
@@ -159,11 +177,15 @@ TEST_F(CliExportRule, PicturesRefuseAScratchBitmapThatIsNotARegularFileOfItsOwn)
       {"symbolic link to SAM8.EXE", [](CliExportRule& t) { fs::create_symlink("SAM8.EXE", t.game() / "_PIC1_.BMP"); }},
       {"FIFO", [](CliExportRule& t) { ::mkfifo((t.game() / "_PIC1_.BMP").c_str(), 0644); }},
 #endif
-      {"hard link to a game file", [](CliExportRule& t) { fs::create_hard_link(t.game() / "D_sce.s8", t.game() / "_PIC1_.BMP"); }},
-      {"hard link to SAM8.EXE", [](CliExportRule& t) { fs::create_hard_link(t.game() / "SAM8.EXE", t.game() / "_PIC1_.BMP"); }},
-      {"read-only file", [](CliExportRule& t) {
+      {"hard link to a game file",
+       [](CliExportRule& t) { fs::create_hard_link(t.game() / "D_sce.s8", t.game() / "_PIC1_.BMP"); }},
+      {"hard link to SAM8.EXE",
+       [](CliExportRule& t) { fs::create_hard_link(t.game() / "SAM8.EXE", t.game() / "_PIC1_.BMP"); }},
+      {"read-only file",
+       [](CliExportRule& t) {
          writeFile(t.game() / "_PIC1_.BMP", Bytes(54, 1));
-         fs::permissions(t.game() / "_PIC1_.BMP", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         fs::permissions(t.game() / "_PIC1_.BMP",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        }},
       {"folder", [](CliExportRule& t) { fs::create_directory(t.game() / "_PIC1_.BMP"); }},
   };
@@ -201,7 +223,8 @@ TEST_F(CliExportRule, PicturesRefuseAScratchBitmapThatIsNotARegularFileOfItsOwn)
 // A full disk and a read-only mount, each in a mount namespace of its own so
 // nothing outlives the run: the reason is said, an existing file stays as it was.
 TEST_F(CliExportRule, AFullDiskOrAReadOnlyMountIsSaidAndLeavesTheFileAsItWas) {
-  if (::geteuid() != 0 || std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "needs root and mount namespaces";
+  if (::geteuid() != 0 || std::system("unshare -m true 2>/dev/null") != 0)
+    GTEST_SKIP() << "needs root and mount namespaces";
   const fs::path mnt = outside / "mnt";
   fs::create_directory(mnt);
   struct Case {
@@ -223,7 +246,8 @@ TEST_F(CliExportRule, AFullDiskOrAReadOnlyMountIsSaidAndLeavesTheFileAsItWas) {
       std::string setup = c.setup;
       setup.replace(setup.find('M'), 1, m);
       const std::string script = "mount -t tmpfs -o size=64k tmpfs " + m + " && printf old > " + shellQuote(file) +
-                                 " && " + setup + " && { " + export_ + "; echo \"exit $?\"; cat " + shellQuote(file) + "; }";
+                                 " && " + setup + " && { " + export_ + "; echo \"exit $?\"; cat " + shellQuote(file) +
+                                 "; }";
       FILE* p = ::popen(("unshare -m sh -c " + shellQuote(script) + " 2>&1").c_str(), "r");
       ASSERT_TRUE(p);
       std::string out;

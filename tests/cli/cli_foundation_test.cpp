@@ -123,21 +123,21 @@ TEST_F(CliFoundation, UsageErrorsExitTwoAndWriteNothing) {
       {"no-such-command"},
       {"general"},
       {"general", "move", "--slot", "1", "1"},
-      {"general", "show", "1", "--json"},                         // --slot missing
-      {"general", "show", "--slot", "1", "--json"},               // N missing
-      {"general", "show", "--slot", "1", "1", "2"},               // one N too many
+      {"general", "show", "1", "--json"},            // --slot missing
+      {"general", "show", "--slot", "1", "--json"},  // N missing
+      {"general", "show", "--slot", "1", "1", "2"},  // one N too many
       {"general", "show", "--slot", "0", "1"},
       {"general", "show", "--slot", "10", "1"},
       {"general", "show", "--slot", "x", "1"},
-      {"general", "show", "--slot", "9.5", "1"},                  // above 9 as typed
-      {"general", "show", "--slot", "1", "-0.4"},                 // below 0 as typed
+      {"general", "show", "--slot", "9.5", "1"},   // above 9 as typed
+      {"general", "show", "--slot", "1", "-0.4"},  // below 0 as typed
       {"general", "show", "--slot", "1", "1e1"},
       {"item", "show", "255"},
       {"general", "show", "--slot", "0x1", "1"},
       {"general", "show", "--slot", "1", "-1"},
       {"general", "show", "--slot", "1", "700"},
       {"general", "show", "--slot", "1", "1", "--bogus"},
-      {"general", "set", "--slot", "1", "1"},                     // no KEY=VALUE
+      {"general", "set", "--slot", "1", "1"},  // no KEY=VALUE
       {"general", "set", "--slot", "1", "1", "war"},
       {"general", "set", "--slot", "1", "1", "=5"},
       {"general", "set", "--slot", "1", "1", "war=5", "loyalty"},
@@ -211,8 +211,9 @@ TEST_F(CliFoundation, HelpOnEveryCommandExitsZero) {
 // --version answers on stdout with the project version and runs no command
 // (the manual page and the package are made for that version).
 TEST_F(CliFoundation, VersionPrintsProjectVersion) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
-                                               std::vector<std::string>{"--version", "demo", (fx.path() / "new").string()}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"},
+        std::vector<std::string>{"--version", "demo", (fx.path() / "new").string()}}) {
     auto r = run(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, std::string("ternolk-cli ") + kVersion + "\n");
@@ -399,9 +400,8 @@ TEST(CliSettings, NoGameFolderIsSaidAsSuchAndLeavesNoHistoryBehind) {
       args.insert(args.begin(), prefix.begin(), prefix.end());
       return runCli(args);
     };
-    for (const auto& args : std::vector<std::vector<std::string>>{{"general", "set", "--slot", "1", "5", "loyalty=1"},
-                                                                 {"history", "undo", "1"},
-                                                                 {"slots", "--json"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"general", "set", "--slot", "1", "5", "loyalty=1"}, {"history", "undo", "1"}, {"slots", "--json"}}) {
       const auto r = with(args);
       EXPECT_EQ(r.exitCode, 1) << args[0] << r.err;
       EXPECT_NE(r.err.find("게임 폴더가 아닙니다: " + c.shown), std::string::npos) << args[0] << r.err;

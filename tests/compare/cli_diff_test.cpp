@@ -56,7 +56,10 @@ json expectedDiff(const json& here, const json& there, const std::string& keyNam
     }
     for (auto f = r.begin(); f != r.end(); ++f) {
       if (f.key() == keyName || f.value() == it->second[f.key()]) continue;
-      out.push_back({{keyName, r[keyName]}, {"name", r["name"]}, {"key", f.key()}, {"before", it->second[f.key()]},
+      out.push_back({{keyName, r[keyName]},
+                     {"name", r["name"]},
+                     {"key", f.key()},
+                     {"before", it->second[f.key()]},
                      {"after", f.value()}});
     }
     other.erase(it);
@@ -146,8 +149,8 @@ TEST_F(CliDiff, AnotherFolderAndRefusals) {
     int exit;
   };
   const Case cases[] = {
-      {{"general", "diff", "--with-slot", "2"}, 2},                            // no --slot
-      {{"general", "diff", "--slot", "1"}, 2},                                  // nothing to compare with
+      {{"general", "diff", "--with-slot", "2"}, 2},  // no --slot
+      {{"general", "diff", "--slot", "1"}, 2},       // nothing to compare with
       {{"general", "diff", "--slot", "1", "--with-slot", "2", "--with-original"}, 2},
       {{"general", "diff", "--slot", "1", "--with-slot", "10"}, 2},
       {{"newgeneral", "diff", "--with-slot", "2"}, 2},
@@ -183,25 +186,58 @@ TEST_F(CliDiff, ASideThatCannotBeReadWholeIsRefusedNamingFileAndSide) {
   };
   const std::string dir = other.path().string();
   const std::vector<Case> cases = {
-      {"scenario file missing there", [&] { fs::remove(scen); }, {"general", "diff", "--slot", "1", "--with-folder", dir},
-       "D_sce.s8", "비교하는 쪽"},
-      {"scenario file missing there, cities", [&] { fs::remove(scen); }, {"city", "diff", "--slot", "1", "--with-folder", dir},
-       "D_sce.s8", "비교하는 쪽"},
-      {"scenario file short there", [&] { fs::resize_file(scen, 9271 + 79 * 300); },
-       {"general", "diff", "--slot", "1", "--with-folder", dir}, "D_sce.s8", "비교하는 쪽"},
-      {"system file empty", [&] { fs::resize_file(sys, 0); }, {"newgeneral", "diff", "--with-folder", dir}, "svd_sys.sav",
+      {"scenario file missing there",
+       [&] { fs::remove(scen); },
+       {"general", "diff", "--slot", "1", "--with-folder", dir},
+       "D_sce.s8",
        "비교하는 쪽"},
-      {"system file short", [&] { fs::resize_file(sys, 24 + 148 * 3); }, {"newgeneral", "diff", "--with-folder", dir},
-       "svd_sys.sav", "비교하는 쪽"},
-      {"system file a folder", [&] { fs::remove(sys); fs::create_directory(sys); }, {"newgeneral", "diff", "--with-folder", dir},
-       "svd_sys.sav", "비교하는 쪽"},
+      {"scenario file missing there, cities",
+       [&] { fs::remove(scen); },
+       {"city", "diff", "--slot", "1", "--with-folder", dir},
+       "D_sce.s8",
+       "비교하는 쪽"},
+      {"scenario file short there",
+       [&] { fs::resize_file(scen, 9271 + 79 * 300); },
+       {"general", "diff", "--slot", "1", "--with-folder", dir},
+       "D_sce.s8",
+       "비교하는 쪽"},
+      {"system file empty",
+       [&] { fs::resize_file(sys, 0); },
+       {"newgeneral", "diff", "--with-folder", dir},
+       "svd_sys.sav",
+       "비교하는 쪽"},
+      {"system file short",
+       [&] { fs::resize_file(sys, 24 + 148 * 3); },
+       {"newgeneral", "diff", "--with-folder", dir},
+       "svd_sys.sav",
+       "비교하는 쪽"},
+      {"system file a folder",
+       [&] {
+         fs::remove(sys);
+         fs::create_directory(sys);
+       },
+       {"newgeneral", "diff", "--with-folder", dir},
+       "svd_sys.sav",
+       "비교하는 쪽"},
 #ifndef _WIN32  // Windows has no FIFOs
-      {"system file a FIFO", [&] { fs::remove(sys); ASSERT_EQ(::mkfifo(sys.c_str(), 0644), 0); },
-       {"newgeneral", "diff", "--with-folder", dir}, "svd_sys.sav", "비교하는 쪽"},
-#endif
-      {"system file missing", [&] { fs::remove(sys); }, {"newgeneral", "diff", "--with-folder", dir}, "svd_sys.sav",
+      {"system file a FIFO",
+       [&] {
+         fs::remove(sys);
+         ASSERT_EQ(::mkfifo(sys.c_str(), 0644), 0);
+       },
+       {"newgeneral", "diff", "--with-folder", dir},
+       "svd_sys.sav",
        "비교하는 쪽"},
-      {"folder missing", [&] {}, {"general", "diff", "--slot", "1", "--with-folder", (other / "nowhere").string()}, "nowhere",
+#endif
+      {"system file missing",
+       [&] { fs::remove(sys); },
+       {"newgeneral", "diff", "--with-folder", dir},
+       "svd_sys.sav",
+       "비교하는 쪽"},
+      {"folder missing",
+       [&] {},
+       {"general", "diff", "--slot", "1", "--with-folder", (other / "nowhere").string()},
+       "nowhere",
        "비교하는 쪽"},
   };
   const auto files = snapshot(game.path());
@@ -220,8 +256,9 @@ TEST_F(CliDiff, ASideThatCannotBeReadWholeIsRefusedNamingFileAndSide) {
   // This side's scenario file gone: named as this side's.
   const Bytes mine = testing::readFile(game / "D_sce.s8");
   fs::remove(game / "D_sce.s8");
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"general", "diff", "--slot", "1", "--with-slot", "2"},
-                                               std::vector<std::string>{"city", "diff", "--slot", "1", "--with-folder", dir}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"general", "diff", "--slot", "1", "--with-slot", "2"},
+        std::vector<std::string>{"city", "diff", "--slot", "1", "--with-folder", dir}}) {
     auto r = run(args);
     EXPECT_EQ(r.exitCode, 1) << args[0] << ": " << r.err;
     EXPECT_EQ(r.err.rfind("이쪽", 0), 0u) << r.err;
@@ -251,18 +288,31 @@ TEST_F(CliDiff, WithOriginalRefusesALostOriginalNamingTheFile) {
   const Case cases[] = {
       {"removed", [&] { fs::remove(kept); }},
       {"short", [&] { fs::resize_file(kept, 100); }},
-      {"same size, 4 bytes changed", [&] {
+      {"same size, 4 bytes changed",
+       [&] {
          Bytes damaged = original;
          for (std::size_t i = 5000; i < 5004; ++i) damaged[i] ^= 0xff;
          testing::writeFile(kept, damaged);
        }},
 #ifndef _WIN32  // Windows has no FIFOs
-      {"a FIFO", [&] { fs::remove(kept); ASSERT_EQ(::mkfifo(kept.c_str(), 0644), 0); }},
+      {"a FIFO",
+       [&] {
+         fs::remove(kept);
+         ASSERT_EQ(::mkfifo(kept.c_str(), 0644), 0);
+       }},
 #endif
 #ifndef _WIN32  // Windows lets no ordinary user make a symbolic link
-      {"a link to a copy", [&] { fs::remove(kept); fs::create_symlink(aside / "copy", kept); }},
+      {"a link to a copy",
+       [&] {
+         fs::remove(kept);
+         fs::create_symlink(aside / "copy", kept);
+       }},
 #endif
-      {"a folder", [&] { fs::remove(kept); fs::create_directory(kept); }},
+      {"a folder",
+       [&] {
+         fs::remove(kept);
+         fs::create_directory(kept);
+       }},
   };
   for (const auto& c : cases) {
     c.spoil();

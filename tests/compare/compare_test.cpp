@@ -30,7 +30,8 @@ protected:
   void SetUp() override { copyFolder(demo_->path(), other.path()); }
 
   // Sets cells of one record in the other folder through its table, as a user would.
-  void set(const tables::KindModule& kind, std::optional<Slot> slot, std::int64_t key, const std::vector<std::pair<std::string, std::string>>& cells) {
+  void set(const tables::KindModule& kind, std::optional<Slot> slot, std::int64_t key,
+           const std::vector<std::pair<std::string, std::string>>& cells) {
     auto t = tables::openTable(kind, gamefiles::GameFolder(other.path()), slot);
     ASSERT_TRUE(t) << t.error().message;
     const int row = (*t)->rowOf(key);
@@ -40,7 +41,8 @@ protected:
     ASSERT_TRUE((*t)->apply(edits).empty());
     ASSERT_TRUE((*t)->save());
   }
-  std::string cell(const tables::KindModule& kind, const fs::path& dir, std::optional<Slot> slot, std::int64_t key, const std::string& k) {
+  std::string cell(const tables::KindModule& kind, const fs::path& dir, std::optional<Slot> slot, std::int64_t key,
+                   const std::string& k) {
     auto t = tables::openTable(kind, gamefiles::GameFolder(dir), slot);
     return (*t)->cell((*t)->rowOf(key), (*t)->columnOf(k));
   }
@@ -79,8 +81,8 @@ TEST_F(Compare, GivesExactlyTheChangedFieldsInWords) {
   EXPECT_EQ(g.fields[0].before, war);
   EXPECT_EQ(g.fields[0].after, newWar);
   EXPECT_EQ(g.fields[1].key, "loyalty");
-  EXPECT_EQ(g.words(), "장수 42 " + g.name + ": 무력 " + war + " → " + newWar + ", 충성 " + g.fields[1].before +
-                           " → " + g.fields[1].after);
+  EXPECT_EQ(g.words(), "장수 42 " + g.name + ": 무력 " + war + " → " + newWar + ", 충성 " + g.fields[1].before + " → " +
+                           g.fields[1].after);
 
   auto c = compareKind(tables::cityModule(), there(), here());
   ASSERT_TRUE(c);
@@ -130,7 +132,8 @@ TEST_F(Compare, ANewOwnerIsOneLineWithItsForce) {
         !cell(tables::cityModule(), demo_->path(), slot, c, "force").empty())
       newOwner = std::stoi(cell(tables::cityModule(), demo_->path(), slot, c, "owner"));
   ASSERT_GE(newOwner, 0);
-  testing::patchFile(other.path() / "svd_00.sav", gamefiles::save::cityOffset(3), Bytes{static_cast<std::uint8_t>(newOwner)});
+  testing::patchFile(other.path() / "svd_00.sav", gamefiles::save::cityOffset(3),
+                     Bytes{static_cast<std::uint8_t>(newOwner)});
   auto d = compareKind(tables::cityModule(), there(), here());
   ASSERT_TRUE(d) << d.error().message;
   ASSERT_EQ(d->size(), 1u);
@@ -139,7 +142,8 @@ TEST_F(Compare, ANewOwnerIsOneLineWithItsForce) {
   EXPECT_EQ(keys, (std::vector<std::string>{"owner", "force"}));
   const std::string words = d->front().words();
   EXPECT_EQ(words.find("세력"), std::string::npos) << words;
-  EXPECT_NE(words.find(": 소유 " + d->front().fields[0].beforeShown + " → " + d->front().fields[0].afterShown), std::string::npos)
+  EXPECT_NE(words.find(": 소유 " + d->front().fields[0].beforeShown + " → " + d->front().fields[0].afterShown),
+            std::string::npos)
       << words;
 }
 

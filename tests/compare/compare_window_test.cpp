@@ -87,9 +87,10 @@ private slots:
     QVERIFY(found.contains(QString::fromStdString(first.words())));
     for (const auto& row : found) QVERIFY(row.contains(QString::fromStdString(first.name)));
     // A kind's header counts what the filter shows, of all it has.
-    const int generals = static_cast<int>(std::count_if(w.diffs().begin(), w.diffs().end(), [](const compare::RecordDiff& d) {
-      return d.kind == &tables::generalModule();
-    }));
+    const int generals =
+        static_cast<int>(std::count_if(w.diffs().begin(), w.diffs().end(), [](const compare::RecordDiff& d) {
+          return d.kind == &tables::generalModule();
+        }));
     QVERIFY(found.size() < generals);
     QStringList headers;
     for (int k = 0; k < view->model()->rowCount(); ++k) headers << view->model()->index(k, 0).data().toString();

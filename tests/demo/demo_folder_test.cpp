@@ -58,9 +58,9 @@ TEST(DemoFolder, HoldsEveryFileAtFullSizeAndTheSameBytesEveryTime) {
 
   // Exact names (letter case included) and the sizes the areas need.
   const std::map<std::string, std::uint64_t> minimum = {
-      {"SAM8.EXE", 1},           {"D_sce.s8", 56513},      {"svd_sys.sav", 14824},   {"P_main.s8", 1604 + 1024 * 331},
-      {"G_MAINDY.S8", 54187932}, {"svd_00.sav", 92066},    {"svd_01.sav", 92066},    {"svd_02.sav", 92066},
-      {"svd_03.sav", 92066},     {"svd_05.sav", 92066},    {"svd_06.sav", 92066},
+      {"SAM8.EXE", 1},           {"D_sce.s8", 56513},   {"svd_sys.sav", 14824}, {"P_main.s8", 1604 + 1024 * 331},
+      {"G_MAINDY.S8", 54187932}, {"svd_00.sav", 92066}, {"svd_01.sav", 92066},  {"svd_02.sav", 92066},
+      {"svd_03.sav", 92066},     {"svd_05.sav", 92066}, {"svd_06.sav", 92066},
   };
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(a / "game")) names.insert(e.path().filename().string());
@@ -333,7 +333,9 @@ TEST_F(DemoData, ScenarioAndSystemRecordsFollowTheirCodings) {
   // The system table: a gap at record 3 before used records; both ability copies agree.
   Bytes sys = readFile(dir / "svd_sys.sav");
   auto record = [&](int r) { return ByteSpan(sys).subspan(24 + 148 * static_cast<std::size_t>(r), 148); };
-  auto name = [&](int r) { return gamefiles::shownName(record(r).subspan(0, 4), record(r).subspan(5, 4), record(r).subspan(10, 4)); };
+  auto name = [&](int r) {
+    return gamefiles::shownName(record(r).subspan(0, 4), record(r).subspan(5, 4), record(r).subspan(10, 4));
+  };
   EXPECT_EQ(name(3), "");
   EXPECT_NE(name(4), "");
   for (int r = 0; r < 100; ++r) {

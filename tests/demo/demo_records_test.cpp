@@ -74,8 +74,8 @@ TEST(DemoRecords, SystemRecordsAreTheRostersNewGeneralsAndGapsStayEmpty) {
   for (std::size_t r = 0; r < roster.newGenerals.size(); ++r) {
     SCOPED_TRACE(r);
     const auto& want = roster.newGenerals[r];
-    const auto v = ng::decodeSystem(recordAt<ng::kSystemRecordSize>(file, gamefiles::sysfile::kRecords +
-                                                                                 gamefiles::sysfile::kRecordSize * r));
+    const auto v = ng::decodeSystem(
+        recordAt<ng::kSystemRecordSize>(file, gamefiles::sysfile::kRecords + gamefiles::sysfile::kRecordSize * r));
     if (want.surname.empty()) {
       EXPECT_EQ(v.names, (std::array<std::string, 3>{}));
       continue;

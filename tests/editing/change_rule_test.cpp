@@ -71,11 +71,10 @@ TEST(LeaveRule, TheThreeAnswersWithChanges) {
     int saves;
     bool error;
   } cases[] = {
-      {LeaveAnswer::Save, false, true, false, 1, false},    // 예
-      {LeaveAnswer::Save, true, false, true, 0, true},      // 예, but the file cannot be written: stay
-      {LeaveAnswer::Discard, false, true, false, 0, false}, // 아니오
-      {LeaveAnswer::Discard, true, true, false, 0, false},
-      {LeaveAnswer::Stay, false, false, true, 0, false},    // 취소
+      {LeaveAnswer::Save, false, true, false, 1, false},     // 예
+      {LeaveAnswer::Save, true, false, true, 0, true},       // 예, but the file cannot be written: stay
+      {LeaveAnswer::Discard, false, true, false, 0, false},  // 아니오
+      {LeaveAnswer::Discard, true, true, false, 0, false},  {LeaveAnswer::Stay, false, false, true, 0, false},  // 취소
   };
   for (const auto& c : cases) {
     FakeEditor e;

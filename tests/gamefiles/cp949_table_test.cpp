@@ -125,8 +125,9 @@ TEST(Cp949Table, AgreesWithIconvOnEveryCodeAndEveryCharacter) {
     size_t outLeft = sizeof out;
     const size_t rc = iconv(enc, &inp, &inLeft, &outp, &outLeft);
     iconv(enc, nullptr, nullptr, nullptr, nullptr);
-    const std::uint16_t want =
-        rc != static_cast<size_t>(-1) && sizeof out - outLeft == 2 ? static_cast<std::uint16_t>(out[0] << 8 | out[1]) : 0;
+    const std::uint16_t want = rc != static_cast<size_t>(-1) && sizeof out - outLeft == 2
+                                   ? static_cast<std::uint16_t>(out[0] << 8 | out[1])
+                                   : 0;
     ASSERT_EQ(codeOf(c), want) << "U+" << std::hex << static_cast<unsigned>(c);
   }
   iconv_close(dec);
@@ -144,7 +145,8 @@ TEST(Cp949Table, AgreesWithWindowsOnEveryHangulSyllable) {
     const int n = WideCharToMultiByte(949, WC_NO_BEST_FIT_CHARS, &w, 1, out, sizeof out, nullptr, &usedDefault);
     ASSERT_EQ(n, 2);
     ASSERT_FALSE(usedDefault);
-    EXPECT_EQ(codeOf(s), static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1])));
+    EXPECT_EQ(codeOf(s),
+              static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1])));
     wchar_t back = 0;
     ASSERT_EQ(MultiByteToWideChar(949, MB_ERR_INVALID_CHARS, out, 2, &back, 1), 1);
     EXPECT_EQ(char32_t(back), s);

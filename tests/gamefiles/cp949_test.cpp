@@ -27,12 +27,12 @@ TEST(Cp949, DecodesStandardAndExtendedHangul) {
 
 TEST(Cp949, InvalidAndTruncatedBytesBecomeReplacementCharacters) {
   EXPECT_EQ(cp949::decode(bytes({0xB0})), "\xEF\xBF\xBD");
-  EXPECT_EQ(cp949::decode(bytes({0xFF, 0x41})), "\xEF\xBF\xBD" "A");
+  EXPECT_EQ(cp949::decode(bytes({0xFF, 0x41})),
+            "\xEF\xBF\xBD"
+            "A");
 }
 
-TEST(Cp949, DecodeZStopsAtFirstZero) {
-  EXPECT_EQ(cp949::decodeZ(bytes({0xB0, 0xA1, 0, 0xB3, 0xAA})), "가");
-}
+TEST(Cp949, DecodeZStopsAtFirstZero) { EXPECT_EQ(cp949::decodeZ(bytes({0xB0, 0xA1, 0, 0xB3, 0xAA})), "가"); }
 
 TEST(Cp949, EncodeFieldPadsAndNeverSplitsACharacter) {
   bool cut = false;

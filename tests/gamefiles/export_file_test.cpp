@@ -48,10 +48,10 @@ TEST(ExportRule, OnlyFilesOfTheExportsOwnKindInTheGameFolderMayBeReplaced) {
     bool allowed;
   };
   const Case cases[] = {
-      {&kCsvExport, "old.csv", true},     {&kCsvExport, "OLD.CSV", true},      {&kCsvExport, "new.csv", true},
-      {&kCsvExport, "face.png", false},   {&kCsvExport, "Notes.TXT", false},  {&kCsvExport, "sam8.exe", false},
-      {&kCardExport, "face.png", true},   {&kCardExport, "old.csv", false},   {&kCardExport, "d_SCE.s8", false},
-      {&kPictureExport, "x.bmp", true},   {&kPictureExport, "_PIC2_.BMP", false}, {&kPictureExport, "face.png", true},
+      {&kCsvExport, "old.csv", true},   {&kCsvExport, "OLD.CSV", true},         {&kCsvExport, "new.csv", true},
+      {&kCsvExport, "face.png", false}, {&kCsvExport, "Notes.TXT", false},      {&kCsvExport, "sam8.exe", false},
+      {&kCardExport, "face.png", true}, {&kCardExport, "old.csv", false},       {&kCardExport, "d_SCE.s8", false},
+      {&kPictureExport, "x.bmp", true}, {&kPictureExport, "_PIC2_.BMP", false}, {&kPictureExport, "face.png", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind->word) + " " + c.name);
@@ -92,8 +92,8 @@ TEST(ScratchRule, AScratchBitmapThatIsNotARegularFileOfItsOwnIsRefusedWithNothin
        "링크입니다: SAM8.EXE"},
       {"symbolic link to a game file", [](auto& g, auto&) { fs::create_symlink(g / "D_sce.s8", g / "_pic1_.bmp"); },
        "링크입니다"},
-      {"symbolic link out of the folder", [](auto& g, auto& o) { fs::create_symlink(o / "mine.bmp", g / "_pic1_.bmp"); },
-       "링크입니다"},
+      {"symbolic link out of the folder",
+       [](auto& g, auto& o) { fs::create_symlink(o / "mine.bmp", g / "_pic1_.bmp"); }, "링크입니다"},
       {"dangling symbolic link", [](auto& g, auto& o) { fs::create_symlink(o / "none.bmp", g / "_pic1_.bmp"); },
        "링크입니다"},
       {"FIFO", [](auto& g, auto&) { ::mkfifo((g / "_pic1_.bmp").c_str(), 0644); }, "파이프(FIFO)입니다"},

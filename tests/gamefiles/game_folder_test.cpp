@@ -133,7 +133,8 @@ TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
     else fs::create_symlink(c.target, dir / c.link);
     GameFolder folder(dir.path());
     const bool scratch = std::string_view(c.written) == "_pic1_.bmp";
-    const Status st = scratch ? folder.writeScratch(c.written, 0, Bytes{1, 2}) : folder.write(c.written, 0, Bytes{1, 2});
+    const Status st =
+        scratch ? folder.writeScratch(c.written, 0, Bytes{1, 2}) : folder.write(c.written, 0, Bytes{1, 2});
     ASSERT_FALSE(st);
     EXPECT_NE(st.error().message.find(c.target), std::string::npos) << st.error().message;
     EXPECT_NE(st.error().message.find(c.link), std::string::npos) << st.error().message;

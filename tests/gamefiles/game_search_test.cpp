@@ -11,8 +11,8 @@
 #include "support/test_support.h"
 
 using namespace ternolk;
-using ternolk::testing::TempDir;
 using gamefiles::SearchPlace;
+using ternolk::testing::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,7 +24,8 @@ void touch(const fs::path& file) {
 
 std::vector<fs::path> find(const std::vector<SearchPlace>& places, const gamefiles::SearchLimits& limits = {}) {
   std::vector<fs::path> found;
-  gamefiles::findGameFolders(places, [&](const fs::path& p) { found.push_back(p); }, {}, limits);
+  gamefiles::findGameFolders(
+      places, [&](const fs::path& p) { found.push_back(p); }, {}, limits);
   return found;
 }
 
@@ -103,13 +104,13 @@ TEST(GameSearch, FindsFoldersHoldingTheProgramFileDownToTheDepth) {
   };
   // In breadth-first order of the folders that count.
   const Case cases[] = {
-      {"SAM8.EXE", true},                            // the place itself
+      {"SAM8.EXE", true},  // the place itself
       {"KOEI/SAM8.EXE", true},
-      {"Program Files/KOEI/Sam8/SAM8.EXE", true},    // three levels down: the depth
+      {"Program Files/KOEI/Sam8/SAM8.EXE", true},       // three levels down: the depth
       {"Program Files/KOEI/Sam8/old/SAM8.EXE", false},  // four: below the depth
-      {"lower/sam8.exe", false},                     // the folder window takes "SAM8.EXE" only
+      {"lower/sam8.exe", false},                        // the folder window takes "SAM8.EXE" only
       {"mixed/Sam8.Exe", false},
-      {"windows/KOEI/SAM8.EXE", false},              // Windows' own folder is not entered
+      {"windows/KOEI/SAM8.EXE", false},  // Windows' own folder is not entered
       {"$Recycle.Bin/SAM8.EXE", false},
       {"users/me/AppData/SAM8.EXE", false},
   };
@@ -130,8 +131,7 @@ TEST(GameSearch, OverlappingPlacesReportAFolderOnce) {
   TempDir dir;
   touch(dir / "C/Program Files/KOEI/SAM8.EXE");
   // Program Files searched first, then the drive root that holds it again.
-  EXPECT_EQ(find({{dir / "C/Program Files", 3}, {dir / "C", 3}}),
-            std::vector<fs::path>{dir / "C/Program Files/KOEI"});
+  EXPECT_EQ(find({{dir / "C/Program Files", 3}, {dir / "C", 3}}), std::vector<fs::path>{dir / "C/Program Files/KOEI"});
 }
 
 TEST(GameSearch, LinksToFoldersAreNotFollowed) {
@@ -150,15 +150,16 @@ TEST(GameSearch, StopsWhenAskedAndWithinTheFolderBound) {
 
   // Asked to stop after the second find: no further folder is read.
   std::vector<fs::path> found;
-  gamefiles::findGameFolders({{dir / "root", 1}}, [&](const fs::path& p) { found.push_back(p); },
-                             [&] { return found.size() >= 2; });
+  gamefiles::findGameFolders(
+      {{dir / "root", 1}}, [&](const fs::path& p) { found.push_back(p); }, [&] { return found.size() >= 2; });
   EXPECT_EQ(found, (std::vector<fs::path>{dir / "root/game10", dir / "root/game11"}));
 
   // The folder bound counts the place itself: 5 folders visited, 4 of them games.
   std::size_t visited = 0;
   found.clear();
-  visited = gamefiles::findGameFolders({{dir / "root", 1}}, [&](const fs::path& p) { found.push_back(p); }, {},
-                                       gamefiles::SearchLimits{.maxFolders = 5});
+  visited = gamefiles::findGameFolders(
+      {{dir / "root", 1}}, [&](const fs::path& p) { found.push_back(p); }, {},
+      gamefiles::SearchLimits{.maxFolders = 5});
   EXPECT_EQ(visited, 5u);
   EXPECT_EQ(found.size(), 4u);
   EXPECT_EQ(find({{dir / "root", 1}}).size(), 30u);

@@ -102,7 +102,8 @@ TEST(Settings, ReadsABoundedFirstLineAndRefusesALongerOne) {
     auto read = readSettings(file);
     ASSERT_EQ(!read, c.refused) << c.name;
     if (c.refused) {
-      EXPECT_NE(read.error().message.find("설정 파일의 첫 줄이 너무 깁니다"), std::string::npos) << read.error().message;
+      EXPECT_NE(read.error().message.find("설정 파일의 첫 줄이 너무 깁니다"), std::string::npos)
+          << read.error().message;
       EXPECT_NE(read.error().message.find(file.string()), std::string::npos) << read.error().message;
       EXPECT_EQ(read.error().kind, ErrorKind::Unreadable);
     } else {

@@ -26,7 +26,7 @@ public:
   explicit RecordingJournal(fs::path gameFile) : gameFile_(std::move(gameFile)) {}
   std::vector<Call> calls;
   bool refuse = false;
-  int locked = 0;    // lock depth now
+  int locked = 0;  // lock depth now
   int lockedAtBegin = -1;
   std::int64_t groupAtBegin = 0;
 
@@ -117,7 +117,8 @@ TEST(WriteJournal, AFolderWithoutAJournalWritesNothingUnlessTheTestSaysSo) {
     SCOPED_TRACE(way == 0 ? "write" : "replaceWhole");
     Bytes whole = original;
     std::copy(changed.begin(), changed.end(), whole.begin() + 8);
-    auto st = way == 0 ? alone.write("svd_02.sav", 8, changed, "장수") : alone.replaceWhole("svd_02.sav", whole, WriteNote{"장수"});
+    auto st = way == 0 ? alone.write("svd_02.sav", 8, changed, "장수")
+                       : alone.replaceWhole("svd_02.sav", whole, WriteNote{"장수"});
     ASSERT_FALSE(st);
     EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos) << st.error().message;
     EXPECT_EQ(testing::readFile(dir / "SVD_02.SAV"), original);
@@ -258,7 +259,7 @@ TEST(WriteJournal, BytesChangedByAnotherProgramSinceTheyWereReadStopTheWrite) {
   GameFolder folder(dir.path(), std::make_shared<WriteSession>(&journal, true));
   ASSERT_TRUE(folder.read("svd_00.sav", 8, 16));
   ASSERT_TRUE(folder.write("svd_00.sav", 10, Bytes{1, 2}));  // its own write is no outside change
-  testing::patchFile(dir / "svd_00.sav", 20, Bytes{0xEE});  // another program
+  testing::patchFile(dir / "svd_00.sav", 20, Bytes{0xEE});   // another program
   const Bytes theirs = testing::readFile(dir / "svd_00.sav");
 
   auto st = folder.write("svd_00.sav", 18, Bytes{5, 5, 5, 5});
@@ -370,7 +371,9 @@ TEST(WriteJournal, AFailedWriteSaysWhatTheSystemSaid) {
   const struct {
     int err;
     const char* words;
-  } cases[] = {{EIO, "입출력 오류"}, {ENOSPC, "디스크 공간 부족"}, {EROFS, "읽기 전용 파일 시스템"},
+  } cases[] = {{EIO, "입출력 오류"},
+               {ENOSPC, "디스크 공간 부족"},
+               {EROFS, "읽기 전용 파일 시스템"},
                {EACCES, "읽기 전용이거나 다른 프로그램이 사용 중"}};
   for (const auto& c : cases) {
     const auto e = writeError("svd_00.sav", c.err);
@@ -383,7 +386,8 @@ TEST(WriteJournal, AFailedWriteSaysWhatTheSystemSaid) {
 TEST(WriteJournal, OnlyTheGamesOwnFileNamesCountAsGameFiles) {
   for (const char* ok : {"svd_00.sav", "SVD_08.SAV", "svd_sys.sav", "d_sce.s8", "G_MAINDY.S8", "P_main.s8"})
     EXPECT_TRUE(isGameFileName(ok)) << ok;
-  for (const char* bad : {"../svd_00.sav", "/etc/passwd", "svd_09.sav", "sub/D_sce.s8", "", "_pic1_.bmp", "svd_00.sav/"})
+  for (const char* bad :
+       {"../svd_00.sav", "/etc/passwd", "svd_09.sav", "sub/D_sce.s8", "", "_pic1_.bmp", "svd_00.sav/"})
     EXPECT_FALSE(isGameFileName(bad)) << bad;
 }
 

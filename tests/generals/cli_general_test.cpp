@@ -122,7 +122,8 @@ TEST_F(CliGeneral, SetChangesOnlyTheNamedFields) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Bytes after = testing::readFile(g.saveFile());
   const auto rec = save::generalOffset(42);
-  EXPECT_EQ(testing::changedOffsets(before, after), (std::vector<std::uint64_t>{rec + 2, rec + 10, rec + 80, rec + 81}));
+  EXPECT_EQ(testing::changedOffsets(before, after),
+            (std::vector<std::uint64_t>{rec + 2, rec + 10, rec + 80, rec + 81}));
   EXPECT_EQ(after[rec + 2], 77);
   EXPECT_EQ(getI16(g.record(42), 80), -300);
 
@@ -158,12 +159,12 @@ TEST_F(CliGeneral, RefusesBadValuesAndWritesNothing) {
       {{"42", "tactics=1,2,3"}, 2, "tactics"},
       {{"42", "tactics=0,0,0,0,0,0,0,0,0,0,0,0,0,0,7"}, 2, "공성 레벨 값이 범위(0~6)"},
       {{"42", "skills=용맹,날기"}, 2, "날기"},
-      {{"42", "force=99"}, 2, "세력 99는 이 세이브의"},  // particles fit the word: 구 takes 는
+      {{"42", "force=99"}, 2, "세력 99는 이 세이브의"},   // particles fit the word: 구 takes 는
       {{"42", "force=68", "status=재야"}, 2, "세력 68"},  // only none means no force
       {{"42", "force=68.0", "status=재야"}, 2, "세력 68.0"},
-      {{"42", "force=none"}, 2, "신분을 함께 정해야"},  // leaving the force group needs a status
+      {{"42", "force=none"}, 2, "신분을 함께 정해야"},                  // leaving the force group needs a status
       {{"42", "force=none", "status=군주"}, 2, "신분 군주는 이 세력"},  // not a no-force status
-      {{"12", "office=일품관"}, 2, "직위"},            // no office without a force
+      {{"12", "office=일품관"}, 2, "직위"},                             // no office without a force
       {{"42", "birth_year=150"}, 2, "birth_year는 600번 이상의 신장수"},
       {{"605", "birth_year=99"}, 2, "출생 값이 범위(100~255)"},
       {{"605", "face=746"}, 2, "얼굴 값이 범위(0~745)"},
@@ -201,7 +202,8 @@ TEST_F(CliGeneral, ForceStatusAndOffice) {
 }
 
 TEST_F(CliGeneral, FileProblemsExitWithOne) {
-  std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
   const Bytes before = testing::readFile(g.saveFile());
   auto r = run({"general", "set", "--slot", "3", "42", "war=1"});
   EXPECT_EQ(r.exitCode, 1);
@@ -219,11 +221,34 @@ TEST_F(CliGeneral, AgreesWithTheEditor) {
   other.addNewGeneral(5, "오", 300, 70);
   testing::writeFile(other.saveFile(), testing::readFile(g.saveFile()));
 
-  auto r = run({"general", "set", "--slot", "3", "605", "force=12", "status=군단장", "office=칠품관", "war=99",
-                "intelligence=1", "politics=2", "charm=3", "war_exp=4", "intelligence_exp=5", "politics_exp=6",
-                "charm_exp=7", "loyalty=8", "action=200", "salary=255", "merit=65535", "fame=256", "money=-32768",
-                "years_in_service=30", "city=7", "skills=용맹,귀모,정찰", "tactics=6,0,1,2,3,4,5,6,0,0,0,0,0,0,1",
-                "birth_year=255", "face=745"});
+  auto r = run({"general",
+                "set",
+                "--slot",
+                "3",
+                "605",
+                "force=12",
+                "status=군단장",
+                "office=칠품관",
+                "war=99",
+                "intelligence=1",
+                "politics=2",
+                "charm=3",
+                "war_exp=4",
+                "intelligence_exp=5",
+                "politics_exp=6",
+                "charm_exp=7",
+                "loyalty=8",
+                "action=200",
+                "salary=255",
+                "merit=65535",
+                "fame=256",
+                "money=-32768",
+                "years_in_service=30",
+                "city=7",
+                "skills=용맹,귀모,정찰",
+                "tactics=6,0,1,2,3,4,5,6,0,0,0,0,0,0,1",
+                "birth_year=255",
+                "face=745"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   auto lists = other.lists();
@@ -234,10 +259,10 @@ TEST_F(CliGeneral, AgreesWithTheEditor) {
   e.clickStatus(1);
   e.clickOffice(2);
   const std::pair<Box, const char*> boxes[] = {
-      {Box::War, "99"},       {Box::Intelligence, "1"},   {Box::Politics, "2"},       {Box::Charm, "3"},
-      {Box::WarExp, "4"},     {Box::IntelligenceExp, "5"}, {Box::PoliticsExp, "6"},   {Box::CharmExp, "7"},
-      {Box::Loyalty, "8"},    {Box::Action, "200"},        {Box::Salary, "255"},      {Box::Merit, "65535"},
-      {Box::Fame, "256"},     {Box::Money, "-32768"},      {Box::Years, "30"},        {Box::Birth, "255"},
+      {Box::War, "99"},    {Box::Intelligence, "1"},    {Box::Politics, "2"},    {Box::Charm, "3"},
+      {Box::WarExp, "4"},  {Box::IntelligenceExp, "5"}, {Box::PoliticsExp, "6"}, {Box::CharmExp, "7"},
+      {Box::Loyalty, "8"}, {Box::Action, "200"},        {Box::Salary, "255"},    {Box::Merit, "65535"},
+      {Box::Fame, "256"},  {Box::Money, "-32768"},      {Box::Years, "30"},      {Box::Birth, "255"},
   };
   for (const auto& [box, text] : boxes) e.setBoxText(box, text);
   for (int i = 0; i < gamefiles::kSkillCount; ++i) {
@@ -259,13 +284,31 @@ TEST_F(CliGeneral, AgreesWithTheEditor) {
 TEST_F(CliGeneral, SetHelpListsEveryKeyWithItsRange) {
   auto r = run({"general", "set", "--help"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  for (const char* line : {"war (무력) 0~100", "intelligence (지력) 0~100", "politics (정치력) 0~100",
-                           "charm (매력) 0~100", "war_exp (무력 경험치) 0~100", "intelligence_exp (지력 경험치) 0~100",
-                           "politics_exp (정치력 경험치) 0~100", "charm_exp (매력 경험치) 0~100", "loyalty (충성) 0~100",
-                           "action (행동력) 0~200", "salary (봉록) 0~255", "merit (공적) 0~65535", "fame (명성) 0~65535",
-                           "money (소지금) -32768~10000", "city (소재) 1~50", "birth_year (출생) 100~255",
-                           "face (얼굴) 0~745", "years_in_service (임관) 0~", "force (세력)", "status (신분)",
-                           "office (직위) 구품관", "skills (특기)", "용맹", "신산", "tactics (전법)"})
+  for (const char* line : {"war (무력) 0~100",
+                           "intelligence (지력) 0~100",
+                           "politics (정치력) 0~100",
+                           "charm (매력) 0~100",
+                           "war_exp (무력 경험치) 0~100",
+                           "intelligence_exp (지력 경험치) 0~100",
+                           "politics_exp (정치력 경험치) 0~100",
+                           "charm_exp (매력 경험치) 0~100",
+                           "loyalty (충성) 0~100",
+                           "action (행동력) 0~200",
+                           "salary (봉록) 0~255",
+                           "merit (공적) 0~65535",
+                           "fame (명성) 0~65535",
+                           "money (소지금) -32768~10000",
+                           "city (소재) 1~50",
+                           "birth_year (출생) 100~255",
+                           "face (얼굴) 0~745",
+                           "years_in_service (임관) 0~",
+                           "force (세력)",
+                           "status (신분)",
+                           "office (직위) 구품관",
+                           "skills (특기)",
+                           "용맹",
+                           "신산",
+                           "tactics (전법)"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   // The help's own range is the one `set` enforces.
   for (const auto& f : kPlainFields) {

@@ -33,10 +33,10 @@ inline void writeFacePictures(const testing::FixtureFolder& fx, std::initializer
         const double dx = (x - 32) / 20.0, dy = (y - 34) / 26.0;
         const double head = dx * dx + dy * dy;
         const double bx = (x - 32) / 30.0, by = (y - 80) / 18.0;
-        int v = 40 + (face * 37) % 60;                              // background
-        if (bx * bx + by * by < 1.0) v = 90;                        // shoulders
-        if (head < 1.0) v = static_cast<int>(235 - 60 * head);      // face
-        if (y < 20 && head < 1.3) v = 30;                           // hair
+        int v = 40 + (face * 37) % 60;                                                       // background
+        if (bx * bx + by * by < 1.0) v = 90;                                                 // shoulders
+        if (head < 1.0) v = static_cast<int>(235 - 60 * head);                               // face
+        if (y < 20 && head < 1.3) v = 30;                                                    // hair
         if ((std::abs(x - 24) < 3 || std::abs(x - 40) < 3) && std::abs(y - 34) < 2) v = 20;  // eyes
         px[static_cast<std::size_t>(y * k.width + x)] = static_cast<std::uint8_t>(v);
       }

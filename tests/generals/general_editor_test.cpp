@@ -23,19 +23,35 @@ TEST(BoxRule, NumbersAndLimits) {
     Box box;
     std::string typed, shown;
   } cases[] = {
-      {Box::Loyalty, "abc", "0"},     {Box::Loyalty, "150", "100"},  {Box::Loyalty, "-5", "-5"},
-      {Box::Loyalty, "", "0"},        {Box::Loyalty, "-", "-"},      {Box::Loyalty, "12.5", "12.5"},
+      {Box::Loyalty, "abc", "0"},
+      {Box::Loyalty, "150", "100"},
+      {Box::Loyalty, "-5", "-5"},
+      {Box::Loyalty, "", "0"},
+      {Box::Loyalty, "-", "-"},
+      {Box::Loyalty, "12.5", "12.5"},
       // The one number rule of every editor and command.
-      {Box::Loyalty, " 5", " 5"},     {Box::Loyalty, "5.0", "5.0"},  {Box::Loyalty, "+7", "+7"},
-      {Box::Loyalty, "100.5", "100"}, {Box::Loyalty, "1e3", "0"},    {Box::Loyalty, "1,000", "0"},
-      {Box::Loyalty, "100", "100"},   {Box::War, "101", "100"},      {Box::CharmExp, "999", "100"},
-      {Box::Action, "201", "200"},    {Box::Salary, "256", "255"},   {Box::Birth, "300", "255"},
-      {Box::Merit, "65536", "65535"}, {Box::Fame, "99999999999999999999999", "65535"},
-      {Box::Money, "10000", "10000"}, {Box::Money, "10001", "9999"}, {Box::Money, "-40000", "-40000"},
-      {Box::Years, "100", "100"},     {Box::Years, "101", "0"},      {Box::Years, "150", "0"},
+      {Box::Loyalty, " 5", " 5"},
+      {Box::Loyalty, "5.0", "5.0"},
+      {Box::Loyalty, "+7", "+7"},
+      {Box::Loyalty, "100.5", "100"},
+      {Box::Loyalty, "1e3", "0"},
+      {Box::Loyalty, "1,000", "0"},
+      {Box::Loyalty, "100", "100"},
+      {Box::War, "101", "100"},
+      {Box::CharmExp, "999", "100"},
+      {Box::Action, "201", "200"},
+      {Box::Salary, "256", "255"},
+      {Box::Birth, "300", "255"},
+      {Box::Merit, "65536", "65535"},
+      {Box::Fame, "99999999999999999999999", "65535"},
+      {Box::Money, "10000", "10000"},
+      {Box::Money, "10001", "9999"},
+      {Box::Money, "-40000", "-40000"},
+      {Box::Years, "100", "100"},
+      {Box::Years, "101", "0"},
+      {Box::Years, "150", "0"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(records::applyTypingRule(boxLimits(c.box, 200), c.typed), c.shown) << c.typed;
+  for (const auto& c : cases) EXPECT_EQ(records::applyTypingRule(boxLimits(c.box, 200), c.typed), c.shown) << c.typed;
   EXPECT_EQ(boxNumber("-"), 0);
   EXPECT_EQ(boxNumber("05"), 5);
   EXPECT_EQ(boxNumber("-17"), -17);
@@ -87,7 +103,11 @@ TEST_F(EditorTest, ForcesAreShownWithTheirRulersNames) {
     EXPECT_EQ(e.forceTexts(), (std::vector<std::string>{"12 · 장11", "7 · 장47", "30", "없음"}));
     EXPECT_EQ(e.rulerName(30), "");
   }
-  g.setGeneral({.number = 603, .force = 30, .statusClass = 0, .statusCode = 0, .officeGrade = 0});  // a new general can rule a force too
+  g.setGeneral({.number = 603,
+                .force = 30,
+                .statusClass = 0,
+                .statusCode = 0,
+                .officeGrade = 0});  // a new general can rule a force too
   auto e = opened(42);
   EXPECT_EQ(e.forceTexts(), (std::vector<std::string>{"12 · 장11", "7 · 장47", "30 · 신사", "없음"}));
   EXPECT_EQ(generals::forceText(12, "유비"), "12 · 유비");
@@ -278,7 +298,7 @@ TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
   ASSERT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
   e.restoreFace();
   EXPECT_FALSE(e.changed());
-  EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Other}));  // an arrow or Home
+  EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Other}));            // an arrow or Home
   EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Character, true}));  // Ctrl+C
   EXPECT_FALSE(e.changed());
   e.keyPressed(Box::Loyalty);
@@ -379,14 +399,41 @@ TEST_F(EditorTest, ASaveLaysTheChangedFieldOverTheFileAsItIsNow) {
     testing::Range sameField;
     std::string line;  // the line naming it
   } cases[] = {
-      {"plain", 42, [](GeneralEditor& e) { e.setBoxText(Box::Loyalty, "70"); }, rec42 + 38, {1, 0}, rec42 + 10, {10},
-       {rec42 + 10, rec42 + 11}, "장수 42 충성: 파일 10, 고친 값 70"},
-      {"location entry", 42, [](GeneralEditor& e) { e.clickLocation(4); }, rec42 + 2, {99}, loc42, {0x70, 0},
-       {loc42, loc42 + 2}, "장수 42 소재: 파일 8, 고친 값 5"},
-      {"skills", 42, [](GeneralEditor& e) { e.toggleSkill(18); }, rec42 + 60, {0x11}, rec42 + 57, {0x40},
-       {rec42 + 56, rec42 + 60}, "장수 42 특기: 파일 "},
-      {"new-general block", 603, [](GeneralEditor& e) { e.setBoxText(Box::Birth, "180"); }, rec603 + 3, {55},
-       block3 + save::kBlockBirth, {90}, {block3 + save::kBlockBirth, block3 + save::kBlockBirth + 1},
+      {"plain",
+       42,
+       [](GeneralEditor& e) { e.setBoxText(Box::Loyalty, "70"); },
+       rec42 + 38,
+       {1, 0},
+       rec42 + 10,
+       {10},
+       {rec42 + 10, rec42 + 11},
+       "장수 42 충성: 파일 10, 고친 값 70"},
+      {"location entry",
+       42,
+       [](GeneralEditor& e) { e.clickLocation(4); },
+       rec42 + 2,
+       {99},
+       loc42,
+       {0x70, 0},
+       {loc42, loc42 + 2},
+       "장수 42 소재: 파일 8, 고친 값 5"},
+      {"skills",
+       42,
+       [](GeneralEditor& e) { e.toggleSkill(18); },
+       rec42 + 60,
+       {0x11},
+       rec42 + 57,
+       {0x40},
+       {rec42 + 56, rec42 + 60},
+       "장수 42 특기: 파일 "},
+      {"new-general block",
+       603,
+       [](GeneralEditor& e) { e.setBoxText(Box::Birth, "180"); },
+       rec603 + 3,
+       {55},
+       block3 + save::kBlockBirth,
+       {90},
+       {block3 + save::kBlockBirth, block3 + save::kBlockBirth + 1},
        "장수 603 출생: 파일 190, 고친 값 180"},
   };
   for (const auto& c : cases) {
@@ -447,7 +494,7 @@ TEST_F(EditorTest, SavingGeneral605WritesItsBlockAndUpdatesTheFaceList) {
 
 TEST_F(EditorTest, PackedFieldsAreRebuiltOnlyWhenAPartChanged) {
   auto r = g.record(42);
-  r[1] = 0;      // never appointed: shown as 0 years
+  r[1] = 0;  // never appointed: shown as 0 years
   r[56] |= 0x15;
   r[61] = 0x3A;  // tactic 3 level 3, tactic 4 nibble 3: not learned
   r[67] = 0xF9;
@@ -518,8 +565,8 @@ TEST_F(EditorTest, UnlistedForceStatusOfficeAndLocationAreKept) {
   e.clickForce(1);
   ASSERT_TRUE(e.SaveJangsuRTN(20).ok());
   const Bytes afterSecond = testing::readFile(g.saveFile());
-  EXPECT_TRUE(testing::changesOnlyWithin(afterFirst, afterSecond,
-                                         {{save::generalOffset(20), save::generalOffset(20) + 88}}));
+  EXPECT_TRUE(
+      testing::changesOnlyWithin(afterFirst, afterSecond, {{save::generalOffset(20), save::generalOffset(20) + 88}}));
   EXPECT_EQ(g.record(20)[0], 7);
   EXPECT_EQ(statusClass(g.record(20)), 1);
   EXPECT_EQ(officeGrade(g.record(20)), 12);  // its office box still shows no grade
@@ -569,7 +616,8 @@ TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
   e.keyPressed(Box::War);
   e.setBoxText(Box::War, "60");
   const Bytes before = testing::readFile(g.saveFile());
-  std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
   auto st = e.SaveJangsuRTN(42);
   ASSERT_FALSE(st.ok());
   EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
@@ -592,7 +640,6 @@ TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
   EXPECT_EQ(st.error().kind, ErrorKind::Missing);
   EXPECT_EQ(fresh.shownGeneral(), -1);
 }
-
 
 namespace {
 
@@ -623,14 +670,54 @@ TEST(GeneralSaveProperty, ASaveWritesOnlyTheFieldsTheUserChanged) {
   };
   const Span status{Area::Record, 50, 52};
   const Case cases[] = {
-      {"무력", [](GeneralEditor& e) { e.setBoxText(Box::War, "37"); return true; }, {{Area::Record, 2, 3}}},
-      {"매력경험치", [](GeneralEditor& e) { e.setBoxText(Box::CharmExp, "0"); return true; }, {{Area::Record, 9, 10}}},
-      {"공적", [](GeneralEditor& e) { e.setBoxText(Box::Merit, "300"); return true; }, {{Area::Record, 34, 36}}},
-      {"소지금", [](GeneralEditor& e) { e.setBoxText(Box::Money, "-7"); return true; }, {{Area::Record, 80, 82}}},
-      {"임관", [](GeneralEditor& e) { e.setBoxText(Box::Years, "5"); return true; }, {{Area::Record, 1, 2}}},
-      {"특기", [](GeneralEditor& e) { e.toggleSkill(5); return true; }, {{Area::Record, 56, 60}}},
-      {"전법", [](GeneralEditor& e) { e.raiseTactic(14); return true; }, {{Area::Record, 60, 68}}},
-      {"신분", [](GeneralEditor& e) { e.clickStatus((e.statusEntry() + 1) % 5); return true; }, {status}},
+      {"무력",
+       [](GeneralEditor& e) {
+         e.setBoxText(Box::War, "37");
+         return true;
+       },
+       {{Area::Record, 2, 3}}},
+      {"매력경험치",
+       [](GeneralEditor& e) {
+         e.setBoxText(Box::CharmExp, "0");
+         return true;
+       },
+       {{Area::Record, 9, 10}}},
+      {"공적",
+       [](GeneralEditor& e) {
+         e.setBoxText(Box::Merit, "300");
+         return true;
+       },
+       {{Area::Record, 34, 36}}},
+      {"소지금",
+       [](GeneralEditor& e) {
+         e.setBoxText(Box::Money, "-7");
+         return true;
+       },
+       {{Area::Record, 80, 82}}},
+      {"임관",
+       [](GeneralEditor& e) {
+         e.setBoxText(Box::Years, "5");
+         return true;
+       },
+       {{Area::Record, 1, 2}}},
+      {"특기",
+       [](GeneralEditor& e) {
+         e.toggleSkill(5);
+         return true;
+       },
+       {{Area::Record, 56, 60}}},
+      {"전법",
+       [](GeneralEditor& e) {
+         e.raiseTactic(14);
+         return true;
+       },
+       {{Area::Record, 60, 68}}},
+      {"신분",
+       [](GeneralEditor& e) {
+         e.clickStatus((e.statusEntry() + 1) % 5);
+         return true;
+       },
+       {status}},
       {"직위",
        [](GeneralEditor& e) {
          if (!e.officeEnabled()) return false;
@@ -668,8 +755,8 @@ TEST(GeneralSaveProperty, ASaveWritesOnlyTheFieldsTheUserChanged) {
   for (std::uint32_t seed : testing::kScrambleSeeds) {
     GeneralFixture g;
     // Records 0..699, location entries and new-general blocks lie one after another.
-    testing::scramble(g.saveFile(), save::generalOffset(0),
-                      save::newGeneralBlockOffset(100) - save::generalOffset(0), seed);
+    testing::scramble(g.saveFile(), save::generalOffset(0), save::newGeneralBlockOffset(100) - save::generalOffset(0),
+                      seed);
     auto lists = g.lists();
     GeneralEditor e({g.folder(), &lists, kSlot, kCurYear});
     ASSERT_TRUE(e.open(0).ok());
@@ -696,7 +783,8 @@ TEST(GeneralSaveProperty, ASaveWritesOnlyTheFieldsTheUserChanged) {
         const Bytes now = testing::readFile(g.saveFile());
         std::vector<testing::Range> allowed;
         for (const auto& s : c.bytes) allowed.push_back(rangeOf(n, s));
-        EXPECT_TRUE(testing::changesOnlyWithin(was, now, allowed)) << c.field << " of general " << n << ", seed " << seed;
+        EXPECT_TRUE(testing::changesOnlyWithin(was, now, allowed))
+            << c.field << " of general " << n << ", seed " << seed;
         EXPECT_NE(was, now) << c.field << " of general " << n << ", seed " << seed;
       }
   }

@@ -73,7 +73,7 @@ struct GeneralFixture {
     int statusClass = 0;  // the status's class bits (byte 51) and code (byte 50)
     int statusCode = 0;
     int officeGrade = 0;
-    int location = 3;     // city index
+    int location = 3;  // city index
   };
   // A sensible record: force, status class/code, office grade, appointment and
   // abilities inside their ranges; carried bytes keep the fixture pattern.

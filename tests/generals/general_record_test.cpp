@@ -19,8 +19,8 @@ TEST(AppointmentCoding, YearsInServiceAgainstTheCurrentYear) {
   struct Case {
     int curYear, stored, years;
   } cases[] = {
-      {190, 80, 11}, {190, 0, 0},  {190, 91, 0},   {190, 90, 1},
-      {190, 95, -4},  // an appointment after the current year shows as negative
+      {190, 80, 11}, {190, 0, 0},   {190, 91, 0},
+      {190, 90, 1},  {190, 95, -4},  // an appointment after the current year shows as negative
       {200, 1, 100}, {355, 0, 0},
   };
   for (const auto& c : cases)
@@ -66,13 +66,20 @@ TEST(PlainFields, FollowTheRecordLayout) {
     int width;
     bool isSigned;
   } layout[] = {
-      {Plain::War, "war", 2, 1, false},          {Plain::Intelligence, "intelligence", 3, 1, false},
-      {Plain::Politics, "politics", 4, 1, false}, {Plain::Charm, "charm", 5, 1, false},
-      {Plain::WarExp, "war_exp", 6, 1, false},    {Plain::IntelligenceExp, "intelligence_exp", 7, 1, false},
-      {Plain::PoliticsExp, "politics_exp", 8, 1, false}, {Plain::CharmExp, "charm_exp", 9, 1, false},
-      {Plain::Loyalty, "loyalty", 10, 1, false},  {Plain::Action, "action", 11, 1, false},
-      {Plain::Salary, "salary", 12, 1, false},    {Plain::Merit, "merit", 34, 2, false},
-      {Plain::Fame, "fame", 38, 2, false},        {Plain::Money, "money", 80, 2, true},
+      {Plain::War, "war", 2, 1, false},
+      {Plain::Intelligence, "intelligence", 3, 1, false},
+      {Plain::Politics, "politics", 4, 1, false},
+      {Plain::Charm, "charm", 5, 1, false},
+      {Plain::WarExp, "war_exp", 6, 1, false},
+      {Plain::IntelligenceExp, "intelligence_exp", 7, 1, false},
+      {Plain::PoliticsExp, "politics_exp", 8, 1, false},
+      {Plain::CharmExp, "charm_exp", 9, 1, false},
+      {Plain::Loyalty, "loyalty", 10, 1, false},
+      {Plain::Action, "action", 11, 1, false},
+      {Plain::Salary, "salary", 12, 1, false},
+      {Plain::Merit, "merit", 34, 2, false},
+      {Plain::Fame, "fame", 38, 2, false},
+      {Plain::Money, "money", 80, 2, true},
   };
   ASSERT_EQ(std::size(layout), kPlains.size());
   for (const auto& l : layout) {
@@ -107,10 +114,17 @@ TEST(StatusCoding, DecodesAgainstTheForceGroup) {
     bool withForce;
     std::optional<int> entry;
   } cases[] = {
-      {0, 0, true, 0},  {0, 2, true, 2},  {0, 3, true, 3},
-      {1, 0, true, 4},  {1, 2, true, 4},  // class 1 in a force is 일반 whatever the code
-      {2, 1, true, std::nullopt}, {3, 0, true, std::nullopt},
-      {1, 1, false, 0}, {1, 3, false, 2}, {2, 1, false, 3}, {3, 2, false, 4},
+      {0, 0, true, 0},
+      {0, 2, true, 2},
+      {0, 3, true, 3},
+      {1, 0, true, 4},
+      {1, 2, true, 4},  // class 1 in a force is 일반 whatever the code
+      {2, 1, true, std::nullopt},
+      {3, 0, true, std::nullopt},
+      {1, 1, false, 0},
+      {1, 3, false, 2},
+      {2, 1, false, 3},
+      {3, 2, false, 4},
       {1, 0, false, std::nullopt},  // no-force entry -1
       {0, 1, false, std::nullopt},  // a force rank without a force
   };
@@ -128,8 +142,13 @@ TEST(StatusCoding, EncodesOnlyClassAndCodeBits) {
     int entry, cls;
     std::optional<int> code;  // nullopt: the code bits stay
   } cases[] = {
-      {true, 0, 0, 0}, {true, 3, 0, 3}, {true, 4, 1, 0},
-      {false, 0, 1, 1}, {false, 2, 1, 3}, {false, 3, 2, std::nullopt}, {false, 4, 3, std::nullopt},
+      {true, 0, 0, 0},
+      {true, 3, 0, 3},
+      {true, 4, 1, 0},
+      {false, 0, 1, 1},
+      {false, 2, 1, 3},
+      {false, 3, 2, std::nullopt},
+      {false, 4, 3, std::nullopt},
   };
   for (const auto& c : cases) {
     const GeneralRecord before = randomRecord(11);
@@ -164,7 +183,7 @@ TEST(SkillCoding, ButtonsFollowTheWindowOrder) {
     int button;
     std::string_view skill;
     int byte, bit;
-  } cases[] = {{1, "귀모", 56, 7}, {2, "신산", 56, 6}, {3, "소문", 57, 7},  {10, "신안", 57, 0},
+  } cases[] = {{1, "귀모", 56, 7},  {2, "신산", 56, 6},  {3, "소문", 57, 7},  {10, "신안", 57, 0},
                {11, "축성", 58, 7}, {18, "혼란", 58, 0}, {19, "용맹", 59, 7}, {26, "상재", 59, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(gamefiles::kSkillNames[skillOfButton(c.button - 1)], c.skill);
@@ -279,8 +298,8 @@ TEST(GeneralCodec, UnlistedCombinationsAreKept) {
   a.record = randomRecord(9);
   a.record[0] = 12;
   a.record[50] = static_cast<std::uint8_t>((1 << 6) | (11 << 2) | 2);  // grade 11
-  a.record[51] = 0xFE;  // class 2 (dead) inside a force
-  putU16(a.location, 0, 55 * 16 + 7);  // no such city
+  a.record[51] = 0xFE;                                                 // class 2 (dead) inside a force
+  putU16(a.location, 0, 55 * 16 + 7);                                  // no such city
   auto v = decodeGeneral(a, 190);
   for (Plain p : kPlains) v[p] = 0;
   EXPECT_FALSE(v.status);

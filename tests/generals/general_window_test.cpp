@@ -26,7 +26,6 @@ using generals::testfx::GeneralFixture;
 using ui::PictureButton;
 namespace save = gamefiles::save;
 
-
 class GeneralWindowTest : public QObject {
   Q_OBJECT
 
@@ -40,17 +39,25 @@ private:
     w->show();
     return w;
   }
-  static QLineEdit* box(GeneralWindow& w, const char* name, int index = -1) { return control<QLineEdit>(w, name, index); }
+  static QLineEdit* box(GeneralWindow& w, const char* name, int index = -1) {
+    return control<QLineEdit>(w, name, index);
+  }
   static QComboBox* combo(GeneralWindow& w, const char* name) { return control<QComboBox>(w, name); }
   Bytes saveBytes() const { return testing::readFile(g->saveFile()); }
 
 private slots:
   void init() {
     g = std::make_unique<GeneralFixture>();
-    g->setGeneral({.number = 10, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 4});        // 태수 of force 7
-    g->setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});       // 군주 of force 12
-    g->setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});       // 재야, no force
-    g->setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});   // 일반 of force 12
+    g->setGeneral({.number = 10, .force = 7, .statusClass = 0, .statusCode = 2, .officeGrade = 4});  // 태수 of force 7
+    g->setGeneral(
+        {.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});  // 군주 of force 12
+    g->setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});  // 재야, no force
+    g->setGeneral({.number = 42,
+                   .force = 12,
+                   .statusClass = 1,
+                   .statusCode = 0,
+                   .officeGrade = 5,
+                   .location = 18});  // 일반 of force 12
     g->addNewGeneral(0, "일", 100);
     g->addNewGeneral(5, "오", 200, 70);  // blocks 1..4 stay empty
     g->setGeneral({.number = 605, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 2});
@@ -308,7 +315,7 @@ private slots:
     QCOMPARE(int(getI16(r, 80)), -250);
     QCOMPARE(int(getU16(r, 34)), 65535);
     QCOMPARE(int(r[56] & 0x80), hadSkill ^ 0x80);  // 귀모 toggled
-    QCOMPARE(int(r[67] & 0x0F), 13);  // level 5 raised to 6
+    QCOMPARE(int(r[67] & 0x0F), 13);               // level 5 raised to 6
     QCOMPARE(generals::officeGrade(r), 8);
     QCOMPARE(generals::locationIndex(g->location(42)), 4);
   }
@@ -378,7 +385,8 @@ private slots:
       ModalAnswerer no;
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
       QCOMPARE(no.messages.size(), 1);
-      QVERIFY2(no.messages[0].contains(QStringLiteral("장수 42 충성: 파일 10, 고친 값 70")), qPrintable(no.messages[0]));
+      QVERIFY2(no.messages[0].contains(QStringLiteral("장수 42 충성: 파일 10, 고친 값 70")),
+               qPrintable(no.messages[0]));
       QVERIFY(!no.messages[0].contains(QStringLiteral("명성")));
     }
     QCOMPARE(saveBytes(), theirs);
@@ -405,7 +413,7 @@ private slots:
     auto w = open(605);
     typeInto(box(*w, "출생"), "180");
     const auto at = save::generalOffset(605);
-    patchFile(g->saveFile(), at + 38, Bytes{1, 0});                                   // 명성
+    patchFile(g->saveFile(), at + 38, Bytes{1, 0});                                                  // 명성
     patchFile(g->saveFile(), save::newGeneralBlockOffset(5) + save::kBlockFace, Bytes{0x2c, 0x01});  // 얼굴 300
     const Bytes theirs = saveBytes();
     ModalAnswerer answers;

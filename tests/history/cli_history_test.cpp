@@ -192,7 +192,8 @@ TEST_F(CliHistory, WithoutAHomeNothingIsWrittenAndNoHistoryLandsInTheCurrentFold
 TEST_F(CliHistory, TwoProgramsWritingTheSameRecordLoseNoChangeAndNoEntry) {
   // Each runs through 50 values its field does not hold yet, so every write changes a byte.
   const auto before = json::parse(run({"general", "show", "--slot", "3", "42", "--json"}).out);
-  const int warBase = before["war"].get<int>() <= 50 ? 50 : 0, loyaltyBase = before["loyalty"].get<int>() <= 50 ? 50 : 0;
+  const int warBase = before["war"].get<int>() <= 50 ? 50 : 0,
+            loyaltyBase = before["loyalty"].get<int>() <= 50 ? 50 : 0;
   // Two threads, each starting the program 50 times one after the other.
   auto writer = [&](const std::string& key, int base, std::string& refused) {
     for (int i = 1; i <= 50; ++i) {
@@ -222,7 +223,8 @@ TEST_F(CliHistory, TwoProgramsWritingTheSameRecordLoseNoChangeAndNoEntry) {
       ASSERT_EQ(toHex(ByteSpan(replay).subspan(off, n)), a["before"]) << "entry #" << (*it)["id"];
       Bytes after(n);
       const std::string hex = a["after"];
-      for (std::size_t k = 0; k < n; ++k) after[k] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * k, 2), nullptr, 16));
+      for (std::size_t k = 0; k < n; ++k)
+        after[k] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * k, 2), nullptr, 16));
       std::copy(after.begin(), after.end(), replay.begin() + static_cast<std::ptrdiff_t>(off));
     }
   EXPECT_EQ(replay, file());
@@ -261,7 +263,10 @@ TEST_F(CliHistory, EntriesNamingAPathOrCarryingBrokenTextAreNeverObeyed) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const json h = json::parse(r.out);
   ASSERT_EQ(h.size(), 1u);  // the entry naming a path is not listed
-  EXPECT_EQ(h[0]["description"], "\xEF\xBF\xBD" "A" "\xEF\xBF\xBD");
+  EXPECT_EQ(h[0]["description"],
+            "\xEF\xBF\xBD"
+            "A"
+            "\xEF\xBF\xBD");
   EXPECT_NE(r.err.find("UTF-8"), std::string::npos) << r.err;
 }
 
@@ -410,8 +415,10 @@ TEST_F(CliHistory, ReadsOverAnUnfinishedWriteWarn) {
   const json h = history();
   ASSERT_EQ(h.size(), 1u);
   const std::string id = std::to_string(h[0]["id"].get<int>());
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"general", "show", "--slot", "3", "42"}, {"general", "list", "--slot", "3", "--json"}, {"slots", "--json"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"general", "show", "--slot", "3", "42"},
+                                             {"general", "list", "--slot", "3", "--json"},
+                                             {"slots", "--json"}}) {
     SCOPED_TRACE(args[0] + " " + args[1]);
     auto r = run(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;

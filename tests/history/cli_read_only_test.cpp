@@ -26,7 +26,8 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path p = it->path();
     const auto st = fs::symlink_status(p, ec);
-    std::string what = std::to_string(static_cast<int>(st.type())) + " " + std::to_string(static_cast<int>(st.permissions())) + ":";
+    std::string what =
+        std::to_string(static_cast<int>(st.type())) + " " + std::to_string(static_cast<int>(st.permissions())) + ":";
     if (fs::is_symlink(st)) what += fs::read_symlink(p).string();
     else if (fs::is_regular_file(st)) {
       // Size and a hash, so a difference reads as a line, not as the bytes.
@@ -100,29 +101,39 @@ struct State {
 const State kStates[] = {
     {"NeverWritten", [](CliReadsNeverWrite&) {}, false},
     {"WrittenWithOneWriteUnfinished", [](CliReadsNeverWrite& t) { t.write(); }, false},
-    {"DatabaseEmptied", [](CliReadsNeverWrite& t) {
+    {"DatabaseEmptied",
+     [](CliReadsNeverWrite& t) {
        t.write();
        fs::resize_file(t.history() / "history.sqlite3", 0);
-     }, false},
-    {"DatabaseOfAnotherShape", [](CliReadsNeverWrite& t) {
+     },
+     false},
+    {"DatabaseOfAnotherShape",
+     [](CliReadsNeverWrite& t) {
        t.write();
        fs::remove(t.history() / "history.sqlite3");
        auto db = Database::open(t.history() / "history.sqlite3");
        ASSERT_TRUE(db);
        ASSERT_TRUE((*db)->exec("CREATE TABLE notes(x TEXT); INSERT INTO notes VALUES('mine')"));
-     }, false},
-    {"OriginalsFolderRemoved", [](CliReadsNeverWrite& t) {
+     },
+     false},
+    {"OriginalsFolderRemoved",
+     [](CliReadsNeverWrite& t) {
        t.write();
        fs::remove_all(t.history() / "originals");
-     }, false},
-    {"DatabaseDamaged", [](CliReadsNeverWrite& t) {
+     },
+     false},
+    {"DatabaseDamaged",
+     [](CliReadsNeverWrite& t) {
        t.write();
        testing::writeFile(t.history() / "history.sqlite3", Bytes(4096, 0x5a));
-     }, true},
-    {"DatabaseRemovedOriginalsKept", [](CliReadsNeverWrite& t) {
+     },
+     true},
+    {"DatabaseRemovedOriginalsKept",
+     [](CliReadsNeverWrite& t) {
        t.write();
        fs::remove(t.history() / "history.sqlite3");
-     }, true},
+     },
+     true},
 };
 
 class EveryRead : public CliReadsNeverWrite, public ::testing::WithParamInterface<std::size_t> {};

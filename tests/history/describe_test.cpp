@@ -18,13 +18,13 @@ TEST(Describers, NamedBytesGiveWordsAndTheRestIsListedByOffset) {
     }
   });
   Bytes before(40, 0), after(40, 0);
-  after[2] = 74;     // offset 10
-  after[5] = 0x63;   // offset 13, alone
-  after[6] = 0x01;   // offset 14, joins 13
+  after[2] = 74;                                  // offset 10
+  after[5] = 0x63;                                // offset 13, alone
+  after[6] = 0x01;                                // offset 14, joins 13
   for (int i = 20; i < 32; ++i) after[i] = 0xFF;  // a long run
   auto lines = d.describe("svd_02.sav", {Area{8, before, after}, Area{100, {1}, {2}}});
-  EXPECT_EQ(lines, (std::vector<std::string>{"충성 0 → 74", "바이트 13~14: 00 00 → 63 01", "바이트 28~39: 12바이트 바뀜",
-                                             "바이트 100: 01 → 02"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"충성 0 → 74", "바이트 13~14: 00 00 → 63 01",
+                                             "바이트 28~39: 12바이트 바뀜", "바이트 100: 01 → 02"}));
 }
 
 // What no describer named is listed by its first and last offset; up to eight
@@ -32,7 +32,7 @@ TEST(Describers, NamedBytesGiveWordsAndTheRestIsListedByOffset) {
 TEST(Describers, UnnamedRunsByTheirOffsetsInHexUpToEightBytes) {
   struct Case {
     std::uint64_t from, to;  // changed offsets, inclusive
-    bool name10to12;          // bytes 10, 11 and 12 named
+    bool name10to12;         // bytes 10, 11 and 12 named
     std::vector<std::string> lines;
   };
   const Case cases[] = {
@@ -89,7 +89,7 @@ TEST(HistoryListing, AGroupIsOneChangeWhereverItsEntriesStand) {
   // Newest first: 6 undoes 3; group 7 is entries 5 and 2 with 4 between them.
   const std::vector<Entry> entries = {entry(6, "svd_00.sav", 0, kDone, 3), entry(5, "D_sce.s8", 7),
                                       entry(4, "svd_00.sav", 0, kPending), entry(3, "svd_00.sav", 0),
-                                      entry(2, "G_MAINDY.S8", 7), entry(1, "D_sce.s8", 7)};
+                                      entry(2, "G_MAINDY.S8", 7),          entry(1, "D_sce.s8", 7)};
   const auto listed = listChanges(entries);
   ASSERT_EQ(listed.size(), 4u);
   EXPECT_EQ(listed[0].members, (std::vector<std::size_t>{0}));

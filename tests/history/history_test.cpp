@@ -107,7 +107,7 @@ TEST_F(HistoryTest, UndoBringsBackTheExactBytesAndCanItselfBeUndone) {
 TEST_F(HistoryTest, UndoUnderALaterOverlappingChangeIsRefusedUntilTheLaterOneIsUndone) {
   ASSERT_TRUE(folder().write(kSlot, kLoyalty, Bytes{50}, "첫째"));
   ASSERT_TRUE(folder().write(kSlot, kLoyalty - 1, Bytes{1, 60}, "둘째"));  // overlaps the first
-  ASSERT_TRUE(folder().write(kSlot, 100, Bytes{7}, "떨어진 곳"));         // does not
+  ASSERT_TRUE(folder().write(kSlot, 100, Bytes{7}, "떨어진 곳"));          // does not
   const Bytes now = readFile(game.file(kSlot));
   auto all = entries();
   const auto first = all[2].id, second = all[1].id;
@@ -342,10 +342,7 @@ TEST_F(HistoryTest, EachGameFolderHasItsOwnHistory) {
   ASSERT_TRUE(GameFolder(other.path(), session).write(kSlot, kLoyalty, Bytes{2}));
   ASSERT_TRUE(GameFolder(other.path(), session).write(kSlot, kLoyalty, Bytes{3}));
   EXPECT_EQ(entries().size(), 1u);
-  EXPECT_EQ(History(*journal, GameFolder(other.path()))
-                .entries()
-                ->size(),
-            2u);
+  EXPECT_EQ(History(*journal, GameFolder(other.path())).entries()->size(), 2u);
   EXPECT_NE(storeKey(game.path()), storeKey(other.path()));
   EXPECT_EQ(storeKey(game.path()), storeKey(game.path() / "." / ""));
 }

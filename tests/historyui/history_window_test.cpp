@@ -76,7 +76,9 @@ private:
     editor.setText(cities::CityField::Gold, gold);
     QVERIFY(editor.SaveDosiRTN(city));
   }
-  void saveLoyalty(std::uint8_t v) { QVERIFY(folder().write(gamefiles::slotFileName(kDigit), kLoyalty, Bytes{v}, "충성")); }
+  void saveLoyalty(std::uint8_t v) {
+    QVERIFY(folder().write(gamefiles::slotFileName(kDigit), kLoyalty, Bytes{v}, "충성"));
+  }
 
   static QTreeWidget* tree(historyui::HistoryWindow& w) { return w.findChild<QTreeWidget*>("기록목록"); }
   static ui::PictureButton* button(historyui::HistoryWindow& w, const char* name) {
@@ -116,7 +118,8 @@ private slots:
                  city->child(0)->text(0).endsWith(QStringLiteral(" → 12345")),
              qPrintable(city->child(0)->text(0)));
     QCOMPARE(t->topLevelItem(1)->text(3), QStringLiteral("충성"));
-    QCOMPARE(t->topLevelItem(1)->child(0)->text(0), QStringLiteral("장수 42 장42 · 충성 %1 → 99").arg(original[kLoyalty]));
+    QCOMPARE(t->topLevelItem(1)->child(0)->text(0),
+             QStringLiteral("장수 42 장42 · 충성 %1 → 99").arg(original[kLoyalty]));
     QCOMPARE(w.findChild<QComboBox*>("원본파일")->currentText(), QStringLiteral("svd_02.sav"));
   }
 
@@ -145,7 +148,8 @@ private slots:
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
     QCOMPARE(tree(w)->topLevelItemCount(), 3);
     QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("되돌리기 #2")));
-    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(QStringLiteral("되돌려짐")));    // The particle fits the number as it is read: #2 (이) takes 를.
+    QVERIFY(tree(w)->topLevelItem(1)->text(3).contains(
+        QStringLiteral("되돌려짐")));  // The particle fits the number as it is read: #2 (이) takes 를.
     QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("#2를 되돌렸습니다."));
   }
 
@@ -261,7 +265,8 @@ private slots:
     QVERIFY(yes.texts[0].contains(QStringLiteral("svd_02.sav")));
     QCOMPARE(file(), original);
     QCOMPARE(changedFiles, QStringList{QStringLiteral("svd_02.sav")});
-    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));    QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("svd_02.sav를 원본으로 복원했습니다."));
+    QVERIFY(tree(w)->topLevelItem(0)->text(3).startsWith(QStringLiteral("원본으로 복원")));
+    QCOMPARE(w.findChild<QLabel*>("기록안내")->text(), QStringLiteral("svd_02.sav를 원본으로 복원했습니다."));
   }
 
   void aFolderWithoutHistorySaysSo() {
@@ -275,8 +280,8 @@ private slots:
   void anUnfinishedWriteIsOfferedAtStartAndPutBack() {
     auto& journal = *programJournal;
     const Bytes before(original.begin() + kLoyalty, original.begin() + kLoyalty + 2);
-    auto id = journal.begin(folder(), "svd_02.sav", gamefiles::WriteNote{"멈춘 쓰기"},
-                            {{kLoyalty, before, {0xA1, 0xA2}}});
+    auto id =
+        journal.begin(folder(), "svd_02.sav", gamefiles::WriteNote{"멈춘 쓰기"}, {{kLoyalty, before, {0xA1, 0xA2}}});
     QVERIFY(id);
     testing::patchFile(saveFile(), kLoyalty, Bytes{0xA1, static_cast<std::uint8_t>(before[1] ^ 0x5A)});
     {

@@ -82,7 +82,7 @@ private slots:
     open->trigger();
 
     QCOMPARE(testing::readFile(fx.file("svd_02.sav")), original);
-    QVERIFY(!editor);  // the old editor is gone ...
+    QVERIFY(!editor);               // the old editor is gone ...
     QVERIFY(main.generalEditor());  // ... and one made from the file as it is now
     QCOMPARE(ctx.openSlotDigit(), std::optional<int>(2));
   }

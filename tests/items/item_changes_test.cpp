@@ -23,7 +23,8 @@ TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
   // Every line names the definition by its position and its name as written.
   EXPECT_EQ(lines, (std::vector<std::string>{"아이템 위치 20 청룡도 · 아이템 이름 보물20 → 청룡도",
                                              "아이템 위치 20 청룡도 · 종류 알 수 없음 (13) → 무기",
-                                             "아이템 위치 20 청룡도 · 능력 20 → 7", "아이템 위치 20 청룡도 · 특기 수군 → 없음"}));
+                                             "아이템 위치 20 청룡도 · 능력 20 → 7",
+                                             "아이템 위치 20 청룡도 · 특기 수군 → 없음"}));
   ItemRecord horse = before, weapon = before;
   horse[kKindOffset] = 0;
   weapon[kKindOffset] = 1;
@@ -36,8 +37,8 @@ TEST(ItemWords, OwnerEntryNamesTheItemAndBothOwners) {
   Bytes before(2), after(2);
   putI16(before, 0, -1);
   putI16(after, 0, 650);
-  auto lines = tables::allDescribers().describe(
-      "SVD_02.SAV", {Area{gamefiles::save::itemOwnerOffset(201), before, after}});
+  auto lines =
+      tables::allDescribers().describe("SVD_02.SAV", {Area{gamefiles::save::itemOwnerOffset(201), before, after}});
   EXPECT_EQ(lines, std::vector<std::string>{"아이템 201 · 소유 상인 → 장수 650"});
 }
 

@@ -29,9 +29,9 @@ TEST(ItemRecord, KindNamesAndEffectTextsWithPower) {
     const char* name;
     const char* shown;
   } cases[] = {
-      {0, 3, "명마", "후퇴 103"}, {1, 7, "무기", "무력 +7"}, {2, 50, "지도", ""},   {3, 9, "의서", ""},
-      {4, 12, "기서", "지력 +12"}, {6, 0, "경서", "지력 +0"}, {8, 100, "논문", "정치 +100"},
-      {9, 1, "옥새", "매력 101"}, {10, 80, "보물", ""},     {11, 80, "장식", ""},
+      {0, 3, "명마", "후퇴 103"},  {1, 7, "무기", "무력 +7"}, {2, 50, "지도", ""},           {3, 9, "의서", ""},
+      {4, 12, "기서", "지력 +12"}, {6, 0, "경서", "지력 +0"}, {8, 100, "논문", "정치 +100"}, {9, 1, "옥새", "매력 101"},
+      {10, 80, "보물", ""},        {11, 80, "장식", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(kindText(c.kind), c.name) << c.kind;
@@ -141,7 +141,7 @@ TEST(ItemRecord, PowerRule) {
   struct Case {
     const char* typed;
     const char* shown;
-  } cases[] = {{"150", "100"}, {"abc", "0"}, {"", "0"},     {"100", "100"}, {"7", "7"},
+  } cases[] = {{"150", "100"}, {"abc", "0"}, {"", "0"},        {"100", "100"},   {"7", "7"},
                {"-", "-"},     {"-5", "-5"}, {"100.4", "100"}, {"99.5", "99.5"}, {"1e3", "0"}};
   for (const auto& c : cases) EXPECT_EQ(records::applyTypingRule(kPowerField, c.typed), c.shown) << c.typed;
 }
@@ -418,8 +418,8 @@ TEST_F(DefinitionTest, SaveWritesTheEditedFieldsAtTheListPosition) {
   EXPECT_EQ(fx.record(20), Bytes(expected.begin(), expected.end()));
   EXPECT_TRUE(changesOnlyWithin(scenarioBefore, readFile(fx.scenarioFile()),
                                 {{recordOffset(20), recordOffset(20) + kRecordSize}}));
-  EXPECT_EQ(fx.record(90), Bytes(scenarioBefore.begin() + recordOffset(90),
-                                 scenarioBefore.begin() + recordOffset(90) + kRecordSize));
+  EXPECT_EQ(fx.record(90),
+            Bytes(scenarioBefore.begin() + recordOffset(90), scenarioBefore.begin() + recordOffset(90) + kRecordSize));
   // No picture was imported: G_MAINDY.S8 is not written.
   EXPECT_EQ(fx.pictureDigest(), picturesBefore);
   // The list holds the stored definition at once, so it shows and searches the new name.

@@ -24,16 +24,16 @@
 
 using namespace ternolk;
 using namespace ternolk::items;
-using ternolk::testing::ModalAnswerer;
-using ternolk::testing::choose;
-using ternolk::testing::click;
-using ternolk::testing::control;
-using ternolk::testing::typeInto;
-using ternolk::testing::typeText;
 using items::testing::ItemFolder;
 using ternolk::testing::changedOffsets;
 using ternolk::testing::changesOnlyWithin;
+using ternolk::testing::choose;
+using ternolk::testing::click;
+using ternolk::testing::control;
+using ternolk::testing::ModalAnswerer;
 using ternolk::testing::readFile;
+using ternolk::testing::typeInto;
+using ternolk::testing::typeText;
 namespace fs = std::filesystem;
 
 class ItemWindowTest : public QObject {
@@ -121,10 +121,14 @@ private slots:
     w.show();
     QCOMPARE(w.objectName(), QStringLiteral("아이템대화상자"));
     QCOMPARE(w.size(), QSize(336, 237));
-    checkPlaces(w, {{"아이템리스트_콤보", -1, {197, 58, 122, 21}}, {"아이템사진", -1, {24, 65, 120, 120}},
-                    {"아이템종류", -1, {159, 90, 40, 19}},     {"파워", -1, {203, 91, 71, 18}},
-                    {"특기", -1, {281, 90, 38, 22}},          {"소유장수", -1, {160, 133, 88, 21}},
-                    {"Label2", -1, {253, 132, 70, 24}},       {"저장_버튼", -1, {165, 160, 70, 39}},
+    checkPlaces(w, {{"아이템리스트_콤보", -1, {197, 58, 122, 21}},
+                    {"아이템사진", -1, {24, 65, 120, 120}},
+                    {"아이템종류", -1, {159, 90, 40, 19}},
+                    {"파워", -1, {203, 91, 71, 18}},
+                    {"특기", -1, {281, 90, 38, 22}},
+                    {"소유장수", -1, {160, 133, 88, 21}},
+                    {"Label2", -1, {253, 132, 70, 24}},
+                    {"저장_버튼", -1, {165, 160, 70, 39}},
                     {"닫음_버튼", -1, {242, 161, 70, 39}}});
     auto* list = control<QComboBox>(w, "아이템리스트_콤보");
     QCOMPARE(list->count(), 255);
@@ -168,7 +172,8 @@ private slots:
     ItemWindow w(*ctx, 77);
     w.show();
     choose(control<QComboBox>(w, "아이템리스트_콤보"), 10);
-    QCOMPARE(control<QLabel>(w, "소유장수")->text(), QString::fromStdString(ctx->lists.generalName(*gamefiles::Slot::fromNumber(3), 300)));
+    QCOMPARE(control<QLabel>(w, "소유장수")->text(),
+             QString::fromStdString(ctx->lists.generalName(*gamefiles::Slot::fromNumber(3), 300)));
     click(control(w, "저장_버튼"));
     const auto off = gamefiles::save::itemOwnerOffset(90);
     QCOMPARE(changedOffsets(save, readFile(fx->saveFile())), (std::vector<std::uint64_t>{off, off + 1}));
@@ -197,7 +202,8 @@ private slots:
       ModalAnswerer no;
       click(control(w, "저장_버튼"));
       QTRY_COMPARE(no.messages.size(), 1);
-      QVERIFY2(no.messages[0].contains(QStringLiteral("아이템 90 소유: 파일 5, 고친 값 77")), qPrintable(no.messages[0]));
+      QVERIFY2(no.messages[0].contains(QStringLiteral("아이템 90 소유: 파일 5, 고친 값 77")),
+               qPrintable(no.messages[0]));
     }
     QCOMPARE(readFile(fx->saveFile()), theirs);
     {
@@ -253,13 +259,20 @@ private slots:
     auto w = openDefinitions();
     QCOMPARE(w->objectName(), QStringLiteral("고칠아이템대화상자"));
     QCOMPARE(w->size(), QSize(504, 331));
-    checkPlaces(*w, {{"드라이브", -1, {19, 44, 192, 20}},      {"폴더", -1, {19, 64, 192, 76}},
-                     {"파일", -1, {19, 143, 192, 114}},        {"아이템사진", -1, {234, 64, 120, 120}},
-                     {"처리중", -1, {226, 221, 137, 21}},      {"Label4", -1, {20, 285, 276, 15}},
-                     {"아이템리스트_콤보", -1, {367, 56, 114, 21}}, {"아이템이름", -1, {367, 108, 114, 18}},
-                     {"아이템종류_콤보", -1, {401, 134, 80, 20}}, {"아이템파워", -1, {401, 162, 79, 18}},
-                     {"특기_콤보", -1, {400, 187, 80, 20}},     {"BMP가져오기", -1, {368, 216, 113, 35}},
-                     {"저장_버튼", -1, {312, 260, 70, 39}},     {"닫음_버튼", -1, {411, 260, 70, 39}}});
+    checkPlaces(*w, {{"드라이브", -1, {19, 44, 192, 20}},
+                     {"폴더", -1, {19, 64, 192, 76}},
+                     {"파일", -1, {19, 143, 192, 114}},
+                     {"아이템사진", -1, {234, 64, 120, 120}},
+                     {"처리중", -1, {226, 221, 137, 21}},
+                     {"Label4", -1, {20, 285, 276, 15}},
+                     {"아이템리스트_콤보", -1, {367, 56, 114, 21}},
+                     {"아이템이름", -1, {367, 108, 114, 18}},
+                     {"아이템종류_콤보", -1, {401, 134, 80, 20}},
+                     {"아이템파워", -1, {401, 162, 79, 18}},
+                     {"특기_콤보", -1, {400, 187, 80, 20}},
+                     {"BMP가져오기", -1, {368, 216, 113, 35}},
+                     {"저장_버튼", -1, {312, 260, 70, 39}},
+                     {"닫음_버튼", -1, {411, 260, 70, 39}}});
     QCOMPARE(control<QComboBox>(*w, "특기_콤보")->count(), 27);
     QCOMPARE(control<QComboBox>(*w, "특기_콤보")->itemText(26), QStringLiteral("없음"));
     QCOMPARE(control<QComboBox>(*w, "아이템종류_콤보")->count(), 12);
@@ -302,7 +315,8 @@ private slots:
       ModalAnswerer no;
       click(control(*w, "저장_버튼"));
       QTRY_COMPARE(no.messages.size(), 1);
-      QVERIFY2(no.messages[0].contains(QStringLiteral("아이템 0 능력: 파일 44, 고친 값 9")), qPrintable(no.messages[0]));
+      QVERIFY2(no.messages[0].contains(QStringLiteral("아이템 0 능력: 파일 44, 고친 값 9")),
+               qPrintable(no.messages[0]));
       QVERIFY(!no.messages[0].contains(QStringLiteral("이름")));
     }
     QCOMPARE(readFile(fx->scenarioFile()), theirs);

@@ -79,7 +79,8 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "ui") return Layer{m, 40, false};
   // New-general cards: a core over the new-general records, a picture drawn with the UI kit.
   if (m == "cards") return window ? Layer{"cards_qt", 45, false} : Layer{m, 32};
-  // The comparison of saves reads both sides through the tables; its window sits below the history window, which opens it.
+  // The comparison of saves reads both sides through the tables; its window sits below the history window, which opens
+  // it.
   if (m == "compare") return window ? Layer{"compare_ui", 68, false} : Layer{m, 65};
   // The kinds' modules (tables) name their describers.
   if (m == "changes") return Layer{m, 55};
@@ -102,13 +103,14 @@ std::vector<fs::path> sources() {
 }
 
 // The system's own headers and calls, which differ between POSIX and Windows.
-const std::vector<std::string> kSystemHeaders = {
-    "unistd.h", "fcntl.h", "sys/", "iconv.h", "windows.h", "io.h", "direct.h", "dirent.h", "pwd.h",
-    "shlobj.h", "shellapi.h", "winbase.h", "winnt.h", "share.h", "process.h", "wchar.h", "dlfcn.h", "poll.h", "signal.h"};
+const std::vector<std::string> kSystemHeaders = {"unistd.h",   "fcntl.h",   "sys/",     "iconv.h", "windows.h",
+                                                 "io.h",       "direct.h",  "dirent.h", "pwd.h",   "shlobj.h",
+                                                 "shellapi.h", "winbase.h", "winnt.h",  "share.h", "process.h",
+                                                 "wchar.h",    "dlfcn.h",   "poll.h",   "signal.h"};
 const std::vector<std::string> kSystemCalls = {
-    "fopen(", "freopen(", "getenv(", "_wgetenv(", "setenv(", "putenv(", "fseeko(", "ftello(", "_fseeki64(",
-    "localtime(", "localtime_r(", "localtime_s(", "getpid(", "flock(", "fsync(", "::open(", "::stat(", "access(",
-    "popen(", "_wfopen(", "MoveFileEx", "iconv("};
+    "fopen(",     "freopen(",   "getenv(",      "_wgetenv(",    "setenv(",    "putenv(", "fseeko(", "ftello(",
+    "_fseeki64(", "localtime(", "localtime_r(", "localtime_s(", "getpid(",    "flock(",  "fsync(",  "::open(",
+    "::stat(",    "access(",    "popen(",       "_wfopen(",     "MoveFileEx", "iconv("};
 
 // A file outside the portability unit that includes a system header or
 // calls the system by name, one line each.
@@ -184,7 +186,8 @@ TEST(Layers, EveryFolderHasALayer) {
     bool placed = false;
     for (const auto& f : fs::recursive_directory_iterator(e.path()))
       if (f.is_regular_file() && (f.path().extension() == ".h" || f.path().extension() == ".cpp")) {
-        if (!layerOf(f.path())) ADD_FAILURE() << fs::relative(f.path(), kRoot).string() << " lies in a folder without a layer";
+        if (!layerOf(f.path()))
+          ADD_FAILURE() << fs::relative(f.path(), kRoot).string() << " lies in a folder without a layer";
         placed = true;
       }
     EXPECT_TRUE(placed) << e.path().filename().string() << " holds no source the order could place";
@@ -228,8 +231,8 @@ std::vector<std::string> callWords(const std::string& text, std::size_t from) {
 // Every target the CMakeLists.txt of src/ and cli/ make, with its own links.
 std::map<std::string, Target> targets() {
   std::map<std::string, Target> out;
-  const std::vector<std::string> makers = {"ternolk_core_library(", "ternolk_qt_library(", "ternolk_window_library(",
-                                           "ternolk_window_program(", "add_library(", "add_executable("};
+  const std::vector<std::string> makers = {"ternolk_core_library(",   "ternolk_qt_library(", "ternolk_window_library(",
+                                           "ternolk_window_program(", "add_library(",        "add_executable("};
   for (const char* top : {"src", "cli"})
     for (const auto& e : fs::recursive_directory_iterator(kRoot / top)) {
       if (e.path().filename() != "CMakeLists.txt") continue;
@@ -250,7 +253,8 @@ std::map<std::string, Target> targets() {
               section = w;
               continue;
             }
-            if (section == "SOURCES" || (section == "STATIC" && maker == "add_library(") || maker == "add_executable(") {
+            if (section == "SOURCES" || (section == "STATIC" && maker == "add_library(") ||
+                maker == "add_executable(") {
               if (!t.layer && (w.ends_with(".cpp") || w.ends_with(".h")) && w.find('$') == std::string::npos)
                 t.layer = layerOf(t.dir / w);
             } else if (section == "LINKS" || section == "PRIVATE_LINKS") {
@@ -264,7 +268,8 @@ std::map<std::string, Target> targets() {
         const auto words = callWords(text, at + 22);
         if (words.empty()) continue;
         for (std::size_t i = 1; i < words.size(); ++i)
-          if (words[i] != "PUBLIC" && words[i] != "PRIVATE" && words[i] != "INTERFACE") out[words[0]].links.push_back(words[i]);
+          if (words[i] != "PUBLIC" && words[i] != "PRIVATE" && words[i] != "INTERFACE")
+            out[words[0]].links.push_back(words[i]);
       }
     }
   for (auto& [name, t] : out)
@@ -384,8 +389,7 @@ TEST(Layers, TheCheckCatchesUpwardIncludes) {
       {"src/platform/posix.cpp", "#include \"gamefiles/bytes.h\"\n", true},
       {"src/gamefiles/game_folder.cpp", "#include \"platform/files.h\"\n", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(!faultsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;
+  for (const auto& c : cases) EXPECT_EQ(!faultsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;
 }
 
 // The link check itself: a link up the order, Qt in a core library, a target

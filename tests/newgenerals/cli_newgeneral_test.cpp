@@ -90,9 +90,9 @@ TEST_F(CliNewGeneral, RefusalsAndExitCodes) {
       {{"newgeneral", "set", "600", "war=101"}, 2},
       {{"newgeneral", "set", "600", "birth_year=99"}, 2},
       {{"newgeneral", "set", "600", "face=746"}, 2},
-      {{"newgeneral", "set", "9", "war_exp=5"}, 2},        // scenario generals have no experience
-      {{"newgeneral", "set", "598", "war=5"}, 2},          // a separator
-      {{"newgeneral", "set", "601", "war=5"}, 2},          // past the list
+      {{"newgeneral", "set", "9", "war_exp=5"}, 2},  // scenario generals have no experience
+      {{"newgeneral", "set", "598", "war=5"}, 2},    // a separator
+      {{"newgeneral", "set", "601", "war=5"}, 2},    // past the list
       {{"newgeneral", "set", "600", "tactics=1,2"}, 2},
       {{"newgeneral", "set", "600", "skills=없는특기"}, 2},
       {{"newgeneral", "set", "600", "colour=red"}, 2},

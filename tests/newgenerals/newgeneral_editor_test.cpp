@@ -71,7 +71,10 @@ TEST_F(EditorTest, SystemSaveGoesToTheEntrysRecordOnly) {
   editor->setBoxText(Box::War, "88");
   editor->setBoxText(Box::Birth, "190");
   editor->keyPressed(Box::War);
-  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  {
+    auto saved = editor->saveShownEntry();
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+  }
   const Bytes after = sys();
   const auto r1 = systemOffset(1);
   EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{r1, r1 + 148}}));
@@ -97,7 +100,10 @@ TEST_F(EditorTest, ScenarioSaveRenamesBothListsAndCarriesTheRest) {
   editor->setBoxText(Box::CourtesyName, "");
   editor->toggleSkill(0);
   editor->raiseTactic(3);
-  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  {
+    auto saved = editor->saveShownEntry();
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+  }
   const Bytes after = scenario();
   const auto off = gamefiles::scenario::generalOffset(7);
   EXPECT_TRUE(testing::changesOnlyWithin(before, after, {{off, off + 79}}));
@@ -187,9 +193,9 @@ TEST_F(EditorTest, BoxRules) {
     const char* shown;
   };
   const Case cases[] = {
-      {Box::War, "150", "100"},  {Box::WarExp, "abc", "0"},  {Box::Birth, "260", "255"},
-      {Box::Birth, "x1", "0"},   {Box::Charm, "-3", "-3"},   {Box::Surname, "가나다라마", "가나다라마"},
-      {Box::Charm, "", "0"},     {Box::Birth, "-", "-"},
+      {Box::War, "150", "100"}, {Box::WarExp, "abc", "0"}, {Box::Birth, "260", "255"},
+      {Box::Birth, "x1", "0"},  {Box::Charm, "-3", "-3"},  {Box::Surname, "가나다라마", "가나다라마"},
+      {Box::Charm, "", "0"},    {Box::Birth, "-", "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(editor->setBoxText(c.box, c.typed), c.shown) << c.typed;
   // A stored birth byte of 160 is year 260: shown as 255, and a save that did
@@ -199,13 +205,22 @@ TEST_F(EditorTest, BoxRules) {
   ASSERT_TRUE(editor->select(600).ok());
   EXPECT_EQ(editor->boxText(Box::Birth), "255");
   editor->setBoxText(Box::War, "7");
-  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  {
+    auto saved = editor->saveShownEntry();
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+  }
   EXPECT_EQ(sys()[systemOffset(1) + 36], 160);
   editor->setBoxText(Box::Birth, "255");  // the shown value again
-  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  {
+    auto saved = editor->saveShownEntry();
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+  }
   EXPECT_EQ(sys()[systemOffset(1) + 36], 160);
   editor->setBoxText(Box::Birth, "254");
-  { auto saved = editor->saveShownEntry(); ASSERT_TRUE(saved.ok()) << saved.error().message; }
+  {
+    auto saved = editor->saveShownEntry();
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+  }
   EXPECT_EQ(sys()[systemOffset(1) + 36], 154);
 }
 

@@ -32,11 +32,12 @@ SystemRecord namedSystem(const std::string& a, const std::string& b, const std::
 TEST(SystemRecord, DecodesEveryInterpretedField) {
   auto r = namedSystem(" 가 ", "나다", "");
   r[36] = 90;
-  for (int i = 0; i < 4; ++i) r[62 + i] = static_cast<std::uint8_t>(10 + i), r[66 + i] = static_cast<std::uint8_t>(50 + i);
+  for (int i = 0; i < 4; ++i)
+    r[62 + i] = static_cast<std::uint8_t>(10 + i), r[66 + i] = static_cast<std::uint8_t>(50 + i);
   putI16(r, 48, 321);
   putU32(r, 116, 0);
-  r[116] = 0x80;        // skill button 1
-  r[120] = 0x3D;        // tactic 1 nibble 13 = level 6; tactic 2 nibble 3 = not learned
+  r[116] = 0x80;  // skill button 1
+  r[120] = 0x3D;  // tactic 1 nibble 13 = level 6; tactic 2 nibble 3 = not learned
   for (int i = 121; i < 128; ++i) r[i] = 0;
   const auto v = decodeSystem(r);
   EXPECT_EQ(v.names[0], "가");
@@ -82,8 +83,8 @@ TEST(SystemRecord, SaveWritesTheCodingsAndCarriesTheRest) {
   EXPECT_EQ(bytesAt(*r, 26, 10), full);
   // Carried bytes are as they were.
   for (std::size_t i = 0; i < kSystemRecordSize; ++i) {
-    const bool interpreted = i < 4 || (i >= 5 && i < 9) || (i >= 10 && i < 14) || (i >= 26 && i < 41) ||
-                             i == 48 || i == 49 || (i >= 62 && i < 70) || (i >= 116 && i < 128);
+    const bool interpreted = i < 4 || (i >= 5 && i < 9) || (i >= 10 && i < 14) || (i >= 26 && i < 41) || i == 48 ||
+                             i == 49 || (i >= 62 && i < 70) || (i >= 116 && i < 128);
     if (!interpreted) {
       EXPECT_EQ((*r)[i], base[i]) << "offset " << i;
     }
@@ -175,13 +176,13 @@ TEST(NameParts, CutOnCharacterBoundariesSpacesDroppedPadded) {
     return out;
   };
   const Case cases[] = {
-      {"가나다", join({ga, na})},              // three syllables keep two
-      {"가", join({ga, Bytes{0, 0}})},        // absent characters count as zero characters
-      {" 가 나", join({ga, na})},              // spaces dropped
+      {"가나다", join({ga, na})},                   // three syllables keep two
+      {"가", join({ga, Bytes{0, 0}})},              // absent characters count as zero characters
+      {" 가 나", join({ga, na})},                   // spaces dropped
       {"A가나", join({Bytes{'A'}, ga, Bytes{0}})},  // 나 would be split: dropped whole
-      {"", Bytes{0, 0, 0, 0}},                // absent characters count as zero characters
+      {"", Bytes{0, 0, 0, 0}},                      // absent characters count as zero characters
       {"AB", Bytes{'A', 'B', 0, 0}},
-      {"A B", Bytes{'A', 'B', 0, 0x20}},      // a dropped space leaves room for one pad
+      {"A B", Bytes{'A', 'B', 0, 0x20}},  // a dropped space leaves room for one pad
   };
   for (const auto& c : cases) {
     NewGeneralValues v;
@@ -201,10 +202,10 @@ TEST(Values, OutsideTheirRangeAreRefusedWithTheFieldNamed) {
     const char* label;
   };
   const Case cases[] = {
-      {Table::System, Plain::War, -1, "무력"},       {Table::System, Plain::CharmExp, 101, "매력 경험치"},
-      {Table::System, Plain::Birth, 99, "출생"},     {Table::System, Plain::Birth, 256, "출생"},
-      {Table::System, Plain::Face, 746, "얼굴"},     {Table::Scenario, Plain::Politics, -5, "정치력"},
-      {Table::Scenario, Plain::Birth, 256, "출생"},   {Table::Scenario, Plain::Face, -1, "얼굴"},
+      {Table::System, Plain::War, -1, "무력"},      {Table::System, Plain::CharmExp, 101, "매력 경험치"},
+      {Table::System, Plain::Birth, 99, "출생"},    {Table::System, Plain::Birth, 256, "출생"},
+      {Table::System, Plain::Face, 746, "얼굴"},    {Table::Scenario, Plain::Politics, -5, "정치력"},
+      {Table::Scenario, Plain::Birth, 256, "출생"}, {Table::Scenario, Plain::Face, -1, "얼굴"},
   };
   for (const auto& c : cases) {
     NewGeneralValues v;

@@ -37,7 +37,9 @@ private:
   int slotChanges = 0;
 
   static QLineEdit* box(QWidget& w, const char* name, int index = -1) { return control<QLineEdit>(w, name, index); }
-  static QPushButton* button(QWidget& w, const char* name, int index = -1) { return control<QPushButton>(w, name, index); }
+  static QPushButton* button(QWidget& w, const char* name, int index = -1) {
+    return control<QPushButton>(w, name, index);
+  }
   static QComboBox* list(QWidget& w) { return control<QComboBox>(w, "장수리스트_콤보"); }
   static QString faceLabel(QWidget& w) { return control<QLabel>(w, "임시얼굴번호_라벨")->text(); }
   Bytes sys() const { return testing::readFile(fx->file("svd_sys.sav")); }
@@ -78,7 +80,7 @@ private slots:
     fx->writeScenario();
     newgenerals::testfx::writeEmptySys(*fx);
     newgenerals::testfx::setSystemName(*fx, 2, "조", "운", "자룡");  // records 0, 1 empty
-    newgenerals::testfx::setSystemBytes(*fx, 2, 48, {40, 0});      // face 40
+    newgenerals::testfx::setSystemBytes(*fx, 2, 48, {40, 0});        // face 40
     generals::testfx::writeFacePictures(*fx, {0, 7, 40, 41, 745});
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = fx->path().string();
@@ -101,9 +103,11 @@ private slots:
     // The three notices, exactly.
     QStringList notices;
     for (int i = 1; i <= 3; ++i) notices << control<QLabel>(*w, "Label1", i)->text();
-    QCOMPARE(notices, (QStringList{QStringLiteral("삼국지 원본파일이 변경됩니다."),
-                                   QStringLiteral("G_maindy.s8 , D_Sce.s8 파일을 백업 해 두십시오"),
-                                   QStringLiteral("초기설정으로 되돌아간 후 다시 로드하세요  세이브파일의 신장수는 변경되지 않습니다.")}));
+    QCOMPARE(notices,
+             (QStringList{QStringLiteral("삼국지 원본파일이 변경됩니다."),
+                          QStringLiteral("G_maindy.s8 , D_Sce.s8 파일을 백업 해 두십시오"),
+                          QStringLiteral(
+                              "초기설정으로 되돌아간 후 다시 로드하세요  세이브파일의 신장수는 변경되지 않습니다.")}));
   }
 
   void closingAndShowingAgainKeepsTheEntry() {
@@ -161,7 +165,8 @@ private slots:
       ModalAnswerer no;
       click(control<ui::PictureButton>(*w, "저장_버튼"));
       QTRY_COMPARE(no.messages.size(), 1);
-      QVERIFY2(no.messages[0].contains(QStringLiteral("신장수 2 지력: 파일 12, 고친 값 61")), qPrintable(no.messages[0]));
+      QVERIFY2(no.messages[0].contains(QStringLiteral("신장수 2 지력: 파일 12, 고친 값 61")),
+               qPrintable(no.messages[0]));
       QVERIFY(!no.messages[0].contains(QStringLiteral("무력")));
     }
     QCOMPARE(sys(), theirs);
@@ -322,7 +327,8 @@ private slots:
       ModalAnswerer answer;
       face.show();
       QTRY_COMPARE(answer.messages.size(), 1);
-      QVERIFY2(answer.messages.first().contains(QStringLiteral("그림 임시 파일을 쓸 수 없습니다")), qPrintable(answer.messages.first()));
+      QVERIFY2(answer.messages.first().contains(QStringLiteral("그림 임시 파일을 쓸 수 없습니다")),
+               qPrintable(answer.messages.first()));
       QVERIFY(answer.messages.first().contains(QStringLiteral("_pic1_.bmp")));
     }
     QVERIFY(face.isVisible());
@@ -339,7 +345,8 @@ private slots:
     QVERIFY(face.isVisible());
     QVERIFY(testing::readFile(fx->file("SAM8.EXE")) == exe);
     QVERIFY(pictureFile() == pictures);
-    QVERIFY(std::filesystem::is_symlink(fx->file("_pic1_.bmp")) || std::filesystem::equivalent(fx->file("_pic1_.bmp"), fx->file("SAM8.EXE")));
+    QVERIFY(std::filesystem::is_symlink(fx->file("_pic1_.bmp")) ||
+            std::filesystem::equivalent(fx->file("_pic1_.bmp"), fx->file("SAM8.EXE")));
   }
 
   void faceEditorYesWritesBothFaces() {

@@ -51,7 +51,8 @@ inline Bytes gifBytes(int width, int height, const std::array<std::array<std::ui
   for (std::size_t i = 0; i < data.size(); i += 255) {
     const auto n = std::min<std::size_t>(255, data.size() - i);
     out.push_back(static_cast<std::uint8_t>(n));
-    out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(i), data.begin() + static_cast<std::ptrdiff_t>(i + n));
+    out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(i),
+               data.begin() + static_cast<std::ptrdiff_t>(i + n));
   }
   out.push_back(0);
   out.push_back(0x3B);

@@ -25,9 +25,9 @@
 namespace ternolk::pictures {
 namespace {
 namespace fs = std::filesystem;
-using testing::PictureFolder;
 using ternolk::testing::readFile;
 using ternolk::testing::writeFile;
+using testing::PictureFolder;
 
 int runPicture(const PictureFolder& f, std::vector<std::string> args) {
   args.insert(args.begin(), {"--game", f.dir.path().string(), "picture"});
@@ -92,7 +92,8 @@ TEST(PictureCli, ImportWritesTheReferenceMappingIntoThePictureOnly) {
   // A GIF with colours that are not in the palette lands as the plain scan maps them.
   std::array<std::array<std::uint8_t, 3>, 256> colours{};
   for (int e = 0; e < 256; ++e)
-    colours[e] = {static_cast<std::uint8_t>(e * 3), static_cast<std::uint8_t>(e * 5 + 1), static_cast<std::uint8_t>(255 - e)};
+    colours[e] = {static_cast<std::uint8_t>(e * 3), static_cast<std::uint8_t>(e * 5 + 1),
+                  static_cast<std::uint8_t>(255 - e)};
   const Bytes indices = testing::ramp(64 * 80, 100);
   const auto gif = (f.dir / "small.gif").string();
   writeFile(gif, testing::gifBytes(64, 80, colours, indices));
@@ -189,8 +190,7 @@ TEST(PictureCli, ImportRefusesFilesThatAreNoWholePicture) {
     const char* file;
     std::string says;
   } cases[] = {
-      {"half.bmp", "잘렸습니다"},    {"half.gif", "잘렸습니다"},   {"header.gif", "잘렸습니다"},
-      {"folder.bmp", "보통 파일"},
+      {"half.bmp", "잘렸습니다"}, {"half.gif", "잘렸습니다"}, {"header.gif", "잘렸습니다"}, {"folder.bmp", "보통 파일"},
 #ifndef _WIN32
       {"pipe.bmp", "보통 파일"},  {"pipe.png", "보통 파일"},
 #endif
@@ -287,18 +287,26 @@ TEST(PictureCli, GameFileProblemsExitWithOneAndNameTheFile) {
     std::vector<std::string> args;
     std::string named;
   } cases[] = {
-      {"picture file ends before the picture", [](PictureFolder& f) { f.writePictureFile(8263 + 28800); },
-       {"export", "large-face", "1", "out.bmp"}, "G_MAINDY.S8"},
-      {"picture file ends before the picture (import)", [](PictureFolder& f) { f.writePictureFile(8263 + 28800); },
-       {"import", "large-face", "1", "in.png"}, "G_MAINDY.S8"},
+      {"picture file ends before the picture",
+       [](PictureFolder& f) { f.writePictureFile(8263 + 28800); },
+       {"export", "large-face", "1", "out.bmp"},
+       "G_MAINDY.S8"},
+      {"picture file ends before the picture (import)",
+       [](PictureFolder& f) { f.writePictureFile(8263 + 28800); },
+       {"import", "large-face", "1", "in.png"},
+       "G_MAINDY.S8"},
       {"picture file read-only",
        [](PictureFolder& f) {
-         fs::permissions(f.file(kPictureFile), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+         fs::permissions(f.file(kPictureFile),
+                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove);
        },
-       {"import", "large-face", "1", "in.png"}, "G_MAINDY.S8"},
-      {"palette file missing", [](PictureFolder& f) { fs::remove(f.file(kPaletteFile)); },
-       {"export", "large-face", "0", "out.bmp"}, "P_main.s8"},
+       {"import", "large-face", "1", "in.png"},
+       "G_MAINDY.S8"},
+      {"palette file missing",
+       [](PictureFolder& f) { fs::remove(f.file(kPaletteFile)); },
+       {"export", "large-face", "0", "out.bmp"},
+       "P_main.s8"},
   };
   for (auto& c : cases) {
     PictureFolder f;

@@ -59,7 +59,10 @@ inline std::size_t digestOutside(const std::filesystem::path& p, std::uint64_t b
       // Parts of this chunk before and after the excluded range.
       std::uint64_t to = pos + got;
       if (from < begin) to = std::min(to, begin);
-      else if (from < end) { from = std::min(end, pos + got); continue; }
+      else if (from < end) {
+        from = std::min(end, pos + got);
+        continue;
+      }
       std::string_view piece(chunk.data() + (from - pos), static_cast<std::size_t>(to - from));
       h = h * 1000003u ^ std::hash<std::string_view>{}(piece) ^ from;
       from = to;

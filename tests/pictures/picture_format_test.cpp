@@ -7,9 +7,9 @@ namespace {
 
 TEST(BitmapHeader, KindHeadersAreTheTemplateWithWidthHeightAndSize) {
   // Large face written out field by field.
-  const Bytes large = {'B', 'M', 0xB6, 0x74, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0, 40, 0, 0, 0,
-                       160, 0,    0,    0,    180, 0, 0, 0, 1, 0, 8,    0,    0, 0, 0, 0,  0, 0,
-                       0,   0,    0x12, 0x0B, 0,   0, 0x12, 0x0B, 0, 0, 0,    0,    0, 0, 0, 0, 0, 0};
+  const Bytes large = {'B', 'M', 0xB6, 0x74, 0,   0, 0,    0,    0, 0, 0x36, 0x04, 0, 0, 40, 0, 0, 0,
+                       160, 0,   0,    0,    180, 0, 0,    0,    1, 0, 8,    0,    0, 0, 0,  0, 0, 0,
+                       0,   0,   0x12, 0x0B, 0,   0, 0x12, 0x0B, 0, 0, 0,    0,    0, 0, 0,  0, 0, 0};
   auto h = kindHeader(Kind::LargeFace);
   EXPECT_EQ(Bytes(h.begin(), h.end()), large);
 
@@ -97,8 +97,8 @@ TEST(SizeTest, FollowsTheExtensionAndTheLowBytesOfTheSize) {
       {"face.Bmp", bmpHead(64, 80), false, false, false},
       {"big.bmp", bmpHead(160, 180), false, true, false},
       {"item.bmp", bmpHead(120, 120), false, false, true},
-      {"wide.bmp", bmpHead(320, 80), true, false, false},   // 320 = 0x140: low byte 64
-      {"tall.bmp", bmpHead(64, 336), true, false, false},   // 336 = 0x150: low byte 80
+      {"wide.bmp", bmpHead(320, 80), true, false, false},  // 320 = 0x140: low byte 64
+      {"tall.bmp", bmpHead(64, 336), true, false, false},  // 336 = 0x150: low byte 80
       {"flipped.bmp", bmpHead(64, -80), false, false, false},
       {"face.gif", gifHead(64, 80), true, false, false},
       {"wide.gif", gifHead(320, 80), false, false, false},  // the high byte must be 0

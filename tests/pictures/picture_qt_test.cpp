@@ -59,9 +59,9 @@ TEST(PictureQt, SourcePixelsAreTheShownColoursTopRowFirst) {
   auto pixels = sourcePixels(wide, Kind::SmallFace);
   ASSERT_TRUE(pixels);
   ASSERT_EQ(pixels->size(), 64u * 80u);
-  EXPECT_EQ((*pixels)[0], 0x00C80000u);               // (0, 0): red 0, green 0, blue 200
-  EXPECT_EQ((*pixels)[1 * 64 + 5], 0x00C80105u);      // (5, 1)
-  EXPECT_EQ((*pixels)[79 * 64 + 63], 0x00C84F3Fu);    // (63, 79)
+  EXPECT_EQ((*pixels)[0], 0x00C80000u);             // (0, 0): red 0, green 0, blue 200
+  EXPECT_EQ((*pixels)[1 * 64 + 5], 0x00C80105u);    // (5, 1)
+  EXPECT_EQ((*pixels)[79 * 64 + 63], 0x00C84F3Fu);  // (63, 79)
   EXPECT_EQ((*pixels)[5], sourceColour(5, 0, 200));
 
   QImage small(64, 79, QImage::Format_RGB32);

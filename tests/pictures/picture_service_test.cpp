@@ -10,8 +10,8 @@
 namespace ternolk::pictures {
 namespace {
 namespace fs = std::filesystem;
-using testing::PictureFolder;
 using ternolk::testing::readFile;
+using testing::PictureFolder;
 
 Bytes expectedScratch(Kind kind, const Palette& palette, const Bytes& topRowFirst) {
   const auto& k = kindInfo(kind);
@@ -205,7 +205,6 @@ TEST(PictureService, AScratchBitmapThatCannotBeWrittenIsTheErrorOfEveryShowingRo
   EXPECT_EQ(f.picture(Kind::SmallFace, 1), testing::ramp(5120, 3));
 }
 
-
 TEST(PictureService, PictureBeyondTheEndOfTheFileGivesAMessageAndWritesNothing) {
   PictureFolder f;
   f.writeStandard();
@@ -251,16 +250,31 @@ TEST(PictureService, RefusesValuesOutsideTheirRangesBeforeWriting) {
       {"palette index -1", [&] { return service.SamBmpHeader(Kind::Item, -1); }},
       {"palette index 81", [&] { return service.SamBmpHeader(Kind::Item, 81); }},
       {"load with palette index 81",
-       [&] { auto r = service.load(Kind::Item, 0, 81); return r ? Status() : Status(r.error()); }},
+       [&] {
+         auto r = service.load(Kind::Item, 0, 81);
+         return r ? Status() : Status(r.error());
+       }},
       {"convert with palette index 81",
-       [&] { auto r = service.SamRgbDataLoad(Kind::SmallFace, 81, source); return r ? Status() : Status(r.error()); }},
+       [&] {
+         auto r = service.SamRgbDataLoad(Kind::SmallFace, 81, source);
+         return r ? Status() : Status(r.error());
+       }},
       {"large face 746", [&] { return service.save(large, 746); }},
       {"large face 746 from the scratch bitmap", [&] { return service.SamBmpDataSave(Kind::LargeFace, 746); }},
       {"negative number", [&] { return service.save(large, -1); }},
       {"negative number on load",
-       [&] { auto r = service.load(Kind::SmallFace, -1, 80); return r ? Status() : Status(r.error()); }},
-      {"small face reaching the items", [&] { return service.save(Picture{Kind::SmallFace, 64, 80, Bytes(5120, 1), {}}, 6160); }},
-      {"picture of the wrong size", [&] { return service.save(Picture{Kind::LargeFace, 64, 80, Bytes(5120, 1), {}}, 0); }},
+       [&] {
+         auto r = service.load(Kind::SmallFace, -1, 80);
+         return r ? Status() : Status(r.error());
+       }},
+      {"small face reaching the items",
+       [&] {
+         return service.save(Picture{Kind::SmallFace, 64, 80, Bytes(5120, 1), {}}, 6160);
+       }},
+      {"picture of the wrong size",
+       [&] {
+         return service.save(Picture{Kind::LargeFace, 64, 80, Bytes(5120, 1), {}}, 0);
+       }},
   };
   for (const auto& c : cases) {
     auto s = c.run();

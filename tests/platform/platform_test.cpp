@@ -407,9 +407,16 @@ TEST(Errors, ReasonsInWords) {
     int err;
     const char* words;
   } cases[] = {
-      {ENOSPC, "디스크 공간 부족"}, {EROFS, "읽기 전용 파일 시스템"}, {EACCES, "권한이 없습니다"},
-      {EPERM, "권한이 없습니다"},   {EIO, "입출력 오류"},          {EFBIG, "파일이 너무 큽니다"},
-      {EBUSY, "다른 프로그램이 사용 중입니다"}, {ENOENT, "파일이나 폴더가 없습니다"}, {0, ""}, {EINTR, ""},
+      {ENOSPC, "디스크 공간 부족"},
+      {EROFS, "읽기 전용 파일 시스템"},
+      {EACCES, "권한이 없습니다"},
+      {EPERM, "권한이 없습니다"},
+      {EIO, "입출력 오류"},
+      {EFBIG, "파일이 너무 큽니다"},
+      {EBUSY, "다른 프로그램이 사용 중입니다"},
+      {ENOENT, "파일이나 폴더가 없습니다"},
+      {0, ""},
+      {EINTR, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(errorReason(c.err), c.words) << c.err;
   EXPECT_EQ(errnoOf(std::make_error_code(std::errc::no_space_on_device)), ENOSPC);

@@ -47,9 +47,14 @@ TEST(SkillCodings, EachButtonOwnsOneBitOfItsCoding) {
     int byte, bit;
   } cases[] = {
       // The save record (bytes 56..59) and the system record (116..119).
-      {SkillCoding::Saved, 1, 0, 7},  {SkillCoding::Saved, 2, 0, 6},  {SkillCoding::Saved, 3, 1, 7},
-      {SkillCoding::Saved, 10, 1, 0}, {SkillCoding::Saved, 11, 2, 7}, {SkillCoding::Saved, 18, 2, 0},
-      {SkillCoding::Saved, 19, 3, 7}, {SkillCoding::Saved, 26, 3, 0},
+      {SkillCoding::Saved, 1, 0, 7},
+      {SkillCoding::Saved, 2, 0, 6},
+      {SkillCoding::Saved, 3, 1, 7},
+      {SkillCoding::Saved, 10, 1, 0},
+      {SkillCoding::Saved, 11, 2, 7},
+      {SkillCoding::Saved, 18, 2, 0},
+      {SkillCoding::Saved, 19, 3, 7},
+      {SkillCoding::Saved, 26, 3, 0},
       // The scenario record (bytes 59..62): skill s is bit s.
       {SkillCoding::Scenario, 1, 3, 0},   // 귀모, skill 24
       {SkillCoding::Scenario, 2, 3, 1},   // 신산, skill 25
@@ -60,7 +65,8 @@ TEST(SkillCodings, EachButtonOwnsOneBitOfItsCoding) {
       {SkillCoding::Scenario, 26, 0, 7},  // 상재, skill 7
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.coding == SkillCoding::Saved ? "saved" : "scenario") << " button " << c.button);
+    SCOPED_TRACE(testing::Message() << (c.coding == SkillCoding::Saved ? "saved" : "scenario") << " button "
+                                    << c.button);
     constexpr std::size_t kAt = 59;
     const Bytes before = randomBytes(79, static_cast<unsigned>(c.button));
     Bytes r = before;
@@ -93,7 +99,7 @@ TEST(SkillCodings, BitsThatAreNoSkillsReadAsNothingAndAreWrittenAsZero) {
       {SkillCoding::Scenario, {0, 0, 0, 0x02}, {2}, {0, 0, 0, 0x02}},  // byte 62 = 2: 신산 only
       {SkillCoding::Scenario, {0, 0, 0, 0x1C}, {}, {0, 0, 0, 0}},      // bits 26..28: nothing
       {SkillCoding::Scenario, {0, 0, 0, 0xFF}, {1, 2}, {0, 0, 0, 0x03}},
-      {SkillCoding::Saved, {0x3F, 0, 0, 0}, {}, {0, 0, 0, 0}},         // the low six bits of the first byte
+      {SkillCoding::Saved, {0x3F, 0, 0, 0}, {}, {0, 0, 0, 0}},  // the low six bits of the first byte
       {SkillCoding::Saved, {0xFF, 0, 0, 0}, {1, 2}, {0xC0, 0, 0, 0}},
       {SkillCoding::Saved, {0xFF, 0xFF, 0xFF, 0xFF}, {}, {0xC0, 0xFF, 0xFF, 0xFF}},
   };
@@ -139,7 +145,7 @@ TEST(TacticCodings, ScenarioBytesHoldLevelMinusOneAnd255ForNone) {
     int level;
     std::uint8_t written;
   } cases[] = {
-      {0, 1, 0}, {4, 5, 4}, {5, 6, 5}, {255, 0, 255},
+      {0, 1, 0},   {4, 5, 4},   {5, 6, 5},     {255, 0, 255},
       {6, 0, 255}, {7, 0, 255}, {128, 0, 255},  // no level: not learned, written back as 255
   };
   for (const auto& c : cases) {
@@ -161,7 +167,7 @@ TEST(TacticCodings, SystemNibblesHoldLevelPlusSeven) {
     int level;
     int written;
   } cases[] = {
-      {0, 0, 0}, {3, 0, 0}, {7, 0, 0},  // not learned, written back as 0
+      {0, 0, 0}, {3, 0, 0},   {7, 0, 0},  // not learned, written back as 0
       {8, 1, 8}, {13, 6, 13}, {14, 7, 14}, {15, 8, 15},
   };
   for (const auto& c : cases) {
@@ -220,8 +226,8 @@ TEST(StatusCoding, TheCodeIsBothHighBitsWhateverWasStored) {
   const struct {
     bool withForce;
     int entry, code, cls;
-  } cases[] = {{true, 0, 0, 0},  {true, 2, 2, 0},  {true, 3, 3, 0},
-               {true, 4, 0, 1},  {false, 0, 1, 1}, {false, 1, 2, 1}, {false, 2, 3, 1}};
+  } cases[] = {{true, 0, 0, 0},  {true, 2, 2, 0},  {true, 3, 3, 0}, {true, 4, 0, 1},
+               {false, 0, 1, 1}, {false, 1, 2, 1}, {false, 2, 3, 1}};
   for (std::uint8_t stored : {0x40, 0x7F, 0xBF, 0xC0}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << "stored " << int(stored) << ", entry " << c.entry);
@@ -268,14 +274,11 @@ TEST(NamePartEncoding, KeepsFourCharactersAndCutsOnACharacterBoundary) {
     const char* typed;
     Bytes stored;
   } cases[] = {
-      {"가", join({ga, {0, 0}})},
-      {"가나", join({ga, na})},
-      {"가나다", join({ga, na})},       // three syllables: the first two
-      {"가 나", join({ga, na})},        // spaces among the four characters are dropped
-      {" 가", join({ga, {0, 0}})},
-      {"a가나", join({{'a'}, ga, {0}})},  // 나 would be split: dropped whole
-      {"ab", {'a', 'b', 0, 0}},
-      {"abcde", {'a', 'b', 'c', 'd'}},
+      {"가", join({ga, {0, 0}})},  {"가나", join({ga, na})},
+      {"가나다", join({ga, na})},                                      // three syllables: the first two
+      {"가 나", join({ga, na})},                                       // spaces among the four characters are dropped
+      {" 가", join({ga, {0, 0}})}, {"a가나", join({{'a'}, ga, {0}})},  // 나 would be split: dropped whole
+      {"ab", {'a', 'b', 0, 0}},    {"abcde", {'a', 'b', 'c', 'd'}},
       {"a b", {'a', 'b', 0, ' '}},  // three characters left: padded with a space
       {"", {0, 0, 0, 0}},
   };
@@ -295,12 +298,9 @@ TEST(NamePartDecoding, EndsAtZeroAndDropsOuterSpaces) {
     Bytes part;
     const char* text;
   } cases[] = {
-      {{ga[0], ga[1], 0, 0}, "가"},
-      {{ga[0], ga[1], na[0], na[1]}, "가나"},
-      {{' ', ga[0], ga[1], ' '}, "가"},
-      {{0, ga[0], ga[1], 0}, ""},
-      {{'a', 0, 'b', 'c'}, "a"},
-      {{' ', ' ', ' ', ' '}, ""},
+      {{ga[0], ga[1], 0, 0}, "가"},     {{ga[0], ga[1], na[0], na[1]}, "가나"},
+      {{' ', ga[0], ga[1], ' '}, "가"}, {{0, ga[0], ga[1], 0}, ""},
+      {{'a', 0, 'b', 'c'}, "a"},        {{' ', ' ', ' ', ' '}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeNamePart(c.part), c.text);
   // Every typed part that fits reads back as typed.

@@ -29,19 +29,46 @@ TEST(NumberRule, OneAnswerForEveryText) {
     const char* text;
     std::optional<std::int64_t> value;
   } cases[] = {
-      {"5", 5},       {" 5", 5},     {"5 ", 5},      {" 12 ", 12},   {"+7", 7},     {"007", 7},
-      {"5.0", 5},     {"5.", 5},     {".5", 0},      {"0.5000", 0},  {"1.5", 2},    {"5.5", 6},
-      {"2.5", 2},     {"3.5", 4},    {"2.51", 3},    {"2.49", 2},    {"-3", -3},    {"-2.5", -2},
-      {"-3.5", -4},   {"-0", 0},     {"-0.4", 0},
+      {"5", 5},
+      {" 5", 5},
+      {"5 ", 5},
+      {" 12 ", 12},
+      {"+7", 7},
+      {"007", 7},
+      {"5.0", 5},
+      {"5.", 5},
+      {".5", 0},
+      {"0.5000", 0},
+      {"1.5", 2},
+      {"5.5", 6},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"2.51", 3},
+      {"2.49", 2},
+      {"-3", -3},
+      {"-2.5", -2},
+      {"-3.5", -4},
+      {"-0", 0},
+      {"-0.4", 0},
       // A tie is decided by every digit, however far behind the point.
       {"2.50000000000000000000001", 3},
       {"2.50000000000000000000000", 2},
       {"9223372036854775807", kMax},
       // Not numbers.
-      {"abc", std::nullopt},  {"1e3", std::nullopt}, {"1,000", std::nullopt}, {"", std::nullopt},
-      {" ", std::nullopt},    {".", std::nullopt},   {"-", std::nullopt},     {"+", std::nullopt},
-      {"1 2", std::nullopt},  {"- 5", std::nullopt}, {"12a", std::nullopt},   {"0x10", std::nullopt},
-      {"1.2.3", std::nullopt}, {"--1", std::nullopt},
+      {"abc", std::nullopt},
+      {"1e3", std::nullopt},
+      {"1,000", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"+", std::nullopt},
+      {"1 2", std::nullopt},
+      {"- 5", std::nullopt},
+      {"12a", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"--1", std::nullopt},
       // Beyond 63 bits.
       {"9223372036854775808", std::nullopt},
       {"99999999999999999999999999999999999999999999", std::nullopt},
@@ -55,9 +82,19 @@ TEST(NumberRule, DecimalsCompareExactlyWithIntegers) {
     std::int64_t value;
     int order;
   } cases[] = {
-      {"100", 100, 0},   {"100.2", 100, 1}, {"99.9", 100, -1},  {"-0.4", 0, -1},   {"0", 0, 0},
-      {"-0", 0, 0},      {"0.1", 0, 1},     {"-5", -4, -1},     {"-3.5", -4, 1},   {"-32768", -32768, 0},
-      {"-32768.5", -32768, -1},             {"5", -5, 1},       {"-5", 5, -1},
+      {"100", 100, 0},
+      {"100.2", 100, 1},
+      {"99.9", 100, -1},
+      {"-0.4", 0, -1},
+      {"0", 0, 0},
+      {"-0", 0, 0},
+      {"0.1", 0, 1},
+      {"-5", -4, -1},
+      {"-3.5", -4, 1},
+      {"-32768", -32768, 0},
+      {"-32768.5", -32768, -1},
+      {"5", -5, 1},
+      {"-5", 5, -1},
       {"99999999999999999999", std::numeric_limits<std::int64_t>::max(), 1},
       {"-9223372036854775808", std::numeric_limits<std::int64_t>::min(), 0},
   };
@@ -74,8 +111,8 @@ TEST(NumberRule, RoundingByADivisorIsOneRounding) {
     std::int64_t divisor;
     std::int64_t value;
   } cases[] = {
-      {"150", 100, 2}, {"250", 100, 2}, {"350", 100, 4}, {"149", 100, 1}, {"151", 100, 2}, {"50", 100, 0},
-      {"50.01", 100, 1}, {"149.5", 100, 1},  // rounded once: 1.495 is 1, not 150 then 2
+      {"150", 100, 2},         {"250", 100, 2},   {"350", 100, 4},   {"149", 100, 1}, {"151", 100, 2},
+      {"50", 100, 0},          {"50.01", 100, 1}, {"149.5", 100, 1},  // rounded once: 1.495 is 1, not 150 then 2
       {"6553500", 100, 65535}, {"-150", 100, -2}, {"7", 1, 7},
   };
   for (const auto& c : cases) {
@@ -92,18 +129,36 @@ TEST(FieldValues, TextsAreCheckedAsTypedThenRounded) {
     const char* text;
     std::optional<std::int64_t> value;  // nullopt: refused
   } cases[] = {
-      {&war, " 5", 5},       {&war, "5.0", 5},      {&war, "5.5", 6},       {&war, "100", 100},
-      {&war, "99.5", 100},   {&war, "0", 0},        {&war, "0.4", 0},       {&war, "100.2", std::nullopt},
-      {&war, "-0.4", std::nullopt},                 {&war, "101", std::nullopt},
-      {&war, "abc", std::nullopt},                  {&war, "1e2", std::nullopt},
-      {&money, "-32768", -32768},                   {&money, "-32768.5", std::nullopt},
-      {&money, "10000", 10000},                     {&money, "10000.5", std::nullopt},
-      {&gold, "9999999", 9999999},                  {&gold, "99999999999999999999999", std::nullopt},
-      {&shift, "-5", -5},                           {&shift, "-5.5", std::nullopt},
+      {&war, " 5", 5},
+      {&war, "5.0", 5},
+      {&war, "5.5", 6},
+      {&war, "100", 100},
+      {&war, "99.5", 100},
+      {&war, "0", 0},
+      {&war, "0.4", 0},
+      {&war, "100.2", std::nullopt},
+      {&war, "-0.4", std::nullopt},
+      {&war, "101", std::nullopt},
+      {&war, "abc", std::nullopt},
+      {&war, "1e2", std::nullopt},
+      {&money, "-32768", -32768},
+      {&money, "-32768.5", std::nullopt},
+      {&money, "10000", 10000},
+      {&money, "10000.5", std::nullopt},
+      {&gold, "9999999", 9999999},
+      {&gold, "99999999999999999999999", std::nullopt},
+      {&shift, "-5", -5},
+      {&shift, "-5.5", std::nullopt},
       // Zeros after the point change nothing, at the ends of a range too.
-      {&war, "100.0", 100},     {&war, "100.00", 100},  {&war, "0.0", 0},       {&war, "-0.0", 0},
-      {&war, "100.01", std::nullopt},               {&war, "-0.01", std::nullopt},
-      {&shift, "-5.0", -5},     {&shift, "5.00", 5},    {&money, "10000.000", 10000},
+      {&war, "100.0", 100},
+      {&war, "100.00", 100},
+      {&war, "0.0", 0},
+      {&war, "-0.0", 0},
+      {&war, "100.01", std::nullopt},
+      {&war, "-0.01", std::nullopt},
+      {&shift, "-5.0", -5},
+      {&shift, "5.00", 5},
+      {&money, "10000.000", 10000},
   };
   for (const auto& c : cases) {
     auto v = parseFieldValue(*c.field, c.text);
@@ -126,8 +181,14 @@ TEST(FieldValues, StoredNumbersOfScaledFields) {
     const char* text;
     std::optional<std::int64_t> stored;
   } cases[] = {
-      {"150", 2}, {"149", 1}, {"250", 2}, {"149.5", 1}, {"6553500", 65535}, {"0", 0},
-      {"6553501", std::nullopt}, {"-1", std::nullopt},
+      {"150", 2},
+      {"149", 1},
+      {"250", 2},
+      {"149.5", 1},
+      {"6553500", 65535},
+      {"0", 0},
+      {"6553501", std::nullopt},
+      {"-1", std::nullopt},
   };
   for (const auto& c : cases) {
     auto v = parseStoredValue(population, c.text);

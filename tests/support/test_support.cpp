@@ -136,8 +136,8 @@ void FixtureFolder::writeScenario() {
 void FixtureFolder::writeSave(int digit) {
   Bytes b = pattern(kSaveFileSize, 100 + digit);
   // No new generals unless a test adds them.
-  std::fill(b.begin() + gamefiles::save::kNewGeneralBlocks,
-            b.begin() + gamefiles::save::kNewGeneralBlocks + 60 * 100, 0);
+  std::fill(b.begin() + gamefiles::save::kNewGeneralBlocks, b.begin() + gamefiles::save::kNewGeneralBlocks + 60 * 100,
+            0);
   auto h = gamefiles::save::kHeader;
   b[h + 0] = 90;
   b[h + 1] = 89;

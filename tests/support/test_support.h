@@ -64,12 +64,13 @@ struct FixtureFolder {
   std::filesystem::path path() const { return dir.path(); }
   std::filesystem::path file(const std::string& name) const { return dir.path() / name; }
 
-  void writeScenario();                 // names: city n "도시n", general g "장g" / face g
-  void writeSave(int digit);            // pattern bytes, a header, no new generals
+  void writeScenario();       // names: city n "도시n", general g "장g" / face g
+  void writeSave(int digit);  // pattern bytes, a header, no new generals
   void writeSys();
   void writePalette();
   void setScenarioGeneralName(int g, const std::string& p1, const std::string& p2, const std::string& p3);
-  void setNewGeneral(int digit, int block, const std::string& p1, const std::string& p2, const std::string& p3, int face);
+  void setNewGeneral(int digit, int block, const std::string& p1, const std::string& p2, const std::string& p3,
+                     int face);
 };
 
 }  // namespace ternolk::testing

@@ -34,7 +34,9 @@ std::map<std::string, Bytes> folderFiles(const fs::path& dir) {
   return out;
 }
 
-std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t lineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class CliCsvSafety : public ::testing::Test {
 protected:
@@ -58,9 +60,9 @@ protected:
 // through a link, not by a name the folder does not hold yet.
 TEST_F(CliCsvSafety, ExportRefusesEveryGameFileOfTheFolder) {
   writeText("notes.txt", "mine");
-  std::vector<std::string> names = {"svd_02.sav", "SVD_02.SAV", "Svd_02.sav", "svd_05.sav", "svd_sys.sav", "D_SCE.S8",
-                                    "d_sce.s8", "p_main.s8", "g_maindy.s8", "G_MAINDY.S8", "sam8.exe", "NOTES.TXT",
-                                    "notes.txt", "sub/../svd_02.sav", "hard.csv"};
+  std::vector<std::string> names = {"svd_02.sav", "SVD_02.SAV", "Svd_02.sav", "svd_05.sav",        "svd_sys.sav",
+                                    "D_SCE.S8",   "d_sce.s8",   "p_main.s8",  "g_maindy.s8",       "G_MAINDY.S8",
+                                    "sam8.exe",   "NOTES.TXT",  "notes.txt",  "sub/../svd_02.sav", "hard.csv"};
 #ifndef _WIN32  // Windows lets no ordinary user make a symbolic link
   fs::create_symlink(g.saveFile(), g.fx.path() / "link.csv");
   names.push_back("link.csv");
@@ -101,10 +103,10 @@ TEST_F(CliCsvSafety, ExportRefusesPipesDevicesAndFoldersAtOnce) {
     std::string file;
     const char* says;
   } cases[] = {
-    {path("folder.csv"), "폴더입니다"},
+      {path("folder.csv"), "폴더입니다"},
 #ifndef _WIN32  // Windows has no FIFOs, and its devices have no path in a folder
-    {path("pipe.csv"), "파이프(FIFO)"},
-    {"/dev/null", "장치 파일"},
+      {path("pipe.csv"), "파이프(FIFO)"},
+      {"/dev/null", "장치 파일"},
 #endif
   };
 #ifndef _WIN32
@@ -125,7 +127,8 @@ TEST_F(CliCsvSafety, ExportReplacesAFileWholeOrNotAtAll) {
   writeText("t.csv", "old,csv\r\n");
   ASSERT_EQ(::chmod(path("t.csv").c_str(), 0640), 0);
   std::string cmd = "trap '' XFSZ; ulimit -f 4; exec " + testing::shellQuote(TERNOLK_CLI);
-  for (const auto& a : withGame({"general", "export", "--slot", "3", path("t.csv")})) cmd += " " + testing::shellQuote(a);
+  for (const auto& a : withGame({"general", "export", "--slot", "3", path("t.csv")}))
+    cmd += " " + testing::shellQuote(a);
   cmd += " 2>" + testing::shellQuote(path("err.txt"));
   const int status = std::system(("sh -c " + testing::shellQuote(cmd)).c_str());
   ASSERT_TRUE(WIFEXITED(status));
@@ -218,9 +221,8 @@ TEST_F(CliCsvSafety, WhereValuesAreTypedNumbersOrRefused) {
   const Bytes before = testing::readFile(g.saveFile());
   const std::size_t entries = json::parse(run({"history", "--json"}).out).size();
   const std::vector<std::vector<std::string>> refused = {
-      {"--where", "war=５", "loyalty=1"},  {"--where", "war==42", "loyalty=1"},
-      {"--where", "war=abc", "loyalty=1"}, {"--where", "war=", "loyalty=1"},
-      {"--where", "", "42", "loyalty=1"},  {"--where", "wat=1", "loyalty=1"},
+      {"--where", "war=５", "loyalty=1"}, {"--where", "war==42", "loyalty=1"}, {"--where", "war=abc", "loyalty=1"},
+      {"--where", "war=", "loyalty=1"},   {"--where", "", "42", "loyalty=1"},  {"--where", "wat=1", "loyalty=1"},
       {"--where", "war", "loyalty=1"},
   };
   for (const auto& args : refused) {

@@ -55,8 +55,7 @@ TEST_F(CliTables, DryRunListsChangesAndImportWritesExactlyThem) {
   const Bytes before = testing::readFile(g.saveFile());
   auto r = run({"general", "import", "--slot", "3", csvPath("c.csv"), "--dry-run", "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(json::parse(r.out),
-            json::parse(R"([{"row":2,"number":42,"key":"war","before":42,"after":99},
+  EXPECT_EQ(json::parse(r.out), json::parse(R"([{"row":2,"number":42,"key":"war","before":42,"after":99},
                             {"row":3,"number":43,"key":"loyalty","before":50,"after":77}])"));
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
 
@@ -105,7 +104,8 @@ TEST_F(CliTables, DryRunJsonGivesSkillsAndTacticsAsShowDoes) {
   const json show = json::parse(shown.out);
   ASSERT_TRUE(show["skills"].is_array());
   ASSERT_TRUE(show["tactics"].is_array());
-  const json skills = show["skills"] == json::array({"용맹", "의술"}) ? json::array({"지낭"}) : json::array({"용맹", "의술"});
+  const json skills =
+      show["skills"] == json::array({"용맹", "의술"}) ? json::array({"지낭"}) : json::array({"용맹", "의술"});
   json tactics = show["tactics"];
   tactics[0] = tactics[0] == 3 ? 2 : 3;
   tactics[14] = 0;

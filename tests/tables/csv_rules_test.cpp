@@ -21,8 +21,8 @@ Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 // Texts a spreadsheet would take for formulas, and texts that already begin
 // with the guard's "'" (short enough for a 4-byte name part).
-const std::vector<std::string> kTrickyTexts = {"'=1", "=1", "'", "''", "'+x", "+x", "-", "'-5",
-                                               "@a",  "'@",  "'a", "a'", "'\t", "\ta", "-5"};
+const std::vector<std::string> kTrickyTexts = {"'=1", "=1", "'",  "''", "'+x", "+x",  "-", "'-5",
+                                               "@a",  "'@", "'a", "a'", "'\t", "\ta", "-5"};
 
 TEST(CsvGuard, EveryTextComesBackAsItWasWritten) {
   for (const std::string& t : kTrickyTexts) {
@@ -44,9 +44,9 @@ TEST(CsvGuard, TextsThatReadAsFormulasOrSignedNumbersAreGuardedNumbersNever) {
     bool guarded;
   };
   const Case cases[] = {
-      {"-1", true},  {"+1", true},   {"-", true},    {"=1+1", true},  {"@SUM(A1)", true}, {"\t1", true},
-      {"\r1", true}, {"＝1", true},  {"＋1", true},  {"－1", true},   {"＠a", true},       {"'-1", true},
-      {"1", false},  {"a-1", false}, {" ", false}, {"  -1", true}, {"조운", false}, {"", false},
+      {"-1", true},  {"+1", true},   {"-", true},   {"=1+1", true}, {"@SUM(A1)", true}, {"\t1", true},
+      {"\r1", true}, {"＝1", true},  {"＋1", true}, {"－1", true},  {"＠a", true},      {"'-1", true},
+      {"1", false},  {"a-1", false}, {" ", false},  {"  -1", true}, {"조운", false},    {"", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(guardCell(c.text), c.guarded ? "'" + c.text : c.text) << c.text;
@@ -126,8 +126,14 @@ TEST_F(CsvRules, KeysAreTypedNumbersAndAKeyInAGapIsNoRecord) {
     std::int64_t record;  // -1: refused
     const char* says;
   } cases[] = {
-      {"42", 42, ""},       {" 42", 42, ""},    {"+42", 42, ""},  {"42.0", 42, ""},
-      {"042", 42, ""},      {"007", 7, ""},     {"600", 600, ""}, {"605", 605, ""},
+      {"42", 42, ""},
+      {" 42", 42, ""},
+      {"+42", 42, ""},
+      {"42.0", 42, ""},
+      {"042", 42, ""},
+      {"007", 7, ""},
+      {"600", 600, ""},
+      {"605", 605, ""},
       {"601", -1, "행 2, 열 1 (number): 이 표에 없는 장수입니다: 601"},
       {"604", -1, "이 표에 없는 장수입니다: 604"},
       {"700", -1, "이 표에 없는 장수입니다: 700"},

@@ -55,10 +55,22 @@ TEST(Presenter, ReferencesReadAsPeopleReadThem) {
     const char* cell;
     const char* shown;
   } cases[] = {
-      {force, "12", "12 · 장11"}, {force, "5", "5"},          {force, "", "없음"},          {force, "68", "없음"},
-      {city, "2", "2 · 계"},      {city, "19", "19"},         {owner, "3", "3 · 장11"},     {owner, "68", "없음"},
-      {owner, "4", "4"},          {general, "42", "42 · 조운"}, {general, "-1", "상인"},    {general, "7", "7"},
-      {table, "scenario", "시나리오"}, {table, "system", "신장수"}, {table, "other", "other"}, {plain, "68", "68"},
+      {force, "12", "12 · 장11"},
+      {force, "5", "5"},
+      {force, "", "없음"},
+      {force, "68", "없음"},
+      {city, "2", "2 · 계"},
+      {city, "19", "19"},
+      {owner, "3", "3 · 장11"},
+      {owner, "68", "없음"},
+      {owner, "4", "4"},
+      {general, "42", "42 · 조운"},
+      {general, "-1", "상인"},
+      {general, "7", "7"},
+      {table, "scenario", "시나리오"},
+      {table, "system", "신장수"},
+      {table, "other", "other"},
+      {plain, "68", "68"},
   };
   for (const auto& c : cases) EXPECT_EQ(p.shown(c.row, c.cell), c.shown) << c.row.key << "=" << c.cell;
 }
@@ -71,18 +83,28 @@ TEST(Presenter, AFilterMatchesTheNumberOrAnyPartOfTheWords) {
     bool number;
     bool match;
   } cases[] = {
-      {"2", "2 · 배달 공열", "배달", true, true},  {"2", "2 · 배달 공열", "2", true, true},
-      {"12", "12 · 장11", "2", true, false},       {"12", "12 · 장11", "장1", true, true},
-      {"12", "12 · 장11", ">=10", true, true},     {"12", "12 · 장11", "10-11", true, false},
-      {"", "없음", "없음", true, true},             {"", "없음", ">=0", true, false},
-      {"19", "19 · 낙양", "낙양", true, true},      {"scenario", "시나리오", "시나리오", false, true},
-      {"scenario", "시나리오", "scen", false, true}, {"50", "50", "40-60", true, true},
+      {"2", "2 · 배달 공열", "배달", true, true},
+      {"2", "2 · 배달 공열", "2", true, true},
+      {"12", "12 · 장11", "2", true, false},
+      {"12", "12 · 장11", "장1", true, true},
+      {"12", "12 · 장11", ">=10", true, true},
+      {"12", "12 · 장11", "10-11", true, false},
+      {"", "없음", "없음", true, true},
+      {"", "없음", ">=0", true, false},
+      {"19", "19 · 낙양", "낙양", true, true},
+      {"scenario", "시나리오", "시나리오", false, true},
+      {"scenario", "시나리오", "scen", false, true},
+      {"50", "50", "40-60", true, true},
       // Ranges over negative numbers (money below zero): the dash between
       // the bounds is the first one after a bound's own sign.
-      {"-3", "-3", "-5--1", true, true},            {"-3", "-3", "-5-10", true, true},
-      {"-3", "-3", "-2--1", true, false},           {"-6", "-6", "-5-10", true, false},
-      {"11", "11", "-5-10", true, false},           {"-5", "-5", "-5--1", true, true},
-      {"-1", "-1", "-5 - -1", true, true},          {"-3", "-3", "-3", true, true},
+      {"-3", "-3", "-5--1", true, true},
+      {"-3", "-3", "-5-10", true, true},
+      {"-3", "-3", "-2--1", true, false},
+      {"-6", "-6", "-5-10", true, false},
+      {"11", "11", "-5-10", true, false},
+      {"-5", "-5", "-5--1", true, true},
+      {"-1", "-1", "-5 - -1", true, true},
+      {"-3", "-3", "-3", true, true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(records::Presenter::matches(c.cell, c.shown, c.filter, c.number), c.match)
@@ -137,9 +159,15 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
   const auto& general = generals::generalKind();
   // Values each key takes on a new general (600) of force 12 as 일반.
   const std::map<std::string_view, std::string> good = {
-      {"force", "12"},        {"years_in_service", "3"}, {"status", "일반"},   {"office", "구품관"},
-      {"skills", std::string(gamefiles::kSkillNames[0]) + "," + std::string(gamefiles::kSkillNames[25])}, {"tactics", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},     {"city", "19"},
-      {"birth_year", "190"},  {"face", "700"}};
+      {"force", "12"},
+      {"years_in_service", "3"},
+      {"status", "일반"},
+      {"office", "구품관"},
+      {"skills", std::string(gamefiles::kSkillNames[0]) + "," + std::string(gamefiles::kSkillNames[25])},
+      {"tactics", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+      {"city", "19"},
+      {"birth_year", "190"},
+      {"face", "700"}};
   std::set<int> seen;
   for (const auto& row : general.rows) {
     SCOPED_TRACE(std::string(row.key));
@@ -205,7 +233,11 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
 class DeclaredTables : public ::testing::Test {
 protected:
   void SetUp() override {
-    g.setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});  // the 군주 of force 12: 장11
+    g.setGeneral({.number = 11,
+                  .force = 12,
+                  .statusClass = 0,
+                  .statusCode = 0,
+                  .officeGrade = 6});  // the 군주 of force 12: 장11
     g.setGeneral({.number = 42, .force = 12, .statusClass = 1, .statusCode = 0, .officeGrade = 5, .location = 18});
     g.setGeneral({.number = 12, .force = 68, .statusClass = 1, .statusCode = 3, .officeGrade = 0});
   }
@@ -298,7 +330,8 @@ TEST_F(DeclaredTables, ARowAddedToADeclarationReachesTheTableSavesAndCsv) {
   ASSERT_TRUE(r.faults.empty()) << r.faults.front();
   ASSERT_TRUE(tb.save());
   const Bytes after = testing::readFile(g.saveFile());
-  EXPECT_EQ(testing::changedOffsets(before, after), (std::vector<std::uint64_t>{save::cityOffset(3) + 20, save::cityOffset(3) + 21}));
+  EXPECT_EQ(testing::changedOffsets(before, after),
+            (std::vector<std::uint64_t>{save::cityOffset(3) + 20, save::cityOffset(3) + 21}));
   EXPECT_EQ(getU16(after, save::cityOffset(3) + 20), 513);
 
   // The history's words over the same declaration name the new field.

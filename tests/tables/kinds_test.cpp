@@ -47,7 +47,8 @@ TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
   EXPECT_EQ(testing::changedOffsets(scenBefore, testing::readFile(fx.scenarioFile())),
             std::vector<std::uint64_t>{items::recordOffset(5) + items::kPowerOffset});
   const auto owner = gamefiles::save::itemOwnerOffset(5);
-  EXPECT_EQ(testing::changedOffsets(saveBefore, testing::readFile(fx.saveFile())), (std::vector<std::uint64_t>{owner, owner + 1}));
+  EXPECT_EQ(testing::changedOffsets(saveBefore, testing::readFile(fx.saveFile())),
+            (std::vector<std::uint64_t>{owner, owner + 1}));
   EXPECT_EQ(fx.owner(5), 300);
 
   // Without a slot there are no owner columns.
@@ -83,7 +84,8 @@ TEST(NewGeneralTable, ScenarioAndSystemRowsWriteTheirOwnRecords) {
   newgenerals::testfx::writeEmptySys(fx);
   newgenerals::testfx::setSystemName(fx, 3, "조", "운", "자룡");
   const gamefiles::GameFolder folder(fx.path());
-  const Bytes scenBefore = testing::readFile(fx.file("D_sce.s8")), sysBefore = testing::readFile(fx.file("svd_sys.sav"));
+  const Bytes scenBefore = testing::readFile(fx.file("D_sce.s8")),
+              sysBefore = testing::readFile(fx.file("svd_sys.sav"));
 
   auto t = openNewGenerals(folder);
   ASSERT_TRUE(t) << t.error().message;
@@ -106,7 +108,8 @@ TEST(NewGeneralTable, ScenarioAndSystemRowsWriteTheirOwnRecords) {
   ASSERT_TRUE(tb.save());
   using newgenerals::Plain;
   using newgenerals::Table;
-  const auto scenWar = gamefiles::scenario::generalOffset(10) + newgenerals::fieldOf(Table::Scenario, Plain::War).offset;
+  const auto scenWar =
+      gamefiles::scenario::generalOffset(10) + newgenerals::fieldOf(Table::Scenario, Plain::War).offset;
   EXPECT_EQ(testing::changedOffsets(scenBefore, testing::readFile(fx.file("D_sce.s8"))),
             std::vector<std::uint64_t>{scenWar});
   const auto sysRec = newgenerals::testfx::systemOffset(3);
@@ -116,7 +119,8 @@ TEST(NewGeneralTable, ScenarioAndSystemRowsWriteTheirOwnRecords) {
     EXPECT_GE(off, sysRec);
     EXPECT_LT(off, sysRec + newgenerals::kSystemRecordSize);
   }
-  EXPECT_EQ(testing::readFile(fx.file("svd_sys.sav"))[sysRec + newgenerals::fieldOf(Table::System, Plain::War).offset], 98);
+  EXPECT_EQ(testing::readFile(fx.file("svd_sys.sav"))[sysRec + newgenerals::fieldOf(Table::System, Plain::War).offset],
+            98);
 }
 
 }  // namespace

@@ -50,8 +50,13 @@ const records::KindDeclaration& forceKind() {
       records::plainRow(kGold),
       records::plainRow(kTroops),
   };
-  static const records::KindDeclaration kind{
-      .command = "force", .word = "군세", .file = kFile, .base = kBase, .recordSize = kSize, .recordCount = 8, .rows = rows};
+  static const records::KindDeclaration kind{.command = "force",
+                                             .word = "군세",
+                                             .file = kFile,
+                                             .base = kBase,
+                                             .recordSize = kSize,
+                                             .recordCount = 8,
+                                             .rows = rows};
   return kind;
 }
 
@@ -59,10 +64,12 @@ const tables::KindModule& forceModule() {
   static const tables::KindModule module{
       .declaration = forceKind,
       .slot = tables::SlotUse::None,
-      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot>) { return tables::openDeclared(f, forceKind()); },
+      .open = [](const gamefiles::GameFolder& f,
+                 std::optional<gamefiles::Slot>) { return tables::openDeclared(f, forceKind()); },
       .files = [](std::optional<gamefiles::Slot>) { return std::vector<std::string>{kFile}; },
       .fileOf = [](std::int64_t, std::string_view, std::optional<gamefiles::Slot>) { return std::string(kFile); },
-      .describe = [](const auto& areas, auto& w, changes::FolderNames*) { changes::describeDeclared(areas, w, forceKind()); },
+      .describe = [](const auto& areas, auto& w,
+                     changes::FolderNames*) { changes::describeDeclared(areas, w, forceKind()); },
   };
   return module;
 }
@@ -132,8 +139,8 @@ private slots:
     expected[kBase + kSize * 3] = newGold & 0xff;
     expected[kBase + kSize * 3 + 1] = newGold >> 8;
     QCOMPARE(file(), expected);  // the two bytes of the field, nothing else
-    QCOMPARE(newestWords(), std::vector<std::string>{"군세 3 · 금 " + std::to_string(oldGold) + " → " +
-                                                     std::to_string(newGold)});
+    QCOMPARE(newestWords(),
+             std::vector<std::string>{"군세 3 · 금 " + std::to_string(oldGold) + " → " + std::to_string(newGold)});
 
     r = cli({"force", "set", "4", "troops=201"});  // out of range: exit 2, nothing written
     QCOMPARE(r.exit, 2);
@@ -156,7 +163,8 @@ private slots:
     QVERIFY2(text.starts_with("number,gold,troops\r\n" + first), text.c_str());
 
     // The other folder: a copy with record 6's troops changed through CSV.
-    for (const auto& e : fs::directory_iterator(dir->path())) fs::copy_file(e.path(), other->path() / e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir->path()))
+      fs::copy_file(e.path(), other->path() / e.path().filename());
     const int was = troops(b, 6), now = otherThan(was);
     const std::string g = "number,troops\n6," + std::to_string(now) + "\n";
     testing::writeFile(data->path() / "g.csv", Bytes(g.begin(), g.end()));
@@ -202,7 +210,8 @@ private slots:
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     expected[kBase + kSize * 2 + 2] = static_cast<std::uint8_t>(now);
     QTRY_COMPARE(file(), expected);
-    QCOMPARE(newestWords(), std::vector<std::string>{"군세 2 · 병력 " + std::to_string(was) + " → " + typed.toStdString()});
+    QCOMPARE(newestWords(),
+             std::vector<std::string>{"군세 2 · 병력 " + std::to_string(was) + " → " + typed.toStdString()});
   }
 };
 

@@ -50,7 +50,7 @@ TEST_F(OutsideWrites, AFieldOnlyAnotherProgramChangedIsKeptAndOneBothChangedIsRe
     std::int64_t key;
     const char* mine;  // the key the table saves
     const char* value;
-    const char* theirs;  // the key the other program wrote
+    const char* theirs;    // the key the other program wrote
     std::uint64_t offset;  // of the record in `file`
     const char* file;
     std::size_t at;  // their byte inside the record
@@ -59,11 +59,16 @@ TEST_F(OutsideWrites, AFieldOnlyAnotherProgramChangedIsKeptAndOneBothChangedIsRe
   };
   const std::uint64_t item3 = gf::scenario::kItems + gf::scenario::kItemSize * 3;
   const std::vector<Case> cases = {
-      {"system record: charm saved, war written outside", &newGeneralModule(), 600, "charm", "7", "war", 0, "svd_sys.sav", 62, 33, "33"},
-      {"scenario record: charm saved, war written outside", &newGeneralModule(), 5, "charm", "7", "war", 0, "D_sce.s8", 45, 34, "34"},
-      {"item: power saved, kind written outside", &itemModule(), 3, "power", "9", "kind", item3, "D_sce.s8", items::kKindOffset, 2, "2"},
-      {"system record: charm saved and written outside", &newGeneralModule(), 600, "charm", "7", "charm", 0, "svd_sys.sav", 65, 55, ""},
-      {"item: power saved and written outside", &itemModule(), 3, "power", "9", "power", item3, "D_sce.s8", items::kPowerOffset, 55, ""},
+      {"system record: charm saved, war written outside", &newGeneralModule(), 600, "charm", "7", "war", 0,
+       "svd_sys.sav", 62, 33, "33"},
+      {"scenario record: charm saved, war written outside", &newGeneralModule(), 5, "charm", "7", "war", 0, "D_sce.s8",
+       45, 34, "34"},
+      {"item: power saved, kind written outside", &itemModule(), 3, "power", "9", "kind", item3, "D_sce.s8",
+       items::kKindOffset, 2, "2"},
+      {"system record: charm saved and written outside", &newGeneralModule(), 600, "charm", "7", "charm", 0,
+       "svd_sys.sav", 65, 55, ""},
+      {"item: power saved and written outside", &itemModule(), 3, "power", "9", "power", item3, "D_sce.s8",
+       items::kPowerOffset, 55, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -164,7 +164,8 @@ private slots:
     Answer answer(yes ? QMessageBox::Yes : QMessageBox::No);
     press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(answer.texts.size(), 1);
-    QVERIFY(answer.texts[0].contains(QStringLiteral("불러온 뒤에 다른 프로그램이 svd_02.sav 파일의 같은 자리를 바꾸었습니다")));
+    QVERIFY(answer.texts[0].contains(
+        QStringLiteral("불러온 뒤에 다른 프로그램이 svd_02.sav 파일의 같은 자리를 바꾸었습니다")));
     QVERIFY(answer.texts[0].contains(QStringLiteral("장수 42 충성")));
     QVERIFY(!answer.texts[0].contains(QStringLiteral("장수 44")));
     if (!yes) {
@@ -289,7 +290,11 @@ private slots:
   // Ctrl+F: the first filter box; typed words of what a cell shows filter.
   // Ctrl+W: closes, with the save question when cells are unsaved.
   void findAndCloseByKeys() {
-    g->setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});  // the ruler of force 12: 장11
+    g->setGeneral({.number = 11,
+                   .force = 12,
+                   .statusClass = 0,
+                   .statusCode = 0,
+                   .officeGrade = 6});  // the ruler of force 12: 장11
     auto w = open();
     QVERIFY(w);
     tables::RecordTable& t = *w->table();

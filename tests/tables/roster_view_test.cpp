@@ -178,8 +178,7 @@ private slots:
     QCOMPARE(separators, 2);
     QCOMPARE(t.cell(t.rowOf(598), t.columnOf("name")), std::string(gamefiles::kSeparatorName));
     QCOMPARE(w->filter()->rowCount(), t.rowCount() - 2);
-    QVERIFY(control<QLabel>(*w, "상태")->text().startsWith(
-        QStringLiteral("%1 / %1줄").arg(t.rowCount() - 2)));
+    QVERIFY(control<QLabel>(*w, "상태")->text().startsWith(QStringLiteral("%1 / %1줄").arg(t.rowCount() - 2)));
   }
 
   // Tactics read by name and level, filtered by name; the CSV cell keeps the levels.
@@ -239,11 +238,14 @@ private slots:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
       QVERIFY(control<QRadioButton>(ask, "모든줄")->isChecked());
       askedFirst = true;
-      onModal(QStringLiteral("파일저장"), [&](QWidget* d) {
-        auto* dialog = qobject_cast<QFileDialog*>(d);
-        dialog->selectFile(QString::fromStdString(out.string()));
-        QMetaObject::invokeMethod(dialog, "accept");
-      }, 15000);
+      onModal(
+          QStringLiteral("파일저장"),
+          [&](QWidget* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            dialog->selectFile(QString::fromStdString(out.string()));
+            QMetaObject::invokeMethod(dialog, "accept");
+          },
+          15000);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     testing::click(control<QPushButton>(*w, "CSV내보내기"));

@@ -31,9 +31,9 @@
 using namespace ternolk;
 using generals::testfx::GeneralFixture;
 using tables::RosterWindow;
-using ternolk::testing::ModalAnswerer;
 using ternolk::testing::click;
 using ternolk::testing::control;
+using ternolk::testing::ModalAnswerer;
 using ternolk::testing::typeInto;
 namespace save = gamefiles::save;
 
@@ -88,7 +88,11 @@ private slots:
   // A force reads with its ruler and a city with its name in the window; CSV,
   // filters and sorting keep the numbers.
   void forcesShowTheirRulersNames() {
-    g->setGeneral({.number = 11, .force = 12, .statusClass = 0, .statusCode = 0, .officeGrade = 6});  // the 군주 of force 12: 장11
+    g->setGeneral({.number = 11,
+                   .force = 12,
+                   .statusClass = 0,
+                   .statusCode = 0,
+                   .officeGrade = 6});  // the 군주 of force 12: 장11
     auto w = open();
     QVERIFY(w->loaded());
     tables::RecordTable& t = *w->table();
@@ -106,7 +110,8 @@ private slots:
     // A city likewise reads with its name.
     const int city = t.columnOf("city");
     QCOMPARE(t.cell(row, city), std::string("19"));
-    QCOMPARE(w->filter()->sourceModel()->index(row, city).data(Qt::DisplayRole).toString(), QStringLiteral("19 · 도시19"));
+    QCOMPARE(w->filter()->sourceModel()->index(row, city).data(Qt::DisplayRole).toString(),
+             QStringLiteral("19 · 도시19"));
   }
 
   void filterSortSelectSetAndSaveIsOneEntry() {
@@ -200,7 +205,8 @@ private slots:
     QVERIFY(strong > 0 && strong < t.rowCount());
     QCOMPARE(w->filter()->rowCount(), strong);
     typeInto(numberBox, QStringLiteral("40-43"));
-    const int both = expected([&](int r) { return value(r, war) >= 20 && value(r, number) >= 40 && value(r, number) <= 43; });
+    const int both =
+        expected([&](int r) { return value(r, war) >= 20 && value(r, number) >= 40 && value(r, number) <= 43; });
     QCOMPARE(w->filter()->rowCount(), both);
     chooseData(control<QComboBox>(*w, "세력거름"), QStringLiteral("=12"));
     const int all = expected([&](int r) {
@@ -533,7 +539,8 @@ private slots:
     ModalAnswerer answerer;
     QVERIFY(!w->importFrom(QString::fromStdString((g->fx.path() / "in.csv").string()), true));
     QTRY_COMPARE(answerer.messages.size(), 1);
-    QVERIFY2(answerer.messages[0].contains(QStringLiteral("신분을 함께 정해야 합니다")), qPrintable(answerer.messages[0]));
+    QVERIFY2(answerer.messages[0].contains(QStringLiteral("신분을 함께 정해야 합니다")),
+             qPrintable(answerer.messages[0]));
     QVERIFY(!answerer.messages[0].contains(QStringLiteral("status")));
   }
 

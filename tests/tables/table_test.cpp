@@ -118,8 +118,8 @@ TEST_F(TableTest, ABatchIsCheckedWholeAndRefusedCellsSayWhy) {
   faults = t->apply({{t->rowOf(42), t->columnOf("force"), "none"}});
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0].key, "force");
-  EXPECT_TRUE(t->apply({{t->rowOf(42), t->columnOf("force"), "none"}, {t->rowOf(42), t->columnOf("status"), "재야"}})
-                  .empty());
+  EXPECT_TRUE(
+      t->apply({{t->rowOf(42), t->columnOf("force"), "none"}, {t->rowOf(42), t->columnOf("status"), "재야"}}).empty());
   EXPECT_EQ(t->cell(t->rowOf(42), t->columnOf("office")), "");
   // birth_year only for new generals.
   EXPECT_EQ(t->apply({{t->rowOf(42), t->columnOf("birth_year"), "180"}}).size(), 1u);
@@ -199,9 +199,19 @@ TEST_F(TableTest, ASaveKeepsAnotherProgramsFieldAndRefusesOneItChangesToo) {
     Bytes ten;
     std::string line;
   } cases[] = {
-      {"generals", [&] { return generals(); }, "number,loyalty\r\n42,77\r\n", g42 + 2, g42 + 10, {10},
+      {"generals",
+       [&] { return generals(); },
+       "number,loyalty\r\n42,77\r\n",
+       g42 + 2,
+       g42 + 10,
+       {10},
        "장수 42 충성: 파일 10, 고친 값 77"},
-      {"cities", [&] { return cities(); }, "number,gold\r\n3,77\r\n", c3 + 40, c3 + 36, {10, 0, 0, 0},
+      {"cities",
+       [&] { return cities(); },
+       "number,gold\r\n3,77\r\n",
+       c3 + 40,
+       c3 + 36,
+       {10, 0, 0, 0},
        "도시 3 금: 파일 10, 고친 값 77"},
   };
   for (const auto& c : cases) {
@@ -232,8 +242,11 @@ TEST_F(TableTest, ASaveKeepsAnotherProgramsFieldAndRefusesOneItChangesToo) {
 // ---- CSV
 
 TEST(Csv, WritesRfc4180WithBomCrlfAndGuardsFormulas) {
-  const std::string out = writeCsv({{"number", "name", "skills"}, {"1", "=========", "용맹,귀모"},
-                                    {"-2", "say \"hi\"", "-"}, {"3", "+x", "-5"}, {"4", "@a", "a\nb"}},
+  const std::string out = writeCsv({{"number", "name", "skills"},
+                                    {"1", "=========", "용맹,귀모"},
+                                    {"-2", "say \"hi\"", "-"},
+                                    {"3", "+x", "-5"},
+                                    {"4", "@a", "a\nb"}},
                                    {true, false, false});
   EXPECT_EQ(out,
             "\xEF\xBB\xBFnumber,name,skills\r\n"
@@ -332,8 +345,7 @@ TEST_F(TableTest, ImportListsEveryRefusedCellWithRowAndColumn) {
     ASSERT_TRUE(t);
     auto r = importCsv(*t, bytesOf(c.csv));
     ASSERT_EQ(r.faults.size(), c.faults.size()) << c.csv;
-    for (std::size_t i = 0; i < c.faults.size(); ++i)
-      EXPECT_TRUE(r.faults[i].starts_with(c.faults[i])) << r.faults[i];
+    for (std::size_t i = 0; i < c.faults.size(); ++i) EXPECT_TRUE(r.faults[i].starts_with(c.faults[i])) << r.faults[i];
     EXPECT_FALSE(t->hasChanges()) << c.csv;
   }
 }

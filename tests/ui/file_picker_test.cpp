@@ -48,7 +48,8 @@ struct Tree {
   ternolk::testing::TempDir dir;
   fs::path root = dir / "pick";
   Tree() {
-    for (const char* d : {"alpha", "가나다", "beta", "bravo", "banana"}) fs::create_directories(root / platform::pathFromUtf8(d));
+    for (const char* d : {"alpha", "가나다", "beta", "bravo", "banana"})
+      fs::create_directories(root / platform::pathFromUtf8(d));
     for (const char* f : {"a.BMP", "b.gif", "c.txt", "d.bmp.bak", "_pic1_.bmp", "_PIC3_.BMP"})
       ternolk::testing::writeFile(root / f, {'x'});
     ternolk::testing::writeFile(root / "beta" / "inside.bmp", {'x'});
@@ -248,7 +249,7 @@ private slots:
     QCOMPARE(label->toolTip(), native(deep));
     QVERIFY(label->text() != native(deep));
     QVERIFY(label->text().contains(QChar(0x2026)));
-    QVERIFY(label->text().endsWith("끝폴더"));   // the end of the path stays readable
+    QVERIFY(label->text().endsWith("끝폴더"));  // the end of the path stays readable
     QVERIFY(label->text().startsWith(native(dir.path()).left(2)));
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
 

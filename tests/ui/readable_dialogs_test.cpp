@@ -67,8 +67,8 @@ public:
 };
 
 struct Mark {
-  int left = 0, right = 0;   // columns of the button
-  double contrast = 0;       // of its body against the face
+  int left = 0, right = 0;  // columns of the button
+  double contrast = 0;      // of its body against the face
 };
 
 // The marks on a button as drawn in `shot` (its icon, its letters): runs of
@@ -255,7 +255,8 @@ private slots:
       const QString header = model->headerData(row, Qt::Horizontal).toString();
       QVERIFY2(!header.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(header));
     }
-    QCOMPARE(rows[QStringLiteral("장수.csv")].mid(0, 2), (QStringList{QStringLiteral("1바이트"), QStringLiteral("CSV 파일")}));
+    QCOMPARE(rows[QStringLiteral("장수.csv")].mid(0, 2),
+             (QStringList{QStringLiteral("1바이트"), QStringLiteral("CSV 파일")}));
     QCOMPARE(rows[QStringLiteral("도시.csv")].first(), QStringLiteral("4.9 KB"));
     QCOMPARE(rows[QStringLiteral("메모")].at(1), QStringLiteral("파일"));
     QCOMPARE(rows[QStringLiteral("내보낸 파일")].mid(0, 2), (QStringList{QString(), QStringLiteral("폴더")}));

@@ -27,9 +27,9 @@
 namespace ternolk::windows {
 namespace {
 namespace fs = std::filesystem;
-using ternolk::ErrorKind;
 using gamefiles::GameFolder;
 using nlohmann::json;
+using ternolk::ErrorKind;
 using namespace std::chrono_literals;
 
 // The holder program (holder.cpp) keeping a file or a folder's lock while this lives.

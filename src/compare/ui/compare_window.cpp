@@ -182,7 +182,8 @@ void CompareWindow::run() {
     for (const auto* k : all)
       for (const auto& f : k->files(here_))
         if (sameFileName(f, file_)) kinds.push_back(k);
-    auto made = OriginalFolder::make(folder, {file_}, [&folder](const std::string& f) { return keptOriginal(folder, f); });
+    auto made =
+        OriginalFolder::make(folder, {file_}, [&folder](const std::string& f) { return keptOriginal(folder, f); });
     if (!made) {
       상태_라벨->setText(q(made.error().message));
       fill();
@@ -202,7 +203,8 @@ void CompareWindow::run() {
   }
   fill();
   if (!problems.isEmpty()) 상태_라벨->setText(problems.join(QStringLiteral(" / ")));
-  else if (kinds.empty()) 상태_라벨->setText(QStringLiteral("이 파일에는 비교할 레코드가 없습니다 (그림과 팔레트는 비교하지 않습니다)."));
+  else if (kinds.empty())
+    상태_라벨->setText(QStringLiteral("이 파일에는 비교할 레코드가 없습니다 (그림과 팔레트는 비교하지 않습니다)."));
 }
 
 void CompareWindow::fill() {
@@ -238,10 +240,11 @@ void CompareWindow::fill() {
                                    : QStringLiteral("%1 · %2 / %3개 다름").arg(word).arg(shown).arg(all));
   }
   차이_목록->expandAll();
-  상태_라벨->setText(diffs_.empty() ? QStringLiteral("다른 레코드가 없습니다.")
-                                    : QStringLiteral("다른 레코드 %1개 가운데 %2개를 보입니다. 두 번 누르면 이쪽의 레코드를 엽니다.")
-                                          .arg(diffs_.size())
-                                          .arg(shownCount()));
+  상태_라벨->setText(
+      diffs_.empty() ? QStringLiteral("다른 레코드가 없습니다.")
+                     : QStringLiteral("다른 레코드 %1개 가운데 %2개를 보입니다. 두 번 누르면 이쪽의 레코드를 엽니다.")
+                           .arg(diffs_.size())
+                           .arg(shownCount()));
 }
 
 int CompareWindow::shownCount() const {
@@ -256,8 +259,9 @@ void CompareWindow::openRecord(const QModelIndex& index) {
   if (!kind || kind->editor == ui::Editor::None) return;
   const auto key = index.data(kKeyRole).toLongLong();
   if (kind->needsSlot() && here_ && ctx_.openSlot() != here_) {
-    ui::showMessage(this, QStringLiteral("세이브 비교"),
-                    QStringLiteral("이쪽 세이브(%1번)를 먼저 열면 그 레코드를 편집할 수 있습니다.").arg(here_->number()));
+    ui::showMessage(
+        this, QStringLiteral("세이브 비교"),
+        QStringLiteral("이쪽 세이브(%1번)를 먼저 열면 그 레코드를 편집할 수 있습니다.").arg(here_->number()));
     return;
   }
   ui::AppContext::EditorRequest request{.editor = kind->editor};

@@ -17,7 +17,8 @@ std::string rosterText(const RecordTable& table, int row, int column) {
     std::string words;
     for (int t = 0; t < gamefiles::kTacticCount; ++t)
       if ((*levels)[t] > 0)
-        words += (words.empty() ? "" : ", ") + std::string(gamefiles::kTacticNames[t]) + " " + std::to_string((*levels)[t]);
+        words +=
+            (words.empty() ? "" : ", ") + std::string(gamefiles::kTacticNames[t]) + " " + std::to_string((*levels)[t]);
     return words;
   }
   if (column == 0 && table.columnOf("name") >= 0) return cell;

@@ -37,7 +37,9 @@ public:
   // An edit the window makes itself (a change of force group asks for the
   // other half of the pair); true when it took the edit over.
   void setEditHook(std::function<bool(int row, int column, const std::string& text)> hook) { hook_ = std::move(hook); }
-  bool conflict(int row, int column) const { return conflict_ && table_->changed(row, column) && conflict_(row, column); }
+  bool conflict(int row, int column) const {
+    return conflict_ && table_->changed(row, column) && conflict_(row, column);
+  }
 
 signals:
   // A refused edit: why, for the window to show.

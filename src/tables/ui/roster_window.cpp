@@ -130,7 +130,8 @@ RosterWindow::RosterWindow(ui::AppContext& context, const KindModule& kind, QWid
     std::map<long long, std::string> forces;  // number -> as the force column shows it
     for (int r = 0; r < table_->rowCount(); ++r) {
       const std::string& cell = table_->cell(r, forceColumn);
-      if (long long f = 0; !cell.empty() && std::from_chars(cell.data(), cell.data() + cell.size(), f).ec == std::errc())
+      if (long long f = 0;
+          !cell.empty() && std::from_chars(cell.data(), cell.data() + cell.size(), f).ec == std::errc())
         forces.emplace(f, table_->displayText(r, forceColumn));
     }
     for (const auto& [f, shown] : forces)
@@ -161,8 +162,7 @@ RosterWindow::RosterWindow(ui::AppContext& context, const KindModule& kind, QWid
   filterRow_ = new ui::ColumnFilterRow(view_, this);
   filterRow_->setObjectName(QStringLiteral("열거름"));
   filterRow_->setColumns(
-      table_->columnCount(),
-      [this](int c) { return QStringLiteral("거름_") + q(table_->columns()[c].label); },
+      table_->columnCount(), [this](int c) { return QStringLiteral("거름_") + q(table_->columns()[c].label); },
       [this](int c) {
         return q(table_->columns()[c].label) + (table_->columns()[c].number
                                                     ? QStringLiteral(": 글자, 또는 >=90, <10, 10-20")
@@ -345,8 +345,8 @@ std::optional<bool> RosterWindow::groupAfter(int column, const std::string& text
 bool RosterWindow::movesGroup(const std::vector<int>& rows, int column, const std::string& text) const {
   const auto withForce = groupAfter(column, text);
   const int force = table_->columnOf("force");
-  return withForce && std::any_of(rows.begin(), rows.end(),
-                                  [&](int row) { return table_->cell(row, force).empty() == *withForce; });
+  return withForce &&
+         std::any_of(rows.begin(), rows.end(), [&](int row) { return table_->cell(row, force).empty() == *withForce; });
 }
 
 std::optional<bool> RosterWindow::editAffiliation(const std::vector<int>& rows, int column, const std::string& text) {
@@ -360,7 +360,8 @@ std::optional<bool> RosterWindow::editAffiliation(const std::vector<int>& rows, 
   QStringList words, stored;
   QString question;
   if (column == force) {
-    for (const auto& name : records::statusList(withForce)) words << q(std::string(name)), stored << q(std::string(name));
+    for (const auto& name : records::statusList(withForce))
+      words << q(std::string(name)), stored << q(std::string(name));
     question = withForce ? QStringLiteral("세력이 생기면 신분을 함께 정해야 합니다. 신분:")
                          : QStringLiteral("세력이 없어지면 신분을 함께 정해야 합니다. 신분:");
   } else if (withForce) {
@@ -453,9 +454,10 @@ bool RosterWindow::undoLastSave() {
     showMessage(q(check.message));
     return false;
   }
-  if (ui::showMessage(this, title_,
-                      label + QStringLiteral("\n\n방금 저장한 이 변경을 되돌리시겠습니까? (변경 기록에서 되돌리는 것과 같습니다)"),
-                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (ui::showMessage(
+          this, title_,
+          label + QStringLiteral("\n\n방금 저장한 이 변경을 되돌리시겠습니까? (변경 기록에서 되돌리는 것과 같습니다)"),
+          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return false;
   if (auto st = h.undo(lastSave_); !st) {
     showMessage(q(st.error().message));
@@ -551,9 +553,10 @@ bool RosterWindow::refreshFromFiles() {
   model_->cellsChanged();
   updateStatus();
   if (dropped > 0)
-    showMessage(QStringLiteral("파일이 바뀌어 저장하지 않은 칸 %1개를 지금의 값에 둘 수 없었습니다. 그 칸은 파일의 값으로 "
-                               "돌아갔습니다.")
-                    .arg(dropped));
+    showMessage(
+        QStringLiteral("파일이 바뀌어 저장하지 않은 칸 %1개를 지금의 값에 둘 수 없었습니다. 그 칸은 파일의 값으로 "
+                       "돌아갔습니다.")
+            .arg(dropped));
   return true;
 }
 
@@ -808,7 +811,8 @@ bool RosterWindow::importFrom(const QString& path, std::optional<bool> accept) {
     preview.setStyleSheet(QStringLiteral("QDialog { background: %1; } QLabel { color: %2; }")
                               .arg(ui::theme::color::parchment.name(), ui::theme::color::ink.name()));
     auto* v = new QVBoxLayout(&preview);
-    auto* header = new QLabel(QStringLiteral("바뀌는 칸 %1개 (저장을 눌러야 파일에 씁니다)").arg(result.changes.size()), &preview);
+    auto* header =
+        new QLabel(QStringLiteral("바뀌는 칸 %1개 (저장을 눌러야 파일에 씁니다)").arg(result.changes.size()), &preview);
     header->setObjectName(QStringLiteral("바뀔칸안내"));
     v->addWidget(header);
     auto* list = new QListWidget(&preview);
@@ -864,7 +868,10 @@ bool RosterWindow::setSelected() {
   if (auto pair = editAffiliation(rows, column, text)) return *pair;
   auto faults = table_->setColumn(rows, column, text);
   if (!faults.empty()) {
-    showMessage(QStringLiteral("%1 %2: %3").arg(q(table_->recordWord())).arg(table_->rowKey(faults.front().row)).arg(q(faults.front().message)));
+    showMessage(QStringLiteral("%1 %2: %3")
+                    .arg(q(table_->recordWord()))
+                    .arg(table_->rowKey(faults.front().row))
+                    .arg(q(faults.front().message)));
     return false;
   }
   model_->cellsChanged();
