@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev libxkbcommon-dev libgl-dev fonts-nanum xvfb xauth
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev libcsv-dev qt6-translations-l10n imagemagick xdotool
-          desktop-file-utils appstream man-db x11-utils ccache
+          desktop-file-utils appstream man-db x11-utils ccache clang-format
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 dpkg-dev tcl)
 missing=()
 for p in "${packages[@]}"; do
