@@ -30,15 +30,11 @@ using ternolk::testing::control;
 using ternolk::testing::typeText;
 namespace save = gamefiles::save;
 
+using ternolk::testing::press;
+
 namespace {
 
 // Presses `key` on whatever has the keyboard focus.
-void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* focused = QApplication::focusWidget();
-  QVERIFY2(focused, "nothing has the focus");
-  QTest::keyClick(focused, Qt::Key(key), mods);
-}
-
 // Answers the next message box with `button`, keeping its text.
 class MessageAnswerer : public QObject {
 public:

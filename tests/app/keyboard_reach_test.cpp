@@ -48,15 +48,10 @@
 using namespace ternolk;
 using ternolk::testing::control;
 using ternolk::testing::onModal;
+using ternolk::testing::press;
 using ternolk::testing::typeText;
 
 namespace {
-
-void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* focused = QApplication::focusWidget();
-  QVERIFY2(focused, "nothing has the focus");
-  QTest::keyClick(focused, Qt::Key(key), mods);
-}
 
 QString nameOf(QWidget* w) {
   if (!w) return QStringLiteral("(none)");

@@ -94,4 +94,11 @@ inline void searchList(QComboBox* c, const QString& text) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
+// A key pressed on whatever has the keyboard, as a player presses it.
+inline void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* focused = QApplication::focusWidget();
+  QVERIFY2(focused, "nothing has the focus");
+  QTest::keyClick(focused, Qt::Key(key), mods);
+}
+
 }  // namespace ternolk::testing
