@@ -256,6 +256,11 @@ private slots:
           exportFolder = dialog->directory().absolutePath();
           native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
           dialog->selectFile(card);
+          if (dialog->selectedFiles().isEmpty() || dialog->selectedFiles().first() != card) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(card);
+          }
           QMetaObject::invokeMethod(dialog, "accept");
         },
         15000);
