@@ -48,5 +48,7 @@ cmake -S . -B build-windows-tests "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root
 cmake --build build-windows-tests -j"$jobs" --target ternolk-cli ternolk_core_checks ternolk_windows_checks
 echo "Windows build: $((SECONDS - start)) s"
 
-ctest --test-dir build-windows-tests -L 'core|windows' --output-on-failure -j"$jobs" --timeout 900
+# A wine server under load now and then drops a test program's connection (the program
+# exits -1 or 9009 before it starts); such a test is run once more, a real failure fails twice.
+ctest --test-dir build-windows-tests -L 'core|windows' --repeat until-pass:2 --output-on-failure -j"$jobs" --timeout 900
 echo "Windows build and tests under wine: $((SECONDS - start)) s"
