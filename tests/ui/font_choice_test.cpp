@@ -57,7 +57,9 @@ TEST(FontChoice, EachSystemGetsAKoreanFontForTextAndTitles) {
        {"바탕", "맑은 고딕"}},
       {"Malgun Gothic alone", {"Arial", "Malgun Gothic*"}, {"Malgun Gothic"}, {"Malgun Gothic"}},
       {"Batang alone", {"Batang*", "Times New Roman"}, {"Batang"}, {"Batang"}},
-      {"letter case as the system spells it", {"malgun gothic*", "nanummyeongjo*"}, {"malgun gothic"},
+      {"letter case as the system spells it",
+       {"malgun gothic*", "nanummyeongjo*"},
+       {"malgun gothic"},
        {"nanummyeongjo", "malgun gothic"}},
       {"another Korean family only", {"Arial", "Gulim*", "Tahoma"}, {"Gulim"}, {"Gulim"}},
       {"a wanted name that cannot write Korean", {"Malgun Gothic", "Dotum*"}, {"Dotum"}, {"Dotum"}},
@@ -77,8 +79,10 @@ TEST(FontChoice, EachSystemGetsAKoreanFontForTextAndTitles) {
 // Whatever else is installed, a family that cannot write Korean is never asked
 // for while one that can exists.
 TEST(FontChoice, NeverAFamilyThatCannotWriteKorean) {
-  const std::vector<std::vector<std::string>> systems{
-      {"Arial", "Batang*"}, {"NanumGothic", "Gulim*"}, {"Segoe UI", "Tahoma", "굴림*"}, {"Batang", "Malgun Gothic", "Dotum*"}};
+  const std::vector<std::vector<std::string>> systems{{"Arial", "Batang*"},
+                                                      {"NanumGothic", "Gulim*"},
+                                                      {"Segoe UI", "Tahoma", "굴림*"},
+                                                      {"Batang", "Malgun Gothic", "Dotum*"}};
   for (const auto& system : systems) {
     const auto list = installed(system);
     for (FontRole role : {FontRole::Text, FontRole::Title}) {
