@@ -4,7 +4,7 @@
 
 #include "compare/compare.h"
 #include "demo/demo_game.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
 #include "support/test_support.h"
 
 namespace ternolk::compare {

@@ -55,10 +55,21 @@ struct Layer {
 
 const std::set<std::string> kEditorFolders = {"generals", "cities", "items", "newgenerals"};
 
+// A kind's module (its table, its registry entry, its history words) sits in
+// the kind's folder above the cores: it may read another kind's core (a city's
+// force reads with its ruler) but never another kind's module.
+bool isModuleFile(const fs::path& file) {
+  const std::string stem = file.stem().string();
+  for (const char* end : {"_table", "_changes", "_module"})
+    if (stem.ends_with(end)) return true;
+  return false;
+}
+
 // The order, lowest first: platform; gamefiles; records, pictures, history; editing;
-// the editors' cores; cards; demo; the pictures' Qt part; the UI kit; the
-// cards' pictures; the editor windows; changes and tables; compare; the table
-// and history windows; cli; app.
+// the generic tables; the editors' cores; cards; demo; the pictures' Qt part;
+// changes; the kinds' modules; the UI kit; the cards' pictures; the editor
+// windows; the registry of kinds; compare; the table and history windows;
+// cli; app.
 std::optional<Layer> layerOf(const fs::path& file) {
   const fs::path rel = fs::relative(file, kRoot);
   auto it = rel.begin();
@@ -75,19 +86,25 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "editing") return Layer{m, 20};
   // The demo folder writes its records through the editors' cores.
   if (m == "demo") return Layer{m, 34};
-  if (kEditorFolders.count(m)) return window ? Layer{m + " window", 50, false} : Layer{m, 30};
+  if (kEditorFolders.count(m)) {
+    if (window) return Layer{m + " window", 50, false};
+    return isModuleFile(file) ? Layer{m + " module", 38} : Layer{m, 30};
+  }
   if (m == "ui") return Layer{m, 40, false};
   // New-general cards: a core over the new-general records, a picture drawn with the UI kit.
   if (m == "cards") return window ? Layer{"cards_qt", 45, false} : Layer{m, 32};
   // The comparison of saves reads both sides through the tables; its window sits below the history window, which opens
   // it.
   if (m == "compare") return window ? Layer{"compare_ui", 68, false} : Layer{m, 65};
-  // The kinds' modules (tables) name their describers.
-  if (m == "changes") return Layer{m, 55};
+  // What every kind's describer shares; the names a folder holds read the generals' core.
+  if (m == "changes") return Layer{m, 36};
+  // The table over a declaration knows no kind: every kind's module builds on it.
   if (m == "tables") {
     const bool ui = it != rel.end() && it->string() == "ui";
-    return ui ? Layer{"tables_ui", 70, false} : Layer{m, 60};
+    return ui ? Layer{"tables_ui", 70, false} : Layer{m, 25};
   }
+  // The registry lists every kind's module; every surface above iterates it.
+  if (m == "kinds") return Layer{m, 60};
   if (m == "historyui") return Layer{m, 70, false};
   if (m == "app") return Layer{m, 100, false};
   return std::nullopt;
@@ -376,9 +393,17 @@ TEST(Layers, TheCheckCatchesUpwardIncludes) {
       {"src/generals/general_record.cpp", "#include \"cities/city_record.h\"\n", true},
       {"src/generals/general_record.cpp", "#include \"ui/theme.h\"\n", true},
       {"src/generals/general_record.cpp", "#include <QString>\n", true},
-      {"src/changes/describers.cpp", "#include \"tables/record_table.h\"\n", true},
+      {"src/tables/record_table.cpp", "#include \"changes/record_words.h\"\n", true},
       {"cli/cmd_tables.cpp", "#include \"app/main_window.h\"\n", true},
-      {"src/tables/record_table.cpp", "#include \"records/kind.h\"\n#include \"generals/general_kind.h\"\n", false},
+      {"src/tables/record_table.cpp", "#include \"records/kind.h\"\n#include \"editing/record_store.h\"\n", false},
+      // The generic tables know no kind; a kind's module builds on them and on its core.
+      {"src/tables/record_table.cpp", "#include \"generals/general_kind.h\"\n", true},
+      {"src/generals/general_table.cpp", "#include \"tables/record_table.h\"\n#include \"generals/general_store.h\"\n",
+       false},
+      {"src/generals/general_changes.cpp", "#include \"changes/record_words.h\"\n", false},
+      {"src/generals/general_record.cpp", "#include \"tables/record_table.h\"\n", false},
+      // A kind's module reads another kind's core (a city's force reads with its ruler).
+      {"src/cities/city_table.cpp", "#include \"generals/force_rulers.h\"\n", false},
       {"src/generals/general_window.cpp", "#include \"generals/general_editor.h\"\n#include \"ui/theme.h\"\n", false},
       {"src/app/main_window.cpp", "#include \"tables/ui/roster_window.h\"\n", false},
       // The demo writes through the editors' cores, which never reach back; it stays below the UI kit.
@@ -408,7 +433,12 @@ TEST(Layers, TheLinkCheckCatchesUpwardLinks) {
       {"an editor core links another", "ternolk_generals", "ternolk_cities", true},
       {"a core library links Qt", "ternolk_records", "Qt6::Core", true},
       {"a window links its core", "ternolk_generals_ui", "ternolk_generals", false},
-      {"the tables link an editor core", "ternolk_tables", "ternolk_generals", false},
+      {"the generic tables link an editor core", "ternolk_tables", "ternolk_generals", true},
+      {"a kind's module links its core", "ternolk_generals_module", "ternolk_generals", false},
+      {"a kind's module links another kind's module", "ternolk_cities_module", "ternolk_generals_module", true},
+      {"a kind's core links its module", "ternolk_items", "ternolk_items_module", true},
+      {"a kind's module links the registry", "ternolk_items_module", "ternolk_kinds", true},
+      {"the registry links a kind's module", "ternolk_kinds", "ternolk_newgenerals_module", false},
   };
   for (const auto& c : cases) {
     auto changed = tree;

@@ -4,7 +4,8 @@
 // is counted instead of collected.
 #include <gtest/gtest.h>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/item_offsets.h"
 #include "generals/general_fixture.h"
 #include "items/item_fixture.h"
 #include "newgenerals/newgeneral_fixture.h"

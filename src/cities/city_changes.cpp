@@ -5,7 +5,7 @@
 #include "changes/describers.h"
 #include "changes/record_words.h"
 #include "changes/folder_names.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
 
 namespace ternolk::changes {
 

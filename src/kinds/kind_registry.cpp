@@ -23,15 +23,6 @@ std::vector<const KindModule*>& registry() {
 
 }  // namespace
 
-std::vector<std::string> saveFiles(std::optional<gamefiles::Slot> slot) {
-  if (slot) return {slot->fileName()};
-  return {};
-}
-
-std::string saveFileOf(std::int64_t, std::string_view, std::optional<gamefiles::Slot> slot) {
-  return slot ? slot->fileName() : std::string();
-}
-
 std::span<const KindModule* const> kindModules() { return registry(); }
 
 const KindModule* kindOfCommand(std::string_view command) {
