@@ -7,7 +7,7 @@
 #include "generals/force_rulers.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_map.h"
-#include "changes/describers.h"
+#include "cities/city_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 #include "cities/city_kind.h"
