@@ -10,7 +10,12 @@
 #include "demo/demo_random.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_header.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
+#include "gamefiles/item_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "generals/general_record.h"
 #include "items/item_record.h"
 #include "newgenerals/newgeneral_record.h"
@@ -137,7 +142,7 @@ Result<Bytes> buildScenarioFile(const Roster& roster) {
     item.bytes[items::kUnknown3Offset] = it.unknown3;
     auto written = items::applyChanges(item, {it.name, it.kind, it.power, it.skill});
     if (!written) return written.error();
-    putRecord(b, items::recordOffset(i), written->bytes);
+    putRecord(b, sc::itemOffset(i), written->bytes);
   }
   Rng rng(0x5CE0u);
   for (int g = 0; g < kScenarioGeneralCount; ++g) {

@@ -1,7 +1,7 @@
 #pragma once
 // The size of each record in the game's files and the positions inside a record.
-// Where the tables start is in save_map.h, kept apart so that moving a table
-// rebuilds the codecs that find it rather than everything that holds a record.
+// Where the tables start is in each kind's *_offsets.h, kept apart so that moving
+// a table rebuilds the codecs that find it rather than everything that holds a record.
 #include <array>
 #include <cstddef>
 #include <cstdint>

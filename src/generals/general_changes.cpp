@@ -5,7 +5,7 @@
 #include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/game_terms.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
 #include "generals/general_kind.h"
 #include "generals/general_record.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gamefiles/game_terms.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
 #include "generals/general_record.h"
 
 namespace ternolk::generals {

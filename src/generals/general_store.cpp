@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "gamefiles/save_header.h"
 #include "generals/general_kind.h"
 #include "records/presenter.h"

@@ -5,7 +5,7 @@
 #include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
 #include "items/item_kind.h"
 #include "items/item_record.h"
 

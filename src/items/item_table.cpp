@@ -5,7 +5,7 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
 #include "items/item_keys.h"
 #include "items/item_kind.h"
 #include "items/item_record.h"

@@ -5,7 +5,7 @@
 #include "newgenerals/newgeneral_module.h"
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 

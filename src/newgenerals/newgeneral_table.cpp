@@ -6,7 +6,7 @@
 
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"

@@ -16,7 +16,8 @@
 #include <memory>
 
 #include "demo/demo_game.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/item_offsets.h"
 #include "generals/general_record.h"
 #include "generals/general_window.h"
 #include "items/item_window.h"

@@ -7,7 +7,10 @@
 
 #include "changes/describers.h"
 #include "cities/city_editor.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/item_offsets.h"
 #include "generals/general_kind.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"

@@ -7,7 +7,7 @@
 
 #include "changes/describers.h"
 #include "gamefiles/game_folder.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "gamefiles/write_journal.h"
 #include "history/history.h"
 #include "history/journal.h"

@@ -17,7 +17,7 @@
 #include "compare/compare.h"
 #include "demo/demo_game.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/owner_offsets.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "records/kind.h"

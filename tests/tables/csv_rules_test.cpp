@@ -4,7 +4,8 @@
 // is counted instead of collected.
 #include <gtest/gtest.h>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/item_offsets.h"
 #include "cities/city_module.h"
 #include "generals/general_fixture.h"
 #include "generals/general_module.h"

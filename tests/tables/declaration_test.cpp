@@ -10,7 +10,7 @@
 #include "changes/describers.h"
 #include "cities/city_module.h"
 #include "cities/city_record.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
 #include "generals/general_fixture.h"
 #include "generals/general_keys.h"
 #include "generals/general_kind.h"

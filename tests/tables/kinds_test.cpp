@@ -47,7 +47,7 @@ TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
   ASSERT_TRUE(r.faults.empty()) << r.faults[0];
   ASSERT_TRUE(tb.save());
   EXPECT_EQ(testing::changedOffsets(scenBefore, testing::readFile(fx.scenarioFile())),
-            std::vector<std::uint64_t>{items::recordOffset(5) + items::kPowerOffset});
+            std::vector<std::uint64_t>{gamefiles::scenario::itemOffset(5) + items::kPowerOffset});
   const auto owner = gamefiles::save::itemOwnerOffset(5);
   EXPECT_EQ(testing::changedOffsets(saveBefore, testing::readFile(fx.saveFile())),
             (std::vector<std::uint64_t>{owner, owner + 1}));

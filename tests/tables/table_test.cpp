@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "changes/describers.h"
+#include "gamefiles/city_offsets.h"
 #include "cities/city_module.h"
 #include "gamefiles/cp949.h"
 #include "generals/general_fixture.h"
