@@ -9,7 +9,7 @@
 #include "history/describe.h"
 #include "history/history.h"
 #include "history/journal.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::cli {
 

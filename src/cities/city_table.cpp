@@ -8,7 +8,7 @@
 #include "gamefiles/name_lists.h"
 #include "gamefiles/city_offsets.h"
 #include "gamefiles/owner_offsets.h"
-#include "changes/describers.h"
+#include "cities/city_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 #include "cities/city_kind.h"

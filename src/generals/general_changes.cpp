@@ -1,7 +1,7 @@
 // Words for the generals of a save: record, location entry and new-general block.
 #include <string>
 
-#include "changes/describers.h"
+#include "generals/general_module.h"
 #include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/game_terms.h"

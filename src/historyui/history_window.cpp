@@ -26,7 +26,7 @@
 #include "ui/window_drag.h"
 #include "ui/window_memory.h"
 #include "ui/window_help.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "ui/qt_text.h"
 
 namespace ternolk::historyui {

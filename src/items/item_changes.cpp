@@ -1,7 +1,7 @@
 // Words for items: the definitions in D_sce.s8 and the owner entries of a save.
 #include <string>
 
-#include "changes/describers.h"
+#include "items/item_module.h"
 #include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"

@@ -10,7 +10,7 @@
 #include "items/item_kind.h"
 #include "items/item_record.h"
 #include "items/item_store.h"
-#include "changes/describers.h"
+#include "items/item_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 

@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 #include "changes/describers.h"
 #include "changes/folder_names.h"
+#include "cities/city_module.h"
+#include "generals/general_module.h"
+#include "items/item_module.h"
+#include "newgenerals/newgeneral_module.h"
 
 namespace ternolk::tables {
 

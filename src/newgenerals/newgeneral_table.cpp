@@ -11,7 +11,7 @@
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_store.h"
-#include "changes/describers.h"
+#include "newgenerals/newgeneral_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 

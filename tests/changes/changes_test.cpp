@@ -18,7 +18,7 @@
 #include "history/journal.h"
 #include "pictures/picture_format.h"
 #include "support/test_support.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::changes {
 namespace {

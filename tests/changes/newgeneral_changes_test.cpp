@@ -14,7 +14,7 @@
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_store.h"
 #include "support/test_support.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::changes {
 namespace {

@@ -3,7 +3,7 @@
 #include "changes/describers.h"
 #include "gamefiles/item_offsets.h"
 #include "item_fixture.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::items::testing {
 namespace {

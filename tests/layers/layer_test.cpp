@@ -402,8 +402,21 @@ TEST(Layers, TheCheckCatchesUpwardIncludes) {
        false},
       {"src/generals/general_changes.cpp", "#include \"changes/record_words.h\"\n", false},
       {"src/generals/general_record.cpp", "#include \"tables/record_table.h\"\n", false},
-      // A kind's module reads another kind's core (a city's force reads with its ruler).
+      {"src/tables/csv.cpp", "#include \"kinds/kind_registry.h\"\n", true},
+      {"src/tables/kind_module.h", "#include \"generals/general_module.h\"\n", true},
+      // A core never reaches its module; a module reads another kind's core, never its module.
+      {"src/generals/general_store.cpp", "#include \"generals/general_module.h\"\n", true},
+      {"src/generals/general_changes.cpp", "#include \"generals/general_module.h\"\n", false},
       {"src/cities/city_table.cpp", "#include \"generals/force_rulers.h\"\n", false},
+      {"src/cities/city_table.cpp", "#include \"generals/general_module.h\"\n", true},
+      {"src/items/item_changes.cpp", "#include \"newgenerals/newgeneral_module.h\"\n", true},
+      // The shared words sit below every kind's module.
+      {"src/changes/record_words.cpp", "#include \"generals/general_module.h\"\n", true},
+      // Only the registry and what sits above it know every kind.
+      {"src/items/item_table.cpp", "#include \"kinds/kind_registry.h\"\n", true},
+      {"src/kinds/kind_registry.cpp", "#include \"generals/general_module.h\"\n", false},
+      {"src/compare/compare.cpp", "#include \"kinds/kind_registry.h\"\n", false},
+      {"cli/cmd_general.cpp", "#include \"generals/general_module.h\"\n", false},
       {"src/generals/general_window.cpp", "#include \"generals/general_editor.h\"\n#include \"ui/theme.h\"\n", false},
       {"src/app/main_window.cpp", "#include \"tables/ui/roster_window.h\"\n", false},
       // The demo writes through the editors' cores, which never reach back; it stays below the UI kit.

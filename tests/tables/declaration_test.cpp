@@ -8,16 +8,18 @@
 #include <set>
 
 #include "changes/describers.h"
+#include "cities/city_module.h"
 #include "cities/city_record.h"
 #include "gamefiles/city_offsets.h"
 #include "generals/general_fixture.h"
 #include "generals/general_keys.h"
 #include "generals/general_kind.h"
+#include "generals/general_module.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "items/item_fixture.h"
+#include "items/item_module.h"
 #include "newgenerals/newgeneral_fixture.h"
+#include "newgenerals/newgeneral_module.h"
 #include "newgenerals/newgeneral_record.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"

@@ -23,7 +23,7 @@
 #include "records/kind.h"
 #include "support/test_support.h"
 #include "support/window_test.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "tables/ui/roster_window.h"
 #include "ui/app_context.h"
 
