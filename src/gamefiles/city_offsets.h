@@ -4,7 +4,7 @@
 // stores, and the code that reads these tables itself, include this.
 #include <cstdint>
 
-#include "gamefiles/record_sizes.h"
+#include "gamefiles/city_sizes.h"
 
 namespace ternolk::gamefiles {
 
@@ -18,6 +18,9 @@ inline constexpr std::uint64_t supportBlockOffset(int k) { return kSupportBlocks
 
 namespace scenario {
 inline constexpr std::uint64_t kCityNames = 2034;
+inline constexpr std::uint64_t kCityNameRecordSize = 14;
+// Inside a city-name record: the city's number (16-bit), then its name, NUL-padded.
+inline constexpr std::uint64_t kCityNameText = 2, kCityNameTextSize = 12;
 }  // namespace scenario
 
 }  // namespace ternolk::gamefiles

@@ -5,7 +5,7 @@
 // table rebuilds them rather than every window that shows a general.
 #include <cstdint>
 
-#include "gamefiles/record_sizes.h"
+#include "gamefiles/general_sizes.h"
 
 namespace ternolk::gamefiles::save {
 

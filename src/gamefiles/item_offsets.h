@@ -4,7 +4,7 @@
 // that reads these tables itself, include this.
 #include <cstdint>
 
-#include "gamefiles/record_sizes.h"
+#include "gamefiles/item_sizes.h"
 
 namespace ternolk::gamefiles {
 
@@ -19,6 +19,7 @@ inline constexpr std::uint64_t itemOffset(int position) {
 
 namespace save {
 inline constexpr std::uint64_t kItemOwners = 91046;
+inline constexpr std::uint64_t kItemOwnerSize = 4;
 
 inline constexpr std::uint64_t itemOwnerOffset(int item) { return kItemOwners + kItemOwnerSize * item; }
 }  // namespace save

@@ -5,7 +5,7 @@
 // include this.
 #include <cstdint>
 
-#include "gamefiles/record_sizes.h"
+#include "gamefiles/newgeneral_sizes.h"
 
 namespace ternolk::gamefiles {
 

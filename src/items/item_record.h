@@ -13,7 +13,7 @@
 #include "gamefiles/bytes.h"
 #include "gamefiles/game_files.h"
 #include "gamefiles/game_terms.h"
-#include "gamefiles/record_sizes.h"
+#include "gamefiles/item_sizes.h"
 #include "gamefiles/result.h"
 #include "records/field_table.h"
 
