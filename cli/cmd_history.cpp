@@ -3,7 +3,6 @@
 #include <iostream>
 #include <limits>
 
-#include "changes/describers.h"
 #include "cli_common.h"
 #include "cli_json.h"
 #include "history/describe.h"

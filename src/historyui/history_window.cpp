@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 
-#include "changes/describers.h"
 #include "gamefiles/korean_particles.h"
 #include "history/journal.h"
 #include "ui/message_box.h"
