@@ -5,7 +5,8 @@
 // unit (src/platform) includes a system header or calls the system by name.
 // The same order holds for the link edges of the CMake targets, the command
 // line's program links no Qt Widgets, and a folder the order does not know
-// fails the check rather than passing unchecked.
+// fails the check rather than passing unchecked. Where the tables lie is
+// included by source files only, never by a header.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -237,6 +238,47 @@ TEST(Layers, EveryFolderHasALayer) {
       }
     EXPECT_TRUE(placed) << e.path().filename().string() << " holds no source the order could place";
   }
+}
+
+// ---- Where the tables lie.
+
+// Where each kind's records lie (gamefiles/*_offsets.h, save_header_offset.h)
+// is included by source files only: a header that pulled one would make a
+// moved table rebuild every file that includes that header.
+bool isOffsetsHeader(const std::string& target) {
+  return target.rfind("gamefiles/", 0) == 0 && (target.ends_with("_offsets.h") || target.ends_with("_offset.h"));
+}
+
+std::vector<std::string> offsetFaultsOf(const fs::path& file, const std::string& text) {
+  std::vector<std::string> out;
+  if (file.extension() != ".h") return out;
+  const std::string name = fs::relative(file, kRoot).string();
+  if (isOffsetsHeader(name.substr(name.find('/') + 1))) return out;
+  for (const std::string& rest : linesAfter(text, "#include \"")) {
+    const std::string target = rest.substr(0, rest.find('"'));
+    if (isOffsetsHeader(target)) out.push_back(name + " is a header and includes " + target);
+  }
+  return out;
+}
+
+TEST(Layers, OnlySourceFilesIncludeWhereTheTablesLie) {
+  for (const auto& file : sources())
+    for (const auto& fault : offsetFaultsOf(file, read(file))) ADD_FAILURE() << fault;
+  const struct {
+    const char* file;
+    const char* text;
+    bool fault;
+  } cases[] = {
+      {"src/items/item_record.h", "#include \"gamefiles/item_offsets.h\"\n", true},
+      {"src/generals/general_editor.h", "#include \"gamefiles/general_offsets.h\"\n", true},
+      {"src/gamefiles/save_header.h", "#include \"gamefiles/save_header_offset.h\"\n", true},
+      {"cli/cli_common.h", "#include \"gamefiles/city_offsets.h\"\n", true},
+      {"src/items/item_store.cpp", "#include \"gamefiles/item_offsets.h\"\n", false},
+      {"src/items/item_record.h", "#include \"gamefiles/item_sizes.h\"\n", false},
+      {"src/gamefiles/city_offsets.h", "#include \"gamefiles/city_sizes.h\"\n", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!offsetFaultsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;
 }
 
 // ---- Link edges.
