@@ -76,9 +76,7 @@ class EditorKeysTest : public QObject {
   }
   int generalShown(generals::GeneralWindow& w) { return w.editor().shownGeneral(); }
   QLineEdit* loyaltyBox(QWidget* w) { return control<QLineEdit>(w, "충성_값"); }
-  std::uint64_t loyaltyAt(int general) const {
-    return save::generalOffset(general) + generals::plainField(generals::Plain::Loyalty).offset;
-  }
+  std::uint64_t loyaltyAt(int general) const { return save::generalOffset(general) + generals::plain::loyalty.offset; }
 
 private slots:
   void init() {

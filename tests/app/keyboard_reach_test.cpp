@@ -261,8 +261,7 @@ private slots:
     QCOMPARE(line, QStringLiteral("다른 프로그램이 쓰는 중입니다…"));
     QVERIFY(!ui::writerWaitLine());
     QVERIFY(!QApplication::overrideCursor());
-    const std::uint64_t at =
-        gamefiles::save::generalOffset(general) + generals::plainField(generals::Plain::Loyalty).offset;
+    const std::uint64_t at = gamefiles::save::generalOffset(general) + generals::plain::loyalty.offset;
     QCOMPARE(testing::changedOffsets(before, testing::readFile(file)), std::vector<std::uint64_t>{at});
     ctx->writeSession.reset();
   }

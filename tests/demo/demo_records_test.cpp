@@ -121,7 +121,7 @@ TEST(DemoRecords, SavesHoldThePlansHeaderAndTheRostersGenerals) {
     // Abilities grow by at most six over a game; skills and tactics are the roster's.
     auto expectGrownFrom = [](const generals::GeneralValues& v, const DemoGeneral& g) {
       for (int i = 0; i < 4; ++i) {
-        const int shown = v.plain[static_cast<std::size_t>(generals::Plain::War) + static_cast<std::size_t>(i)];
+        const int shown = v[generals::kPlainRows[static_cast<std::size_t>(i)]];  // 무력, 지력, 정치력, 매력
         EXPECT_GE(shown, g.ability[i]) << "ability " << i;
         EXPECT_LE(shown, std::min(100, g.ability[i] + 6)) << "ability " << i;
       }

@@ -173,12 +173,12 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
   std::set<int> seen;
   for (const auto& row : general.rows) {
     SCOPED_TRACE(std::string(row.key));
+    // The field a key writes is its row.
+    const generals::GeneralRow self{static_cast<std::size_t>(&row - general.rows.data())};
     if (row.readOnly) {
-      EXPECT_EQ(row.field, -1);
+      EXPECT_TRUE(generals::fieldsOfKey(row.key).none());
       continue;
     }
-    ASSERT_GE(row.field, 0);
-    EXPECT_TRUE(seen.insert(row.field).second);
     generals::GeneralValues v{};
     v.force = 12;
     v.status = 4;
@@ -199,6 +199,7 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
     ASSERT_TRUE(faults.empty()) << faults[0].error.message;
     EXPECT_EQ(fields, generals::fieldsOfKey(row.key));
     EXPECT_EQ(fields.count(), 1u);
+    EXPECT_TRUE(fields[generals::bit(self)]);
   }
 
   const auto& newGeneral = newgenerals::newGeneralKind();
