@@ -1,6 +1,7 @@
 // The layers hold by a check, not by discipline: every #include "…" of src/
-// and cli/ points down the layer order or stays in its own module, no editor
-// folder includes another, no core file includes Qt, and only the portability
+// and cli/ points down the layer order or stays in its own module, no kind's
+// core includes another kind and no kind's module another kind's module (a
+// module may read another kind's core), no core file includes Qt, and only the portability
 // unit (src/platform) includes a system header or calls the system by name.
 // The same order holds for the link edges of the CMake targets, the command
 // line's program links no Qt Widgets, and a folder the order does not know
@@ -54,7 +55,17 @@ struct Layer {
   bool core = true;    // no Qt
 };
 
-const std::set<std::string> kEditorFolders = {"generals", "cities", "items", "newgenerals"};
+// A folder the order does not name is a record kind's when it exports the
+// kind's module (`*_module.h`): a new kind takes its layers by being one, not
+// by a line here.
+bool exportsAModule(const std::string& folder) {
+  static std::map<std::string, bool> known;
+  auto [it, added] = known.try_emplace(folder, false);
+  if (added && fs::is_directory(kRoot / "src" / folder))
+    for (const auto& e : fs::directory_iterator(kRoot / "src" / folder))
+      if (e.is_regular_file() && e.path().filename().string().ends_with("_module.h")) it->second = true;
+  return it->second;
+}
 
 // A kind's module (its table, its registry entry, its history words) sits in
 // the kind's folder above the cores: it may read another kind's core (a city's
@@ -87,10 +98,6 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "editing") return Layer{m, 20};
   // The demo folder writes its records through the editors' cores.
   if (m == "demo") return Layer{m, 34};
-  if (kEditorFolders.count(m)) {
-    if (window) return Layer{m + " window", 50, false};
-    return isModuleFile(file) ? Layer{m + " module", 38} : Layer{m, 30};
-  }
   if (m == "ui") return Layer{m, 40, false};
   // New-general cards: a core over the new-general records, a picture drawn with the UI kit.
   if (m == "cards") return window ? Layer{"cards_qt", 45, false} : Layer{m, 32};
@@ -108,6 +115,10 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "kinds") return Layer{m, 60};
   if (m == "historyui") return Layer{m, 70, false};
   if (m == "app") return Layer{m, 100, false};
+  if (exportsAModule(m)) {
+    if (window) return Layer{m + " window", 50, false};
+    return isModuleFile(file) ? Layer{m + " module", 38} : Layer{m, 30};
+  }
   return std::nullopt;
 }
 
@@ -195,6 +206,23 @@ TEST(Layers, EveryIncludePointsDownTheOrder) {
     for (const auto& fault : faultsOf(file, read(file))) ADD_FAILURE() << fault;
   }
   EXPECT_GT(files, 100u);  // the tree was found
+}
+
+// The program's kinds are found by the modules they export: their cores, modules
+// and windows take the kinds' layers; a folder the order does not name and
+// that exports no module has none.
+TEST(Layers, AKindsFolderIsFoundByItsModule) {
+  for (const char* kind : {"generals", "cities", "items", "newgenerals"}) {
+    const std::string k = kind;
+    const auto core = layerOf(kRoot / "src" / k / "x_record.cpp");
+    const auto module = layerOf(kRoot / "src" / k / "x_module.h");
+    ASSERT_TRUE(core && module) << kind;
+    EXPECT_EQ(core->module, k);
+    EXPECT_EQ(core->rank, 30);
+    EXPECT_EQ(module->module, k + " module");
+  }
+  EXPECT_FALSE(layerOf(kRoot / "src" / "stray" / "stray_module.h"));
+  EXPECT_EQ(layerOf(kRoot / "src" / "tables" / "kind_module.h")->module, "tables");
 }
 
 // Every folder of src/ has its place in the order.
