@@ -4,9 +4,10 @@
 
 #include "cities/city_editor.h"
 #include "cities/city_kind.h"
+#include "cities/city_module.h"
 #include "cli_common.h"
 #include "cli_json.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "gamefiles/name_lists.h"
 #include "records/field_table.h"
 #include "tables/record_table.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cities/city_record.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
 
 namespace ternolk::cities {
 

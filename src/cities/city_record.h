@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "gamefiles/bytes.h"
+#include "gamefiles/city_sizes.h"
 #include "gamefiles/game_files.h"
-#include "gamefiles/record_sizes.h"
 #include "gamefiles/result.h"
 #include "records/field_table.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cities/city_kind.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
 
 namespace ternolk::cities {
 

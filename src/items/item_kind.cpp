@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gamefiles/item_offsets.h"
 #include "items/item_record.h"
 #include "items/item_store.h"
 

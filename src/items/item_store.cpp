@@ -1,5 +1,6 @@
 #include "items/item_store.h"
 
+#include "gamefiles/item_offsets.h"
 #include "items/item_kind.h"
 
 namespace ternolk::items {
@@ -25,7 +26,7 @@ Status checkItemNumber(int number) {
 }  // namespace
 
 Result<std::vector<Item>> readItems(const gf::GameFolder& folder) {
-  auto bytes = folder.read(gf::scenario::kFile, recordOffset(0), kRecordSize * kItemCount);
+  auto bytes = folder.read(gf::scenario::kFile, gf::scenario::itemOffset(0), kRecordSize * kItemCount);
   if (!bytes) return bytes.error();
   std::vector<Item> items;
   items.reserve(kItemCount);
@@ -36,7 +37,7 @@ Result<std::vector<Item>> readItems(const gf::GameFolder& folder) {
 
 Result<Item> readItem(const gf::GameFolder& folder, int position) {
   if (auto s = checkPosition(position); !s) return s.error();
-  auto bytes = folder.read(gf::scenario::kFile, recordOffset(position), kRecordSize);
+  auto bytes = folder.read(gf::scenario::kFile, gf::scenario::itemOffset(position), kRecordSize);
   if (!bytes) return bytes.error();
   return Item::fromBytes(*bytes);
 }
@@ -93,7 +94,7 @@ Result<LaidItems> layItems(const gf::GameFolder& folder, std::span<const ItemEdi
       if (editing::isConflict(before, onDisk, typed))
         out.conflicts.push_back({recordName(current.number()), labelOf(key), onDisk, typed});
     }
-    editing::addArea(out.writes, out.expected, recordOffset(e.position), current.bytes, laid->bytes);
+    editing::addArea(out.writes, out.expected, gf::scenario::itemOffset(e.position), current.bytes, laid->bytes);
     out.written.push_back(*laid);
   }
   return out;
@@ -213,7 +214,8 @@ Result<Item> saveDefinition(const gf::GameFolder& folder, pictures::PictureServi
   if (auto s = pictures::PictureService::checkWritableNumber(pictures::Kind::Item, number); !s) return s.error();
   // The scenario file is read first: one that is missing or short stops the
   // save before the picture changes.
-  if (auto old = folder.read(gf::scenario::kFile, recordOffset(edit.position), kRecordSize); !old) return old.error();
+  if (auto old = folder.read(gf::scenario::kFile, gf::scenario::itemOffset(edit.position), kRecordSize); !old)
+    return old.error();
 
   // The picture and the record are one change: one line in the history, one
   // undo, and a stop between them is put back whole at the next start. When

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gamefiles/game_terms.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_record.h"
 
 namespace ternolk::newgenerals {

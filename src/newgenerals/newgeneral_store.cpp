@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_kind.h"
 
 namespace ternolk::newgenerals {

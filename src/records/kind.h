@@ -5,6 +5,7 @@
 // line's keys and help, the table's columns, CSV, the history's words and the
 // roster's choices all read this declaration, so a key means the same
 // everywhere and a new field is one row.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,8 @@ struct KeyRow {
   const FieldSpec* plain = nullptr;
   // For coded rows: what the value takes, for help texts. Plain rows give their range.
   std::string_view help{};
+  // The same built from the kind's word lists (office names, skill names), where `help` is empty.
+  std::string (*helpText)() = nullptr;
   bool readOnly = false;
   bool number = false;  // cells are whole numbers (or empty)
   Refers refers = Refers::Nothing;
@@ -77,6 +80,40 @@ constexpr KeyRow plainRow(const FieldSpec& f, int field) {
   KeyRow r = plainRow(f);
   r.field = field;
   return r;
+}
+
+// A field of a kind named by its row: the row's index in the kind's
+// declaration, typed by the kind (`Tag`) so that one kind's rows never name
+// another's fields.
+template <class Tag>
+struct RowId {
+  std::size_t index = 0;
+  friend constexpr bool operator==(RowId, RowId) = default;
+};
+
+// A row with its codec: how the kind's values read, write, parse and format
+// the row's field. `Codec` is the kind's own codec type, over its own values.
+template <class Codec>
+struct CodedRow {
+  KeyRow row;
+  const Codec* codec = nullptr;
+};
+
+// The rows of coded rows, in their order: what the declaration lists.
+template <class Codec, std::size_t N>
+constexpr std::array<KeyRow, N> keyRowsOf(const std::array<CodedRow<Codec>, N>& coded) {
+  std::array<KeyRow, N> out{};
+  for (std::size_t i = 0; i < N; ++i) out[i] = coded[i].row;
+  return out;
+}
+
+// The row of `key` among coded rows, found while compiling: a key no row has
+// does not compile.
+template <class Id, class Codec, std::size_t N>
+consteval Id rowNamed(const std::array<CodedRow<Codec>, N>& coded, std::string_view key) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (coded[i].row.key == key) return Id{i};
+  throw "no row has this key";
 }
 
 struct KindDeclaration {

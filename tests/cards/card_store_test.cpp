@@ -10,7 +10,7 @@
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_store.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "support/random_bytes.h"
 #include "support/test_support.h"
 

@@ -12,7 +12,7 @@
 #include "cards/card_store.h"
 #include "demo/demo_game.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_window.h"
 #include "support/modal_answerer.h"
 #include "support/test_support.h"

@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "cities/city_editor.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "support/random_bytes.h"
 #include "support/test_support.h"
 

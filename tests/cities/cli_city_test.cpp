@@ -5,7 +5,8 @@
 
 #include "cities/city_editor.h"
 #include "cli_runner.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "support/test_support.h"
 
 namespace ternolk::testing {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "compare/compare.h"
+#include "cities/city_module.h"
 #include "demo/demo_game.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "generals/general_module.h"
+#include "items/item_module.h"
+#include "newgenerals/newgeneral_module.h"
 #include "support/test_support.h"
 
 namespace ternolk::compare {

@@ -7,7 +7,8 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "generals/general_record.h"
 #include "support/test_support.h"
 

@@ -67,9 +67,9 @@ TEST_F(CliItem, SetWritesTheNamedFieldsAtTheListPositionAsTheEditorDoes) {
   ed.selectSkill(kNoSkillEntry);
   ASSERT_TRUE(ed.save());
   EXPECT_EQ(after, readFile(other.scenarioFile()));
-  EXPECT_TRUE(changesOnlyWithin(before, after, {{recordOffset(20), recordOffset(20) + kRecordSize}}));
-  EXPECT_EQ(after[recordOffset(20) + kKindOffset], 13);  // the unknown kind is kept
-  EXPECT_EQ(after[recordOffset(20) + kSkillOffset], 255);
+  EXPECT_TRUE(changesOnlyWithin(before, after, {{itemOffset(20), itemOffset(20) + kRecordSize}}));
+  EXPECT_EQ(after[itemOffset(20) + kKindOffset], 13);  // the unknown kind is kept
+  EXPECT_EQ(after[itemOffset(20) + kSkillOffset], 255);
 }
 
 TEST_F(CliItem, GiveWritesTwoBytesOfTheSaveAndLeavesTheScenarioAlone) {

@@ -24,6 +24,7 @@
 
 using namespace ternolk;
 using namespace ternolk::items;
+using gamefiles::scenario::itemOffset;
 using items::testing::ItemFolder;
 using ternolk::testing::changedOffsets;
 using ternolk::testing::changesOnlyWithin;
@@ -308,7 +309,7 @@ private slots:
   void definitionSaveKeepsAnotherProgramsFieldAndAsksAboutTheOneTyped() {
     auto w = openDefinitions();
     typeInto(control<QLineEdit>(*w, "아이템파워"), QStringLiteral("9"));
-    const auto at = recordOffset(0);
+    const auto at = itemOffset(0);
     ternolk::testing::patchFile(fx->scenarioFile(), at + kPowerOffset, Bytes{44});  // another program
     ternolk::testing::patchFile(fx->scenarioFile(), at + kNameOffset, Bytes{'A', 'x', 0});
     const Bytes theirs = readFile(fx->scenarioFile());
@@ -395,7 +396,7 @@ private slots:
     auto field = *encodeName("방천화극이다");
     std::copy(field.begin(), field.end(), expected.begin() + kNameOffset);
     QCOMPARE(fx->record(20), Bytes(expected.begin(), expected.end()));
-    QVERIFY(changesOnlyWithin(scenario, readFile(fx->scenarioFile()), {{recordOffset(20), recordOffset(21)}}));
+    QVERIFY(changesOnlyWithin(scenario, readFile(fx->scenarioFile()), {{itemOffset(20), itemOffset(21)}}));
     // The list reads the stored name at once, and its search finds it.
     auto* list = control<QComboBox>(*w, "아이템리스트_콤보");
     QCOMPARE(list->itemText(20), QStringLiteral("방천화극이다"));

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgeneral_fixture.h"
 #include "newgenerals/newgeneral_editor.h"
 #include "support/random_bytes.h"

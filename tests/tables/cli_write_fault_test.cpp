@@ -11,7 +11,10 @@
 #include <string>
 
 #include "cli/cli_runner.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/item_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "generals/general_fixture.h"
 #include "items/item_record.h"
 
@@ -174,7 +177,7 @@ TEST_F(CliWriteFaults, AnotherProgramsFieldIsKeptAndTheSameFieldRefusesTheComman
   writeText("c.csv", "number,loyalty\r\n42,77\r\n");
   const auto scenario = g.fx.file("D_sce.s8");
   const auto g42 = save::generalOffset(42), c3 = save::cityOffset(3);
-  const auto item5 = items::recordOffset(5), sc12 = gamefiles::scenario::generalOffset(12);
+  const auto item5 = gamefiles::scenario::itemOffset(5), sc12 = gamefiles::scenario::generalOffset(12);
   const struct Case {
     const char* name;
     std::vector<std::string> args;

@@ -4,10 +4,15 @@
 // is counted instead of collected.
 #include <gtest/gtest.h>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/item_offsets.h"
+#include "cities/city_module.h"
 #include "generals/general_fixture.h"
+#include "generals/general_module.h"
 #include "items/item_fixture.h"
+#include "items/item_module.h"
 #include "newgenerals/newgeneral_fixture.h"
+#include "newgenerals/newgeneral_module.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
 

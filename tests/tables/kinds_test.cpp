@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "items/item_fixture.h"
+#include "items/item_module.h"
 #include "newgenerals/newgeneral_fixture.h"
+#include "newgenerals/newgeneral_module.h"
 #include "newgenerals/newgeneral_record.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
@@ -45,7 +47,7 @@ TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
   ASSERT_TRUE(r.faults.empty()) << r.faults[0];
   ASSERT_TRUE(tb.save());
   EXPECT_EQ(testing::changedOffsets(scenBefore, testing::readFile(fx.scenarioFile())),
-            std::vector<std::uint64_t>{items::recordOffset(5) + items::kPowerOffset});
+            std::vector<std::uint64_t>{gamefiles::scenario::itemOffset(5) + items::kPowerOffset});
   const auto owner = gamefiles::save::itemOwnerOffset(5);
   EXPECT_EQ(testing::changedOffsets(saveBefore, testing::readFile(fx.saveFile())),
             (std::vector<std::uint64_t>{owner, owner + 1}));

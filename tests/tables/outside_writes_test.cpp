@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo_game.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
+#include "items/item_module.h"
 #include "items/item_record.h"
+#include "newgenerals/newgeneral_module.h"
 #include "support/test_support.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::tables {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_store.h"
-#include "changes/describers.h"
+#include "newgenerals/newgeneral_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 

@@ -5,12 +5,12 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
 #include "items/item_keys.h"
 #include "items/item_kind.h"
 #include "items/item_record.h"
 #include "items/item_store.h"
-#include "changes/describers.h"
+#include "items/item_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 

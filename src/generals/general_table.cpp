@@ -10,7 +10,7 @@
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "generals/force_rulers.h"
-#include "changes/describers.h"
+#include "generals/general_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 
