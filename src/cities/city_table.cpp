@@ -129,20 +129,6 @@ Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& fol
   return loadedTable<CityTable>(folder, slot, kind);
 }
 
-const KindModule& cityModule() {
-  static const KindModule kind{
-      .declaration = cities::cityKind,
-      .slot = SlotUse::Required,
-      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openCities(f, *s); },
-      .files = saveFiles,
-      .fileOf = saveFileOf,
-      .editor = records::Editor::City,
-      .describe = [](const auto& areas, auto& w,
-                     changes::FolderNames* names) { changes::describeSaveCities(areas, w, cities::cityKind(), names); },
-  };
-  return kind;
-}
-
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
   return openCities(folder, slot, cities::cityKind());
 }

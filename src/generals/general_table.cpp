@@ -134,18 +134,4 @@ Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& f
   return loadedTable<GeneralTable>(folder, slot);
 }
 
-const KindModule& generalModule() {
-  static const KindModule kind{
-      .declaration = generalKind,
-      .slot = SlotUse::Required,
-      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openGenerals(f, *s); },
-      .files = saveFiles,
-      .fileOf = saveFileOf,
-      .editor = records::Editor::General,
-      .describe = [](const auto& areas, auto& w,
-                     changes::FolderNames* names) { changes::describeSaveGenerals(areas, w, names); },
-  };
-  return kind;
-}
-
 }  // namespace ternolk::tables

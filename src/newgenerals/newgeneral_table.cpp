@@ -185,28 +185,4 @@ Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder
   return loadedTable<NewGeneralTable>(folder);
 }
 
-const KindModule& newGeneralModule() {
-  // Scenario generals in the scenario file, new generals in the system file.
-  static const KindModule kind{
-      .declaration = newGeneralKind,
-      .slot = SlotUse::None,
-      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot>) { return openNewGenerals(f); },
-      .files =
-          [](std::optional<gamefiles::Slot>) {
-            return std::vector<std::string>{sy::kFile, scenario::kFile};
-          },
-      .fileOf =
-          [](std::int64_t position, std::string_view, std::optional<gamefiles::Slot>) {
-            return std::string(position >= kFirstSystemPosition ? sy::kFile : scenario::kFile);
-          },
-      .editor = records::Editor::NewGeneral,
-      .describe =
-          [](const auto& areas, auto& w, changes::FolderNames*) {
-            changes::describeScenarioGenerals(areas, w);
-            changes::describeSystemGenerals(areas, w);
-          },
-  };
-  return kind;
-}
-
 }  // namespace ternolk::tables
