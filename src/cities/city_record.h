@@ -52,7 +52,7 @@ inline constexpr std::array<records::FieldSpec, kFieldCount> kCityFields = {{
     {"soldiers", "병사", 44, 4, false, 1, 0, 9999999},
 }};
 
-inline const records::FieldSpec& fieldSpec(CityField f) { return kCityFields[static_cast<std::size_t>(f)]; }
+constexpr const records::FieldSpec& fieldSpec(CityField f) { return kCityFields[static_cast<std::size_t>(f)]; }
 std::optional<CityField> fieldByKey(std::string_view key);
 
 // `내정`(i), i = 1..5, is the i-th development value.

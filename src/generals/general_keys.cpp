@@ -29,9 +29,8 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
                                        const std::vector<std::pair<std::string, std::string>>& texts, GeneralValues& v,
                                        FieldSet& fields) {
   std::vector<KeyFault> faults;
-  const bool isNew = number >= kFirstNewGeneral;
   const bool groupBefore = v.withForce();
-  const GeneralContext gctx{.curYear = ctx.curYear, .forces = ctx.forces};
+  const GeneralContext gctx{.curYear = ctx.curYear, .number = number, .forces = ctx.forces};
 
   // Every key is a row of the general's declaration, read by the row's codec.
   // Rows read against the others' values come second, in row order.
@@ -51,7 +50,7 @@ std::vector<KeyFault> applyGeneralKeys(int number, const KeyContext& ctx,
       continue;
     }
     // Only a new general's block holds its birth year and face.
-    if (codecOf(*row).blockOnly && !isNew) {
+    if (const auto holds = codecOf(*row).holds; holds && !holds(gctx)) {
       faults.push_back({key, rangeError(withParticle(key, Particle::EunNeun) + " " + std::to_string(kFirstNewGeneral) +
                                         "번 이상의 신장수만 바꿀 수 있습니다")});
       continue;

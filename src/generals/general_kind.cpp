@@ -37,7 +37,7 @@ std::string faceHelp() { return newOnly(gamefiles::kMinFace, kMaxFace); }
 
 std::vector<std::string> generalCells(const GeneralAreas& stored, const GeneralValues& values, std::string_view name,
                                       std::optional<int> listFace) {
-  const GeneralContext ctx{.name = name, .listFace = listFace};
+  const GeneralContext ctx{.number = stored.number, .name = name, .listFace = listFace};
   std::vector<std::string> cells;
   cells.reserve(kGeneralRowCount);
   for (GeneralRow r : allGeneralRows()) cells.push_back(codecOf(r).format(stored, values, ctx, r));

@@ -61,6 +61,9 @@ Result<int> ranged(GeneralRow r, std::string_view text, long long min, long long
 
 const records::FieldSpec& spec(GeneralRow r) { return *keyRow(r).plain; }
 
+// Only a new general has a save block.
+bool holdsBlock(const GeneralContext& ctx) { return ctx.number >= kFirstNewGeneral; }
+
 }  // namespace
 
 namespace codecs {
@@ -76,12 +79,13 @@ const GeneralCodec name{
 };
 
 const GeneralCodec force{
-    .read = [](const GeneralAreas& a, GeneralValues& v, int, GeneralRow) { v.force = a.record[kForceOffset]; },
-    .check = [](const GeneralValues& v, const GeneralAreas&, int, GeneralRow r) -> Status {
+    .read = [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&,
+               GeneralRow) { v.force = a.record[kForceOffset]; },
+    .check = [](const GeneralValues& v, const GeneralAreas&, const GeneralContext&, GeneralRow r) -> Status {
       if (v.force < 0 || v.force > 255) return outOfRange(label(r), 0, 255, v.force);
       return Status::success();
     },
-    .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int,
+    .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&,
                 GeneralRow) { out.record[kForceOffset] = static_cast<std::uint8_t>(v.force); },
     .parse = [](GeneralValues& v, std::string_view value, const GeneralContext& ctx, GeneralRow) -> Status {
       // "none" as the command line takes it, "없음" as every window shows it.
@@ -103,22 +107,22 @@ const GeneralCodec force{
     },
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return v.withForce() ? std::to_string(v.force) : std::string(); },
-    .said = [](const GeneralAreas&, const GeneralValues& v, GeneralRow) -> std::string {
+    .said = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&, GeneralRow) -> std::string {
       return v.withForce() ? std::to_string(v.force) : std::string(records::kNoneWord);
     },
 };
 
 const GeneralCodec years{
-    .read = [](const GeneralAreas& a, GeneralValues& v, int curYear,
-               GeneralRow) { v.yearsInService = yearsInService(a.record[kAppointmentOffset], curYear); },
-    .check = [](const GeneralValues& v, const GeneralAreas&, int curYear, GeneralRow r) -> Status {
-      const int stored = appointmentStored(v.yearsInService, curYear);
-      if (stored < 0 || stored > 255) return outOfRange(label(r), 0, std::max(0, curYear - 100), v.yearsInService);
+    .read = [](const GeneralAreas& a, GeneralValues& v, const GeneralContext& ctx,
+               GeneralRow) { v.yearsInService = yearsInService(a.record[kAppointmentOffset], ctx.curYear); },
+    .check = [](const GeneralValues& v, const GeneralAreas&, const GeneralContext& ctx, GeneralRow r) -> Status {
+      const int stored = appointmentStored(v.yearsInService, ctx.curYear);
+      if (stored < 0 || stored > 255) return outOfRange(label(r), 0, std::max(0, ctx.curYear - 100), v.yearsInService);
       return Status::success();
     },
     .write =
-        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int curYear, GeneralRow) {
-          out.record[kAppointmentOffset] = static_cast<std::uint8_t>(appointmentStored(v.yearsInService, curYear));
+        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext& ctx, GeneralRow) {
+          out.record[kAppointmentOffset] = static_cast<std::uint8_t>(appointmentStored(v.yearsInService, ctx.curYear));
         },
     .parse = [](GeneralValues& v, std::string_view text, const GeneralContext& ctx, GeneralRow r) -> Status {
       auto y = ranged(r, text, 0, std::max(0, ctx.curYear - 100));
@@ -131,11 +135,11 @@ const GeneralCodec years{
 };
 
 const GeneralCodec plain{
-    .read = [](const GeneralAreas& a, GeneralValues& v, int,
+    .read = [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&,
                GeneralRow r) { v[r] = static_cast<int>(records::readField(a.record, spec(r))); },
-    .check = [](const GeneralValues& v, const GeneralAreas&, int,
+    .check = [](const GeneralValues& v, const GeneralAreas&, const GeneralContext&,
                 GeneralRow r) { return records::checkField(spec(r), v[r]); },
-    .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int,
+    .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&,
                 GeneralRow r) { records::writeStored(out.record, spec(r), v[r]); },
     .parse = [](GeneralValues& v, std::string_view text, const GeneralContext&, GeneralRow r) -> Status {
       auto x = records::parseFieldValue(spec(r), text);
@@ -148,9 +152,9 @@ const GeneralCodec plain{
 };
 
 const GeneralCodec status{
-    .read = [](const GeneralAreas& a, GeneralValues& v, int,
+    .read = [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&,
                GeneralRow) { v.status = decodeStatus(a.record, v.withForce()); },
-    .check = [](const GeneralValues& v, const GeneralAreas&, int, GeneralRow r) -> Status {
+    .check = [](const GeneralValues& v, const GeneralAreas&, const GeneralContext&, GeneralRow r) -> Status {
       if (v.status && (*v.status < 0 || *v.status > 4)) return outOfRange(label(r), 0, 4, *v.status);
       return Status::success();
     },
@@ -158,7 +162,7 @@ const GeneralCodec status{
     // stored combinations read as the same entry (class 1 in a force is 일반
     // whatever its code), and an untouched status must go back bit for bit.
     .write =
-        [](const GeneralValues& v, const GeneralAreas& a, GeneralAreas& out, int, GeneralRow) {
+        [](const GeneralValues& v, const GeneralAreas& a, GeneralAreas& out, const GeneralContext&, GeneralRow) {
           const bool storedWithForce = a.record[kForceOffset] != kNoForce;
           if (v.status && (storedWithForce != v.withForce() || decodeStatus(a.record, storedWithForce) != v.status))
             encodeStatus(out.record, v.withForce(), *v.status);
@@ -176,7 +180,7 @@ const GeneralCodec status{
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return v.status ? std::string(statusList(v.withForce())[*v.status]) : std::string(); },
     // A status without a list entry reads as its stored number.
-    .said = [](const GeneralAreas& a, const GeneralValues& v, GeneralRow) -> std::string {
+    .said = [](const GeneralAreas& a, const GeneralValues& v, const GeneralContext&, GeneralRow) -> std::string {
       return v.status ? std::string(statusList(v.withForce())[*v.status])
                       : std::to_string(getU16(a.record, kStatusOffset));
     },
@@ -185,16 +189,16 @@ const GeneralCodec status{
 
 const GeneralCodec office{
     .read =
-        [](const GeneralAreas& a, GeneralValues& v, int, GeneralRow) {
+        [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&, GeneralRow) {
           const int grade = officeGrade(a.record);
           if (grade <= 8 && hasOffice(v.withForce(), v.status)) v.office = grade;
         },
-    .check = [](const GeneralValues& v, const GeneralAreas&, int, GeneralRow r) -> Status {
+    .check = [](const GeneralValues& v, const GeneralAreas&, const GeneralContext&, GeneralRow r) -> Status {
       if (v.office && (*v.office < 0 || *v.office > 8)) return outOfRange(label(r), 0, 8, *v.office);
       return Status::success();
     },
     .write =
-        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int, GeneralRow) {
+        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&, GeneralRow) {
           if (v.office) setOfficeGrade(out.record, *v.office);
         },
     // Only a status that has an office takes one (read after the status).
@@ -209,15 +213,16 @@ const GeneralCodec office{
         [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&, GeneralRow) {
           return v.office && hasOffice(v.withForce(), v.status) ? std::string(kOfficeNames[*v.office]) : std::string();
         },
-    .said = [](const GeneralAreas&, const GeneralValues& v, GeneralRow) -> std::string {
+    .said = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&, GeneralRow) -> std::string {
       return v.office ? std::string(kOfficeNames[*v.office]) : std::string(kNoOffice);
     },
     .afterOthers = true,
 };
 
 const GeneralCodec skills{
-    .read = [](const GeneralAreas& a, GeneralValues& v, int, GeneralRow) { v.skills = decodeSkills(a.record); },
-    .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int,
+    .read = [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&,
+               GeneralRow) { v.skills = decodeSkills(a.record); },
+    .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&,
                 GeneralRow) { encodeSkills(out.record, v.skills); },
     .parse = [](GeneralValues& v, std::string_view text, const GeneralContext&, GeneralRow) -> Status {
       auto flags = records::parseSkillsText(text);
@@ -230,13 +235,14 @@ const GeneralCodec skills{
 };
 
 const GeneralCodec tactics{
-    .read = [](const GeneralAreas& a, GeneralValues& v, int, GeneralRow) { v.tactics = decodeTactics(a.record); },
-    .check = [](const GeneralValues& v, const GeneralAreas&, int, GeneralRow) -> Status {
+    .read = [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&,
+               GeneralRow) { v.tactics = decodeTactics(a.record); },
+    .check = [](const GeneralValues& v, const GeneralAreas&, const GeneralContext&, GeneralRow) -> Status {
       for (int t : v.tactics)
         if (t < 0 || t > 8) return outOfRange("전법 레벨", 0, 6, t);
       return Status::success();
     },
-    .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int,
+    .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&,
                 GeneralRow) { encodeTactics(out.record, v.tactics); },
     .parse = [](GeneralValues& v, std::string_view text, const GeneralContext&, GeneralRow) -> Status {
       auto levels = records::parseTacticsText(text);
@@ -250,17 +256,17 @@ const GeneralCodec tactics{
 
 const GeneralCodec city{
     .read =
-        [](const GeneralAreas& a, GeneralValues& v, int, GeneralRow) {
+        [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&, GeneralRow) {
           const int loc = locationIndex(a.location);
           if (loc >= 0 && loc < kCityCount) v.location = loc;
         },
-    .check = [](const GeneralValues& v, const GeneralAreas&, int, GeneralRow r) -> Status {
+    .check = [](const GeneralValues& v, const GeneralAreas&, const GeneralContext&, GeneralRow r) -> Status {
       if (v.location && (*v.location < 0 || *v.location >= kCityCount))
         return outOfRange(label(r), 1, kCityCount, *v.location + 1);
       return Status::success();
     },
     .write =
-        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int, GeneralRow) {
+        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&, GeneralRow) {
           if (v.location) setLocationIndex(out.location, *v.location);
         },
     .parse = [](GeneralValues& v, std::string_view text, const GeneralContext&, GeneralRow r) -> Status {
@@ -275,16 +281,16 @@ const GeneralCodec city{
 
 const GeneralCodec birth{
     .read =
-        [](const GeneralAreas& a, GeneralValues& v, int, GeneralRow) {
+        [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&, GeneralRow) {
           if (a.block) v.birthYear = birthYear(*a.block);
         },
-    .check = [](const GeneralValues& v, const GeneralAreas& a, int, GeneralRow r) -> Status {
+    .check = [](const GeneralValues& v, const GeneralAreas& a, const GeneralContext&, GeneralRow r) -> Status {
       if (a.block && v.birthYear && (*v.birthYear < kMinBirthYear || *v.birthYear > kMaxBirthYear))
         return outOfRange(label(r), kMinBirthYear, kMaxBirthYear, *v.birthYear);
       return Status::success();
     },
     .write =
-        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int, GeneralRow) {
+        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&, GeneralRow) {
           if (out.block && v.birthYear) putU8(*out.block, kBirthOffset, static_cast<std::uint8_t>(*v.birthYear - 100));
         },
     .parse = [](GeneralValues& v, std::string_view text, const GeneralContext&, GeneralRow r) -> Status {
@@ -295,21 +301,21 @@ const GeneralCodec birth{
     },
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return numberText(v.birthYear); },
-    .blockOnly = true,
+    .holds = holdsBlock,
 };
 
 const GeneralCodec face{
     .read =
-        [](const GeneralAreas& a, GeneralValues& v, int, GeneralRow) {
+        [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&, GeneralRow) {
           if (a.block) v.face = blockFace(*a.block);
         },
-    .check = [](const GeneralValues& v, const GeneralAreas& a, int, GeneralRow r) -> Status {
+    .check = [](const GeneralValues& v, const GeneralAreas& a, const GeneralContext&, GeneralRow r) -> Status {
       if (a.block && v.face && (*v.face < gamefiles::kMinFace || *v.face > kMaxFace))
         return outOfRange(label(r), gamefiles::kMinFace, kMaxFace, *v.face);
       return Status::success();
     },
     .write =
-        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, int, GeneralRow) {
+        [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&, GeneralRow) {
           if (out.block && v.face) putI16(*out.block, kFaceOffset, static_cast<std::int16_t>(*v.face));
         },
     .parse = [](GeneralValues& v, std::string_view text, const GeneralContext&, GeneralRow r) -> Status {
@@ -320,7 +326,7 @@ const GeneralCodec face{
     },
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext& ctx,
                  GeneralRow) { return numberText(v.face ? v.face : ctx.listFace); },
-    .blockOnly = true,
+    .holds = holdsBlock,
 };
 
 }  // namespace codecs
@@ -329,23 +335,26 @@ const GeneralCodec face{
 // read against, the office after the status.
 GeneralValues decodeGeneral(const GeneralAreas& a, int curYear) {
   GeneralValues v;
+  const GeneralContext ctx{.curYear = curYear, .number = a.number};
   for (GeneralRow r : allGeneralRows())
-    if (const auto read = codecOf(r).read) read(a, v, curYear, r);
+    if (const auto read = codecOf(r).read) read(a, v, ctx, r);
   return v;
 }
 
 Status checkGeneral(const GeneralValues& v, const GeneralAreas& a, int curYear, const FieldSet& w) {
+  const GeneralContext ctx{.curYear = curYear, .number = a.number};
   for (GeneralRow r : allGeneralRows())
     if (const auto check = codecOf(r).check; check && w[bit(r)])
-      if (auto st = check(v, a, curYear, r); !st) return st;
+      if (auto st = check(v, a, ctx, r); !st) return st;
   return Status::success();
 }
 
 Result<GeneralAreas> encodeGeneral(const GeneralValues& v, const GeneralAreas& a, int curYear, const FieldSet& w) {
   if (auto st = checkGeneral(v, a, curYear, w); !st) return st.error();
   GeneralAreas out = a;
+  const GeneralContext ctx{.curYear = curYear, .number = a.number};
   for (GeneralRow r : allGeneralRows())
-    if (const auto write = codecOf(r).write; write && w[bit(r)]) write(v, a, out, curYear, r);
+    if (const auto write = codecOf(r).write; write && w[bit(r)]) write(v, a, out, ctx, r);
   return out;
 }
 

@@ -27,37 +27,13 @@ using GeneralRow = records::RowId<GeneralRowTag>;
 // What a general's texts are read against and shown with.
 struct GeneralContext {
   int curYear = 0;
+  int number = 0;                 // the general's number
   std::span<const int> forces{};  // the slot's force list (readForceList), for `set`
   std::string_view name{};        // the general's shown name, for its cell
   std::optional<int> listFace{};  // the face the name lists give a general without a block
 };
 
-// How a row's field is read from the stored areas and written back, read from
-// a text of `set` and shown as a cell. A row without `write` writes nothing
-// (the number, the name); `self` is the row the codec serves.
-struct GeneralCodec {
-  // The field's value as stored (nothing capped).
-  void (*read)(const GeneralAreas& stored, GeneralValues& v, int curYear, GeneralRow self) = nullptr;
-  // Whether the value may be saved; the fault names the field and its range.
-  Status (*check)(const GeneralValues& v, const GeneralAreas& stored, int curYear, GeneralRow self) = nullptr;
-  // The value laid into `out`; `stored` is what `out` was copied from.
-  void (*write)(const GeneralValues& v, const GeneralAreas& stored, GeneralAreas& out, int curYear,
-                GeneralRow self) = nullptr;
-  // A text of `set` (or a cell typed in 일람) into the values; the refusal
-  // names the field.
-  Status (*parse)(GeneralValues& v, std::string_view text, const GeneralContext& ctx, GeneralRow self) = nullptr;
-  // The cell `show` gives.
-  std::string (*format)(const GeneralAreas& stored, const GeneralValues& v, const GeneralContext& ctx,
-                        GeneralRow self) = nullptr;
-  // The words a question about a conflicting change names the value by, where
-  // they differ from the cell (a force "없음", an office "------").
-  std::string (*said)(const GeneralAreas& stored, const GeneralValues& v, GeneralRow self) = nullptr;
-  // Only a new general's save block holds the field.
-  bool blockOnly = false;
-  // Read against the values the other keys give (a status against the force
-  // group the general ends up in), so parsed after them.
-  bool afterOthers = false;
-};
+using GeneralCodec = records::RowCodec<GeneralValues, GeneralAreas, GeneralContext, GeneralRow>;
 
 namespace codecs {
 extern const GeneralCodec number, name, force, years, plain, status, office, skills, tactics, city, birth, face;

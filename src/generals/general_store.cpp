@@ -63,7 +63,8 @@ std::string generalSaveDescription(gamefiles::Slot slot, int n, std::string_view
 std::string fieldText(const GeneralAreas& a, int curYear, GeneralRow row) {
   const GeneralValues v = decodeGeneral(a, curYear);
   const GeneralCodec& codec = codecOf(row);
-  return codec.said ? codec.said(a, v, row) : codec.format(a, v, GeneralContext{.curYear = curYear}, row);
+  const GeneralContext ctx{.curYear = curYear, .number = a.number};
+  return codec.said ? codec.said(a, v, ctx, row) : codec.format(a, v, ctx, row);
 }
 
 namespace {

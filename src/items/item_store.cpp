@@ -44,12 +44,12 @@ Result<Item> readItem(const gf::GameFolder& folder, int position) {
 
 namespace {
 
-// A changed field's value as the roster's cell gives it, for a conflict.
+// A changed field's value as its row says it, for a conflict.
 std::string changedText(const Item& item, std::string_view key) {
-  if (key == "name") return item.name();
-  if (key == "kind") return std::to_string(item.kind());
-  if (key == "power") return std::to_string(item.power());
-  return std::string(skillText(item.skill()));
+  const auto row = itemRowOf(key);
+  if (!row) return {};
+  const ItemCodec& codec = codecOf(*row);
+  return codec.said ? codec.said(item, {}, {}, *row) : codec.format(item, {}, {}, *row);
 }
 
 std::string labelOf(std::string_view key) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "gamefiles/result.h"
 #include "records/field_table.h"
 
 namespace ternolk::records {
@@ -89,6 +90,35 @@ template <class Tag>
 struct RowId {
   std::size_t index = 0;
   friend constexpr bool operator==(RowId, RowId) = default;
+};
+
+// How a row's field is read from a record's stored areas (`Stored`) into the
+// kind's values (`Values`) and written back, read from a text of `set` (or a
+// cell typed in 일람) and shown as the cell `show` gives, with what the kind's
+// texts are read against (`Context`: a slot's year and forces, a record's
+// name). `self` is the row the codec serves, so one codec serves every plain
+// row. A row without `write` writes nothing; one without `parse` is not set.
+template <class Values, class Stored, class Context, class Id>
+struct RowCodec {
+  // The field's value as stored (nothing capped).
+  void (*read)(const Stored& stored, Values& v, const Context& ctx, Id self) = nullptr;
+  // Whether the value may be saved; the fault names the field and its range.
+  Status (*check)(const Values& v, const Stored& stored, const Context& ctx, Id self) = nullptr;
+  // The value laid into `out`; `stored` is what `out` was copied from.
+  void (*write)(const Values& v, const Stored& stored, Stored& out, const Context& ctx, Id self) = nullptr;
+  // A text into the values; the refusal names the field.
+  Status (*parse)(Values& v, std::string_view text, const Context& ctx, Id self) = nullptr;
+  // The cell `show` gives.
+  std::string (*format)(const Stored& stored, const Values& v, const Context& ctx, Id self) = nullptr;
+  // The words a question about a conflicting change names the value by,
+  // where they differ from the cell (a force "없음", an office "------").
+  std::string (*said)(const Stored& stored, const Values& v, const Context& ctx, Id self) = nullptr;
+  // Whether a record holds the field at all (a new general's birth year);
+  // null: every record does.
+  bool (*holds)(const Context& ctx) = nullptr;
+  // Read against the values the other keys give (a status against the force
+  // group the general ends up in), so parsed after them, in row order.
+  bool afterOthers = false;
 };
 
 // A row with its codec: how the kind's values read, write, parse and format
