@@ -83,6 +83,7 @@ private slots:
     dir = std::make_unique<testing::TempDir>();
     QVERIFY(demo::writeDemoFolder(dir->path()).ok());
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = dir->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     ctx->openSlotFile(0, 222, 185);

@@ -114,6 +114,7 @@ private slots:
     data = std::make_unique<testing::TempDir>();
     setenv("XDG_DATA_HOME", (data->path() / "xdg").c_str(), 1);
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = dir->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     ctx->openSlotFile(0, 222, 185);

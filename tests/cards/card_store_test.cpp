@@ -30,7 +30,7 @@ class CardStore : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(demo::writeDemoFolder(dir.path())); }
   testing::TempDir dir;
-  gamefiles::GameFolder folder{dir.path()};
+  gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
 };
 
 TEST_F(CardStore, ImportGivesTheCardsValuesAndPicturesAndNothingElse) {

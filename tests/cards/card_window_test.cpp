@@ -68,6 +68,7 @@ private slots:
     for (const auto& e : fs::directory_iterator(from->path()))
       fs::copy_file(e.path(), into->path() / e.path().filename());
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = into->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     ctx->pictureService = std::make_unique<pictures::PictureService>(ctx->folder());

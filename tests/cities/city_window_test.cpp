@@ -88,6 +88,7 @@ private slots:
     fx = std::make_unique<testing::FixtureFolder>();
     fx->writeSave(kDigit);
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = fx->path().string();
     ctx->오픈파일번호 = std::to_string(kDigit);
     for (int n = 1; n <= 50; ++n) ctx->lists.도시이름.push_back("도시" + std::to_string(n));

@@ -60,7 +60,7 @@ TEST_F(CliCity, SetWritesWhatTheWindowWouldAndNothingElse) {
   // The same edit made through the editor on a copy of the file gives the same bytes.
   FixtureFolder other;
   other.writeSave(4);
-  cities::CityEditor editor(gamefiles::GameFolder(other.path()), *gamefiles::Slot::fromDigit(4));
+  cities::CityEditor editor(ternolk::testing::unjournaledFolder(other.path()), *gamefiles::Slot::fromDigit(4));
   ASSERT_TRUE(editor.ColorLoadtRtn().ok());
   ASSERT_TRUE(editor.DataLoadtRtn(50).ok());
   editor.setText(cities::CityField::Population, "250");

@@ -59,7 +59,7 @@ TEST_F(CliItem, SetWritesTheNamedFieldsAtTheListPositionAsTheEditorDoes) {
   ItemFolder other;
   other.writeAll();
   other.setItem(20, {90, "보물20", 13, 20, 220, 20, 20, 106, 152});
-  ItemDefinitionEditor ed(gamefiles::GameFolder(other.path()), nullptr);
+  ItemDefinitionEditor ed(ternolk::testing::unjournaledFolder(other.path()), nullptr);
   ASSERT_TRUE(ed.ItemListRtn());
   ASSERT_TRUE(ed.ItemLoadRtn(20));
   ed.setName("청룡도");

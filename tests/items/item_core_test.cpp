@@ -155,7 +155,7 @@ protected:
     lists = gamefiles::loadNameLists(folder());
   }
   // The session the fixture's folder writes through (a test may give it a journal).
-  std::shared_ptr<gamefiles::WriteSession> session = std::make_shared<gamefiles::WriteSession>();
+  std::shared_ptr<gamefiles::WriteSession> session = gamefiles::WriteSession::unjournaled();
   gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx.path(), session); }
   ItemFolder fx;
   gamefiles::NameLists lists;

@@ -100,6 +100,7 @@ private slots:
     fx->setItem(0, {0, "청룡도", 1, 5, 201, 7, 0, 202, 203});
     fx->setOwner(0, 42);
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = fx->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     ctx->openSlotFile(items::testing::kDigit, 3, 200);

@@ -83,6 +83,7 @@ private slots:
     newgenerals::testfx::setSystemBytes(*fx, 2, 48, {40, 0});        // face 40
     generals::testfx::writeFacePictures(*fx, {0, 7, 40, 41, 745});
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = fx->path().string();
     QVERIFY(gamefiles::JangsuListRtn(ctx->folder(), ctx->lists));
     ctx->pictureService = std::make_unique<pictures::PictureService>(ctx->folder());

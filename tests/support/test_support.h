@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamefiles/bytes.h"
+#include "gamefiles/game_folder.h"
 
 namespace ternolk::testing {
 
@@ -22,6 +23,13 @@ public:
 private:
   std::filesystem::path path_;
 };
+
+// A folder over `root` that writes its game files without a history, as a
+// test's synthetic folder does (the programs' folders write only through a
+// journal; such a session exists in test builds alone).
+inline gamefiles::GameFolder unjournaledFolder(const std::filesystem::path& root) {
+  return gamefiles::GameFolder(root, gamefiles::WriteSession::unjournaled());
+}
 
 Bytes readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const Bytes& bytes);

@@ -20,7 +20,7 @@ Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
   items::testing::ItemFolder fx;
   fx.writeAll();
-  const gamefiles::GameFolder folder(fx.path());
+  const gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(fx.path());
   const Bytes scenBefore = testing::readFile(fx.scenarioFile()), saveBefore = testing::readFile(fx.saveFile());
 
   auto t = openItems(folder, items::testing::kSlot);
@@ -64,7 +64,7 @@ TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
 TEST(ItemTable, DefinitionsAndOwnersAreWrittenBothOrNeither) {
   items::testing::ItemFolder fx;
   fx.writeAll();
-  const gamefiles::GameFolder folder(fx.path());
+  const gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(fx.path());
   const Bytes scenBefore = testing::readFile(fx.scenarioFile()), saveBefore = testing::readFile(fx.saveFile());
   auto t = openItems(folder, items::testing::kSlot);
   ASSERT_TRUE(t) << t.error().message;
@@ -85,7 +85,7 @@ TEST(NewGeneralTable, ScenarioAndSystemRowsWriteTheirOwnRecords) {
   fx.writeScenario();
   newgenerals::testfx::writeEmptySys(fx);
   newgenerals::testfx::setSystemName(fx, 3, "조", "운", "자룡");
-  const gamefiles::GameFolder folder(fx.path());
+  const gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(fx.path());
   const Bytes scenBefore = testing::readFile(fx.file("D_sce.s8")),
               sysBefore = testing::readFile(fx.file("svd_sys.sav"));
 

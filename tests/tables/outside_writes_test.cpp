@@ -37,7 +37,7 @@ protected:
     }
   }
   std::unique_ptr<RecordTable> open(const KindModule* kind) {
-    auto t = openTable(*kind, gf::GameFolder(dir.path()), gf::Slot::fromNumber(1));
+    auto t = openTable(*kind, ternolk::testing::unjournaledFolder(dir.path()), gf::Slot::fromNumber(1));
     EXPECT_TRUE(t) << t.error().message;
     return t ? std::move(*t) : nullptr;
   }

@@ -166,7 +166,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
         << line;
   ASSERT_TRUE(h.undo(h.newestId()));
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
-  g.session = std::make_shared<gamefiles::WriteSession>();
+  g.session = gamefiles::WriteSession::unjournaled();
   testing::unsetEnv("XDG_DATA_HOME");
 }
 
