@@ -112,7 +112,11 @@ Result<std::vector<Item>> saveItems(const gf::GameFolder& folder, std::span<cons
   if (!laid) return laid.error();
   if (!laid->conflicts.empty() && !editing::overwriteAllowed(folder))
     return editing::changedFields(gf::scenario::kFile, laid->conflicts);
-  if (auto st = editing::writeAreas(folder, gf::scenario::kFile, laid->writes, laid->expected, description); !st)
+  auto again = [&] {
+    auto now = layItems(folder, edits);
+    return now ? now->conflicts : editing::FieldConflicts{};
+  };
+  if (auto st = editing::writeAreas(folder, gf::scenario::kFile, laid->writes, laid->expected, description, again); !st)
     return st.error();
   return laid->written;
 }
@@ -139,19 +143,28 @@ Status saveOwners(const gf::GameFolder& folder, gf::Slot slot, std::span<const O
   std::vector<gf::Area> writes;
   std::vector<Bytes> expected;
   editing::FieldConflicts conflicts;
-  for (const auto& e : edits) {
-    auto now = folder.read(file, gf::save::itemOwnerOffset(e.itemNumber), 2);
-    if (!now) return now.error();
-    const int onDisk = getI16(*now, 0);
-    if (editing::isConflict(std::to_string(e.read), std::to_string(onDisk), std::to_string(e.owner)))
-      conflicts.push_back(
-          {recordName(e.itemNumber), labelOf("owner"), std::to_string(onDisk), std::to_string(e.owner)});
-    Bytes owner(2);
-    putI16(owner, 0, static_cast<std::int16_t>(e.owner));
-    editing::addArea(writes, expected, gf::save::itemOwnerOffset(e.itemNumber), *now, owner);
-  }
+  // The owners laid over the file as it holds them now, the conflicts noted on the way.
+  auto lay = [&]() -> Status {
+    writes.clear();
+    expected.clear();
+    conflicts.clear();
+    for (const auto& e : edits) {
+      auto now = folder.read(file, gf::save::itemOwnerOffset(e.itemNumber), 2);
+      if (!now) return now.error();
+      const int onDisk = getI16(*now, 0);
+      if (editing::isConflict(std::to_string(e.read), std::to_string(onDisk), std::to_string(e.owner)))
+        conflicts.push_back(
+            {recordName(e.itemNumber), labelOf("owner"), std::to_string(onDisk), std::to_string(e.owner)});
+      Bytes owner(2);
+      putI16(owner, 0, static_cast<std::int16_t>(e.owner));
+      editing::addArea(writes, expected, gf::save::itemOwnerOffset(e.itemNumber), *now, owner);
+    }
+    return Status::success();
+  };
+  if (auto st = lay(); !st) return st;
   if (!conflicts.empty() && !editing::overwriteAllowed(folder)) return editing::changedFields(file, conflicts);
-  return editing::writeAreas(folder, file, writes, expected, description);
+  return editing::writeAreas(folder, file, writes, expected, description,
+                             [&] { return lay() ? conflicts : editing::FieldConflicts{}; });
 }
 
 Status giveItem(const gf::GameFolder& folder, const gf::NameLists* lists, gf::Slot slot, int itemNumber, int general,
