@@ -637,5 +637,25 @@ TEST_F(DefinitionTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
   }
 }
 
+// A skill another program changed while the user changed it too is named in
+// the question as people read it: a skill, or 없음 for none.
+TEST_F(DefinitionTest, AConflictingSkillIsNamedByItsWords) {
+  auto items = readItems(folder());
+  ASSERT_TRUE(items);
+  const Item read = (*items)[10];
+  ASSERT_EQ(read.skill(), 10);
+  patchFile(fx.scenarioFile(), itemOffset(10) + kSkillOffset, Bytes{255});  // another program: none
+  ItemChanges changes;
+  changes.skill = 3;
+  const ItemEdit edit{10, read, changes};
+  const Bytes before = readFile(fx.scenarioFile());
+  auto saved = saveItems(folder(), std::span(&edit, 1), "test");
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error().kind, ErrorKind::Changed);
+  const std::string expected = "특기: 파일 없음, 고친 값 " + std::string(gamefiles::kSkillNames[3]);
+  EXPECT_NE(saved.error().message.find(expected), std::string::npos) << saved.error().message;
+  EXPECT_EQ(readFile(fx.scenarioFile()), before);
+}
+
 }  // namespace
 }  // namespace ternolk::items::testing
