@@ -91,22 +91,10 @@ protected:
 
   std::vector<std::string> rowCells(int r) const override {
     const Row& row = rows_[r];
-    const Table table = *row.entry.table;
-    const NewGeneralValues& v = row.values;
-    std::vector<std::string> c = {std::to_string(row.entry.position),
-                                  table == Table::System ? "system" : "scenario",
-                                  std::to_string(row.entry.record),
-                                  row.entry.name,
-                                  v.names[0],
-                                  v.names[1],
-                                  v.names[2]};
-    for (int i = 0; i < kPlainCount; ++i) {
-      const Plain p = static_cast<Plain>(i);
-      c.push_back(hasField(table, p) ? std::to_string(v[p]) : std::string());
-    }
-    c.push_back(records::skillsText(v.skills));
-    c.push_back(records::tacticsText(v.tactics));
-    return c;
+    return newGeneralCells(row.values, {.table = *row.entry.table,
+                                        .position = row.entry.position,
+                                        .record = row.entry.record,
+                                        .name = row.entry.name});
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
