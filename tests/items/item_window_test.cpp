@@ -219,6 +219,27 @@ private slots:
     QCOMPARE(readFile(fx->saveFile()), expected);
   }
 
+  // Another program writes the power between the store's read and its write:
+  // 저장 asks, naming 능력 with the file's value and the typed one, as when it
+  // wrote before the save; 아니오 writes nothing.
+  void definitionSaveNamesAFieldWrittenUnderTheWrite() {
+    auto w = openDefinitions();
+    typeInto(control<QLineEdit>(*w, "아이템파워"), QStringLiteral("9"));
+    const auto at = itemOffset(0) + kPowerOffset;
+    Bytes theirs = readFile(fx->scenarioFile());
+    QVERIFY(theirs[at] != 44);
+    theirs[at] = 44;
+    {
+      ternolk::testing::WriteUnderTheSave other(fx->scenarioFile(), at, Bytes{44});
+      ModalAnswerer no;
+      click(control(*w, "저장_버튼"));
+      QTRY_COMPARE(no.messages.size(), 1);
+      QVERIFY2(no.messages[0].contains(QStringLiteral("아이템 0 능력: 파일 44, 고친 값 9")),
+               qPrintable(no.messages[0]));
+    }
+    QCOMPARE(readFile(fx->scenarioFile()), theirs);
+  }
+
   void itemWindowReportsAReadOnlySaveAndWritesNothing() {
     const Bytes save = readFile(fx->saveFile());
     ItemWindow w(*ctx, 77);

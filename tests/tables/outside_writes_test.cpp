@@ -3,8 +3,6 @@
 // changed keeps its new value, a field both changed is refused unasked.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "cities/city_module.h"
 #include "demo/demo_game.h"
 #include "gamefiles/city_offsets.h"
@@ -197,20 +195,11 @@ TEST_F(OutsideWrites, AWriteBetweenTheStoresReadAndItsWriteIsNamedByTheField) {
     ASSERT_TRUE(t->apply({{row, column, c.value}}).empty());
     const Bytes start = testing::readFile(dir / c.file);
     Bytes theirs = start;
-    std::string hex;
-    for (std::size_t i = 0; i < c.theirs.size(); ++i) {
-      theirs[at + i] = c.theirs[i];
-      char h[3];
-      std::snprintf(h, sizeof h, "%02x", c.theirs[i]);
-      hex += h;
-    }
+    for (std::size_t i = 0; i < c.theirs.size(); ++i) theirs[at + i] = c.theirs[i];
     Status st = Status::success();
     {
-      testing::setEnv("TERNOLK_TEST_PATCH_AT", "write");
-      testing::setEnv("TERNOLK_TEST_PATCH", (dir / c.file).string() + ":" + std::to_string(at) + ":" + hex);
+      testing::WriteUnderTheSave other(dir / c.file, at, c.theirs);
       st = t->save();
-      testing::unsetEnv("TERNOLK_TEST_PATCH_AT");
-      testing::unsetEnv("TERNOLK_TEST_PATCH");
     }
     ASSERT_FALSE(st);
     EXPECT_EQ(st.error().kind, ErrorKind::Changed);
