@@ -11,6 +11,7 @@
 
 #include "demo/demo_game.h"
 #include "gamefiles/game_folder.h"
+#include "generals/general_module.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
 

@@ -51,6 +51,7 @@ struct Context {
   std::optional<std::string> storedDir;  // the settings file's folder, read before the action runs
   // The command's write session: its journal, and the bytes it read under the
   // lock, so a write over bytes another program changed since is refused.
+  // run() gives it the journal; without one nothing is written.
   std::shared_ptr<gamefiles::WriteSession> session = std::make_shared<gamefiles::WriteSession>();
 
   // --game, else the folder stored in the settings file, else the current directory.

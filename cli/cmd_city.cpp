@@ -4,9 +4,10 @@
 
 #include "cities/city_editor.h"
 #include "cities/city_kind.h"
+#include "cities/city_module.h"
 #include "cli_common.h"
 #include "cli_json.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "gamefiles/name_lists.h"
 #include "records/field_table.h"
 #include "tables/record_table.h"
@@ -61,9 +62,12 @@ int set(const Context& ctx, const SlotRecord& t) {
       supportMax = true;
       continue;
     }
-    auto field = cities::fieldByKey(key);
-    if (!field) return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli city set --help");
-    if (auto v = cities::encodeFieldText(*field, value); !v) return fail(v.error());
+    // The key's row reads the value; the editor then takes it as typed.
+    const records::KeyRow* row = cities::cityKind().settable(key);
+    const auto field = cities::fieldByKey(key);
+    if (!row || !field) return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli city set --help");
+    cities::CityRecord checked{};
+    if (auto st = cities::parseCityCell(*row, checked, value, {}); !st) return fail(st.error());
     values.emplace_back(*field, value);
   }
 

@@ -7,7 +7,7 @@
 #include "cli_json.h"
 #include "compare/compare.h"
 #include "gamefiles/korean_particles.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "tables/record_table.h"
 #include "platform/text_path.h"
 

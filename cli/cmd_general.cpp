@@ -5,7 +5,8 @@
 
 #include "cli_common.h"
 #include "cli_json.h"
-#include "tables/kind_module.h"
+#include "generals/general_module.h"
+#include "kinds/kind_registry.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/game_files.h"

@@ -3,13 +3,12 @@
 #include <iostream>
 #include <limits>
 
-#include "changes/describers.h"
 #include "cli_common.h"
 #include "cli_json.h"
 #include "history/describe.h"
 #include "history/history.h"
 #include "history/journal.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::cli {
 

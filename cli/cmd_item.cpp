@@ -3,7 +3,8 @@
 
 #include "cli_common.h"
 #include "cli_json.h"
-#include "tables/kind_module.h"
+#include "items/item_module.h"
+#include "kinds/kind_registry.h"
 #include "gamefiles/korean_particles.h"
 #include "gamefiles/name_lists.h"
 #include "items/item_editor.h"

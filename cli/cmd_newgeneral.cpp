@@ -4,12 +4,13 @@
 
 #include "cli_common.h"
 #include "cli_json.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/korean_particles.h"
 #include "gamefiles/name_lists.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
+#include "newgenerals/newgeneral_module.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_store.h"
 #include "records/field_table.h"
@@ -74,22 +75,22 @@ Result<Loaded> load(const gamefiles::GameFolder& folder, int position) {
   return l;
 }
 
+// The cells of the general's rows; a row the record does not hold (the
+// experience of a scenario general) is no key, and a new general's texts are
+// text even when empty.
 json showDocument(const Loaded& l) {
-  const Table table = *l.entry.table;
-  const NewGeneralValues& v = l.values;
-  json doc;
-  doc["position"] = l.entry.position;
-  doc["table"] = tableName(table);
-  doc["record"] = l.entry.record;
-  doc["name"] = l.entry.name;
-  doc["surname"] = v.names[0];
-  doc["given_name"] = v.names[1];
-  doc["courtesy_name"] = v.names[2];
-  for (int i = 0; i < kPlainCount; ++i) {
-    const Plain p = static_cast<Plain>(i);
-    if (p != Plain::Birth && p != Plain::Face && hasField(table, p)) doc[std::string(fieldOf(table, p).key)] = v[p];
+  const NewGeneralContext gctx{
+      .table = *l.entry.table, .position = l.entry.position, .record = l.entry.record, .name = l.entry.name};
+  const auto cells = newGeneralCells(l.values, gctx);
+  const auto& rows = newGeneralKind().rows;
+  json doc = json::object();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto holds = codecOf(NewGeneralRow{i}).holds;
+    if (holds && !holds(gctx)) continue;
+    json value = cellJson(rows[i], cells[i]);
+    if (value.is_null() && !rows[i].number) value = "";
+    doc[std::string(rows[i].key)] = std::move(value);
   }
-  putGeneralTraits(doc, v.skills, v.tactics, v.birthYear, v.face);
   return doc;
 }
 

@@ -13,7 +13,7 @@
 #include "records/field_table.h"
 #include "tables/csv.h"
 #include "tables/csv_file.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "tables/record_table.h"
 #include "platform/text_path.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cities/city_window.h"
+#include "generals/general_module.h"
 #include "generals/general_window.h"
 #include "items/item_definition_window.h"
 #include "items/item_window.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "ui/app_context.h"
 
 namespace ternolk::app {

@@ -16,7 +16,7 @@
 #include "app/open_save_window.h"
 #include "app/startup.h"
 #include "historyui/history_window.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "ui/file_picker.h"
 #include "ui/message_box.h"
 #include "ui/window_help.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
 
 namespace ternolk::cities {
 

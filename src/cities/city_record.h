@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "gamefiles/bytes.h"
+#include "gamefiles/city_sizes.h"
 #include "gamefiles/game_files.h"
-#include "gamefiles/record_sizes.h"
 #include "gamefiles/result.h"
 #include "records/field_table.h"
 
@@ -52,7 +52,7 @@ inline constexpr std::array<records::FieldSpec, kFieldCount> kCityFields = {{
     {"soldiers", "병사", 44, 4, false, 1, 0, 9999999},
 }};
 
-inline const records::FieldSpec& fieldSpec(CityField f) { return kCityFields[static_cast<std::size_t>(f)]; }
+constexpr const records::FieldSpec& fieldSpec(CityField f) { return kCityFields[static_cast<std::size_t>(f)]; }
 std::optional<CityField> fieldByKey(std::string_view key);
 
 // `내정`(i), i = 1..5, is the i-th development value.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cities/city_kind.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
 
 namespace ternolk::cities {
 
@@ -90,15 +90,13 @@ Result<std::vector<CityRecord>> CityStore::save(std::span<const CityEdit> edits,
   };
   if (auto st = lay(*now); !st) return st.error();
   if (!conflicts.empty() && !editing::overwriteAllowed(folder_)) return editing::changedFields(file, conflicts);
-  if (auto st = editing::writeAreas(folder_, file, writes, expected, description); !st) {
-    // Another program wrote in between this read and the write: the fields of
-    // the edits it changed, said as a conflict at the read is said.
-    if (st.error().kind == ErrorKind::Changed)
-      if (auto again = folder_.read(file, save::cityOffset(1), kCityRecordSize * kCityCount);
-          again && lay(*again) && !conflicts.empty())
-        return editing::changedFields(file, conflicts);
-    return st.error();
-  }
+  // Another program wrote in between this read and the write: the fields of
+  // the edits it changed, said as a conflict at the read is said.
+  auto again = [&] {
+    auto held = folder_.read(file, save::cityOffset(1), kCityRecordSize * kCityCount);
+    return held && lay(*held) ? conflicts : editing::FieldConflicts{};
+  };
+  if (auto st = editing::writeAreas(folder_, file, writes, expected, description, again); !st) return st.error();
   return written;
 }
 

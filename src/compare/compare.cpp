@@ -6,7 +6,8 @@
 #include <set>
 
 #include "gamefiles/game_terms.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "history/journal.h"
 #include "records/codings.h"
 #include "platform/text_path.h"

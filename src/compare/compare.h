@@ -13,7 +13,7 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/result.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "tables/record_table.h"
 
 namespace ternolk::compare {

@@ -10,7 +10,12 @@
 #include "demo/demo_random.h"
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_header.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
+#include "gamefiles/item_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "generals/general_record.h"
 #include "items/item_record.h"
 #include "newgenerals/newgeneral_record.h"
@@ -137,7 +142,7 @@ Result<Bytes> buildScenarioFile(const Roster& roster) {
     item.bytes[items::kUnknown3Offset] = it.unknown3;
     auto written = items::applyChanges(item, {it.name, it.kind, it.power, it.skill});
     if (!written) return written.error();
-    putRecord(b, items::recordOffset(i), written->bytes);
+    putRecord(b, sc::itemOffset(i), written->bytes);
   }
   Rng rng(0x5CE0u);
   for (int g = 0; g < kScenarioGeneralCount; ++g) {
@@ -384,7 +389,11 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
 
   // ---- general records and locations ----
   namespace gen = generals;
-  using gen::Plain;
+  using gen::generalRow;
+  constexpr std::array kAbilities = {generalRow("war"), generalRow("intelligence"), generalRow("politics"),
+                                     generalRow("charm")};
+  constexpr std::array kExperience = {generalRow("war_exp"), generalRow("intelligence_exp"), generalRow("politics_exp"),
+                                      generalRow("charm_exp")};
   for (int n = 0; n < gamefiles::kGeneralCount; ++n) {
     const auto& s = all[n];
     Rng g(0x6E11u + static_cast<std::uint64_t>(plan.digit), static_cast<std::uint64_t>(n));
@@ -397,7 +406,7 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
     v.location = s.city;
     v.status = statusEntry(s.who ? s.status : Unfound);  // a number nobody uses is not found
     gen::FieldSet fields;
-    fields.set(gen::bit(gen::Field::Force)).set(gen::bit(gen::Field::Location)).set(gen::bit(gen::Field::Status));
+    fields.set(gen::bit(generalRow("force"))).set(gen::bit(generalRow("city"))).set(gen::bit(generalRow("status")));
     if (s.who) {
       auto& r = carried.record;
       const auto& w = *s.who;
@@ -407,27 +416,25 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
       if (serving) v.yearsInService = service;
       int grown = std::clamp((year - plan.startYear) / 2, 0, 6);
       for (int i = 0; i < 4; ++i) {
-        v.plain[static_cast<std::size_t>(Plain::War) + static_cast<std::size_t>(i)] =
-            std::min(100, w.ability[i] + g.range(0, grown));
-        v.plain[static_cast<std::size_t>(Plain::WarExp) + static_cast<std::size_t>(i)] =
-            s.status == Unfound ? 0 : g.range(0, 99);
+        v[kAbilities[static_cast<std::size_t>(i)]] = std::min(100, w.ability[i] + g.range(0, grown));
+        v[kExperience[static_cast<std::size_t>(i)]] = s.status == Unfound ? 0 : g.range(0, 99);
       }
       bool living = s.status != Dead && s.status != Unfound;
-      v[Plain::Loyalty] = s.status == Ruler ? 100 : serving ? g.range(58, 100) : 0;
-      v[Plain::Action] = living ? g.range(40, 160) : 0;
+      v[generalRow("loyalty")] = s.status == Ruler ? 100 : serving ? g.range(58, 100) : 0;
+      v[generalRow("action")] = living ? g.range(40, 160) : 0;
       int merit = serving  ? std::min(65535, service * g.range(200, 900) + g.range(0, 400))
                   : living ? g.range(0, 500)
                            : 0;
       int office = std::clamp(merit / 1800, 0, 8);
-      v[Plain::Salary] = serving ? std::min(255, 20 + office * 25 + g.range(0, 15)) : 0;
-      fillNoise(g, r, endOf(gen::plainField(Plain::Salary)), gen::plainField(Plain::Merit).offset, 31);
-      v[Plain::Merit] = merit;
-      fillNoise(g, r, endOf(gen::plainField(Plain::Merit)), gen::plainField(Plain::Fame).offset, 15);
-      v[Plain::Fame] =
+      v[generalRow("salary")] = serving ? std::min(255, 20 + office * 25 + g.range(0, 15)) : 0;
+      fillNoise(g, r, endOf(gen::plain::salary), gen::plain::merit.offset, 31);
+      v[generalRow("merit")] = merit;
+      fillNoise(g, r, endOf(gen::plain::merit), gen::plain::fame.offset, 15);
+      v[generalRow("fame")] =
           living ? std::min(65535,
                             (w.ability[0] + w.ability[1] + w.ability[2] + w.ability[3]) * g.range(3, 12) + merit / 4)
                  : 0;
-      fillNoise(g, r, endOf(gen::plainField(Plain::Fame)), gen::kStatusOffset, 15);
+      fillNoise(g, r, endOf(gen::plain::fame), gen::kStatusOffset, 15);
       // The status and class bytes carry bits beside the status and office.
       r[gen::kStatusOffset] = static_cast<std::uint8_t>(g.range(0, 3));
       r[gen::kClassOffset] = static_cast<std::uint8_t>(g.range(0, 63) << 2);
@@ -436,14 +443,14 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
       v.skills = records::skillsOfNumbers(w.skills);
       v.tactics = w.tactics;
       const std::size_t afterTactics = gen::kTacticOffset + records::tacticBytes(records::TacticCoding::Nibbles);
-      fillNoise(g, r, afterTactics, gen::plainField(Plain::Money).offset, 15);
-      v[Plain::Money] = s.status == Ruler ? g.range(3000, 9500)
-                        : serving         ? g.range(100, 3000)
-                        : living          ? g.range(0, 800)
-                                          : 0;
-      fillNoise(g, r, endOf(gen::plainField(Plain::Money)), gen::kRecordSize, 15);
+      fillNoise(g, r, afterTactics, gen::plain::money.offset, 15);
+      v[generalRow("money")] = s.status == Ruler ? g.range(3000, 9500)
+                               : serving         ? g.range(100, 3000)
+                               : living          ? g.range(0, 800)
+                                                 : 0;
+      fillNoise(g, r, endOf(gen::plain::money), gen::kRecordSize, 15);
       fields = gen::allFields();
-      if (!serving) fields.reset(gen::bit(gen::Field::Years));
+      if (!serving) fields.reset(gen::bit(generalRow("years_in_service")));
     }
     auto written = gen::encodeGeneral(v, carried, year, fields);
     if (!written) return written.error();

@@ -65,4 +65,21 @@ Status writeAreas(const gamefiles::GameFolder& folder, std::string_view file,
                   const std::vector<gamefiles::Area>& writes, const std::vector<Bytes>& expected,
                   std::string_view description);
 
+// writeAreas for a store that can lay its edits again: when another program
+// wrote between the store's read and this write (ErrorKind::Changed),
+// `again()` lays the edits over the file as it holds them now and gives the
+// fields both changed, and the refusal names them (the record, the file's
+// value and the typed one) as a conflict found at the read is named. With
+// none of the save's fields among them, the refusal names the file alone.
+template <class Again>
+Status writeAreas(const gamefiles::GameFolder& folder, std::string_view file,
+                  const std::vector<gamefiles::Area>& writes, const std::vector<Bytes>& expected,
+                  std::string_view description, Again again) {
+  auto st = writeAreas(folder, file, writes, expected, description);
+  if (st || st.error().kind != ErrorKind::Changed) return st;
+  const FieldConflicts conflicts = again();
+  if (conflicts.empty()) return st;
+  return changedFields(file, conflicts);
+}
+
 }  // namespace ternolk::editing

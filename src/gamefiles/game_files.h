@@ -1,7 +1,8 @@
 #pragma once
 // The game's files by name and the counts every part of the editor shares.
-// Record layouts (offsets, sizes) are in save_map.h, kept apart so that a layout
-// change rebuilds the codecs rather than the whole editor.
+// Each kind's record sizes are in its own *_sizes.h and where its tables lie in
+// its own *_offsets.h, kept apart so that a layout change rebuilds that kind's
+// codecs rather than the whole editor.
 #include <array>
 #include <cstddef>
 #include <cstdint>

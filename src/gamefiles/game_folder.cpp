@@ -334,21 +334,13 @@ Error GameFolder::notWritable(std::string_view name) const {
   return Error{ErrorKind::ReadOnly, "보관된 원본과 비교하는 동안에는 쓰지 않습니다: " + std::string(name)};
 }
 
-#ifdef TERNOLK_TEST_HOOKS
-namespace {
-bool unjournaledAllowed = false;
-}
-void allowWritesWithoutJournal(bool allow) { unjournaledAllowed = allow; }
-bool writesWithoutJournalAllowed() { return unjournaledAllowed; }
-#endif
-
 Error GameFolder::notJournaled(std::string_view name) const {
   return Error{ErrorKind::Other, "변경 기록 없이 열린 폴더라 쓰지 않습니다: " + std::string(name)};
 }
 
 Status GameFolder::write(std::string_view name, const std::vector<Area>& areas, const WriteNote& note) const {
   if (overlay_) return notWritable(name);
-  if (!journal() && !writesWithoutJournalAllowed()) return notJournaled(name);
+  if (!journal() && !session_->writesWithoutJournal()) return notJournaled(name);
   testPatchAt("write");
   auto p = find(name);
   if (!p) return missingFile(name);
@@ -447,7 +439,7 @@ Status GameFolder::write(std::string_view name, std::uint64_t offset, ByteSpan b
 
 Status GameFolder::replaceWhole(std::string_view name, ByteSpan bytes, const WriteNote& note) const {
   if (overlay_) return notWritable(name);
-  if (!journal() && !writesWithoutJournalAllowed()) return notJournaled(name);
+  if (!journal() && !session_->writesWithoutJournal()) return notJournaled(name);
   auto p = find(name);
   if (!p) return missingFile(name);
   WriteLock lock(*this);

@@ -26,20 +26,12 @@ struct Area {
   Bytes bytes;
 };
 
-// Whether a folder whose session has no journal may write game files. The
-// programs never may: every write of theirs is journaled first, and a folder
-// without a journal (one made only for reading) refuses to write. A test
-// process that writes without a history says so once (test builds only).
-#ifdef TERNOLK_TEST_HOOKS
-void allowWritesWithoutJournal(bool allow);
-bool writesWithoutJournalAllowed();
-#else
-constexpr bool writesWithoutJournalAllowed() { return false; }
-#endif
-
 // Copies share the write session they were made with; a folder made without
 // one gets a session of its own (no journal, reads not remembered), which
-// reads but does not write game files (see writesWithoutJournalAllowed).
+// reads but does not write game files. A folder writes game files only
+// through a session with a journal: every write of the programs is journaled
+// first (test builds alone can make a session that writes without one, see
+// WriteSession::unjournaled).
 class GameFolder {
 public:
   GameFolder() : GameFolder(std::filesystem::path()) {}

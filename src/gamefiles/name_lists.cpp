@@ -1,7 +1,9 @@
 #include "gamefiles/name_lists.h"
 
+#include "gamefiles/city_offsets.h"
 #include "gamefiles/cp949.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 
 namespace ternolk::gamefiles {
 

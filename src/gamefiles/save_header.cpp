@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
 #include "platform/files.h"
 
 namespace ternolk::gamefiles {

@@ -7,6 +7,7 @@
 // it is global to the process.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,29 @@ class WriteJournal;
 
 class WriteSession {
 public:
-  // Without a journal, writes are not recorded (and take no lock). With
-  // `rememberReads`, a save compares what was read of a file with the file now.
+  // Writes go through `journal` (the history's, which also holds the write
+  // lock). Without one the session only reads: every write of a game file
+  // through it is refused. With `rememberReads`, a save compares what was
+  // read of a file with the file now.
   explicit WriteSession(WriteJournal* journal = nullptr, bool rememberReads = false)
       : journal_(journal), remember_(rememberReads) {}
   WriteSession(const WriteSession&) = delete;
   WriteSession& operator=(const WriteSession&) = delete;
 
   WriteJournal* journal() const { return journal_; }
+
+#ifdef TERNOLK_TEST_HOOKS
+  // Test builds only: a session that writes game files without a journal (a
+  // test's synthetic folder has no history). The programs cannot make one.
+  static std::shared_ptr<WriteSession> unjournaled(bool rememberReads = false) {
+    auto s = std::make_shared<WriteSession>(nullptr, rememberReads);
+    s->unjournaled_ = true;
+    return s;
+  }
+  bool writesWithoutJournal() const { return unjournaled_; }
+#else
+  static constexpr bool writesWithoutJournal() { return false; }
+#endif
 
   bool remembersReads() const { return remember_; }
   // Off forgets what was read.
@@ -56,6 +72,9 @@ private:
   };
   WriteJournal* journal_;
   bool remember_;
+#ifdef TERNOLK_TEST_HOOKS
+  bool unjournaled_ = false;
+#endif
   int overwrite_ = 0;
   std::map<std::string, std::vector<Chunk>> read_;
   std::vector<WriteGroup*> groups_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
 #include "generals/general_record.h"
 
 namespace ternolk::generals {

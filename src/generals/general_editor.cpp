@@ -10,19 +10,14 @@
 
 namespace ternolk::generals {
 
-records::TypingLimits boxLimits(Box box, int curYear) {
-  switch (box) {
-    case Box::Money: {
-      const auto& f = plainField(Plain::Money);
-      return {f.max, "9999"};  // the box's own replacement
-    }
-    case Box::Birth: return {kMaxBirthYear, {}};
-    case Box::Years: return {curYear - 100, "0"};
-    default: {
-      const auto& f = kPlainFields[static_cast<int>(box)];
-      return {f.max, {}};
-    }
-  }
+bool hasBox(GeneralRow row) { return keyRow(row).plain || row == kYearsBox || row == kBirthBox; }
+
+records::TypingLimits boxLimits(GeneralRow box, int curYear) {
+  if (box == generalRow("money")) return {plain::money.max, "9999"};  // the box's own replacement
+  if (box == kBirthBox) return {kMaxBirthYear, {}};
+  if (box == kYearsBox) return {curYear - 100, "0"};
+  if (const auto* f = keyRow(box).plain) return {f->max, {}};
+  return {};
 }
 
 long long boxNumber(std::string_view text) {
@@ -35,8 +30,9 @@ long long boxNumber(std::string_view text) {
 }
 
 GeneralEditor::GeneralEditor(EditorSetup setup) : setup_(std::move(setup)) {
-  for (auto& b : boxes_) b = "0";
-  boxes_[static_cast<int>(Box::Birth)] = std::string(kNoBirth);
+  for (GeneralRow r : allGeneralRows())
+    if (hasBox(r)) boxes_[r.index] = "0";
+  boxes_[kBirthBox.index] = std::string(kNoBirth);
 }
 
 const std::vector<std::string>& GeneralEditor::cityNames() const {
@@ -128,11 +124,12 @@ void GeneralEditor::show(const GeneralAreas& a) {
         break;
       }
 
-  auto showBox = [&](Box b, int value) {
-    boxes_[static_cast<int>(b)] = records::applyTypingRule(boxLimits(b, setup_.curYear), std::to_string(value));
+  auto showBox = [&](GeneralRow b, int value) {
+    boxes_[b.index] = records::applyTypingRule(boxLimits(b, setup_.curYear), std::to_string(value));
   };
-  showBox(Box::Years, v.yearsInService);
-  for (Plain p : kPlains) showBox(boxOf(p), v[p]);
+  showBox(kYearsBox, v.yearsInService);
+  for (GeneralRow r : allGeneralRows())
+    if (keyRow(r).plain) showBox(r, v[r]);
 
   statusEntry_ = v.status.value_or(-1);
   if (!hasOffice(withForce_, v.status)) officeEntry_ = kNoOfficeEntry;
@@ -144,10 +141,10 @@ void GeneralEditor::show(const GeneralAreas& a) {
 
   if (areas_.block) {
     birthEnabled_ = true;
-    showBox(Box::Birth, *v.birthYear);
+    showBox(kBirthBox, *v.birthYear);
   } else {
     birthEnabled_ = false;
-    boxes_[static_cast<int>(Box::Birth)] = std::string(kNoBirth);
+    boxes_[kBirthBox.index] = std::string(kNoBirth);
   }
   face_.set(storedFaceOf(n));
 
@@ -158,20 +155,19 @@ void GeneralEditor::show(const GeneralAreas& a) {
   shownAtLoad_.remember(shownFields());
 }
 
-std::array<std::string, kFieldCount> GeneralEditor::shownFields() const {
-  std::array<std::string, kFieldCount> shown;
+std::array<std::string, kGeneralRowCount> GeneralEditor::shownFields() const {
+  std::array<std::string, kGeneralRowCount> shown;
   const GeneralValues v = values();
-  shown[bit(Field::Force)] = std::to_string(v.force);
-  shown[bit(Field::Years)] = boxText(Box::Years);
+  for (GeneralRow r : allGeneralRows())
+    if (hasBox(r)) shown[r.index] = boxText(r);
+  shown[generalRow("force").index] = std::to_string(v.force);
   // The list an entry comes from belongs to the status shown.
-  shown[bit(Field::Status)] = std::to_string(withForce_) + ":" + std::to_string(statusEntry_);
-  shown[bit(Field::Office)] = std::to_string(officeEntry_);
-  shown[bit(Field::Skills)] = skillsTactics_.skillsText();
-  shown[bit(Field::Tactics)] = skillsTactics_.tacticsText();
-  shown[bit(Field::Location)] = std::to_string(locationEntry_);
-  shown[bit(Field::Birth)] = boxText(Box::Birth);
-  shown[bit(Field::Face)] = std::to_string(face_.face());
-  for (Plain p : kPlains) shown[bit(p)] = boxText(boxOf(p));
+  shown[generalRow("status").index] = std::to_string(withForce_) + ":" + std::to_string(statusEntry_);
+  shown[generalRow("office").index] = std::to_string(officeEntry_);
+  shown[generalRow("skills").index] = skillsTactics_.skillsText();
+  shown[generalRow("tactics").index] = skillsTactics_.tacticsText();
+  shown[generalRow("city").index] = std::to_string(locationEntry_);
+  shown[generalRow("face").index] = std::to_string(face_.face());
   return shown;
 }
 
@@ -179,18 +175,19 @@ GeneralValues GeneralEditor::values() const {
   GeneralValues v;
   const int last = static_cast<int>(forces_.size()) - 1;
   v.force = (forceEntry_ >= 0 && forceEntry_ <= last) ? forces_[forceEntry_] : storedForce();
-  auto num = [&](Box b) {
+  auto num = [&](GeneralRow b) {
     return static_cast<int>(std::clamp<long long>(boxNumber(boxText(b)), -1'000'000'000, 1'000'000'000));
   };
-  v.yearsInService = num(Box::Years);
-  for (Plain p : kPlains) v[p] = num(boxOf(p));
+  v.yearsInService = num(kYearsBox);
+  for (GeneralRow r : allGeneralRows())
+    if (keyRow(r).plain) v[r] = num(r);
   if (statusEntry_ >= 0) v.status = statusEntry_;
   if (officeEntry_ >= 0 && officeEntry_ < kNoOfficeEntry) v.office = officeEntry_;
   if (locationEntry_ >= 0) v.location = locationEntry_;
   v.skills = skillsTactics_.skills();
   v.tactics = skillsTactics_.tactics();
   if (areas_.block) {
-    v.birthYear = num(Box::Birth);
+    v.birthYear = num(kBirthBox);
     v.face = face_.face();
   }
   return v;
@@ -206,7 +203,7 @@ Status GeneralEditor::SaveJangsuRTN(int n) {
   auto written = store.save({areas_, values(), fields}, generalSaveDescription(setup_.slot, n, name_));
   if (!written) return written.error();
   const GeneralAreas& e = *written;
-  if (e.block && setup_.lists && fields[bit(Field::Face)])
+  if (e.block && setup_.lists && fields[bit(generalRow("face"))])
     if (auto* entry = setup_.lists->newGeneral(setup_.slot, n - kFirstNewGeneral)) entry->face = blockFace(*e.block);
   // What the file holds now is on show: the saved fields and whatever another
   // program changed in the others.
@@ -317,22 +314,22 @@ void GeneralEditor::clickOffice(int entry) {
 
 void GeneralEditor::dropDownOffice() { markChanged(); }
 
-const std::string& GeneralEditor::setBoxText(Box box, std::string_view text) {
-  auto& slot = boxes_[static_cast<int>(box)];
-  if (box == Box::Birth && !birthEnabled_) return slot;  // keeps its "----"
+const std::string& GeneralEditor::setBoxText(GeneralRow box, std::string_view text) {
+  auto& slot = boxes_[box.index];
+  if (!hasBox(box) || (box == kBirthBox && !birthEnabled_)) return slot;  // keeps its "----"
   slot = records::applyTypingRule(boxLimits(box, setup_.curYear), text);
   return slot;
 }
 
-bool GeneralEditor::keyPressed(Box box, editing::Key key) {
+bool GeneralEditor::keyPressed(GeneralRow box, editing::Key key) {
   // The birth box counts too (when it can be edited), so a changed birth year
   // is never dropped without the question.
-  if (box == Box::Birth && !birthEnabled_) return false;
+  if (box == kBirthBox && !birthEnabled_) return false;
   return keyTyped(key);
 }
 
-void GeneralEditor::textEdited(Box box) {
-  if (box != Box::Birth || birthEnabled_) editing::ChangeTracking::textEdited();
+void GeneralEditor::textEdited(GeneralRow box) {
+  if (box != kBirthBox || birthEnabled_) editing::ChangeTracking::textEdited();
 }
 
 void GeneralEditor::toggleSkill(int index) {
@@ -368,7 +365,7 @@ Status GeneralEditor::saveShown() { return SaveJangsuRTN(shown_); }
 Status GeneralEditor::checkBoxTexts(const FieldSet& fields) const {
   // The typed numbers themselves, as ternolk-cli checks the same texts: "-0.4"
   // lies below 0 even though it rounds to 0.
-  auto check = [&](Box b, std::string_view label, long long min, long long max) -> Status {
+  auto check = [&](GeneralRow b, std::string_view label, long long min, long long max) -> Status {
     const std::string& text = boxText(b);
     if (text == "-") return Status::success();  // a sign alone counts as 0, checked with the values
     if (auto v = records::parseValueIn(label, min, max, text); !v) return v.error();
@@ -376,11 +373,11 @@ Status GeneralEditor::checkBoxTexts(const FieldSet& fields) const {
   };
   // Years in service are left to the values' check: any number up to 0 means
   // "appointed this year" there.
-  for (Plain p : kPlains)
-    if (fields[bit(p)])
-      if (auto st = check(boxOf(p), plainField(p).label, plainField(p).min, plainField(p).max); !st) return st;
-  if (areas_.block && fields[bit(Field::Birth)])
-    if (auto st = check(Box::Birth, "출생", kMinBirthYear, kMaxBirthYear); !st) return st;
+  for (GeneralRow r : allGeneralRows())
+    if (const auto* f = keyRow(r).plain; f && fields[bit(r)])
+      if (auto st = check(r, f->label, f->min, f->max); !st) return st;
+  if (areas_.block && fields[bit(kBirthBox)])
+    if (auto st = check(kBirthBox, keyRow(kBirthBox).label, kMinBirthYear, kMaxBirthYear); !st) return st;
   return Status::success();
 }
 

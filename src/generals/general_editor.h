@@ -20,34 +20,18 @@
 
 namespace ternolk::generals {
 
-// The value boxes. The first fourteen follow the plain fields.
-enum class Box {
-  War,
-  Intelligence,
-  Politics,
-  Charm,
-  WarExp,
-  IntelligenceExp,
-  PoliticsExp,
-  CharmExp,
-  Loyalty,
-  Action,
-  Salary,
-  Merit,
-  Fame,
-  Money,
-  Years,  // 임관_값
-  Birth,  // 출생
-};
-inline constexpr int kBoxCount = 16;
-inline Box boxOf(Plain p) { return static_cast<Box>(static_cast<int>(p)); }
+// The value boxes are named by the rows they show: every plain row, the
+// years in service (임관_값) and the birth year (출생).
+bool hasBox(GeneralRow row);
+inline constexpr GeneralRow kYearsBox = generalRow("years_in_service");
+inline constexpr GeneralRow kBirthBox = generalRow("birth_year");
 
 inline constexpr std::string_view kNoBirth = "----";
 
 // The limits of a value box for the one typing rule (records::applyTypingRule):
 // the field's range, with the boxes' own upper rules: 소지금 above 10000
 // becomes "9999"; 임관 from CurYear - 99 up becomes "0".
-records::TypingLimits boxLimits(Box box, int curYear);
+records::TypingLimits boxLimits(GeneralRow box, int curYear);
 // The number a box's text stands for, rounded halves to even ("5.5" is 6;
 // "-" and non-numbers read as 0).
 long long boxNumber(std::string_view text);
@@ -101,12 +85,12 @@ public:
   void dropDownOffice();
 
   // New text of a box; returns the text after its rule.
-  const std::string& setBoxText(Box box, std::string_view text);
+  const std::string& setBoxText(GeneralRow box, std::string_view text);
   // A key typed into a box, by the editors' shared key rule; true when it
   // counted as a change. The disabled birth box of a scenario general never counts.
-  bool keyPressed(Box box, editing::Key key = {editing::Key::Kind::Character});
+  bool keyPressed(GeneralRow box, editing::Key key = {editing::Key::Kind::Character});
   // A box's text changed by the user without a counted key (paste, cut).
-  void textEdited(Box box);
+  void textEdited(GeneralRow box);
 
   void toggleSkill(int index);  // button index 0..25
   void raiseTactic(int index);  // tactic index 0..14
@@ -145,7 +129,7 @@ public:
   int storedLocation() const { return locationIndex(areas_.location); }
   int storedOfficeGrade() const { return officeGrade(areas_.record); }
 
-  const std::string& boxText(Box box) const { return boxes_[static_cast<int>(box)]; }
+  const std::string& boxText(GeneralRow box) const { return boxes_[box.index]; }
   bool birthEnabled() const { return birthEnabled_; }
   const SkillFlags& skills() const { return skillsTactics_.skills(); }
   const TacticLevels& tactics() const { return skillsTactics_.tactics(); }
@@ -166,8 +150,8 @@ protected:
 private:
   // The texts of the written value boxes checked against their ranges before a save.
   Status checkBoxTexts(const FieldSet& fields) const;
-  // Each field's shown value, field i as kFieldCount orders them.
-  std::array<std::string, kFieldCount> shownFields() const;
+  // Each field's shown value, by row.
+  std::array<std::string, kGeneralRowCount> shownFields() const;
   // The steps of ChoiseSosok.
   void forceChosen();
   void locationChosen();
@@ -188,11 +172,11 @@ private:
   int shown_ = -1;
   std::string name_;
   GeneralAreas areas_;
-  std::array<std::string, kBoxCount> boxes_;
+  std::array<std::string, kGeneralRowCount> boxes_;  // by row; rows without a box stay empty
   bool birthEnabled_ = false;
   editing::SkillsAndTactics skillsTactics_;
   editing::FaceStepper face_;
-  editing::ShownAtLoad<kFieldCount> shownAtLoad_;
+  editing::ShownAtLoad<kGeneralRowCount> shownAtLoad_;
 
   // Selections of the four boxes and the indexes remembered between events.
   int forceEntry_ = -1, locationEntry_ = -1, statusEntry_ = -1, officeEntry_ = -1;

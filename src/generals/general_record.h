@@ -12,10 +12,11 @@
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/game_files.h"
-#include "gamefiles/record_sizes.h"
+#include "gamefiles/general_sizes.h"
 #include "gamefiles/result.h"
 #include "records/codings.h"
 #include "records/field_table.h"
+#include "generals/general_rows.h"
 
 namespace ternolk::generals {
 
@@ -32,61 +33,15 @@ using GeneralRecord = std::array<std::uint8_t, kRecordSize>;
 using LocationEntry = std::array<std::uint8_t, kLocationSize>;
 using NewGeneralBlock = std::array<std::uint8_t, kBlockSize>;
 
-// ---- Plain fields: one table drives decoding, encoding, checking, CLI keys
-// and the window's range hints. Plain p is kPlainFields[p].
+// The fields of a general are the rows of its declaration (general_rows.h).
 
-enum class Plain {
-  War,
-  Intelligence,
-  Politics,
-  Charm,
-  WarExp,
-  IntelligenceExp,
-  PoliticsExp,
-  CharmExp,
-  Loyalty,
-  Action,
-  Salary,
-  Merit,
-  Fame,
-  Money,
-};
-inline constexpr int kPlainCount = 14;
-inline constexpr std::array<Plain, kPlainCount> kPlains = {
-    Plain::War,         Plain::Intelligence, Plain::Politics, Plain::Charm,  Plain::WarExp, Plain::IntelligenceExp,
-    Plain::PoliticsExp, Plain::CharmExp,     Plain::Loyalty,  Plain::Action, Plain::Salary, Plain::Merit,
-    Plain::Fame,        Plain::Money,
-};
-
-// Ranges: the stored type's floor up to the editor's limit for the field.
-inline constexpr std::array<records::FieldSpec, kPlainCount> kPlainFields = {{
-    {"war", "무력", 2, 1, false, 1, 0, 100},
-    {"intelligence", "지력", 3, 1, false, 1, 0, 100},
-    {"politics", "정치력", 4, 1, false, 1, 0, 100},
-    {"charm", "매력", 5, 1, false, 1, 0, 100},
-    {"war_exp", "무력 경험치", 6, 1, false, 1, 0, 100},
-    {"intelligence_exp", "지력 경험치", 7, 1, false, 1, 0, 100},
-    {"politics_exp", "정치력 경험치", 8, 1, false, 1, 0, 100},
-    {"charm_exp", "매력 경험치", 9, 1, false, 1, 0, 100},
-    {"loyalty", "충성", 10, 1, false, 1, 0, 100},
-    {"action", "행동력", 11, 1, false, 1, 0, 200},
-    {"salary", "봉록", 12, 1, false, 1, 0, 255},
-    {"merit", "공적", 34, 2, false, 1, 0, 65535},
-    {"fame", "명성", 38, 2, false, 1, 0, 65535},
-    {"money", "소지금", 80, 2, true, 1, -32768, 10000},
-}};
-
-inline const records::FieldSpec& plainField(Plain p) { return kPlainFields[static_cast<int>(p)]; }
-std::optional<Plain> plainByKey(std::string_view key);
-
-int readPlain(const GeneralRecord& r, Plain p);
-// The value must fit the field's stored type; checkGeneral says whether it may be saved.
-void writePlain(GeneralRecord& r, Plain p, int value);
+// A plain row's number in the record; the value must fit the field's stored
+// type (checkGeneral says whether it may be saved).
+int readPlain(const GeneralRecord& r, GeneralRow row);
+void writePlain(GeneralRecord& r, GeneralRow row, int value);
 
 // ---- Packed and coded fields, through the shared record codings.
 
-inline constexpr int kForceOffset = 0, kAppointmentOffset = 1;
-inline constexpr int kSkillOffset = 56, kTacticOffset = 60;
 inline constexpr int kBirthOffset = static_cast<int>(gamefiles::save::kBlockBirth);
 inline constexpr int kFaceOffset = static_cast<int>(gamefiles::save::kBlockFace);
 // Birth years a new general's block can hold (stored as year - 100 in a byte).
@@ -152,7 +107,7 @@ int blockFace(const NewGeneralBlock& b);  // bytes 48-49, signed
 struct GeneralValues {
   int force = kNoForce;  // byte 0
   int yearsInService = 0;
-  std::array<int, kPlainCount> plain{};
+  std::array<int, kGeneralRowCount> numbers{};  // the plain rows' values, by row
   // nullopt: the stored bits have no list entry and are written back unchanged.
   std::optional<int> status;    // entry of the force group's list
   std::optional<int> office;    // grade 0..8
@@ -164,8 +119,9 @@ struct GeneralValues {
   std::optional<int> face;
 
   bool withForce() const { return force != kNoForce; }
-  int& operator[](Plain p) { return plain[static_cast<int>(p)]; }
-  int operator[](Plain p) const { return plain[static_cast<int>(p)]; }
+  // A plain row's value.
+  int& operator[](GeneralRow r) { return numbers[r.index]; }
+  int operator[](GeneralRow r) const { return numbers[r.index]; }
 };
 
 // The stored areas of one general.
@@ -179,15 +135,11 @@ struct GeneralAreas {
 // Values as stored (nothing capped).
 GeneralValues decodeGeneral(const GeneralAreas& areas, int curYear);
 
-// Which values a save writes: the editor those whose shown value changed, the
-// CLI the fields it is given, so every other bit stays exactly as stored.
-enum class Field { Force, Years, Status, Office, Skills, Tactics, Location, Birth, Face, FirstPlain };
-inline constexpr int kFieldCount = static_cast<int>(Field::FirstPlain) + kPlainCount;
-using FieldSet = std::bitset<kFieldCount>;
-inline constexpr std::size_t bit(Field f) { return static_cast<std::size_t>(f); }
-inline constexpr std::size_t bit(Plain p) {
-  return static_cast<std::size_t>(Field::FirstPlain) + static_cast<std::size_t>(p);
-}
+// Which fields a save writes, by row: the editor those whose shown value
+// changed, the CLI the fields it is given, so every other bit stays exactly as
+// stored.
+using FieldSet = std::bitset<kGeneralRowCount>;
+inline constexpr std::size_t bit(GeneralRow r) { return r.index; }
 inline FieldSet allFields() { return FieldSet().set(); }
 
 // Checks every written value against what may be saved; the first fault as a

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "gamefiles/save_header.h"
 #include "generals/general_kind.h"
 #include "records/presenter.h"
@@ -58,34 +60,14 @@ std::string generalSaveDescription(gamefiles::Slot slot, int n, std::string_view
   return out;
 }
 
-std::string fieldText(const GeneralAreas& a, int curYear, Field field) {
+std::string fieldText(const GeneralAreas& a, int curYear, GeneralRow row) {
   const GeneralValues v = decodeGeneral(a, curYear);
-  const auto& r = a.record;
-  switch (field) {
-    case Field::Force: return v.withForce() ? std::to_string(v.force) : std::string(records::kNoneWord);
-    case Field::Years: return std::to_string(v.yearsInService);
-    // A status or office without a list entry reads as its stored number.
-    case Field::Status:
-      return v.status ? std::string(statusList(v.withForce())[*v.status]) : std::to_string(getU16(r, kStatusOffset));
-    case Field::Office: return v.office ? std::string(kOfficeNames[*v.office]) : std::string(kNoOffice);
-    case Field::Skills: return records::skillsText(v.skills);
-    case Field::Tactics: return records::tacticsText(v.tactics);
-    case Field::Location: return std::to_string(locationIndex(a.location) + 1);
-    case Field::Birth: return v.birthYear ? std::to_string(*v.birthYear) : std::string();
-    case Field::Face: return v.face ? std::to_string(*v.face) : std::string();
-    case Field::FirstPlain: break;
-  }
-  const int p = static_cast<int>(field) - static_cast<int>(Field::FirstPlain);
-  return std::to_string(v[static_cast<Plain>(p)]);
+  const GeneralCodec& codec = codecOf(row);
+  const GeneralContext ctx{.curYear = curYear, .number = a.number};
+  return codec.said ? codec.said(a, v, ctx, row) : codec.format(a, v, ctx, row);
 }
 
 namespace {
-
-std::string labelOf(std::size_t field) {
-  for (const auto& row : generalKind().rows)
-    if (row.field == static_cast<int>(field)) return std::string(row.label);
-  return {};
-}
 
 // The three areas of every general, read in one read each.
 struct SlotAreas {
@@ -163,12 +145,12 @@ Result<std::vector<GeneralAreas>> GeneralStore::save(std::span<const GeneralEdit
       auto e = encodeGeneral(edit.values, current, curYear_, edit.fields);
       if (!e) return Error{e.error().kind, std::to_string(n) + "번 장수: " + e.error().message};
       const std::string record = std::string(generalKind().word) + " " + std::to_string(n);
-      for (std::size_t f = 0; f < edit.fields.size(); ++f) {
-        if (!edit.fields[f]) continue;
-        const auto field = static_cast<Field>(f);
+      for (GeneralRow field : allGeneralRows()) {
+        if (!edit.fields[bit(field)] || !codecOf(field).write) continue;
         const std::string before = fieldText(edit.read, curYear_, field), onDisk = fieldText(current, curYear_, field),
                           typed = fieldText(*e, curYear_, field);
-        if (editing::isConflict(before, onDisk, typed)) conflicts.push_back({record, labelOf(f), onDisk, typed});
+        if (editing::isConflict(before, onDisk, typed))
+          conflicts.push_back({record, std::string(keyRow(field).label), onDisk, typed});
       }
       editing::addArea(writes, expected, save::generalOffset(n), current.record, e->record);
       editing::addArea(writes, expected, save::locationOffset(n), current.location, e->location);
@@ -181,14 +163,13 @@ Result<std::vector<GeneralAreas>> GeneralStore::save(std::span<const GeneralEdit
   };
   if (auto st = lay(*now); !st) return st.error();
   if (!conflicts.empty() && !editing::overwriteAllowed(folder_)) return editing::changedFields(file, conflicts);
-  if (auto st = editing::writeAreas(folder_, file, writes, expected, description); !st) {
-    // Another program wrote in between this read and the write: the fields of
-    // the edits it changed, said as a conflict at the read is said.
-    if (st.error().kind == ErrorKind::Changed)
-      if (auto again = readAreas(folder_, file); again && lay(*again) && !conflicts.empty())
-        return editing::changedFields(file, conflicts);
-    return st.error();
-  }
+  // Another program wrote in between this read and the write: the fields of
+  // the edits it changed, said as a conflict at the read is said.
+  auto again = [&] {
+    auto held = readAreas(folder_, file);
+    return held && lay(*held) ? conflicts : editing::FieldConflicts{};
+  };
+  if (auto st = editing::writeAreas(folder_, file, writes, expected, description, again); !st) return st.error();
   return written;
 }
 

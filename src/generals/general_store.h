@@ -34,7 +34,7 @@ Result<int> readCurrentYear(const gamefiles::GameFolder& folder, gamefiles::Slot
 std::string generalSaveDescription(gamefiles::Slot slot, int n, std::string_view name);
 
 // A field's value as `show` gives it, from the areas: what a conflict names.
-std::string fieldText(const GeneralAreas& areas, int curYear, Field field);
+std::string fieldText(const GeneralAreas& areas, int curYear, GeneralRow field);
 
 // One general's save: the areas the edit started from (as loaded), the values
 // to write and the fields the user changed; nothing else is written.

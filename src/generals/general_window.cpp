@@ -39,29 +39,29 @@ const QRect kPictureRect(28, 108, 128, 160);
 
 // Value boxes: object name, index in a control array (0 when single), place, tooltip.
 struct BoxPlace {
-  Box box;
+  GeneralRow box;
   const char* name;
   int index;
   QRect rect;
   const char* tooltip;
 };
 const BoxPlace kBoxPlaces[] = {
-    {Box::War, "능력치", 1, {372, 252, 64, 20}, "무력"},
-    {Box::Intelligence, "능력치", 2, {372, 274, 64, 20}, "지력"},
-    {Box::Politics, "능력치", 3, {372, 296, 64, 20}, "정치력"},
-    {Box::Charm, "능력치", 4, {372, 318, 64, 20}, "매력"},
-    {Box::WarExp, "경험치", 1, {446, 252, 64, 20}, "무력 경험치"},
-    {Box::IntelligenceExp, "경험치", 2, {446, 274, 64, 20}, "지력 경험치"},
-    {Box::PoliticsExp, "경험치", 3, {446, 296, 64, 20}, "정치력 경험치"},
-    {Box::CharmExp, "경험치", 4, {446, 318, 64, 20}, "매력 경험치"},
-    {Box::Loyalty, "충성_값", 0, {620, 54, 90, 22}, "충성"},
-    {Box::Action, "행동력_값", 0, {620, 82, 90, 22}, "행동력"},
-    {Box::Salary, "봉록_값", 0, {620, 110, 90, 22}, "봉록"},
-    {Box::Merit, "공적_값", 0, {620, 138, 90, 22}, "공적"},
-    {Box::Fame, "명성_값", 0, {620, 166, 90, 22}, "명성"},
-    {Box::Money, "소지금_값", 0, {620, 194, 90, 22}, "소지금"},
-    {Box::Years, "임관_값", 0, {352, 176, 64, 24}, "임관한 지 몇 년째인지"},
-    {Box::Birth, "출생", 0, {206, 214, 60, 22}, "태어난 해"},
+    {generalRow("war"), "능력치", 1, {372, 252, 64, 20}, "무력"},
+    {generalRow("intelligence"), "능력치", 2, {372, 274, 64, 20}, "지력"},
+    {generalRow("politics"), "능력치", 3, {372, 296, 64, 20}, "정치력"},
+    {generalRow("charm"), "능력치", 4, {372, 318, 64, 20}, "매력"},
+    {generalRow("war_exp"), "경험치", 1, {446, 252, 64, 20}, "무력 경험치"},
+    {generalRow("intelligence_exp"), "경험치", 2, {446, 274, 64, 20}, "지력 경험치"},
+    {generalRow("politics_exp"), "경험치", 3, {446, 296, 64, 20}, "정치력 경험치"},
+    {generalRow("charm_exp"), "경험치", 4, {446, 318, 64, 20}, "매력 경험치"},
+    {generalRow("loyalty"), "충성_값", 0, {620, 54, 90, 22}, "충성"},
+    {generalRow("action"), "행동력_값", 0, {620, 82, 90, 22}, "행동력"},
+    {generalRow("salary"), "봉록_값", 0, {620, 110, 90, 22}, "봉록"},
+    {generalRow("merit"), "공적_값", 0, {620, 138, 90, 22}, "공적"},
+    {generalRow("fame"), "명성_값", 0, {620, 166, 90, 22}, "명성"},
+    {generalRow("money"), "소지금_값", 0, {620, 194, 90, 22}, "소지금"},
+    {generalRow("years_in_service"), "임관_값", 0, {352, 176, 64, 24}, "임관한 지 몇 년째인지"},
+    {generalRow("birth_year"), "출생", 0, {206, 214, 60, 22}, "태어난 해"},
 };
 
 // Static labels of the background: text and place.
@@ -81,19 +81,20 @@ const Caption kCaptions[] = {
 // Captions of the plain fields, and the range hints beside the boxes on the
 // right: both are the field table's label and range.
 struct PlainPlace {
-  Plain plain;
+  GeneralRow plain;
   QRect rect;
 };
 const PlainPlace kPlainCaptions[] = {
-    {Plain::War, {302, 252, 64, 20}},      {Plain::Intelligence, {302, 274, 64, 20}},
-    {Plain::Politics, {302, 296, 64, 20}}, {Plain::Charm, {302, 318, 64, 20}},
-    {Plain::Loyalty, {556, 54, 60, 22}},   {Plain::Action, {556, 82, 60, 22}},
-    {Plain::Salary, {556, 110, 60, 22}},   {Plain::Merit, {556, 138, 60, 22}},
-    {Plain::Fame, {556, 166, 60, 22}},     {Plain::Money, {556, 194, 60, 22}},
+    {generalRow("war"), {302, 252, 64, 20}},      {generalRow("intelligence"), {302, 274, 64, 20}},
+    {generalRow("politics"), {302, 296, 64, 20}}, {generalRow("charm"), {302, 318, 64, 20}},
+    {generalRow("loyalty"), {556, 54, 60, 22}},   {generalRow("action"), {556, 82, 60, 22}},
+    {generalRow("salary"), {556, 110, 60, 22}},   {generalRow("merit"), {556, 138, 60, 22}},
+    {generalRow("fame"), {556, 166, 60, 22}},     {generalRow("money"), {556, 194, 60, 22}},
 };
 const PlainPlace kRangeHints[] = {
-    {Plain::Loyalty, {716, 54, 64, 22}}, {Plain::Action, {716, 82, 64, 22}}, {Plain::Salary, {716, 110, 64, 22}},
-    {Plain::Merit, {716, 138, 64, 22}},  {Plain::Fame, {716, 166, 64, 22}},  {Plain::Money, {716, 194, 64, 22}},
+    {generalRow("loyalty"), {716, 54, 64, 22}}, {generalRow("action"), {716, 82, 64, 22}},
+    {generalRow("salary"), {716, 110, 64, 22}}, {generalRow("merit"), {716, 138, 64, 22}},
+    {generalRow("fame"), {716, 166, 64, 22}},   {generalRow("money"), {716, 194, 64, 22}},
 };
 
 // A combo box that reports the opening of its list.
@@ -113,11 +114,11 @@ void paintBackground(QPainter& p) {
     theme::drawText(p, c.rect, QString::fromUtf8(c.text), c.soft ? 11 : 13, !c.soft, Qt::AlignLeft | Qt::AlignVCenter,
                     c.soft ? theme::color::inkSoft : theme::color::ink);
   for (const auto& c : kPlainCaptions)
-    theme::drawText(p, c.rect, qs(plainField(c.plain).label), 13, true, Qt::AlignLeft | Qt::AlignVCenter,
+    theme::drawText(p, c.rect, qs(keyRow(c.plain).label), 13, true, Qt::AlignLeft | Qt::AlignVCenter,
                     theme::color::ink);
   for (const auto& h : kRangeHints)
-    theme::drawText(p, h.rect, qs(records::rangeText(plainField(h.plain))), 11, false, Qt::AlignLeft | Qt::AlignVCenter,
-                    theme::color::inkSoft);
+    theme::drawText(p, h.rect, qs(records::rangeText(*keyRow(h.plain).plain)), 11, false,
+                    Qt::AlignLeft | Qt::AlignVCenter, theme::color::inkSoft);
   theme::drawInset(p, kPictureRect.adjusted(-2, -2, 2, 2));
 }
 
@@ -251,8 +252,8 @@ void GeneralWindow::buildControls() {
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(theme::font(12, true));
     edit->setToolTip(QString::fromUtf8(place.tooltip));
-    const Box b = place.box;
-    boxes_[static_cast<int>(b)] = edit;
+    const GeneralRow b = place.box;
+    boxes_[b.index] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, b, edit](const QString& t) { boxTextChanged(b, edit, t); });
     helper_->watchValueBox(
         edit, [this, b](editing::Key key) { return editor_->keyPressed(b, key); },
@@ -363,15 +364,15 @@ void GeneralWindow::showState() {
     직위_콤보->setEnabled(ed.officeEnabled());
   }
 
-  for (int i = 0; i < kBoxCount; ++i) {
-    QLineEdit* edit = boxes_[i];
-    const QString text = QString::fromStdString(ed.boxText(static_cast<Box>(i)));
+  for (const auto& place : kBoxPlaces) {
+    QLineEdit* edit = box(place.box);
+    const QString text = QString::fromStdString(ed.boxText(place.box));
     if (edit->text() != text) {
       QSignalBlocker b(edit);
       edit->setText(text);
     }
   }
-  box(Box::Birth)->setEnabled(ed.birthEnabled());
+  box(kBirthBox)->setEnabled(ed.birthEnabled());
 
   for (int i = 0; i < gamefiles::kSkillCount; ++i) showSkill(i);
   for (int t = 0; t < gamefiles::kTacticCount; ++t) showTactic(t);
@@ -433,7 +434,7 @@ void GeneralWindow::listActivated(int entry) {
   showState();
 }
 
-void GeneralWindow::boxTextChanged(Box b, QLineEdit* edit, const QString& text) {
+void GeneralWindow::boxTextChanged(GeneralRow b, QLineEdit* edit, const QString& text) {
   const QString ruled = QString::fromStdString(editor_->setBoxText(b, text.toStdString()));
   if (ruled != text) {
     QSignalBlocker blocker(edit);

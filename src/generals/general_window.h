@@ -51,10 +51,10 @@ private:
   void showSkill(int index);
   void showTactic(int index);
   void listActivated(int entry);
-  void boxTextChanged(Box box, QLineEdit* edit, const QString& text);
+  void boxTextChanged(generals::GeneralRow box, QLineEdit* edit, const QString& text);
   void saveClicked();
   void showError(const Error& error);
-  QLineEdit* box(Box b) const { return boxes_[static_cast<int>(b)]; }
+  QLineEdit* box(generals::GeneralRow b) const { return boxes_[b.index]; }
 
   std::unique_ptr<GeneralEditor> editor_;
 
@@ -72,7 +72,7 @@ private:
   QComboBox* 소재_콤보 = nullptr;
   QComboBox* 신분_콤보 = nullptr;
   QComboBox* 직위_콤보 = nullptr;
-  std::array<QLineEdit*, kBoxCount> boxes_{};  // 능력치, 경험치, 충성_값 .. 임관_값, 출생
+  std::array<QLineEdit*, generals::kGeneralRowCount> boxes_{};  // by row: 능력치, 경험치, 충성_값 .. 임관_값, 출생
   QLabel* 출생_라벨 = nullptr;
   ui::SkillTacticButtons* skillButtons_ = nullptr;  // 특기_버튼, 전법_버튼, 전법_레벨, 전체특기, 전체전법
   QPushButton* 아이템레벨 = nullptr;

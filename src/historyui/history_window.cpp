@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 
-#include "changes/describers.h"
 #include "gamefiles/korean_particles.h"
 #include "history/journal.h"
 #include "ui/message_box.h"
@@ -26,7 +25,7 @@
 #include "ui/window_drag.h"
 #include "ui/window_memory.h"
 #include "ui/window_help.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "ui/qt_text.h"
 
 namespace ternolk::historyui {

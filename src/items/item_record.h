@@ -11,9 +11,10 @@
 #include <string_view>
 
 #include "gamefiles/bytes.h"
+#include "gamefiles/game_files.h"
 #include "gamefiles/game_terms.h"
+#include "gamefiles/item_sizes.h"
 #include "gamefiles/result.h"
-#include "gamefiles/save_map.h"
 #include "records/field_table.h"
 
 namespace ternolk::items {
@@ -32,11 +33,6 @@ inline constexpr std::size_t kPowerOffset = 17;
 inline constexpr std::size_t kSkillOffset = 18;
 inline constexpr std::size_t kUnknown2Offset = 19;  // 몰라2
 inline constexpr std::size_t kUnknown3Offset = 20;  // 몰라3
-
-// Item definition at list position i (0..254) of the scenario file.
-inline constexpr std::uint64_t recordOffset(int position) {
-  return gamefiles::scenario::kItems + gamefiles::scenario::kItemSize * static_cast<std::uint64_t>(position);
-}
 
 // The plain fields the item-definition editor and `item set` change.
 inline constexpr records::FieldSpec kKindField{"kind", "종류", kKindOffset, 1, false, 1, 0, 11};

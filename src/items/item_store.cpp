@@ -1,5 +1,6 @@
 #include "items/item_store.h"
 
+#include "gamefiles/item_offsets.h"
 #include "items/item_kind.h"
 
 namespace ternolk::items {
@@ -25,7 +26,7 @@ Status checkItemNumber(int number) {
 }  // namespace
 
 Result<std::vector<Item>> readItems(const gf::GameFolder& folder) {
-  auto bytes = folder.read(gf::scenario::kFile, recordOffset(0), kRecordSize * kItemCount);
+  auto bytes = folder.read(gf::scenario::kFile, gf::scenario::itemOffset(0), kRecordSize * kItemCount);
   if (!bytes) return bytes.error();
   std::vector<Item> items;
   items.reserve(kItemCount);
@@ -36,19 +37,19 @@ Result<std::vector<Item>> readItems(const gf::GameFolder& folder) {
 
 Result<Item> readItem(const gf::GameFolder& folder, int position) {
   if (auto s = checkPosition(position); !s) return s.error();
-  auto bytes = folder.read(gf::scenario::kFile, recordOffset(position), kRecordSize);
+  auto bytes = folder.read(gf::scenario::kFile, gf::scenario::itemOffset(position), kRecordSize);
   if (!bytes) return bytes.error();
   return Item::fromBytes(*bytes);
 }
 
 namespace {
 
-// A changed field's value as the roster's cell gives it, for a conflict.
+// A changed field's value as its row says it, for a conflict.
 std::string changedText(const Item& item, std::string_view key) {
-  if (key == "name") return item.name();
-  if (key == "kind") return std::to_string(item.kind());
-  if (key == "power") return std::to_string(item.power());
-  return std::string(skillText(item.skill()));
+  const auto row = itemRowOf(key);
+  if (!row) return {};
+  const ItemCodec& codec = codecOf(*row);
+  return codec.said ? codec.said(item, {}, {}, *row) : codec.format(item, {}, {}, *row);
 }
 
 std::string labelOf(std::string_view key) {
@@ -93,7 +94,7 @@ Result<LaidItems> layItems(const gf::GameFolder& folder, std::span<const ItemEdi
       if (editing::isConflict(before, onDisk, typed))
         out.conflicts.push_back({recordName(current.number()), labelOf(key), onDisk, typed});
     }
-    editing::addArea(out.writes, out.expected, recordOffset(e.position), current.bytes, laid->bytes);
+    editing::addArea(out.writes, out.expected, gf::scenario::itemOffset(e.position), current.bytes, laid->bytes);
     out.written.push_back(*laid);
   }
   return out;
@@ -111,7 +112,11 @@ Result<std::vector<Item>> saveItems(const gf::GameFolder& folder, std::span<cons
   if (!laid) return laid.error();
   if (!laid->conflicts.empty() && !editing::overwriteAllowed(folder))
     return editing::changedFields(gf::scenario::kFile, laid->conflicts);
-  if (auto st = editing::writeAreas(folder, gf::scenario::kFile, laid->writes, laid->expected, description); !st)
+  auto again = [&] {
+    auto now = layItems(folder, edits);
+    return now ? now->conflicts : editing::FieldConflicts{};
+  };
+  if (auto st = editing::writeAreas(folder, gf::scenario::kFile, laid->writes, laid->expected, description, again); !st)
     return st.error();
   return laid->written;
 }
@@ -138,19 +143,28 @@ Status saveOwners(const gf::GameFolder& folder, gf::Slot slot, std::span<const O
   std::vector<gf::Area> writes;
   std::vector<Bytes> expected;
   editing::FieldConflicts conflicts;
-  for (const auto& e : edits) {
-    auto now = folder.read(file, gf::save::itemOwnerOffset(e.itemNumber), 2);
-    if (!now) return now.error();
-    const int onDisk = getI16(*now, 0);
-    if (editing::isConflict(std::to_string(e.read), std::to_string(onDisk), std::to_string(e.owner)))
-      conflicts.push_back(
-          {recordName(e.itemNumber), labelOf("owner"), std::to_string(onDisk), std::to_string(e.owner)});
-    Bytes owner(2);
-    putI16(owner, 0, static_cast<std::int16_t>(e.owner));
-    editing::addArea(writes, expected, gf::save::itemOwnerOffset(e.itemNumber), *now, owner);
-  }
+  // The owners laid over the file as it holds them now, the conflicts noted on the way.
+  auto lay = [&]() -> Status {
+    writes.clear();
+    expected.clear();
+    conflicts.clear();
+    for (const auto& e : edits) {
+      auto now = folder.read(file, gf::save::itemOwnerOffset(e.itemNumber), 2);
+      if (!now) return now.error();
+      const int onDisk = getI16(*now, 0);
+      if (editing::isConflict(std::to_string(e.read), std::to_string(onDisk), std::to_string(e.owner)))
+        conflicts.push_back(
+            {recordName(e.itemNumber), labelOf("owner"), std::to_string(onDisk), std::to_string(e.owner)});
+      Bytes owner(2);
+      putI16(owner, 0, static_cast<std::int16_t>(e.owner));
+      editing::addArea(writes, expected, gf::save::itemOwnerOffset(e.itemNumber), *now, owner);
+    }
+    return Status::success();
+  };
+  if (auto st = lay(); !st) return st;
   if (!conflicts.empty() && !editing::overwriteAllowed(folder)) return editing::changedFields(file, conflicts);
-  return editing::writeAreas(folder, file, writes, expected, description);
+  return editing::writeAreas(folder, file, writes, expected, description,
+                             [&] { return lay() ? conflicts : editing::FieldConflicts{}; });
 }
 
 Status giveItem(const gf::GameFolder& folder, const gf::NameLists* lists, gf::Slot slot, int itemNumber, int general,
@@ -213,7 +227,8 @@ Result<Item> saveDefinition(const gf::GameFolder& folder, pictures::PictureServi
   if (auto s = pictures::PictureService::checkWritableNumber(pictures::Kind::Item, number); !s) return s.error();
   // The scenario file is read first: one that is missing or short stops the
   // save before the picture changes.
-  if (auto old = folder.read(gf::scenario::kFile, recordOffset(edit.position), kRecordSize); !old) return old.error();
+  if (auto old = folder.read(gf::scenario::kFile, gf::scenario::itemOffset(edit.position), kRecordSize); !old)
+    return old.error();
 
   // The picture and the record are one change: one line in the history, one
   // undo, and a stop between them is put back whole at the next start. When

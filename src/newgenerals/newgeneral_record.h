@@ -12,7 +12,8 @@
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/game_files.h"
-#include "gamefiles/record_sizes.h"
+#include "gamefiles/general_sizes.h"
+#include "gamefiles/newgeneral_sizes.h"
 #include "gamefiles/result.h"
 #include "records/codings.h"
 #include "records/field_table.h"

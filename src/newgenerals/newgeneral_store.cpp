@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_kind.h"
 
 namespace ternolk::newgenerals {
@@ -105,23 +105,35 @@ Result<std::vector<Record>> saveRecords(const gamefiles::GameFolder& folder, con
   std::vector<Bytes> expected;
   std::vector<Record> written;
   editing::FieldConflicts conflicts;
-  for (const Edit& e : edits) {
-    auto now = readRecord<std::tuple_size_v<Record>>(folder, file, offsetOf(e));
-    if (!now) return now.error();
-    auto laid = encode(e.values, *now, e.fields);
-    if (!laid) return laid.error();
-    const NewGeneralValues before = decode(e.read), onDisk = decode(*now), typed = decode(*laid);
-    for (std::size_t f = 0; f < e.fields.size(); ++f) {
-      if (!e.fields[f]) continue;
-      if (editing::isConflict(fieldText(before, f), fieldText(onDisk, f), fieldText(typed, f)))
-        conflicts.push_back({std::string(word) + " " + std::to_string(numberOf(e)), labelOf(f), fieldText(onDisk, f),
-                             fieldText(typed, f)});
+  // The edits laid over the records as the file holds them now, the conflicts noted on the way.
+  auto lay = [&]() -> Status {
+    writes.clear();
+    expected.clear();
+    written.clear();
+    conflicts.clear();
+    for (const Edit& e : edits) {
+      auto now = readRecord<std::tuple_size_v<Record>>(folder, file, offsetOf(e));
+      if (!now) return now.error();
+      auto laid = encode(e.values, *now, e.fields);
+      if (!laid) return laid.error();
+      const NewGeneralValues before = decode(e.read), onDisk = decode(*now), typed = decode(*laid);
+      for (std::size_t f = 0; f < e.fields.size(); ++f) {
+        if (!e.fields[f]) continue;
+        if (editing::isConflict(fieldText(before, f), fieldText(onDisk, f), fieldText(typed, f)))
+          conflicts.push_back({std::string(word) + " " + std::to_string(numberOf(e)), labelOf(f), fieldText(onDisk, f),
+                               fieldText(typed, f)});
+      }
+      editing::addArea(writes, expected, offsetOf(e), *now, *laid);
+      written.push_back(*laid);
     }
-    editing::addArea(writes, expected, offsetOf(e), *now, *laid);
-    written.push_back(*laid);
-  }
+    return Status::success();
+  };
+  if (auto st = lay(); !st) return st.error();
   if (!conflicts.empty() && !editing::overwriteAllowed(folder)) return editing::changedFields(file, conflicts);
-  if (auto st = editing::writeAreas(folder, file, writes, expected, description); !st) return st.error();
+  if (auto st = editing::writeAreas(folder, file, writes, expected, description,
+                                    [&] { return lay() ? conflicts : editing::FieldConflicts{}; });
+      !st)
+    return st.error();
   return written;
 }
 

@@ -13,6 +13,11 @@ const KindInfo& kindInfo(Kind kind) {
   return kinds[static_cast<int>(kind) - 1];
 }
 
+std::uint64_t paletteBlockOffset(std::uint16_t block) {
+  constexpr std::uint64_t kPaletteBase = 1604;  // the first block of P_main.s8
+  return kPaletteBase + static_cast<std::uint64_t>(kPaletteBlockBytes) * block;
+}
+
 const char* kindName(Kind kind) {
   switch (kind) {
     case Kind::SmallFace: return "작은 얼굴";

@@ -37,12 +37,11 @@ inline constexpr int kPaletteChoiceCount = 81;
 // Palette block chosen for palette index 0..80: item picture i uses index i, faces 80.
 extern const std::array<std::uint16_t, kPaletteChoiceCount> kPaletteChoice;
 
-// A palette block: 256 entries of red, green, blue, extra.
-inline constexpr std::uint64_t kPaletteBase = 1604;
+// A palette block: 256 entries of red, green, blue, extra. Where the blocks
+// and the picture banks lie is kept in picture_format.cpp, so moving them
+// rebuilds that file alone.
 inline constexpr std::size_t kPaletteBlockBytes = 1024;
-inline constexpr std::uint64_t paletteBlockOffset(std::uint16_t block) {
-  return kPaletteBase + static_cast<std::uint64_t>(kPaletteBlockBytes) * block;
-}
+std::uint64_t paletteBlockOffset(std::uint16_t block);
 
 // 256 entries of (blue, green, red, extra), as a BMP palette holds them.
 using Palette = std::array<std::array<std::uint8_t, 4>, 256>;

@@ -49,8 +49,6 @@ void encodeSkills(MutableByteSpan r, std::size_t offset, SkillCoding c, const Sk
   putU32(r, offset, v);
 }
 
-std::size_t tacticBytes(TacticCoding c) { return c == TacticCoding::Nibbles ? 8 : kTacticCount; }
-
 TacticLevels decodeTactics(ByteSpan r, std::size_t offset, TacticCoding c) {
   TacticLevels levels{};
   for (int i = 0; i < kTacticCount; ++i) {

@@ -56,7 +56,9 @@ enum class TacticCoding {
   // none; bytes 0..5 read as levels 1..6, anything else as not learned.
   Bytes,
 };
-std::size_t tacticBytes(TacticCoding coding);  // 8 or 15
+constexpr std::size_t tacticBytes(TacticCoding coding) {  // 8 or 15
+  return coding == TacticCoding::Nibbles ? 8 : static_cast<std::size_t>(gamefiles::kTacticCount);
+}
 TacticLevels decodeTactics(ByteSpan record, std::size_t offset, TacticCoding coding);
 // Rebuilds the coding's bytes whole. Levels must be 0..8 for Nibbles, 0..6 for Bytes.
 void encodeTactics(MutableByteSpan record, std::size_t offset, TacticCoding coding, const TacticLevels& levels);

@@ -30,8 +30,9 @@ std::string KindDeclaration::keyHelp() const {
   for (const auto& r : rows) {
     if (r.readOnly) continue;
     out += std::string(r.key) + " (" + std::string(r.label) + ") ";
-    out += r.plain && r.help.empty() ? std::to_string(r.plain->min) + "~" + std::to_string(r.plain->max)
-                                     : std::string(r.help);
+    if (r.helpText && r.help.empty()) out += r.helpText();
+    else if (r.plain && r.help.empty()) out += std::to_string(r.plain->min) + "~" + std::to_string(r.plain->max);
+    else out += std::string(r.help);
     out += "\n";
   }
   return out;

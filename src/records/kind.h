@@ -5,6 +5,7 @@
 // line's keys and help, the table's columns, CSV, the history's words and the
 // roster's choices all read this declaration, so a key means the same
 // everywhere and a new field is one row.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "gamefiles/result.h"
 #include "records/field_table.h"
 
 namespace ternolk::records {
@@ -44,6 +46,8 @@ struct KeyRow {
   const FieldSpec* plain = nullptr;
   // For coded rows: what the value takes, for help texts. Plain rows give their range.
   std::string_view help{};
+  // The same built from the kind's word lists (office names, skill names), where `help` is empty.
+  std::string (*helpText)() = nullptr;
   bool readOnly = false;
   bool number = false;  // cells are whole numbers (or empty)
   Refers refers = Refers::Nothing;
@@ -77,6 +81,69 @@ constexpr KeyRow plainRow(const FieldSpec& f, int field) {
   KeyRow r = plainRow(f);
   r.field = field;
   return r;
+}
+
+// A field of a kind named by its row: the row's index in the kind's
+// declaration, typed by the kind (`Tag`) so that one kind's rows never name
+// another's fields.
+template <class Tag>
+struct RowId {
+  std::size_t index = 0;
+  friend constexpr bool operator==(RowId, RowId) = default;
+};
+
+// How a row's field is read from a record's stored areas (`Stored`) into the
+// kind's values (`Values`) and written back, read from a text of `set` (or a
+// cell typed in 일람) and shown as the cell `show` gives, with what the kind's
+// texts are read against (`Context`: a slot's year and forces, a record's
+// name). `self` is the row the codec serves, so one codec serves every plain
+// row. A row without `write` writes nothing; one without `parse` is not set.
+template <class Values, class Stored, class Context, class Id>
+struct RowCodec {
+  // The field's value as stored (nothing capped).
+  void (*read)(const Stored& stored, Values& v, const Context& ctx, Id self) = nullptr;
+  // Whether the value may be saved; the fault names the field and its range.
+  Status (*check)(const Values& v, const Stored& stored, const Context& ctx, Id self) = nullptr;
+  // The value laid into `out`; `stored` is what `out` was copied from.
+  void (*write)(const Values& v, const Stored& stored, Stored& out, const Context& ctx, Id self) = nullptr;
+  // A text into the values; the refusal names the field.
+  Status (*parse)(Values& v, std::string_view text, const Context& ctx, Id self) = nullptr;
+  // The cell `show` gives.
+  std::string (*format)(const Stored& stored, const Values& v, const Context& ctx, Id self) = nullptr;
+  // The words a question about a conflicting change names the value by,
+  // where they differ from the cell (a force "없음", an office "------").
+  std::string (*said)(const Stored& stored, const Values& v, const Context& ctx, Id self) = nullptr;
+  // Whether a record holds the field at all (a new general's birth year);
+  // null: every record does.
+  bool (*holds)(const Context& ctx) = nullptr;
+  // Read against the values the other keys give (a status against the force
+  // group the general ends up in), so parsed after them, in row order.
+  bool afterOthers = false;
+};
+
+// A row with its codec: how the kind's values read, write, parse and format
+// the row's field. `Codec` is the kind's own codec type, over its own values.
+template <class Codec>
+struct CodedRow {
+  KeyRow row;
+  const Codec* codec = nullptr;
+};
+
+// The rows of coded rows, in their order: what the declaration lists.
+template <class Codec, std::size_t N>
+constexpr std::array<KeyRow, N> keyRowsOf(const std::array<CodedRow<Codec>, N>& coded) {
+  std::array<KeyRow, N> out{};
+  for (std::size_t i = 0; i < N; ++i) out[i] = coded[i].row;
+  return out;
+}
+
+// The row of `key` among coded rows, found while compiling: a key no row has
+// does not compile.
+template <class Id, class Codec, std::size_t N>
+consteval Id rowNamed(const std::array<CodedRow<Codec>, N>& coded, std::string_view key) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (coded[i].row.key == key) return Id{i};
+  throw "no row has this key";
 }
 
 struct KindDeclaration {

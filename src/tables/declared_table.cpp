@@ -62,29 +62,43 @@ protected:
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
-    // The changed fields laid over the file as it is now.
-    auto now = readAll();
-    if (!now) return now.error();
+    // The changed fields laid over the file as it is now, read and written
+    // under one hold of the write lock.
+    gamefiles::WriteLock lock(folder_);
+    if (!lock.status()) return lock.status();
     std::vector<gamefiles::Area> writes;
     std::vector<Bytes> expected;
     std::vector<Bytes> written;
     editing::FieldConflicts conflicts;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const int row = rows[i];
-      std::vector<const records::FieldSpec*> fields;
-      for (int c : changedColumns[i])
-        if (const auto* r = columns()[c].row; r && r->plain) fields.push_back(r->plain);
-      const Bytes current = recordOf(*now, row);
-      Bytes out = current;
-      editing::layPlainFields(read_[row], values_[row], out, fields, kind().recordCaption(rowKey(row)), conflicts);
-      editing::addArea(writes, expected, kind().base + kind().recordSize * static_cast<std::uint64_t>(row), current,
-                       out);
-      written.push_back(std::move(out));
-    }
+    auto lay = [&]() -> Status {
+      writes.clear();
+      expected.clear();
+      written.clear();
+      conflicts.clear();
+      auto now = readAll();
+      if (!now) return now.error();
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        std::vector<const records::FieldSpec*> fields;
+        for (int c : changedColumns[i])
+          if (const auto* r = columns()[c].row; r && r->plain) fields.push_back(r->plain);
+        const Bytes current = recordOf(*now, row);
+        Bytes out = current;
+        editing::layPlainFields(read_[row], values_[row], out, fields, kind().recordCaption(rowKey(row)), conflicts);
+        editing::addArea(writes, expected, kind().base + kind().recordSize * static_cast<std::uint64_t>(row), current,
+                         out);
+        written.push_back(std::move(out));
+      }
+      return Status::success();
+    };
+    if (auto st = lay(); !st) return st;
     if (!conflicts.empty() && !editing::overwriteAllowed(folder_))
       return editing::changedFields(kind().file, conflicts);
     const std::string description = std::string(kind().word) + " 일람 (" + std::to_string(rows.size()) + "개)";
-    if (auto st = editing::writeAreas(folder_, kind().file, writes, expected, description); !st) return st;
+    if (auto st = editing::writeAreas(folder_, kind().file, writes, expected, description,
+                                      [&] { return lay() ? conflicts : editing::FieldConflicts{}; });
+        !st)
+      return st;
     for (std::size_t i = 0; i < rows.size(); ++i) read_[rows[i]] = values_[rows[i]] = written[i];
     return Status::success();
   }

@@ -1,13 +1,12 @@
 #pragma once
 // A record kind as every surface meets it: its declaration, whether its
 // records belong to a save slot, how its table opens, the game files its
-// records live in and the editor a record opens in. The registry lists the
-// modules; the command line, 일람, the main window's menu, comparison and the
-// history iterate it, so a kind is added by one module and one line there.
+// records live in and the editor a record opens in. Each kind's folder makes
+// its own module (generals/general_module.h, …); the registry of kinds
+// (kinds/kind_registry.h) lists them.
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,36 +51,5 @@ struct KindModule {
 // For a kind whose records live in the open save: its file, with `slot`.
 std::vector<std::string> saveFiles(std::optional<gamefiles::Slot> slot);
 std::string saveFileOf(std::int64_t record, std::string_view key, std::optional<gamefiles::Slot> slot);
-
-// Every kind, in the order the program lists them.
-std::span<const KindModule* const> kindModules();
-// The kind whose command name is `command` ("general"); null when none.
-const KindModule* kindOfCommand(std::string_view command);
-// The history's words for every kind, and for the pictures. With the game
-// folder, forces read with their rulers and item owners with their names, as
-// the folder holds them now; without it, by number.
-history::Describers allDescribers(std::optional<gamefiles::GameFolder> folder = std::nullopt);
-// The kind's table; a kind that needs a slot refuses to open without one, and
-// a kind without slots ignores the one given.
-Result<std::unique_ptr<RecordTable>> openTable(const KindModule& kind, const gamefiles::GameFolder& folder,
-                                               std::optional<gamefiles::Slot> slot);
-
-// The program's own kinds.
-const KindModule& generalModule();
-const KindModule& cityModule();
-const KindModule& itemModule();
-const KindModule& newGeneralModule();
-
-// Adds a kind to the registry while the object lives (a kind a test declares).
-class KindRegistration {
-public:
-  explicit KindRegistration(const KindModule& kind);
-  ~KindRegistration();
-  KindRegistration(const KindRegistration&) = delete;
-  KindRegistration& operator=(const KindRegistration&) = delete;
-
-private:
-  const KindModule* kind_;
-};
 
 }  // namespace ternolk::tables

@@ -187,18 +187,6 @@ Result<std::unique_ptr<RecordTable>> loadedTable(Args&&... args) {
   return std::unique_ptr<RecordTable>(std::move(t));
 }
 
-Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
-Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot);
-// The cities' table over a declaration of the city record other than the
-// program's own (one with a row more, say): its plain rows read and write
-// their own bytes.
-Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
-                                                const records::KindDeclaration& kind);
-// Item definitions in list order; with a slot also their owners there.
-Result<std::unique_ptr<RecordTable>> openItems(const gamefiles::GameFolder& folder,
-                                               std::optional<gamefiles::Slot> slot);
-// Scenario generals and the used new-general records, by their list positions.
-Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder& folder);
 // The records of a kind whose fields are all plain rows, in the one file its
 // declaration names (`file`, `base`, `recordSize`, `recordCount`), numbered
 // from 0 in the key column: such a kind needs no table of its own.

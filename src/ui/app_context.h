@@ -58,8 +58,8 @@ struct AppContext {
 
   // Every save of every window goes through this one session: the journal,
   // the bytes the windows read, the user's yes to overwriting. The program
-  // gives it its journal at start; without one (a window under test) writes
-  // are not recorded and reads not remembered.
+  // gives it its journal at start; without one the windows only read (every
+  // write of a game file is refused).
   std::shared_ptr<gamefiles::WriteSession> writeSession = std::make_shared<gamefiles::WriteSession>();
   gamefiles::GameFolder folder() const { return gamefiles::GameFolder(platform::pathFromUtf8(SamPath), writeSession); }
   // Writes of the game folder a stop left unfinished, in words for a warning

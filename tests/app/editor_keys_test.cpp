@@ -16,7 +16,8 @@
 #include <memory>
 
 #include "demo/demo_game.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/item_offsets.h"
 #include "generals/general_record.h"
 #include "generals/general_window.h"
 #include "items/item_window.h"
@@ -75,15 +76,14 @@ class EditorKeysTest : public QObject {
   }
   int generalShown(generals::GeneralWindow& w) { return w.editor().shownGeneral(); }
   QLineEdit* loyaltyBox(QWidget* w) { return control<QLineEdit>(w, "충성_값"); }
-  std::uint64_t loyaltyAt(int general) const {
-    return save::generalOffset(general) + generals::plainField(generals::Plain::Loyalty).offset;
-  }
+  std::uint64_t loyaltyAt(int general) const { return save::generalOffset(general) + generals::plain::loyalty.offset; }
 
 private slots:
   void init() {
     dir = std::make_unique<testing::TempDir>();
     QVERIFY(demo::writeDemoFolder(dir->path()).ok());
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = dir->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     ctx->openSlotFile(0, 222, 185);

@@ -25,7 +25,9 @@
 #include "cities/city_window.h"
 #include "demo/demo_game.h"
 #include "gamefiles/cp949.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
+#include "generals/general_module.h"
 #include "generals/general_record.h"
 #include "generals/general_window.h"
 #include "history/journal.h"
@@ -35,7 +37,7 @@
 #include "newgenerals/newgeneral_window.h"
 #include "support/test_support.h"
 #include "support/window_test.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "tables/ui/roster_window.h"
 #include "ui/app_context.h"
 #include "ui/editor_window_helper.h"
@@ -112,6 +114,7 @@ private slots:
     data = std::make_unique<testing::TempDir>();
     testing::setEnv("XDG_DATA_HOME", data->path() / "xdg");
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = dir->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     ctx->openSlotFile(0, 222, 185);
@@ -259,8 +262,7 @@ private slots:
     QCOMPARE(line, QStringLiteral("다른 프로그램이 쓰는 중입니다…"));
     QVERIFY(!ui::writerWaitLine());
     QVERIFY(!QApplication::overrideCursor());
-    const std::uint64_t at =
-        gamefiles::save::generalOffset(general) + generals::plainField(generals::Plain::Loyalty).offset;
+    const std::uint64_t at = gamefiles::save::generalOffset(general) + generals::plain::loyalty.offset;
     QCOMPARE(testing::changedOffsets(before, testing::readFile(file)), std::vector<std::uint64_t>{at});
     ctx->writeSession.reset();
   }

@@ -11,7 +11,7 @@
 #include "support/window_test.h"
 #include "gamefiles/name_lists.h"
 #include "generals/general_window.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
 #include "support/test_support.h"
 
 using namespace ternolk;

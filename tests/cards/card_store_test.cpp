@@ -10,7 +10,7 @@
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_store.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "support/random_bytes.h"
 #include "support/test_support.h"
 
@@ -30,7 +30,7 @@ class CardStore : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(demo::writeDemoFolder(dir.path())); }
   testing::TempDir dir;
-  gamefiles::GameFolder folder{dir.path()};
+  gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
 };
 
 TEST_F(CardStore, ImportGivesTheCardsValuesAndPicturesAndNothingElse) {

@@ -12,7 +12,7 @@
 #include "cards/card_store.h"
 #include "demo/demo_game.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_window.h"
 #include "support/modal_answerer.h"
 #include "support/test_support.h"
@@ -68,6 +68,7 @@ private slots:
     for (const auto& e : fs::directory_iterator(from->path()))
       fs::copy_file(e.path(), into->path() / e.path().filename());
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = into->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     ctx->pictureService = std::make_unique<pictures::PictureService>(ctx->folder());

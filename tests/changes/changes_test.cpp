@@ -7,7 +7,10 @@
 
 #include "changes/describers.h"
 #include "cities/city_editor.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/item_offsets.h"
 #include "generals/general_kind.h"
 #include "generals/general_record.h"
 #include "generals/general_store.h"
@@ -15,7 +18,7 @@
 #include "history/journal.h"
 #include "pictures/picture_format.h"
 #include "support/test_support.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::changes {
 namespace {
@@ -61,15 +64,15 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
   ASSERT_TRUE(stored);
   const int year = 190;
   auto v = generals::decodeGeneral(*stored, year);
-  const int oldLoyalty = v[generals::Plain::Loyalty], oldMoney = v[generals::Plain::Money];
-  v[generals::Plain::Loyalty] = oldLoyalty == 99 ? 98 : 99;
-  v[generals::Plain::Money] = 1234;
+  const int oldLoyalty = v[generals::generalRow("loyalty")], oldMoney = v[generals::generalRow("money")];
+  v[generals::generalRow("loyalty")] = oldLoyalty == 99 ? 98 : 99;
+  v[generals::generalRow("money")] = 1234;
   v.skills.fill(false);
   v.skills[generals::buttonOfSkill(0)] = true;  // 용맹 only
   // The fixture's pattern bytes lie outside some ranges; only these fields are written.
   generals::FieldSet fields;
-  fields.set(generals::bit(generals::Plain::Loyalty)).set(generals::bit(generals::Plain::Money));
-  fields.set(generals::bit(generals::Field::Skills));
+  fields.set(generals::bit(generals::generalRow("loyalty"))).set(generals::bit(generals::generalRow("money")));
+  fields.set(generals::bit(generals::generalRow("skills")));
   auto written = generals::GeneralStore(folder(), kSlot3, year)
                      .save({*stored, v, fields}, generals::generalSaveDescription(kSlot3, 42, "관우"));
   ASSERT_TRUE(written) << written.error().message;
@@ -83,8 +86,8 @@ TEST_F(ChangesTest, GeneralSaveIsOneEntryDescribedFieldByField) {
   }
   // A one-record entry names its record in every line.
   auto lines = words.describe(e);
-  EXPECT_TRUE(hasLine(
-      lines, "장수 42 · 충성 " + std::to_string(oldLoyalty) + " → " + std::to_string(v[generals::Plain::Loyalty])))
+  EXPECT_TRUE(hasLine(lines, "장수 42 · 충성 " + std::to_string(oldLoyalty) + " → " +
+                                 std::to_string(v[generals::generalRow("loyalty")])))
       << join(lines);
   EXPECT_TRUE(hasLine(lines, "장수 42 · 소지금 " + std::to_string(oldMoney) + " → 1234")) << join(lines);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {

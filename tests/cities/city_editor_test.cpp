@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "cities/city_editor.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "support/random_bytes.h"
 #include "support/test_support.h"
 
@@ -24,7 +25,7 @@ protected:
   void SetUp() override { fx.writeSave(kDigit); }
   std::filesystem::path saveFile() const { return fx.file(gamefiles::slotFileName(kDigit)); }
   CityEditor editor() const {
-    return CityEditor(gamefiles::GameFolder(fx.path()), *gamefiles::Slot::fromDigit(kDigit));
+    return CityEditor(ternolk::testing::unjournaledFolder(fx.path()), *gamefiles::Slot::fromDigit(kDigit));
   }
   // An editor that has loaded the map data and city n, as the window does on opening.
   CityEditor loaded(int n) const {
@@ -220,7 +221,7 @@ TEST_F(CityEditorTest, SupportMaximumIsWrittenWithTheNextCitySaveOnly) {
 // support blocks are a conflict of "민심" when the button writes them; when
 // the button was not pressed, they are left as that program wrote them.
 TEST_F(CityEditorTest, SupportAnotherProgramChangedIsAskedAboutOnlyWhenTheButtonWritesIt) {
-  const gamefiles::GameFolder folder(fx.path());
+  const gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(fx.path());
   CityEditor e(folder, *gamefiles::Slot::fromDigit(kDigit));
   ASSERT_TRUE(e.ColorLoadtRtn().ok());
   ASSERT_TRUE(e.DataLoadtRtn(3).ok());

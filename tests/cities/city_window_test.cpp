@@ -17,7 +17,8 @@
 #include "cities/city_map_button.h"
 #include "cities/city_window.h"
 #include "gamefiles/game_folder.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "support/modal_answerer.h"
 #include "support/test_support.h"
 #include "support/window_test.h"
@@ -87,6 +88,7 @@ private slots:
     fx = std::make_unique<testing::FixtureFolder>();
     fx->writeSave(kDigit);
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = fx->path().string();
     ctx->오픈파일번호 = std::to_string(kDigit);
     for (int n = 1; n <= 50; ++n) ctx->lists.도시이름.push_back("도시" + std::to_string(n));

@@ -5,7 +5,8 @@
 
 #include "cities/city_editor.h"
 #include "cli_runner.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "support/test_support.h"
 
 namespace ternolk::testing {
@@ -59,7 +60,7 @@ TEST_F(CliCity, SetWritesWhatTheWindowWouldAndNothingElse) {
   // The same edit made through the editor on a copy of the file gives the same bytes.
   FixtureFolder other;
   other.writeSave(4);
-  cities::CityEditor editor(gamefiles::GameFolder(other.path()), *gamefiles::Slot::fromDigit(4));
+  cities::CityEditor editor(ternolk::testing::unjournaledFolder(other.path()), *gamefiles::Slot::fromDigit(4));
   ASSERT_TRUE(editor.ColorLoadtRtn().ok());
   ASSERT_TRUE(editor.DataLoadtRtn(50).ok());
   editor.setText(cities::CityField::Population, "250");

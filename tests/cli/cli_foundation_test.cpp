@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_runner.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
 #include "support/test_support.h"
 #include "ternolk_version.h"
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "compare/compare.h"
+#include "cities/city_module.h"
 #include "demo/demo_game.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "generals/general_module.h"
+#include "items/item_module.h"
+#include "newgenerals/newgeneral_module.h"
 #include "support/test_support.h"
 
 namespace ternolk::compare {
@@ -32,7 +36,7 @@ protected:
   // Sets cells of one record in the other folder through its table, as a user would.
   void set(const tables::KindModule& kind, std::optional<Slot> slot, std::int64_t key,
            const std::vector<std::pair<std::string, std::string>>& cells) {
-    auto t = tables::openTable(kind, gamefiles::GameFolder(other.path()), slot);
+    auto t = tables::openTable(kind, ternolk::testing::unjournaledFolder(other.path()), slot);
     ASSERT_TRUE(t) << t.error().message;
     const int row = (*t)->rowOf(key);
     ASSERT_GE(row, 0);
@@ -43,7 +47,7 @@ protected:
   }
   std::string cell(const tables::KindModule& kind, const fs::path& dir, std::optional<Slot> slot, std::int64_t key,
                    const std::string& k) {
-    auto t = tables::openTable(kind, gamefiles::GameFolder(dir), slot);
+    auto t = tables::openTable(kind, ternolk::testing::unjournaledFolder(dir), slot);
     return (*t)->cell((*t)->rowOf(key), (*t)->columnOf(k));
   }
 

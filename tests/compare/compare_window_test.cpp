@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "compare/ui/compare_window.h"
+#include "cities/city_module.h"
 #include "demo/demo_game.h"
 #include "gamefiles/name_lists.h"
+#include "generals/general_module.h"
 #include "history/journal.h"
 #include "support/modal_answerer.h"
 #include "support/test_support.h"

@@ -11,7 +11,11 @@
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
 #include "gamefiles/save_header.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
+#include "gamefiles/item_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "support/test_support.h"
 
 namespace ternolk::demo {

@@ -7,7 +7,11 @@
 
 #include "demo/demo_files.h"
 #include "gamefiles/save_header.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/item_offsets.h"
+#include "gamefiles/owner_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "generals/general_record.h"
 #include "items/item_record.h"
 #include "newgenerals/newgeneral_record.h"
@@ -54,7 +58,7 @@ TEST(DemoRecords, ScenarioGeneralsAndItemsAreTheRostersOwn) {
   for (int i : {0, 1, 127, kItemCount - 1}) {
     SCOPED_TRACE(i);
     const auto& want = roster.items[static_cast<std::size_t>(i)];
-    const auto item = items::Item::fromBytes(recordAt<items::kRecordSize>(file, items::recordOffset(i)));
+    const auto item = items::Item::fromBytes(recordAt<items::kRecordSize>(file, gamefiles::scenario::itemOffset(i)));
     EXPECT_EQ(item.number(), i);  // saves address items by number, the definitions list by position
     EXPECT_EQ(item.name(), want.name);
     EXPECT_EQ(item.kind(), want.kind);
@@ -117,7 +121,7 @@ TEST(DemoRecords, SavesHoldThePlansHeaderAndTheRostersGenerals) {
     // Abilities grow by at most six over a game; skills and tactics are the roster's.
     auto expectGrownFrom = [](const generals::GeneralValues& v, const DemoGeneral& g) {
       for (int i = 0; i < 4; ++i) {
-        const int shown = v.plain[static_cast<std::size_t>(generals::Plain::War) + static_cast<std::size_t>(i)];
+        const int shown = v[generals::kPlainRows[static_cast<std::size_t>(i)]];  // 무력, 지력, 정치력, 매력
         EXPECT_GE(shown, g.ability[i]) << "ability " << i;
         EXPECT_LE(shown, std::min(100, g.ability[i] + 6)) << "ability " << i;
       }

@@ -16,7 +16,7 @@ TEST(GameFolder, FindsFilesWhateverTheirLetterCase) {
   TempDir dir;
   testing::writeFile(dir / "D_SCE.S8", Bytes(10, 1));
   testing::writeFile(dir / "svd_03.SAV", Bytes{});
-  GameFolder folder(dir.path());
+  GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
   for (const char* name : {"D_sce.s8", "d_sce.s8", "D_SCE.S8"}) {
     auto p = folder.find(name);
     ASSERT_TRUE(p) << name;
@@ -31,7 +31,7 @@ TEST(GameFolder, FindsFilesWhateverTheirLetterCase) {
 TEST(GameFolder, ReadsAreasAndNamesTheFileOnFailure) {
   TempDir dir;
   testing::writeFile(dir / "a.bin", Bytes{1, 2, 3, 4, 5});
-  GameFolder folder(dir.path());
+  GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
   auto r = folder.read("a.bin", 1, 3);
   ASSERT_TRUE(r);
   EXPECT_EQ(*r, (Bytes{2, 3, 4}));
@@ -59,7 +59,7 @@ TEST(GameFolder, WriteChangesOnlyTheNamedBytes) {
   Bytes original(64);
   for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(i);
   testing::writeFile(dir / "SVD_00.SAV", original);
-  GameFolder folder(dir.path());
+  GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
   ASSERT_TRUE(folder.write("svd_00.sav", {Area{4, {0xAA, 0xBB}}, Area{60, {0xCC, 0xDD, 0xEE, 0xFF}}}));
   Bytes after = testing::readFile(dir / "SVD_00.SAV");
   ASSERT_EQ(after.size(), original.size());
@@ -74,7 +74,7 @@ TEST(GameFolder, RefusesToExtendCreateOrWriteReadOnlyFilesAndWritesNothing) {
   TempDir dir;
   Bytes original(16, 7);
   testing::writeFile(dir / "f.bin", original);
-  GameFolder folder(dir.path());
+  GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
 
   // The second area would extend the file: the first must not be written either.
   auto st = folder.write("f.bin", {Area{0, {1}}, Area{15, {1, 2}}});
@@ -97,7 +97,7 @@ TEST(GameFolder, RefusesToExtendCreateOrWriteReadOnlyFilesAndWritesNothing) {
 
 TEST(GameFolder, ScratchFilesMayBeCreatedAndExtended) {
   TempDir dir;
-  GameFolder folder(dir.path());
+  GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
   ASSERT_TRUE(folder.writeScratch("_pic1_.bmp", 2, Bytes{9, 9}));
   EXPECT_EQ(testing::readFile(dir / "_pic1_.bmp"), (Bytes{0, 0, 9, 9}));
   ASSERT_TRUE(folder.writeScratch("_PIC1_.BMP", 0, Bytes{1}));  // finds the same file
@@ -131,7 +131,7 @@ TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
     testing::writeFile(dir / c.target, original);
     if (c.hard) fs::create_hard_link(dir / c.target, dir / c.link);
     else fs::create_symlink(c.target, dir / c.link);
-    GameFolder folder(dir.path());
+    GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
     const bool scratch = std::string_view(c.written) == "_pic1_.bmp";
     const Status st =
         scratch ? folder.writeScratch(c.written, 0, Bytes{1, 2}) : folder.write(c.written, 0, Bytes{1, 2});
@@ -148,7 +148,7 @@ TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
   TempDir dir, elsewhere;
   testing::writeFile(elsewhere / "scenario.bin", Bytes(64, 7));
   fs::create_symlink(elsewhere / "scenario.bin", dir / "D_sce.s8");
-  EXPECT_TRUE(GameFolder(dir.path()).write("D_sce.s8", 0, Bytes{1, 2}));
+  EXPECT_TRUE(ternolk::testing::unjournaledFolder(dir.path()).write("D_sce.s8", 0, Bytes{1, 2}));
 #endif
 }
 
@@ -156,7 +156,7 @@ TEST(GameFolder, RefusesToWriteAGameFileThatAnotherGameFileNameReaches) {
 TEST(GameFolder, AnErrorNamesItsFileAsAField) {
   TempDir dir;
   testing::writeFile(dir / "svd_01.sav", Bytes(4, 0));
-  GameFolder folder(dir.path());
+  GameFolder folder = ternolk::testing::unjournaledFolder(dir.path());
   EXPECT_EQ(folder.read("D_sce.s8", 0, 1).error().file, "D_sce.s8");
   EXPECT_EQ(folder.read("svd_01.sav", 2, 4).error().file, "svd_01.sav");
   EXPECT_EQ(folder.write("svd_01.sav", 3, Bytes{1, 2}).error().file, "svd_01.sav");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "support/test_support.h"
 
 namespace ternolk::gamefiles {

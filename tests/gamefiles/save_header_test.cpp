@@ -7,7 +7,7 @@
 
 #include "gamefiles/cp949.h"
 #include "gamefiles/save_header.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/save_header_offset.h"
 #include "support/test_support.h"
 
 namespace ternolk::gamefiles {

@@ -100,32 +100,45 @@ TEST(WriteJournal, EntryCarriesBeforeAndAfterBytesAndIsDoneOnlyOnceWritten) {
             (std::vector<std::uint64_t>{4, 5, 60, 61, 62}));
 }
 
-// What the programs get: a folder made without a journal (for reading, say
-// the other side of a comparison) refuses every write of a game file, and the
-// file stays as it was; the same folder with a journal writes.
-TEST(WriteJournal, AFolderWithoutAJournalWritesNothingUnlessTheTestSaysSo) {
-  struct Unjournaled {
-    Unjournaled() { allowWritesWithoutJournal(false); }
-    ~Unjournaled() { allowWritesWithoutJournal(true); }
-  } programs;
+// What the programs can get without a journal: a folder made without a
+// session, with a session that has none, or a copy of one in a session of its
+// own. Each refuses every write of a game file and the file stays as it was;
+// the same folder with a journal writes. Only a test build's own session
+// writes without one.
+TEST(WriteJournal, AFolderWithoutAJournalWritesNothing) {
   TempDir dir;
   const Bytes original = pattern(64);
   testing::writeFile(dir / "SVD_02.SAV", original);
-  const GameFolder alone(dir.path());
+  const GameFolder made(dir.path());
+  const struct {
+    const char* name;
+    GameFolder folder;
+  } folders[] = {
+      {"made without a session", made},
+      {"a session without a journal", GameFolder(dir.path(), std::make_shared<WriteSession>(nullptr, true))},
+      {"a copy in a new session",
+       ternolk::testing::unjournaledFolder(dir.path()).withSession(std::make_shared<WriteSession>())},
+      {"a journal taken away", made.withJournal(nullptr)},
+  };
   const Bytes changed(8, 0xEE);
-  for (int way = 0; way < 2; ++way) {
-    SCOPED_TRACE(way == 0 ? "write" : "replaceWhole");
-    Bytes whole = original;
-    std::copy(changed.begin(), changed.end(), whole.begin() + 8);
-    auto st = way == 0 ? alone.write("svd_02.sav", 8, changed, "장수")
-                       : alone.replaceWhole("svd_02.sav", whole, WriteNote{"장수"});
-    ASSERT_FALSE(st);
-    EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos) << st.error().message;
-    EXPECT_EQ(testing::readFile(dir / "SVD_02.SAV"), original);
+  Bytes whole = original;
+  std::copy(changed.begin(), changed.end(), whole.begin() + 8);
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.name);
+    for (int way = 0; way < 2; ++way) {
+      SCOPED_TRACE(way == 0 ? "write" : "replaceWhole");
+      auto st = way == 0 ? f.folder.write("svd_02.sav", 8, changed, "장수")
+                         : f.folder.replaceWhole("svd_02.sav", whole, WriteNote{"장수"});
+      ASSERT_FALSE(st);
+      EXPECT_EQ(st.error().message, "변경 기록 없이 열린 폴더라 쓰지 않습니다: svd_02.sav");
+      EXPECT_EQ(testing::readFile(dir / "SVD_02.SAV"), original);
+    }
   }
   RecordingJournal journal(dir / "SVD_02.SAV");
-  ASSERT_TRUE(alone.withJournal(&journal).write("svd_02.sav", 8, changed, "장수"));
+  ASSERT_TRUE(made.withJournal(&journal).write("svd_02.sav", 8, changed, "장수"));
   EXPECT_EQ(testing::readFile(dir / "SVD_02.SAV")[8], 0xEE);
+  ASSERT_TRUE(ternolk::testing::unjournaledFolder(dir.path()).write("svd_02.sav", 8, Bytes{1}, "장수"));
+  EXPECT_EQ(testing::readFile(dir / "SVD_02.SAV")[8], 1);
 }
 
 TEST(WriteJournal, RefusedEntryMeansNothingIsWrittenAndTheReasonComesBack) {
@@ -173,7 +186,7 @@ TEST(WriteJournal, CopiesOfAFolderShareTheirSessionAndItsJournal) {
   EXPECT_TRUE(copy.write("f.bin", 0, Bytes{0xFF}));
   EXPECT_TRUE(GameFolder(dir.path(), folder.session()).write("f.bin", 1, Bytes{0xFF}));
   EXPECT_TRUE(folder.withJournal(&other).write("f.bin", 2, Bytes{0xFF}));
-  EXPECT_TRUE(GameFolder(dir.path()).write("f.bin", 3, Bytes{0xFF}));  // a session of its own, no journal
+  EXPECT_FALSE(GameFolder(dir.path()).write("f.bin", 3, Bytes{0xFF}));  // a session of its own, no journal
   EXPECT_EQ(one.calls.size(), 4u);
   EXPECT_EQ(other.calls.size(), 2u);
 }
@@ -356,8 +369,8 @@ TEST(WriteJournal, AGroupIsOneChangeAndPutsBackWhatItWroteWhenNotCommitted) {
   ASSERT_TRUE(folder.write("svd_00.sav", 5, Bytes{4}));
   EXPECT_EQ(journal.groupAtBegin, 0);  // after the group, writes stand alone again
 
-  // Without a journal a group still puts back what it wrote.
-  GameFolder plain(dir.path());
+  // Without a journal (a test's own session) a group still puts back what it wrote.
+  GameFolder plain = ternolk::testing::unjournaledFolder(dir.path());
   const Bytes a1 = testing::readFile(dir / "svd_00.sav");
   {
     WriteGroup group(plain, "두 파일");

@@ -258,11 +258,13 @@ TEST_F(CliGeneral, AgreesWithTheEditor) {
   e.clickLocation(6);  // a move makes every non-ruler 일반, so the status comes after it
   e.clickStatus(1);
   e.clickOffice(2);
-  const std::pair<Box, const char*> boxes[] = {
-      {Box::War, "99"},    {Box::Intelligence, "1"},    {Box::Politics, "2"},    {Box::Charm, "3"},
-      {Box::WarExp, "4"},  {Box::IntelligenceExp, "5"}, {Box::PoliticsExp, "6"}, {Box::CharmExp, "7"},
-      {Box::Loyalty, "8"}, {Box::Action, "200"},        {Box::Salary, "255"},    {Box::Merit, "65535"},
-      {Box::Fame, "256"},  {Box::Money, "-32768"},      {Box::Years, "30"},      {Box::Birth, "255"},
+  const std::pair<GeneralRow, const char*> boxes[] = {
+      {generalRow("war"), "99"},         {generalRow("intelligence"), "1"}, {generalRow("politics"), "2"},
+      {generalRow("charm"), "3"},        {generalRow("war_exp"), "4"},      {generalRow("intelligence_exp"), "5"},
+      {generalRow("politics_exp"), "6"}, {generalRow("charm_exp"), "7"},    {generalRow("loyalty"), "8"},
+      {generalRow("action"), "200"},     {generalRow("salary"), "255"},     {generalRow("merit"), "65535"},
+      {generalRow("fame"), "256"},       {generalRow("money"), "-32768"},   {generalRow("years_in_service"), "30"},
+      {generalRow("birth_year"), "255"},
   };
   for (const auto& [box, text] : boxes) e.setBoxText(box, text);
   for (int i = 0; i < gamefiles::kSkillCount; ++i) {
@@ -311,7 +313,8 @@ TEST_F(CliGeneral, SetHelpListsEveryKeyWithItsRange) {
                            "tactics (전법)"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   // The help's own range is the one `set` enforces.
-  for (const auto& f : kPlainFields) {
+  for (GeneralRow p : kPlainRows) {
+    const auto& f = *keyRow(p).plain;
     const std::string key(f.key);
     EXPECT_EQ(run({"general", "set", "--slot", "3", "42", key + "=" + std::to_string(f.max + 1)}).exitCode, 2) << key;
     EXPECT_EQ(run({"general", "set", "--slot", "3", "42", key + "=" + std::to_string(f.min - 1)}).exitCode, 2) << key;

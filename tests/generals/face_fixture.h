@@ -14,8 +14,9 @@ namespace ternolk::generals::testfx {
 
 inline void writeFacePictures(const testing::FixtureFolder& fx, std::initializer_list<int> faces) {
   Bytes palette(testing::kPaletteFileSize, 0);
-  for (std::size_t off = pictures::kPaletteBase; off + 4 <= palette.size(); off += 4) {
-    const int e = static_cast<int>(((off - pictures::kPaletteBase) / 4) % 256);
+  const std::size_t base = pictures::paletteBlockOffset(0);
+  for (std::size_t off = base; off + 4 <= palette.size(); off += 4) {
+    const int e = static_cast<int>(((off - base) / 4) % 256);
     palette[off + 0] = static_cast<std::uint8_t>(e);
     palette[off + 1] = static_cast<std::uint8_t>(e * 85 / 100);
     palette[off + 2] = static_cast<std::uint8_t>(e * 70 / 100);

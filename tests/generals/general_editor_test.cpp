@@ -20,36 +20,36 @@ namespace save = gamefiles::save;
 
 TEST(BoxRule, NumbersAndLimits) {
   struct Case {
-    Box box;
+    GeneralRow box;
     std::string typed, shown;
   } cases[] = {
-      {Box::Loyalty, "abc", "0"},
-      {Box::Loyalty, "150", "100"},
-      {Box::Loyalty, "-5", "-5"},
-      {Box::Loyalty, "", "0"},
-      {Box::Loyalty, "-", "-"},
-      {Box::Loyalty, "12.5", "12.5"},
+      {generalRow("loyalty"), "abc", "0"},
+      {generalRow("loyalty"), "150", "100"},
+      {generalRow("loyalty"), "-5", "-5"},
+      {generalRow("loyalty"), "", "0"},
+      {generalRow("loyalty"), "-", "-"},
+      {generalRow("loyalty"), "12.5", "12.5"},
       // The one number rule of every editor and command.
-      {Box::Loyalty, " 5", " 5"},
-      {Box::Loyalty, "5.0", "5.0"},
-      {Box::Loyalty, "+7", "+7"},
-      {Box::Loyalty, "100.5", "100"},
-      {Box::Loyalty, "1e3", "0"},
-      {Box::Loyalty, "1,000", "0"},
-      {Box::Loyalty, "100", "100"},
-      {Box::War, "101", "100"},
-      {Box::CharmExp, "999", "100"},
-      {Box::Action, "201", "200"},
-      {Box::Salary, "256", "255"},
-      {Box::Birth, "300", "255"},
-      {Box::Merit, "65536", "65535"},
-      {Box::Fame, "99999999999999999999999", "65535"},
-      {Box::Money, "10000", "10000"},
-      {Box::Money, "10001", "9999"},
-      {Box::Money, "-40000", "-40000"},
-      {Box::Years, "100", "100"},
-      {Box::Years, "101", "0"},
-      {Box::Years, "150", "0"},
+      {generalRow("loyalty"), " 5", " 5"},
+      {generalRow("loyalty"), "5.0", "5.0"},
+      {generalRow("loyalty"), "+7", "+7"},
+      {generalRow("loyalty"), "100.5", "100"},
+      {generalRow("loyalty"), "1e3", "0"},
+      {generalRow("loyalty"), "1,000", "0"},
+      {generalRow("loyalty"), "100", "100"},
+      {generalRow("war"), "101", "100"},
+      {generalRow("charm_exp"), "999", "100"},
+      {generalRow("action"), "201", "200"},
+      {generalRow("salary"), "256", "255"},
+      {generalRow("birth_year"), "300", "255"},
+      {generalRow("merit"), "65536", "65535"},
+      {generalRow("fame"), "99999999999999999999999", "65535"},
+      {generalRow("money"), "10000", "10000"},
+      {generalRow("money"), "10001", "9999"},
+      {generalRow("money"), "-40000", "-40000"},
+      {generalRow("years_in_service"), "100", "100"},
+      {generalRow("years_in_service"), "101", "0"},
+      {generalRow("years_in_service"), "150", "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(records::applyTypingRule(boxLimits(c.box, 200), c.typed), c.shown) << c.typed;
   EXPECT_EQ(boxNumber("-"), 0);
@@ -134,7 +134,7 @@ TEST_F(EditorTest, GeneralListAddressesNewGeneralsByBlock) {
   EXPECT_EQ(e.Ch_FaceNo(), 200);
   EXPECT_TRUE(e.faceControlsVisible());
   EXPECT_TRUE(e.birthEnabled());
-  EXPECT_EQ(e.boxText(Box::Birth), "160");
+  EXPECT_EQ(e.boxText(generalRow("birth_year")), "160");
   // The data came from block 3's own record, not from list position 601.
   EXPECT_EQ(e.forceEntry(), 1);
 }
@@ -143,25 +143,25 @@ TEST_F(EditorTest, LoadShowsTheStoredValues) {
   auto e = opened(42);
   EXPECT_EQ(e.shownName(), "장42");
   EXPECT_EQ(e.forceEntry(), 0);
-  EXPECT_EQ(e.boxText(Box::Years), "11");
-  EXPECT_EQ(e.boxText(Box::War), "42");
-  EXPECT_EQ(e.boxText(Box::Loyalty), "50");
-  EXPECT_EQ(e.boxText(Box::Action), "150");
-  EXPECT_EQ(e.boxText(Box::Salary), "200");
-  EXPECT_EQ(e.boxText(Box::Money), "500");
+  EXPECT_EQ(e.boxText(generalRow("years_in_service")), "11");
+  EXPECT_EQ(e.boxText(generalRow("war")), "42");
+  EXPECT_EQ(e.boxText(generalRow("loyalty")), "50");
+  EXPECT_EQ(e.boxText(generalRow("action")), "150");
+  EXPECT_EQ(e.boxText(generalRow("salary")), "200");
+  EXPECT_EQ(e.boxText(generalRow("money")), "500");
   EXPECT_EQ(e.statusEntry(), 4);
   EXPECT_EQ(e.officeEntry(), 5);
   EXPECT_TRUE(e.officeEnabled());
   EXPECT_EQ(e.locationEntry(), 18);
   EXPECT_FALSE(e.birthEnabled());
-  EXPECT_EQ(e.boxText(Box::Birth), "----");
+  EXPECT_EQ(e.boxText(generalRow("birth_year")), "----");
   EXPECT_FALSE(e.faceControlsVisible());
   EXPECT_EQ(e.Ch_FaceNo(), 42);
   EXPECT_EQ(e.tactics()[0], 5);
   EXPECT_EQ(e.tactics()[1], 2);
   EXPECT_FALSE(e.changed());
   // The birth box keeps "----" whatever is typed while disabled.
-  EXPECT_EQ(e.setBoxText(Box::Birth, "150"), "----");
+  EXPECT_EQ(e.setBoxText(generalRow("birth_year"), "150"), "----");
 }
 
 TEST_F(EditorTest, StoredValuesAboveABoxLimitAreShownAtTheLimit) {
@@ -170,23 +170,23 @@ TEST_F(EditorTest, StoredValuesAboveABoxLimitAreShownAtTheLimit) {
   putI16(r, 80, 20000);
   g.setRecord(42, r);
   auto e = opened(42);
-  EXPECT_EQ(e.boxText(Box::War), "100");
-  EXPECT_EQ(e.boxText(Box::Money), "9999");
+  EXPECT_EQ(e.boxText(generalRow("war")), "100");
+  EXPECT_EQ(e.boxText(generalRow("money")), "9999");
   // Boxes the user did not change keep their stored bytes.
-  e.setBoxText(Box::Loyalty, "3");
+  e.setBoxText(generalRow("loyalty"), "3");
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
   EXPECT_EQ(g.record(42)[2], 120);
   EXPECT_EQ(getI16(g.record(42), 80), 20000);
   EXPECT_EQ(g.record(42)[10], 3);
   // A box the user changed is written by its rule.
-  e.setBoxText(Box::War, "99");
-  e.setBoxText(Box::Money, "10001");
-  EXPECT_EQ(e.boxText(Box::Money), "9999");
+  e.setBoxText(generalRow("war"), "99");
+  e.setBoxText(generalRow("money"), "10001");
+  EXPECT_EQ(e.boxText(generalRow("money")), "9999");
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
   EXPECT_EQ(g.record(42)[2], 99);
   // Typed, yet shown as before: the stored value stays.
   EXPECT_EQ(getI16(g.record(42), 80), 20000);
-  e.setBoxText(Box::Money, "9998");
+  e.setBoxText(generalRow("money"), "9998");
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
   EXPECT_EQ(getI16(g.record(42), 80), 9998);
 }
@@ -289,19 +289,19 @@ TEST_F(EditorTest, SelectionsEqualToTheRememberedOnesChangeNothing) {
 
 TEST_F(EditorTest, ChangeFlagFollowsTheEvents) {
   auto scenario = opened(42);
-  scenario.keyPressed(Box::Birth);  // disabled for scenario generals
+  scenario.keyPressed(generalRow("birth_year"));  // disabled for scenario generals
   EXPECT_FALSE(scenario.changed());
   auto e = opened(603);
-  e.keyPressed(Box::Birth);
-  e.setBoxText(Box::Birth, "170");
+  e.keyPressed(generalRow("birth_year"));
+  e.setBoxText(generalRow("birth_year"), "170");
   EXPECT_TRUE(e.changed());  // a typed birth year is not dropped silently
   ASSERT_TRUE(e.leave(editing::LeaveAnswer::Discard).left);
   e.restoreFace();
   EXPECT_FALSE(e.changed());
-  EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Other}));            // an arrow or Home
-  EXPECT_FALSE(e.keyPressed(Box::Loyalty, {editing::Key::Kind::Character, true}));  // Ctrl+C
+  EXPECT_FALSE(e.keyPressed(generalRow("loyalty"), {editing::Key::Kind::Other}));            // an arrow or Home
+  EXPECT_FALSE(e.keyPressed(generalRow("loyalty"), {editing::Key::Kind::Character, true}));  // Ctrl+C
   EXPECT_FALSE(e.changed());
-  e.keyPressed(Box::Loyalty);
+  e.keyPressed(generalRow("loyalty"));
   EXPECT_TRUE(e.changed());
   ASSERT_TRUE(e.SaveJangsuRTN(603).ok());
   EXPECT_FALSE(e.changed());
@@ -358,9 +358,9 @@ TEST_F(EditorTest, SearchFindsTheFirstNameContainingTheText) {
 TEST_F(EditorTest, SavingGeneral42ChangesOnlyItsRecordAndLocation) {
   const Bytes before = testing::readFile(g.saveFile());
   auto e = opened(42);
-  e.setBoxText(Box::War, "77");
-  e.setBoxText(Box::Money, "-300");
-  e.setBoxText(Box::Years, "5");
+  e.setBoxText(generalRow("war"), "77");
+  e.setBoxText(generalRow("money"), "-300");
+  e.setBoxText(generalRow("years_in_service"), "5");
   e.toggleSkill(18);  // 용맹
   e.raiseTactic(0);
   e.clickLocation(4);
@@ -401,7 +401,7 @@ TEST_F(EditorTest, ASaveLaysTheChangedFieldOverTheFileAsItIsNow) {
   } cases[] = {
       {"plain",
        42,
-       [](GeneralEditor& e) { e.setBoxText(Box::Loyalty, "70"); },
+       [](GeneralEditor& e) { e.setBoxText(generalRow("loyalty"), "70"); },
        rec42 + 38,
        {1, 0},
        rec42 + 10,
@@ -428,7 +428,7 @@ TEST_F(EditorTest, ASaveLaysTheChangedFieldOverTheFileAsItIsNow) {
        "장수 42 특기: 파일 "},
       {"new-general block",
        603,
-       [](GeneralEditor& e) { e.setBoxText(Box::Birth, "180"); },
+       [](GeneralEditor& e) { e.setBoxText(generalRow("birth_year"), "180"); },
        rec603 + 3,
        {55},
        block3 + save::kBlockBirth,
@@ -479,8 +479,8 @@ TEST_F(EditorTest, SavingGeneral605WritesItsBlockAndUpdatesTheFaceList) {
   const Bytes before = testing::readFile(g.saveFile());
   auto e = opened(605);
   e.moveFace(6);
-  e.setBoxText(Box::Birth, "181");
-  e.setBoxText(Box::Charm, "90");
+  e.setBoxText(generalRow("birth_year"), "181");
+  e.setBoxText(generalRow("charm"), "90");
   ASSERT_TRUE(e.SaveJangsuRTN(605).ok());
   const Bytes after = testing::readFile(g.saveFile());
   const std::uint64_t rec = save::generalOffset(605), loc = save::locationOffset(605), blk = 67672;
@@ -506,7 +506,7 @@ TEST_F(EditorTest, PackedFieldsAreRebuiltOnlyWhenAPartChanged) {
   // A skill toggled twice and a saved change elsewhere leave them all as stored.
   e.toggleSkill(3);
   e.toggleSkill(3);
-  e.setBoxText(Box::War, "61");
+  e.setBoxText(generalRow("war"), "61");
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
   const std::uint64_t rec = save::generalOffset(42);
   EXPECT_EQ(testing::changedOffsets(before, testing::readFile(g.saveFile())), std::vector<std::uint64_t>{rec + 2});
@@ -541,7 +541,7 @@ TEST_F(EditorTest, UnlistedForceStatusOfficeAndLocationAreKept) {
   EXPECT_EQ(e.officeEntry(), -1);
   EXPECT_EQ(e.locationEntry(), -1);
   EXPECT_EQ(e.storedLocation(), 57);
-  e.setBoxText(Box::War, "12");
+  e.setBoxText(generalRow("war"), "12");
   const Bytes before = testing::readFile(g.saveFile());
   ASSERT_TRUE(e.SaveJangsuRTN(20).ok());
   // The whole file: only the value fields of general 20's record may change
@@ -575,14 +575,14 @@ TEST_F(EditorTest, UnlistedForceStatusOfficeAndLocationAreKept) {
 TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
   const Bytes before = testing::readFile(g.saveFile());
   auto e = opened(603);
-  e.keyPressed(Box::War);
-  e.setBoxText(Box::War, "-5");
+  e.keyPressed(generalRow("war"));
+  e.setBoxText(generalRow("war"), "-5");
   auto st = e.SaveJangsuRTN(603);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().message, "무력 값이 범위(0~100)를 벗어났습니다: -5");
   EXPECT_TRUE(e.changed());
-  e.setBoxText(Box::War, "5");
-  e.setBoxText(Box::Birth, "99");
+  e.setBoxText(generalRow("war"), "5");
+  e.setBoxText(generalRow("birth_year"), "99");
   st = e.SaveJangsuRTN(603);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().message, "출생 값이 범위(100~255)를 벗어났습니다: 99");
@@ -594,17 +594,17 @@ TEST_F(EditorTest, RefusedSaveWritesNothingAndKeepsTheChangeFlag) {
 
 TEST_F(EditorTest, TypedNumbersFollowTheOneNumberRuleOnSave) {
   auto e = opened(42);
-  e.keyPressed(Box::War);
-  e.setBoxText(Box::War, "5.5");     // rounds to 6
-  e.setBoxText(Box::Loyalty, " 7");  // spaces around a number
-  e.setBoxText(Box::Money, "2.5");   // halves to the even neighbour
+  e.keyPressed(generalRow("war"));
+  e.setBoxText(generalRow("war"), "5.5");     // rounds to 6
+  e.setBoxText(generalRow("loyalty"), " 7");  // spaces around a number
+  e.setBoxText(generalRow("money"), "2.5");   // halves to the even neighbour
   ASSERT_TRUE(e.SaveJangsuRTN(42).ok());
   EXPECT_EQ(g.record(42)[2], 6);
   EXPECT_EQ(g.record(42)[10], 7);
   EXPECT_EQ(getI16(g.record(42), 80), 2);
   // A typed number below the range is refused even when it would round into it.
   const Bytes before = testing::readFile(g.saveFile());
-  e.setBoxText(Box::War, "-0.4");
+  e.setBoxText(generalRow("war"), "-0.4");
   auto st = e.SaveJangsuRTN(42);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().message, "무력 값이 범위(0~100)를 벗어났습니다: -0.4");
@@ -613,8 +613,8 @@ TEST_F(EditorTest, TypedNumbersFollowTheOneNumberRuleOnSave) {
 
 TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
   auto e = opened(42);
-  e.keyPressed(Box::War);
-  e.setBoxText(Box::War, "60");
+  e.keyPressed(generalRow("war"));
+  e.setBoxText(generalRow("war"), "60");
   const Bytes before = testing::readFile(g.saveFile());
   std::filesystem::permissions(g.saveFile(), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
@@ -631,7 +631,7 @@ TEST_F(EditorTest, FileProblemsAreReportedAndChangeNothing) {
   ASSERT_FALSE(st.ok());
   EXPECT_NE(st.error().message.find("svd_02.sav"), std::string::npos);
   EXPECT_EQ(e.shownGeneral(), 42);
-  EXPECT_EQ(e.boxText(Box::War), "60");
+  EXPECT_EQ(e.boxText(generalRow("war")), "60");
 
   std::filesystem::remove(g.saveFile());
   auto fresh = editor();
@@ -672,31 +672,31 @@ TEST(GeneralSaveProperty, ASaveWritesOnlyTheFieldsTheUserChanged) {
   const Case cases[] = {
       {"무력",
        [](GeneralEditor& e) {
-         e.setBoxText(Box::War, "37");
+         e.setBoxText(generalRow("war"), "37");
          return true;
        },
        {{Area::Record, 2, 3}}},
       {"매력경험치",
        [](GeneralEditor& e) {
-         e.setBoxText(Box::CharmExp, "0");
+         e.setBoxText(generalRow("charm_exp"), "0");
          return true;
        },
        {{Area::Record, 9, 10}}},
       {"공적",
        [](GeneralEditor& e) {
-         e.setBoxText(Box::Merit, "300");
+         e.setBoxText(generalRow("merit"), "300");
          return true;
        },
        {{Area::Record, 34, 36}}},
       {"소지금",
        [](GeneralEditor& e) {
-         e.setBoxText(Box::Money, "-7");
+         e.setBoxText(generalRow("money"), "-7");
          return true;
        },
        {{Area::Record, 80, 82}}},
       {"임관",
        [](GeneralEditor& e) {
-         e.setBoxText(Box::Years, "5");
+         e.setBoxText(generalRow("years_in_service"), "5");
          return true;
        },
        {{Area::Record, 1, 2}}},
@@ -740,7 +740,7 @@ TEST(GeneralSaveProperty, ASaveWritesOnlyTheFieldsTheUserChanged) {
       {"출생",
        [](GeneralEditor& e) {
          if (!e.birthEnabled()) return false;
-         e.setBoxText(Box::Birth, "150");
+         e.setBoxText(generalRow("birth_year"), "150");
          return true;
        },
        {{Area::Block, 36, 37}}},

@@ -7,7 +7,8 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/owner_offsets.h"
 #include "generals/general_record.h"
 #include "support/test_support.h"
 
@@ -30,7 +31,7 @@ struct GeneralFixture {
 
   std::filesystem::path saveFile() const { return fx.file(gamefiles::slotFileName(kDigit)); }
   // The session the fixture's folder writes through (a test may give it a journal).
-  std::shared_ptr<gamefiles::WriteSession> session = std::make_shared<gamefiles::WriteSession>();
+  std::shared_ptr<gamefiles::WriteSession> session = gamefiles::WriteSession::unjournaled();
   gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx.path(), session); }
   gamefiles::NameLists lists() const { return gamefiles::loadNameLists(folder()); }
 

@@ -34,59 +34,61 @@ TEST(AppointmentCoding, YearsInServiceAgainstTheCurrentYear) {
 
 TEST(PlainFields, WidthsAndSignedness) {
   GeneralRecord r{};
-  writePlain(r, Plain::Merit, 65535);
+  writePlain(r, generalRow("merit"), 65535);
   EXPECT_EQ(r[34], 255);
   EXPECT_EQ(r[35], 255);
-  writePlain(r, Plain::Fame, 256);
+  writePlain(r, generalRow("fame"), 256);
   EXPECT_EQ(r[38], 0);
   EXPECT_EQ(r[39], 1);
-  writePlain(r, Plain::Money, -1);
+  writePlain(r, generalRow("money"), -1);
   EXPECT_EQ(r[80], 255);
   EXPECT_EQ(r[81], 255);
-  EXPECT_EQ(readPlain(r, Plain::Money), -1);
-  EXPECT_EQ(readPlain(r, Plain::Merit), 65535);
-  writePlain(r, Plain::Salary, 255);
+  EXPECT_EQ(readPlain(r, generalRow("money")), -1);
+  EXPECT_EQ(readPlain(r, generalRow("merit")), 65535);
+  writePlain(r, generalRow("salary"), 255);
   EXPECT_EQ(r[12], 255);
   // Every field owns distinct bytes inside the record.
   std::array<int, kRecordSize> owner{};
-  for (const auto& f : kPlainFields)
+  for (GeneralRow p : kPlainRows) {
+    const auto& f = *keyRow(p).plain;
     for (int i = 0; i < f.width; ++i) EXPECT_EQ(owner[f.offset + i]++, 0) << f.key;
-  EXPECT_EQ(plainByKey("loyalty"), Plain::Loyalty);
-  EXPECT_EQ(plainField(*plainByKey("money")).label, "소지금");
-  EXPECT_FALSE(plainByKey("nonsense"));
+  }
+  EXPECT_EQ(generalRowOf("loyalty"), generalRow("loyalty"));
+  EXPECT_EQ(keyRow(*generalRowOf("money")).label, "소지금");
+  EXPECT_FALSE(generalRowOf("nonsense"));
 }
 
 // The plain fields against the record's layout, written down here on its
 // own: each field reads and writes its bytes and no others.
 TEST(PlainFields, FollowTheRecordLayout) {
   const struct {
-    Plain field;
+    GeneralRow field;
     const char* key;
     std::size_t offset;
     int width;
     bool isSigned;
   } layout[] = {
-      {Plain::War, "war", 2, 1, false},
-      {Plain::Intelligence, "intelligence", 3, 1, false},
-      {Plain::Politics, "politics", 4, 1, false},
-      {Plain::Charm, "charm", 5, 1, false},
-      {Plain::WarExp, "war_exp", 6, 1, false},
-      {Plain::IntelligenceExp, "intelligence_exp", 7, 1, false},
-      {Plain::PoliticsExp, "politics_exp", 8, 1, false},
-      {Plain::CharmExp, "charm_exp", 9, 1, false},
-      {Plain::Loyalty, "loyalty", 10, 1, false},
-      {Plain::Action, "action", 11, 1, false},
-      {Plain::Salary, "salary", 12, 1, false},
-      {Plain::Merit, "merit", 34, 2, false},
-      {Plain::Fame, "fame", 38, 2, false},
-      {Plain::Money, "money", 80, 2, true},
+      {generalRow("war"), "war", 2, 1, false},
+      {generalRow("intelligence"), "intelligence", 3, 1, false},
+      {generalRow("politics"), "politics", 4, 1, false},
+      {generalRow("charm"), "charm", 5, 1, false},
+      {generalRow("war_exp"), "war_exp", 6, 1, false},
+      {generalRow("intelligence_exp"), "intelligence_exp", 7, 1, false},
+      {generalRow("politics_exp"), "politics_exp", 8, 1, false},
+      {generalRow("charm_exp"), "charm_exp", 9, 1, false},
+      {generalRow("loyalty"), "loyalty", 10, 1, false},
+      {generalRow("action"), "action", 11, 1, false},
+      {generalRow("salary"), "salary", 12, 1, false},
+      {generalRow("merit"), "merit", 34, 2, false},
+      {generalRow("fame"), "fame", 38, 2, false},
+      {generalRow("money"), "money", 80, 2, true},
   };
-  ASSERT_EQ(std::size(layout), kPlains.size());
+  ASSERT_EQ(std::size(layout), kPlainRows.size());
   for (const auto& l : layout) {
     SCOPED_TRACE(l.key);
-    const auto& f = plainField(l.field);
+    const auto& f = *keyRow(l.field).plain;
     EXPECT_EQ(f.key, l.key);
-    EXPECT_EQ(plainByKey(l.key), l.field);
+    EXPECT_EQ(generalRowOf(l.key), l.field);
     EXPECT_EQ(f.offset, l.offset);
     EXPECT_EQ(f.width, l.width);
     EXPECT_EQ(f.isSigned, l.isSigned);
@@ -301,11 +303,11 @@ TEST(GeneralCodec, UnlistedCombinationsAreKept) {
   a.record[51] = 0xFE;                                                 // class 2 (dead) inside a force
   putU16(a.location, 0, 55 * 16 + 7);                                  // no such city
   auto v = decodeGeneral(a, 190);
-  for (Plain p : kPlains) v[p] = 0;
+  for (GeneralRow p : kPlainRows) v[p] = 0;
   EXPECT_FALSE(v.status);
   EXPECT_FALSE(v.office);
   EXPECT_FALSE(v.location);
-  v[Plain::War] = 50;
+  v[generalRow("war")] = 50;
   auto out = encodeGeneral(v, a, 190);
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(out->record[50], a.record[50]);
@@ -323,7 +325,7 @@ TEST(GeneralCodec, RefusesValuesOutsideTheirRange) {
   a.number = 605;
   const GeneralValues ok = [&] {
     GeneralValues v = decodeGeneral(a, 190);
-    for (Plain p : kPlains) v[p] = plainField(p).min < 0 ? 0 : static_cast<int>(plainField(p).min);
+    for (GeneralRow p : kPlainRows) v[p] = keyRow(p).plain->min < 0 ? 0 : static_cast<int>(keyRow(p).plain->min);
     v.yearsInService = 3;
     v.birthYear = 160;
     v.face = 10;
@@ -336,10 +338,10 @@ TEST(GeneralCodec, RefusesValuesOutsideTheirRange) {
     int curYear;
     std::string message;
   } cases[] = {
-      {[](auto& v) { v[Plain::War] = -5; }, 190, "무력 값이 범위(0~100)를 벗어났습니다: -5"},
-      {[](auto& v) { v[Plain::Loyalty] = 101; }, 190, "충성 값이 범위(0~100)를 벗어났습니다: 101"},
-      {[](auto& v) { v[Plain::Merit] = -1; }, 190, "공적 값이 범위(0~65535)를 벗어났습니다: -1"},
-      {[](auto& v) { v[Plain::Money] = -32769; }, 190, "소지금 값이 범위(-32768~10000)를 벗어났습니다: -32769"},
+      {[](auto& v) { v[generalRow("war")] = -5; }, 190, "무력 값이 범위(0~100)를 벗어났습니다: -5"},
+      {[](auto& v) { v[generalRow("loyalty")] = 101; }, 190, "충성 값이 범위(0~100)를 벗어났습니다: 101"},
+      {[](auto& v) { v[generalRow("merit")] = -1; }, 190, "공적 값이 범위(0~65535)를 벗어났습니다: -1"},
+      {[](auto& v) { v[generalRow("money")] = -32769; }, 190, "소지금 값이 범위(-32768~10000)를 벗어났습니다: -32769"},
       {[](auto& v) { v.birthYear = 99; }, 190, "출생 값이 범위(100~255)를 벗어났습니다: 99"},
       {[](auto& v) { v.face = 746; }, 190, "얼굴 값이 범위(0~745)를 벗어났습니다: 746"},
       {[](auto& v) { v.face = -1; }, 190, "얼굴 값이 범위(0~745)를 벗어났습니다: -1"},
@@ -356,7 +358,7 @@ TEST(GeneralCodec, RefusesValuesOutsideTheirRange) {
   }
   // Money at its lowest, birth at both ends and face 745 are fine.
   GeneralValues v = ok;
-  v[Plain::Money] = -32768;
+  v[generalRow("money")] = -32768;
   v.birthYear = 255;
   v.face = 745;
   EXPECT_TRUE(checkGeneral(v, a, 190).ok());

@@ -63,6 +63,7 @@ private slots:
     g->setGeneral({.number = 605, .force = 7, .statusClass = 1, .statusCode = 0, .officeGrade = 2});
     generals::testfx::writeFacePictures(g->fx, {42, 200, 201});
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = g->fx.path().string();
     ctx->lists = g->lists();
     ctx->오픈파일번호 = std::to_string(generals::testfx::kDigit);

@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "cli/cli_runner.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
 #include "generals/general_fixture.h"
 #include "history/describe.h"
 #include "history/history.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "gamefiles/game_folder.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "platform/text_path.h"

@@ -11,7 +11,8 @@
 #include <memory>
 
 #include "cities/city_editor.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
 #include "generals/general_store.h"
 #include "history/history.h"
 #include "history/journal.h"

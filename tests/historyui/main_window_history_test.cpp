@@ -11,7 +11,7 @@
 #include "support/window_test.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "historyui/history_window.h"

@@ -59,7 +59,7 @@ TEST_F(CliItem, SetWritesTheNamedFieldsAtTheListPositionAsTheEditorDoes) {
   ItemFolder other;
   other.writeAll();
   other.setItem(20, {90, "보물20", 13, 20, 220, 20, 20, 106, 152});
-  ItemDefinitionEditor ed(gamefiles::GameFolder(other.path()), nullptr);
+  ItemDefinitionEditor ed(ternolk::testing::unjournaledFolder(other.path()), nullptr);
   ASSERT_TRUE(ed.ItemListRtn());
   ASSERT_TRUE(ed.ItemLoadRtn(20));
   ed.setName("청룡도");
@@ -67,9 +67,9 @@ TEST_F(CliItem, SetWritesTheNamedFieldsAtTheListPositionAsTheEditorDoes) {
   ed.selectSkill(kNoSkillEntry);
   ASSERT_TRUE(ed.save());
   EXPECT_EQ(after, readFile(other.scenarioFile()));
-  EXPECT_TRUE(changesOnlyWithin(before, after, {{recordOffset(20), recordOffset(20) + kRecordSize}}));
-  EXPECT_EQ(after[recordOffset(20) + kKindOffset], 13);  // the unknown kind is kept
-  EXPECT_EQ(after[recordOffset(20) + kSkillOffset], 255);
+  EXPECT_TRUE(changesOnlyWithin(before, after, {{itemOffset(20), itemOffset(20) + kRecordSize}}));
+  EXPECT_EQ(after[itemOffset(20) + kKindOffset], 13);  // the unknown kind is kept
+  EXPECT_EQ(after[itemOffset(20) + kSkillOffset], 255);
 }
 
 TEST_F(CliItem, GiveWritesTwoBytesOfTheSaveAndLeavesTheScenarioAlone) {

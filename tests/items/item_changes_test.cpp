@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "changes/describers.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
 #include "item_fixture.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::items::testing {
 namespace {
@@ -19,7 +19,7 @@ TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
   after[kPowerOffset] = 7;
   after[kSkillOffset] = 255;
   auto lines = tables::allDescribers().describe(
-      "d_sce.s8", {Area{recordOffset(20), Bytes(before.begin(), before.end()), Bytes(after.begin(), after.end())}});
+      "d_sce.s8", {Area{itemOffset(20), Bytes(before.begin(), before.end()), Bytes(after.begin(), after.end())}});
   // Every line names the definition by its position and its name as written.
   EXPECT_EQ(lines, (std::vector<std::string>{"아이템 위치 20 청룡도 · 아이템 이름 보물20 → 청룡도",
                                              "아이템 위치 20 청룡도 · 종류 알 수 없음 (13) → 무기",
@@ -29,7 +29,7 @@ TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
   horse[kKindOffset] = 0;
   weapon[kKindOffset] = 1;
   lines = tables::allDescribers().describe(
-      "D_SCE.S8", {Area{recordOffset(20), Bytes(horse.begin(), horse.end()), Bytes(weapon.begin(), weapon.end())}});
+      "D_SCE.S8", {Area{itemOffset(20), Bytes(horse.begin(), horse.end()), Bytes(weapon.begin(), weapon.end())}});
   EXPECT_EQ(lines, std::vector<std::string>{"아이템 위치 20 보물20 · 종류 명마 → 무기"});
 }
 

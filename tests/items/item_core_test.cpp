@@ -155,7 +155,7 @@ protected:
     lists = gamefiles::loadNameLists(folder());
   }
   // The session the fixture's folder writes through (a test may give it a journal).
-  std::shared_ptr<gamefiles::WriteSession> session = std::make_shared<gamefiles::WriteSession>();
+  std::shared_ptr<gamefiles::WriteSession> session = gamefiles::WriteSession::unjournaled();
   gamefiles::GameFolder folder() const { return gamefiles::GameFolder(fx.path(), session); }
   ItemFolder fx;
   gamefiles::NameLists lists;
@@ -326,7 +326,7 @@ TEST_F(ItemEditorTest, AFailedLoadChangesNothing) {
 // item's number change, never the entry's other two bytes or the scenario file.
 TEST_F(ItemEditorTest, ASaveWritesOnlyTheOwnerBytes) {
   for (std::uint32_t seed : kScrambleSeeds) {
-    scramble(fx.scenarioFile(), recordOffset(0), kRecordSize * kItemCount, seed);
+    scramble(fx.scenarioFile(), itemOffset(0), kRecordSize * kItemCount, seed);
     scramble(fx.saveFile(), save::itemOwnerOffset(0), save::kItemOwnerSize * 256, seed + 10);
     std::mt19937 pick(seed);
     for (int k = 0; k < 256; k += 2) {  // half the items owned by a general
@@ -416,10 +416,10 @@ TEST_F(DefinitionTest, SaveWritesTheEditedFieldsAtTheListPosition) {
   auto name = *encodeName("청룡도");
   std::copy(name.begin(), name.end(), expected.begin() + kNameOffset);
   EXPECT_EQ(fx.record(20), Bytes(expected.begin(), expected.end()));
-  EXPECT_TRUE(changesOnlyWithin(scenarioBefore, readFile(fx.scenarioFile()),
-                                {{recordOffset(20), recordOffset(20) + kRecordSize}}));
+  EXPECT_TRUE(
+      changesOnlyWithin(scenarioBefore, readFile(fx.scenarioFile()), {{itemOffset(20), itemOffset(20) + kRecordSize}}));
   EXPECT_EQ(fx.record(90),
-            Bytes(scenarioBefore.begin() + recordOffset(90), scenarioBefore.begin() + recordOffset(90) + kRecordSize));
+            Bytes(scenarioBefore.begin() + itemOffset(90), scenarioBefore.begin() + itemOffset(90) + kRecordSize));
   // No picture was imported: G_MAINDY.S8 is not written.
   EXPECT_EQ(fx.pictureDigest(), picturesBefore);
   // The list holds the stored definition at once, so it shows and searches the new name.
@@ -444,14 +444,14 @@ TEST_F(DefinitionTest, UntouchedFieldsKeepTheirBytes) {
   ed->setPowerText("9");
   ASSERT_TRUE(ed->save());
   Bytes expected = before;
-  expected[recordOffset(31) + kPowerOffset] = 9;
+  expected[itemOffset(31) + kPowerOffset] = 9;
   EXPECT_EQ(readFile(fx.scenarioFile()), expected);
 
   // A kind the user picks replaces the unknown one.
   ASSERT_TRUE(ed->ItemLoadRtn(31));
   ed->selectKind(4);
   ASSERT_TRUE(ed->save());
-  expected[recordOffset(31) + kKindOffset] = 4;
+  expected[itemOffset(31) + kKindOffset] = 4;
   EXPECT_EQ(readFile(fx.scenarioFile()), expected);
 }
 
@@ -611,7 +611,7 @@ TEST_F(DefinitionTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
        kSkillOffset + 1},
   };
   for (std::uint32_t seed : kScrambleSeeds) {
-    scramble(fx.scenarioFile(), recordOffset(0), kRecordSize * kItemCount, seed);
+    scramble(fx.scenarioFile(), itemOffset(0), kRecordSize * kItemCount, seed);
     const Bytes scenarioBefore = readFile(fx.scenarioFile()), picturesBefore = readFile(fx.pictureFile());
     auto ed = make();
     for (int p = 0; p < kItemCount; ++p) {
@@ -630,11 +630,31 @@ TEST_F(DefinitionTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
         auto st = ed->save();
         ASSERT_TRUE(st) << c.field << " " << p << ": " << st.error().message;
         const Bytes now = readFile(fx.scenarioFile());
-        EXPECT_TRUE(changesOnlyWithin(was, now, {{recordOffset(p) + c.begin, recordOffset(p) + c.end}}))
+        EXPECT_TRUE(changesOnlyWithin(was, now, {{itemOffset(p) + c.begin, itemOffset(p) + c.end}}))
             << c.field << " of item " << p;
         EXPECT_NE(was, now) << c.field << " of item " << p;
       }
   }
+}
+
+// A skill another program changed while the user changed it too is named in
+// the question as people read it: a skill, or 없음 for none.
+TEST_F(DefinitionTest, AConflictingSkillIsNamedByItsWords) {
+  auto items = readItems(folder());
+  ASSERT_TRUE(items);
+  const Item read = (*items)[10];
+  ASSERT_EQ(read.skill(), 10);
+  patchFile(fx.scenarioFile(), itemOffset(10) + kSkillOffset, Bytes{255});  // another program: none
+  ItemChanges changes;
+  changes.skill = 3;
+  const ItemEdit edit{10, read, changes};
+  const Bytes before = readFile(fx.scenarioFile());
+  auto saved = saveItems(folder(), std::span(&edit, 1), "test");
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error().kind, ErrorKind::Changed);
+  const std::string expected = "특기: 파일 없음, 고친 값 " + std::string(gamefiles::kSkillNames[3]);
+  EXPECT_NE(saved.error().message.find(expected), std::string::npos) << saved.error().message;
+  EXPECT_EQ(readFile(fx.scenarioFile()), before);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
 #include "items/item_record.h"
 #include "pictures/picture_fixture.h"
 #include "support/test_support.h"
@@ -13,6 +13,7 @@
 namespace ternolk::items::testing {
 
 using namespace ternolk::testing;
+using gamefiles::scenario::itemOffset;
 namespace pt = ternolk::pictures::testing;
 
 inline constexpr int kDigit = 2;  // slot 3
@@ -60,7 +61,7 @@ struct ItemFolder : FixtureFolder {
   }
   void setItem(int position, const ItemSpec& s) {
     const ItemRecord r = recordOf(s);
-    patchFile(scenarioFile(), recordOffset(position), Bytes(r.begin(), r.end()));
+    patchFile(scenarioFile(), itemOffset(position), Bytes(r.begin(), r.end()));
   }
   void setOwner(int itemNumber, int general) {
     Bytes b(2);
@@ -70,7 +71,7 @@ struct ItemFolder : FixtureFolder {
   int owner(int itemNumber) const {
     return getI16(pt::readRange(saveFile(), gamefiles::save::itemOwnerOffset(itemNumber), 2), 0);
   }
-  Bytes record(int position) const { return pt::readRange(scenarioFile(), recordOffset(position), kRecordSize); }
+  Bytes record(int position) const { return pt::readRange(scenarioFile(), itemOffset(position), kRecordSize); }
 
   // P_main.s8 with distinct palettes in the three item blocks, and G_MAINDY.S8
   // at full size with item pictures 0..79 filled (picture p: bytes p, p+1, ..).

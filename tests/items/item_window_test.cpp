@@ -24,6 +24,7 @@
 
 using namespace ternolk;
 using namespace ternolk::items;
+using gamefiles::scenario::itemOffset;
 using items::testing::ItemFolder;
 using ternolk::testing::changedOffsets;
 using ternolk::testing::changesOnlyWithin;
@@ -99,6 +100,7 @@ private slots:
     fx->setItem(0, {0, "청룡도", 1, 5, 201, 7, 0, 202, 203});
     fx->setOwner(0, 42);
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = fx->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
     ctx->openSlotFile(items::testing::kDigit, 3, 200);
@@ -217,6 +219,27 @@ private slots:
     QCOMPARE(readFile(fx->saveFile()), expected);
   }
 
+  // Another program writes the power between the store's read and its write:
+  // 저장 asks, naming 능력 with the file's value and the typed one, as when it
+  // wrote before the save; 아니오 writes nothing.
+  void definitionSaveNamesAFieldWrittenUnderTheWrite() {
+    auto w = openDefinitions();
+    typeInto(control<QLineEdit>(*w, "아이템파워"), QStringLiteral("9"));
+    const auto at = itemOffset(0) + kPowerOffset;
+    Bytes theirs = readFile(fx->scenarioFile());
+    QVERIFY(theirs[at] != 44);
+    theirs[at] = 44;
+    {
+      ternolk::testing::WriteUnderTheSave other(fx->scenarioFile(), at, Bytes{44});
+      ModalAnswerer no;
+      click(control(*w, "저장_버튼"));
+      QTRY_COMPARE(no.messages.size(), 1);
+      QVERIFY2(no.messages[0].contains(QStringLiteral("아이템 0 능력: 파일 44, 고친 값 9")),
+               qPrintable(no.messages[0]));
+    }
+    QCOMPARE(readFile(fx->scenarioFile()), theirs);
+  }
+
   void itemWindowReportsAReadOnlySaveAndWritesNothing() {
     const Bytes save = readFile(fx->saveFile());
     ItemWindow w(*ctx, 77);
@@ -307,7 +330,7 @@ private slots:
   void definitionSaveKeepsAnotherProgramsFieldAndAsksAboutTheOneTyped() {
     auto w = openDefinitions();
     typeInto(control<QLineEdit>(*w, "아이템파워"), QStringLiteral("9"));
-    const auto at = recordOffset(0);
+    const auto at = itemOffset(0);
     ternolk::testing::patchFile(fx->scenarioFile(), at + kPowerOffset, Bytes{44});  // another program
     ternolk::testing::patchFile(fx->scenarioFile(), at + kNameOffset, Bytes{'A', 'x', 0});
     const Bytes theirs = readFile(fx->scenarioFile());
@@ -394,7 +417,7 @@ private slots:
     auto field = *encodeName("방천화극이다");
     std::copy(field.begin(), field.end(), expected.begin() + kNameOffset);
     QCOMPARE(fx->record(20), Bytes(expected.begin(), expected.end()));
-    QVERIFY(changesOnlyWithin(scenario, readFile(fx->scenarioFile()), {{recordOffset(20), recordOffset(21)}}));
+    QVERIFY(changesOnlyWithin(scenario, readFile(fx->scenarioFile()), {{itemOffset(20), itemOffset(21)}}));
     // The list reads the stored name at once, and its search finds it.
     auto* list = control<QComboBox>(*w, "아이템리스트_콤보");
     QCOMPARE(list->itemText(20), QStringLiteral("방천화극이다"));

@@ -1,10 +1,12 @@
 // The layers hold by a check, not by discipline: every #include "…" of src/
-// and cli/ points down the layer order or stays in its own module, no editor
-// folder includes another, no core file includes Qt, and only the portability
+// and cli/ points down the layer order or stays in its own module, no kind's
+// core includes another kind and no kind's module another kind's module (a
+// module may read another kind's core), no core file includes Qt, and only the portability
 // unit (src/platform) includes a system header or calls the system by name.
 // The same order holds for the link edges of the CMake targets, the command
 // line's program links no Qt Widgets, and a folder the order does not know
-// fails the check rather than passing unchecked.
+// fails the check rather than passing unchecked. Where the tables lie is
+// included by source files only, never by a header.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -53,12 +55,33 @@ struct Layer {
   bool core = true;    // no Qt
 };
 
-const std::set<std::string> kEditorFolders = {"generals", "cities", "items", "newgenerals"};
+// A folder the order does not name is a record kind's when it exports the
+// kind's module (`*_module.h`): a new kind takes its layers by being one, not
+// by a line here.
+bool exportsAModule(const std::string& folder) {
+  static std::map<std::string, bool> known;
+  auto [it, added] = known.try_emplace(folder, false);
+  if (added && fs::is_directory(kRoot / "src" / folder))
+    for (const auto& e : fs::directory_iterator(kRoot / "src" / folder))
+      if (e.is_regular_file() && e.path().filename().string().ends_with("_module.h")) it->second = true;
+  return it->second;
+}
+
+// A kind's module (its table, its registry entry, its history words) sits in
+// the kind's folder above the cores: it may read another kind's core (a city's
+// force reads with its ruler) but never another kind's module.
+bool isModuleFile(const fs::path& file) {
+  const std::string stem = file.stem().string();
+  for (const char* end : {"_table", "_changes", "_module"})
+    if (stem.ends_with(end)) return true;
+  return false;
+}
 
 // The order, lowest first: platform; gamefiles; records, pictures, history; editing;
-// the editors' cores; cards; demo; the pictures' Qt part; the UI kit; the
-// cards' pictures; the editor windows; changes and tables; compare; the table
-// and history windows; cli; app.
+// the generic tables; the editors' cores; cards; demo; the pictures' Qt part;
+// changes; the kinds' modules; the UI kit; the cards' pictures; the editor
+// windows; the registry of kinds; compare; the table and history windows;
+// cli; app.
 std::optional<Layer> layerOf(const fs::path& file) {
   const fs::path rel = fs::relative(file, kRoot);
   auto it = rel.begin();
@@ -75,21 +98,27 @@ std::optional<Layer> layerOf(const fs::path& file) {
   if (m == "editing") return Layer{m, 20};
   // The demo folder writes its records through the editors' cores.
   if (m == "demo") return Layer{m, 34};
-  if (kEditorFolders.count(m)) return window ? Layer{m + " window", 50, false} : Layer{m, 30};
   if (m == "ui") return Layer{m, 40, false};
   // New-general cards: a core over the new-general records, a picture drawn with the UI kit.
   if (m == "cards") return window ? Layer{"cards_qt", 45, false} : Layer{m, 32};
   // The comparison of saves reads both sides through the tables; its window sits below the history window, which opens
   // it.
   if (m == "compare") return window ? Layer{"compare_ui", 68, false} : Layer{m, 65};
-  // The kinds' modules (tables) name their describers.
-  if (m == "changes") return Layer{m, 55};
+  // What every kind's describer shares; the names a folder holds read the generals' core.
+  if (m == "changes") return Layer{m, 36};
+  // The table over a declaration knows no kind: every kind's module builds on it.
   if (m == "tables") {
     const bool ui = it != rel.end() && it->string() == "ui";
-    return ui ? Layer{"tables_ui", 70, false} : Layer{m, 60};
+    return ui ? Layer{"tables_ui", 70, false} : Layer{m, 25};
   }
+  // The registry lists every kind's module; every surface above iterates it.
+  if (m == "kinds") return Layer{m, 60};
   if (m == "historyui") return Layer{m, 70, false};
   if (m == "app") return Layer{m, 100, false};
+  if (exportsAModule(m)) {
+    if (window) return Layer{m + " window", 50, false};
+    return isModuleFile(file) ? Layer{m + " module", 38} : Layer{m, 30};
+  }
   return std::nullopt;
 }
 
@@ -179,6 +208,23 @@ TEST(Layers, EveryIncludePointsDownTheOrder) {
   EXPECT_GT(files, 100u);  // the tree was found
 }
 
+// The program's kinds are found by the modules they export: their cores, modules
+// and windows take the kinds' layers; a folder the order does not name and
+// that exports no module has none.
+TEST(Layers, AKindsFolderIsFoundByItsModule) {
+  for (const char* kind : {"generals", "cities", "items", "newgenerals"}) {
+    const std::string k = kind;
+    const auto core = layerOf(kRoot / "src" / k / "x_record.cpp");
+    const auto module = layerOf(kRoot / "src" / k / "x_module.h");
+    ASSERT_TRUE(core && module) << kind;
+    EXPECT_EQ(core->module, k);
+    EXPECT_EQ(core->rank, 30);
+    EXPECT_EQ(module->module, k + " module");
+  }
+  EXPECT_FALSE(layerOf(kRoot / "src" / "stray" / "stray_module.h"));
+  EXPECT_EQ(layerOf(kRoot / "src" / "tables" / "kind_module.h")->module, "tables");
+}
+
 // Every folder of src/ has its place in the order.
 TEST(Layers, EveryFolderHasALayer) {
   for (const auto& e : fs::directory_iterator(kRoot / "src")) {
@@ -192,6 +238,47 @@ TEST(Layers, EveryFolderHasALayer) {
       }
     EXPECT_TRUE(placed) << e.path().filename().string() << " holds no source the order could place";
   }
+}
+
+// ---- Where the tables lie.
+
+// Where each kind's records lie (gamefiles/*_offsets.h, save_header_offset.h)
+// is included by source files only: a header that pulled one would make a
+// moved table rebuild every file that includes that header.
+bool isOffsetsHeader(const std::string& target) {
+  return target.rfind("gamefiles/", 0) == 0 && (target.ends_with("_offsets.h") || target.ends_with("_offset.h"));
+}
+
+std::vector<std::string> offsetFaultsOf(const fs::path& file, const std::string& text) {
+  std::vector<std::string> out;
+  if (file.extension() != ".h") return out;
+  const std::string name = fs::relative(file, kRoot).string();
+  if (isOffsetsHeader(name.substr(name.find('/') + 1))) return out;
+  for (const std::string& rest : linesAfter(text, "#include \"")) {
+    const std::string target = rest.substr(0, rest.find('"'));
+    if (isOffsetsHeader(target)) out.push_back(name + " is a header and includes " + target);
+  }
+  return out;
+}
+
+TEST(Layers, OnlySourceFilesIncludeWhereTheTablesLie) {
+  for (const auto& file : sources())
+    for (const auto& fault : offsetFaultsOf(file, read(file))) ADD_FAILURE() << fault;
+  const struct {
+    const char* file;
+    const char* text;
+    bool fault;
+  } cases[] = {
+      {"src/items/item_record.h", "#include \"gamefiles/item_offsets.h\"\n", true},
+      {"src/generals/general_editor.h", "#include \"gamefiles/general_offsets.h\"\n", true},
+      {"src/gamefiles/save_header.h", "#include \"gamefiles/save_header_offset.h\"\n", true},
+      {"cli/cli_common.h", "#include \"gamefiles/city_offsets.h\"\n", true},
+      {"src/items/item_store.cpp", "#include \"gamefiles/item_offsets.h\"\n", false},
+      {"src/items/item_record.h", "#include \"gamefiles/item_sizes.h\"\n", false},
+      {"src/gamefiles/city_offsets.h", "#include \"gamefiles/city_sizes.h\"\n", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!offsetFaultsOf(kRoot / c.file, c.text).empty(), c.fault) << c.file << ": " << c.text;
 }
 
 // ---- Link edges.
@@ -376,9 +463,30 @@ TEST(Layers, TheCheckCatchesUpwardIncludes) {
       {"src/generals/general_record.cpp", "#include \"cities/city_record.h\"\n", true},
       {"src/generals/general_record.cpp", "#include \"ui/theme.h\"\n", true},
       {"src/generals/general_record.cpp", "#include <QString>\n", true},
-      {"src/changes/describers.cpp", "#include \"tables/record_table.h\"\n", true},
+      {"src/tables/record_table.cpp", "#include \"changes/record_words.h\"\n", true},
       {"cli/cmd_tables.cpp", "#include \"app/main_window.h\"\n", true},
-      {"src/tables/record_table.cpp", "#include \"records/kind.h\"\n#include \"generals/general_kind.h\"\n", false},
+      {"src/tables/record_table.cpp", "#include \"records/kind.h\"\n#include \"editing/record_store.h\"\n", false},
+      // The generic tables know no kind; a kind's module builds on them and on its core.
+      {"src/tables/record_table.cpp", "#include \"generals/general_kind.h\"\n", true},
+      {"src/generals/general_table.cpp", "#include \"tables/record_table.h\"\n#include \"generals/general_store.h\"\n",
+       false},
+      {"src/generals/general_changes.cpp", "#include \"changes/record_words.h\"\n", false},
+      {"src/generals/general_record.cpp", "#include \"tables/record_table.h\"\n", false},
+      {"src/tables/csv.cpp", "#include \"kinds/kind_registry.h\"\n", true},
+      {"src/tables/kind_module.h", "#include \"generals/general_module.h\"\n", true},
+      // A core never reaches its module; a module reads another kind's core, never its module.
+      {"src/generals/general_store.cpp", "#include \"generals/general_module.h\"\n", true},
+      {"src/generals/general_changes.cpp", "#include \"generals/general_module.h\"\n", false},
+      {"src/cities/city_table.cpp", "#include \"generals/force_rulers.h\"\n", false},
+      {"src/cities/city_table.cpp", "#include \"generals/general_module.h\"\n", true},
+      {"src/items/item_changes.cpp", "#include \"newgenerals/newgeneral_module.h\"\n", true},
+      // The shared words sit below every kind's module.
+      {"src/changes/record_words.cpp", "#include \"generals/general_module.h\"\n", true},
+      // Only the registry and what sits above it know every kind.
+      {"src/items/item_table.cpp", "#include \"kinds/kind_registry.h\"\n", true},
+      {"src/kinds/kind_registry.cpp", "#include \"generals/general_module.h\"\n", false},
+      {"src/compare/compare.cpp", "#include \"kinds/kind_registry.h\"\n", false},
+      {"cli/cmd_general.cpp", "#include \"generals/general_module.h\"\n", false},
       {"src/generals/general_window.cpp", "#include \"generals/general_editor.h\"\n#include \"ui/theme.h\"\n", false},
       {"src/app/main_window.cpp", "#include \"tables/ui/roster_window.h\"\n", false},
       // The demo writes through the editors' cores, which never reach back; it stays below the UI kit.
@@ -408,7 +516,12 @@ TEST(Layers, TheLinkCheckCatchesUpwardLinks) {
       {"an editor core links another", "ternolk_generals", "ternolk_cities", true},
       {"a core library links Qt", "ternolk_records", "Qt6::Core", true},
       {"a window links its core", "ternolk_generals_ui", "ternolk_generals", false},
-      {"the tables link an editor core", "ternolk_tables", "ternolk_generals", false},
+      {"the generic tables link an editor core", "ternolk_tables", "ternolk_generals", true},
+      {"a kind's module links its core", "ternolk_generals_module", "ternolk_generals", false},
+      {"a kind's module links another kind's module", "ternolk_cities_module", "ternolk_generals_module", true},
+      {"a kind's core links its module", "ternolk_items", "ternolk_items_module", true},
+      {"a kind's module links the registry", "ternolk_items_module", "ternolk_kinds", true},
+      {"the registry links a kind's module", "ternolk_kinds", "ternolk_newgenerals_module", false},
   };
   for (const auto& c : cases) {
     auto changed = tree;

@@ -15,7 +15,7 @@ struct FaceEditorTest : ::testing::Test {
   std::unique_ptr<pictures::PictureService> service;
   void SetUp() override {
     generals::testfx::writeFacePictures(fx, {5, 745});
-    service = std::make_unique<pictures::PictureService>(gamefiles::GameFolder(fx.path()));
+    service = std::make_unique<pictures::PictureService>(ternolk::testing::unjournaledFolder(fx.path()));
   }
   Bytes pictureFile() const { return testing::readFile(fx.file("G_MAINDY.S8")); }
 };

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgeneral_fixture.h"
 #include "newgenerals/newgeneral_editor.h"
 #include "support/random_bytes.h"
@@ -32,8 +32,8 @@ struct EditorTest : ::testing::Test {
   }
   void openEditor() {
     lists = {};
-    ASSERT_TRUE(gamefiles::JangsuListRtn(gamefiles::GameFolder(fx.path()), lists).ok());
-    editor = std::make_unique<NewGeneralEditor>(EditorSetup{gamefiles::GameFolder(fx.path()), &lists});
+    ASSERT_TRUE(gamefiles::JangsuListRtn(ternolk::testing::unjournaledFolder(fx.path()), lists).ok());
+    editor = std::make_unique<NewGeneralEditor>(EditorSetup{ternolk::testing::unjournaledFolder(fx.path()), &lists});
     ASSERT_TRUE(editor->open().ok());
   }
   Bytes sys() const { return testing::readFile(fx.file("svd_sys.sav")); }

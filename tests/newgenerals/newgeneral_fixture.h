@@ -2,7 +2,7 @@
 // Synthetic system and scenario general records for the new-general tests.
 #include <string>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_record.h"
 #include "support/test_support.h"
 

@@ -83,6 +83,7 @@ private slots:
     newgenerals::testfx::setSystemBytes(*fx, 2, 48, {40, 0});        // face 40
     generals::testfx::writeFacePictures(*fx, {0, 7, 40, 41, 745});
     ctx = std::make_unique<ui::AppContext>();
+    ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = fx->path().string();
     QVERIFY(gamefiles::JangsuListRtn(ctx->folder(), ctx->lists));
     ctx->pictureService = std::make_unique<pictures::PictureService>(ctx->folder());
@@ -148,6 +149,27 @@ private slots:
     QVERIFY(testing::changesOnlyWithin(before, after, {{r2, r2 + 148}}));
     QCOMPARE(int(after[r2 + 62]), 88);
     QCOMPARE(int(after[r2 + 37]), 88);
+  }
+
+  // Another program writes 지력 between the store's read and its write: 저장
+  // asks, naming 지력 with the file's value and the typed one; 아니오 writes nothing.
+  void aSaveNamesAFieldWrittenUnderTheWrite() {
+    auto w = open();
+    choose(list(*w), 600);
+    typeInto(box(*w, "능력치", 2), QStringLiteral("61"));
+    const auto at = systemOffset(2) + 63;
+    Bytes theirs = sys();
+    QVERIFY(theirs[at] != 12);
+    theirs[at] = 12;
+    {
+      WriteUnderTheSave other(fx->file("svd_sys.sav"), at, Bytes{12});
+      ModalAnswerer no;
+      click(control<ui::PictureButton>(*w, "저장_버튼"));
+      QTRY_COMPARE(no.messages.size(), 1);
+      QVERIFY2(no.messages[0].contains(QStringLiteral("신장수 2 지력: 파일 12, 고친 값 61")),
+               qPrintable(no.messages[0]));
+    }
+    QCOMPARE(sys(), theirs);
   }
 
   // Another program changes 무력 and 지력 of the record on show while the user

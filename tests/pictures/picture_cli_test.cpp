@@ -17,6 +17,7 @@
 
 #include "cli_common.h"
 #include "gif_writer.h"
+#include "history/journal.h"
 #include "picture_fixture.h"
 #include "pictures/nearest_colour.h"
 #include "pictures/picture_qt.h"
@@ -31,7 +32,9 @@ using testing::PictureFolder;
 
 int runPicture(const PictureFolder& f, std::vector<std::string> args) {
   args.insert(args.begin(), {"--game", f.dir.path().string(), "picture"});
-  return cli::run(args, nullptr);
+  // As the program runs it: every write through the history's journal.
+  history::Journal journal;
+  return cli::run(args, &journal);
 }
 
 TEST(PictureCli, ExportedBitmapIsTheScratchBitmap) {
@@ -48,7 +51,7 @@ TEST(PictureCli, ExportedBitmapIsTheScratchBitmap) {
     ASSERT_EQ(runPicture(f, {"export", c.kind, std::to_string(c.number), out}), 0) << c.kind;
     const auto exported = readFile(out);
     EXPECT_EQ(exported, readFile(f.file(kindInfo(c.k).scratchName))) << c.kind;
-    PictureService service{gamefiles::GameFolder(f.dir.path())};
+    PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
     EXPECT_EQ(exported, scratchBitmap(*service.load(c.k, c.number, c.k == Kind::Item ? c.number : 80))) << c.kind;
   }
 }
@@ -61,7 +64,7 @@ TEST(PictureCli, ExportedPngHasThePicturesPixels) {
   ASSERT_EQ(runPicture(f, {"export", "item", "4", out}), 0);
   QImage png(QString::fromStdString(out));
   ASSERT_FALSE(png.isNull());
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   const QImage expected = toQImage(*service.load(Kind::Item, 4, 4));
   ASSERT_EQ(png.size(), expected.size());
   for (int y = 0; y < 120; ++y)
@@ -110,7 +113,7 @@ TEST(PictureCli, RefusedImportsAndExportsWriteNothing) {
   PictureFolder f;
   f.writeStandard();
   f.setPicture(Kind::SmallFace, 0, testing::ramp(5120));
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   const auto good = scratchBitmap(*service.load(Kind::SmallFace, 0, 80));
   fs::remove(f.file("_pic1_.bmp"));
   writeFile(f.dir / "face.bmp", good);
@@ -157,7 +160,7 @@ TEST(PictureCli, ImportRefusesFilesThatAreNoWholePicture) {
   PictureFolder f;
   f.writeStandard();
   f.setPicture(Kind::SmallFace, 0, testing::ramp(5120));
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   const Bytes bmp = scratchBitmap(*service.load(Kind::SmallFace, 0, 80));
   std::array<std::array<std::uint8_t, 3>, 256> colours{};
   for (int e = 0; e < 256; ++e) colours[e] = {std::uint8_t(e), std::uint8_t(e), std::uint8_t(e)};

@@ -41,7 +41,7 @@ TEST(PictureService, PictureRoundTripsThroughTheScratchBitmap) {
     const Bytes original = testing::ramp(k.bytes());
     f.setPicture(c.kind, c.number, original);
 
-    PictureService service{gamefiles::GameFolder(f.dir.path())};
+    PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
     auto picture = service.load(c.kind, c.number, c.paletteIndex);
     ASSERT_TRUE(picture) << picture.error().message;
     EXPECT_EQ(picture->pixels, original);
@@ -63,7 +63,7 @@ TEST(PictureService, PictureRoundTripsThroughTheScratchBitmap) {
 
     // A service that has not shown the picture in this run copies the scratch file.
     f.setPicture(c.kind, target, Bytes(k.bytes(), 0));
-    PictureService fresh{gamefiles::GameFolder(f.dir.path())};
+    PictureService fresh{ternolk::testing::unjournaledFolder(f.dir.path())};
     ASSERT_TRUE(fresh.SamBmpDataSave(c.kind, target));
     EXPECT_EQ(f.picture(c.kind, target), original);
   }
@@ -73,7 +73,7 @@ TEST(PictureService, ShowOrderRoutinesWriteTheSameScratchBitmapAsLoad) {
   PictureFolder f;
   f.writeStandard();
   f.setPicture(Kind::Item, 2, testing::ramp(14400, 9));
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   ASSERT_TRUE(service.SamBmpHeader(Kind::Item, 2));
   EXPECT_EQ(getU32(service.headerTemplateBytes(), 18), 120u);
   auto picture = service.SamBmpDataLoad(Kind::Item, 2);
@@ -94,7 +94,7 @@ TEST(PictureService, PaletteIndex80ReadsBlockFourAtOffset5700) {
   for (int i = 0; i < 1024; ++i) block[i] = static_cast<std::uint8_t>(i * 13 + 1);
   ternolk::testing::patchFile(f.file(kPaletteFile), 5700, block);
 
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   auto picture = service.load(Kind::LargeFace, 0, kFacePaletteIndex);
   ASSERT_TRUE(picture) << picture.error().message;
   for (int e = 0; e < 256; ++e) {
@@ -113,7 +113,7 @@ TEST(PictureService, PaletteIndex80ReadsBlockFourAtOffset5700) {
 TEST(PictureService, ConvertsAShownPictureAndSavesIt) {
   PictureFolder f;
   f.writeStandard();
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   const auto palette = testing::distinctPalette(0);
   std::vector<SourceColour> source(64 * 80);
   Bytes expected(64 * 80);
@@ -141,7 +141,7 @@ TEST(PictureService, LongerScratchBitmapKeepsItsTail) {
   PictureFolder f;
   f.writeStandard();
   ternolk::testing::writeFile(f.file("_pic1_.bmp"), Bytes(7000, 0xEE));
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   auto picture = service.load(Kind::SmallFace, 0, kFacePaletteIndex);
   ASSERT_TRUE(picture);
   auto scratch = readFile(f.file("_pic1_.bmp"));
@@ -178,7 +178,7 @@ TEST(PictureService, AScratchBitmapThatCannotBeWrittenIsTheErrorOfEveryShowingRo
   f.setPicture(Kind::SmallFace, 0, testing::ramp(5120, 3));
   fs::create_directory(f.file("_pic1_.bmp"));  // not writable as a file, even for root
   const auto before = snapshot(f);
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   const std::vector<SourceColour> source(5120, 0x00102030);
   auto statusOf = [](const Result<Picture>& r) { return r ? Status::success() : Status(r.error()); };
   const std::pair<const char*, std::function<Status()>> routines[] = {
@@ -210,7 +210,7 @@ TEST(PictureService, PictureBeyondTheEndOfTheFileGivesAMessageAndWritesNothing) 
   f.writeStandard();
   // Large faces 0 and 1 only; the small-face and item banks are missing.
   f.writePictureFile(8263 + 2 * 28800);
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   const auto before = snapshot(f);
 
   struct Case {
@@ -238,7 +238,7 @@ TEST(PictureService, PictureBeyondTheEndOfTheFileGivesAMessageAndWritesNothing) 
 TEST(PictureService, RefusesValuesOutsideTheirRangesBeforeWriting) {
   PictureFolder f;
   f.writeStandard();
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   const auto before = snapshot(f);
   std::vector<SourceColour> source(64 * 80, 0);
   Picture large{Kind::LargeFace, 160, 180, Bytes(28800, 7), {}};
@@ -298,7 +298,7 @@ TEST(PictureService, MissingOrReadOnlyFilesAreNamed) {
   {
     PictureFolder f;
     f.writePictureFile(100000);
-    PictureService service{gamefiles::GameFolder(f.dir.path())};
+    PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
     auto r = service.load(Kind::LargeFace, 0, 80);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, ErrorKind::Missing);
@@ -310,7 +310,7 @@ TEST(PictureService, MissingOrReadOnlyFilesAreNamed) {
     f.writeStandard();
     fs::permissions(f.file(kPictureFile), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    PictureService service{gamefiles::GameFolder(f.dir.path())};
+    PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
     const auto before = snapshot(f);
     auto s = service.save(Picture{Kind::Item, 120, 120, Bytes(14400, 1), {}}, 0);
     ASSERT_FALSE(s);
@@ -322,7 +322,7 @@ TEST(PictureService, MissingOrReadOnlyFilesAreNamed) {
     // No picture shown in this run and no scratch file to copy from.
     PictureFolder f;
     f.writeStandard();
-    PictureService service{gamefiles::GameFolder(f.dir.path())};
+    PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
     auto s = service.SamBmpDataSave(Kind::SmallFace, 0);
     ASSERT_FALSE(s);
     EXPECT_NE(s.error().message.find("_pic1_.bmp"), std::string::npos);
@@ -338,7 +338,7 @@ TEST(PictureService, SizeTestReadsTheUserFile) {
   bmp[22] = 120;
   ternolk::testing::writeFile(f.file("item.bmp"), bmp);
   ternolk::testing::writeFile(f.file("item.BMP"), bmp);
-  PictureService service{gamefiles::GameFolder(f.dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(f.dir.path())};
   EXPECT_TRUE(*service.RGBHeaderOX(Kind::Item, f.file("item.bmp").string()));
   EXPECT_FALSE(*service.RGBHeaderOX(Kind::SmallFace, f.file("item.bmp").string()));
   EXPECT_FALSE(*service.RGBHeaderOX(Kind::Item, f.file("item.BMP").string()));

@@ -80,7 +80,7 @@ TEST(UserPictureFile, OnlyRegularFilesAreRead) {
     EXPECT_NE(r.error().message.find(p), std::string::npos) << r.error().message;
   }
 #ifndef _WIN32
-  PictureService service{gamefiles::GameFolder(dir.path())};
+  PictureService service{ternolk::testing::unjournaledFolder(dir.path())};
   EXPECT_FALSE(service.RGBHeaderOX(Kind::SmallFace, fifo));
 #endif
 }

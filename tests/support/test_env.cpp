@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "gamefiles/game_folder.h"
-
 namespace {
 
 #ifdef _WIN32
@@ -46,10 +44,5 @@ struct IsolatedDataHome {
 };
 
 const IsolatedDataHome home;
-
-// Most tests write their synthetic files through folders without a history;
-// the programs themselves never can (their folders refuse to write without
-// one), and a test of that refusal turns this off for its own run.
-const bool unjournaledWrites = (ternolk::gamefiles::allowWritesWithoutJournal(true), true);
 
 }  // namespace

@@ -15,7 +15,11 @@
 #include <stdexcept>
 
 #include "gamefiles/cp949.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/game_files.h"
+#include "gamefiles/save_header_offset.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 
 namespace ternolk::testing {
 namespace fs = std::filesystem;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamefiles/bytes.h"
+#include "gamefiles/game_folder.h"
 
 namespace ternolk::testing {
 
@@ -22,6 +23,13 @@ public:
 private:
   std::filesystem::path path_;
 };
+
+// A folder over `root` that writes its game files without a history, as a
+// test's synthetic folder does (the programs' folders write only through a
+// journal; such a session exists in test builds alone).
+inline gamefiles::GameFolder unjournaledFolder(const std::filesystem::path& root) {
+  return gamefiles::GameFolder(root, gamefiles::WriteSession::unjournaled());
+}
 
 Bytes readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const Bytes& bytes);
@@ -45,6 +53,26 @@ void setEnv(const std::string& name, const std::string& value);
 void setEnv(const std::string& name, const std::filesystem::path& value);
 void setEnv(const std::string& name, const char* value);
 void unsetEnv(const std::string& name);
+// While it lives, another program's write lands in every save between the
+// store's read and its write (a program that takes no lock): `bytes` at
+// `offset` of `file`, through the test hook TERNOLK_TEST_PATCH_AT=write.
+class WriteUnderTheSave {
+public:
+  WriteUnderTheSave(const std::filesystem::path& file, std::uint64_t offset, const Bytes& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (std::uint8_t b : bytes) hex += {digits[b >> 4], digits[b & 15]};
+    setEnv("TERNOLK_TEST_PATCH_AT", "write");
+    setEnv("TERNOLK_TEST_PATCH", file.string() + ":" + std::to_string(offset) + ":" + hex);
+  }
+  ~WriteUnderTheSave() {
+    unsetEnv("TERNOLK_TEST_PATCH_AT");
+    unsetEnv("TERNOLK_TEST_PATCH");
+  }
+  WriteUnderTheSave(const WriteUnderTheSave&) = delete;
+  WriteUnderTheSave& operator=(const WriteUnderTheSave&) = delete;
+};
+
 // A file can be made unreadable to this test by its permissions: not as root
 // (who reads every file), not on Windows (whose only permission is the
 // read-only attribute).

@@ -11,7 +11,10 @@
 #include <string>
 
 #include "cli/cli_runner.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/item_offsets.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "generals/general_fixture.h"
 #include "items/item_record.h"
 
@@ -71,41 +74,83 @@ protected:
   GeneralFixture g;
 };
 
-// The other program writes between the command's read and its write: the
-// command names the file, exits 1, writes and records nothing.
+// The other program writes between the store's read and its write: the
+// command names the file and, when the other program changed a field the
+// command sets, the record and that field with the file's value and the
+// command's (as a conflict found at the read is said), for every kind; it
+// exits 1 and writes and records nothing.
 TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) {
   writeText("c.csv", "number,loyalty\r\n42,77\r\n");
+  writeText("i.csv", "position,power\r\n5,77\r\n");
   const auto record = save::generalOffset(42);
+  const auto scenario = g.fx.file("D_sce.s8");
+  const auto item5 = gamefiles::scenario::itemOffset(5), sc12 = gamefiles::scenario::generalOffset(12);
   const struct {
     const char* name;
     std::vector<std::string> args;
-    std::uint64_t theirOffset;  // the byte the other program changes
-    const char* field;          // the line naming the field both changed; none for another field
+    std::filesystem::path file;  // the file the command writes
+    std::uint64_t theirOffset;   // the byte the other program changes
+    const char* field;           // the line naming the field both changed; none for another field
   } cases[] = {
-      {"import, same field", {"general", "import", "--slot", "3", path("c.csv")}, record + 10, "장수 42 충성: 파일 "},
-      {"import, another field of the record", {"general", "import", "--slot", "3", path("c.csv")}, record + 2, nullptr},
-      {"set --where",
-       {"general", "set", "--slot", "3", "--where", "number=42", "loyalty=77"},
+      {"import, same field",
+       {"general", "import", "--slot", "3", path("c.csv")},
+       g.saveFile(),
        record + 10,
        "장수 42 충성: 파일 "},
-      {"set", {"general", "set", "--slot", "3", "42", "loyalty=77"}, record + 2, nullptr},
-      {"set, same field", {"general", "set", "--slot", "3", "42", "loyalty=77"}, record + 10, "장수 42 충성: 파일 "},
+      {"import, another field of the record",
+       {"general", "import", "--slot", "3", path("c.csv")},
+       g.saveFile(),
+       record + 2,
+       nullptr},
+      {"set --where",
+       {"general", "set", "--slot", "3", "--where", "number=42", "loyalty=77"},
+       g.saveFile(),
+       record + 10,
+       "장수 42 충성: 파일 "},
+      {"set", {"general", "set", "--slot", "3", "42", "loyalty=77"}, g.saveFile(), record + 2, nullptr},
+      {"set, same field",
+       {"general", "set", "--slot", "3", "42", "loyalty=77"},
+       g.saveFile(),
+       record + 10,
+       "장수 42 충성: 파일 "},
       {"city set, same field",
        {"city", "set", "--slot", "3", "3", "gold=77"},
+       g.saveFile(),
        save::cityOffset(3) + 36,
        "도시 3 금: 파일 "},
+      {"item set, same field", {"item", "set", "5", "power=77"}, scenario, item5 + items::kPowerOffset, " 능력: 파일 "},
+      {"item set, another field", {"item", "set", "5", "power=77"}, scenario, item5 + items::kSkillOffset, nullptr},
+      {"item import, same field",
+       {"item", "import", "--slot", "3", path("i.csv")},
+       scenario,
+       item5 + items::kPowerOffset,
+       " 능력: 파일 "},
+      {"item give, same owner",
+       {"item", "give", "--slot", "3", "5", "77"},
+       g.saveFile(),
+       save::itemOwnerOffset(5),
+       "아이템 5 소유: 파일 "},
+      {"newgeneral set, same field",
+       {"newgeneral", "set", "12", "war=77"},
+       scenario,
+       sc12 + 45,
+       "시나리오 장수 12 무력: 파일 "},
+      {"newgeneral set, another field", {"newgeneral", "set", "12", "war=77"}, scenario, sc12 + 46, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes before = testing::readFile(g.saveFile());
-    const std::uint8_t theirValue = static_cast<std::uint8_t>(before[c.theirOffset] ^ 0x21);
+    const Bytes before = testing::readFile(c.file);
+    std::uint8_t theirValue = static_cast<std::uint8_t>(before[c.theirOffset] ^ 0x21);
+    if (theirValue == 77) theirValue ^= 0x42;  // not the command's own value
     testing::CliRun r;
     {
-      Env env{{"TERNOLK_TEST_PATCH_AT", "write"}, {"TERNOLK_TEST_PATCH", patchSpec(c.theirOffset, theirValue)}};
+      Env env{{"TERNOLK_TEST_PATCH_AT", "write"}, {"TERNOLK_TEST_PATCH", patchSpec(c.file, c.theirOffset, theirValue)}};
       r = run(c.args);
     }
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_EQ(r.err.rfind("불러온 뒤에 다른 프로그램이 svd_02.sav 파일의 같은 자리를 바꾸었습니다.\n", 0), 0u) << r.err;
+    const std::string name = c.file.filename().string() == "D_sce.s8" ? "D_sce.s8" : "svd_02.sav";
+    EXPECT_EQ(r.err.rfind("불러온 뒤에 다른 프로그램이 " + name + " 파일의 같은 자리를 바꾸었습니다.\n", 0), 0u)
+        << r.err;
     // The field both changed, with the file's value and the command's, as a conflict at the read is said.
     if (c.field) {
       EXPECT_NE(r.err.find(c.field), std::string::npos) << r.err;
@@ -115,8 +160,9 @@ TEST_F(CliWriteFaults, AnotherProgramWritingBetweenReadAndWriteStopsTheCommand) 
     }
     Bytes theirs = before;
     theirs[c.theirOffset] = theirValue;
-    EXPECT_EQ(testing::readFile(g.saveFile()), theirs);
+    EXPECT_EQ(testing::readFile(c.file), theirs);
     EXPECT_EQ(history(), json::array());
+    testing::writeFile(c.file, before);
   }
   // Without the other program the same import goes ahead.
   auto r = run({"general", "import", "--slot", "3", path("c.csv")});
@@ -174,7 +220,7 @@ TEST_F(CliWriteFaults, AnotherProgramsFieldIsKeptAndTheSameFieldRefusesTheComman
   writeText("c.csv", "number,loyalty\r\n42,77\r\n");
   const auto scenario = g.fx.file("D_sce.s8");
   const auto g42 = save::generalOffset(42), c3 = save::cityOffset(3);
-  const auto item5 = items::recordOffset(5), sc12 = gamefiles::scenario::generalOffset(12);
+  const auto item5 = gamefiles::scenario::itemOffset(5), sc12 = gamefiles::scenario::generalOffset(12);
   const struct Case {
     const char* name;
     std::vector<std::string> args;

@@ -4,10 +4,15 @@
 // is counted instead of collected.
 #include <gtest/gtest.h>
 
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/item_offsets.h"
+#include "cities/city_module.h"
 #include "generals/general_fixture.h"
+#include "generals/general_module.h"
 #include "items/item_fixture.h"
+#include "items/item_module.h"
 #include "newgenerals/newgeneral_fixture.h"
+#include "newgenerals/newgeneral_module.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
 
@@ -112,7 +117,7 @@ TEST_F(CsvRules, AnUnchangedExportIsNoChangeForEveryKindWhateverItsTexts) {
     auto definition = items::testing::ItemSpec{static_cast<int>(i), kTrickyTexts[i], 1, 1, 200, 5, 255, 100, 150};
     fx.setItem(static_cast<int>(i), definition);
   }
-  auto it = openItems(gamefiles::GameFolder(fx.path()), items::testing::kSlot);
+  auto it = openItems(ternolk::testing::unjournaledFolder(fx.path()), items::testing::kSlot);
   ASSERT_TRUE(it) << it.error().message;
   ASSERT_EQ((*it)->cell(0, (*it)->columnOf("name")), "'=1");
   check(**it, "item");
@@ -279,7 +284,7 @@ TEST_F(CsvRules, WhereReadsNumbersByTheOneRule) {
 TEST(ItemOwners, TheMerchantIsAnOwnerFromText) {
   items::testing::ItemFolder fx;
   fx.writeAll();  // items 200.. belong to no general
-  const gamefiles::GameFolder folder(fx.path());
+  const gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(fx.path());
   const Bytes before = testing::readFile(fx.saveFile());
   auto t = openItems(folder, items::testing::kSlot);
   ASSERT_TRUE(t) << t.error().message;

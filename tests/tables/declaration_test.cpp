@@ -8,16 +8,18 @@
 #include <set>
 
 #include "changes/describers.h"
+#include "cities/city_module.h"
 #include "cities/city_record.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
 #include "generals/general_fixture.h"
 #include "generals/general_keys.h"
 #include "generals/general_kind.h"
+#include "generals/general_module.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "records/presenter.h"
 #include "tables/csv.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "tables/record_table.h"
 
 namespace ternolk::tables {
@@ -171,12 +173,12 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
   std::set<int> seen;
   for (const auto& row : general.rows) {
     SCOPED_TRACE(std::string(row.key));
+    // The field a key writes is its row.
+    const generals::GeneralRow self{static_cast<std::size_t>(&row - general.rows.data())};
     if (row.readOnly) {
-      EXPECT_EQ(row.field, -1);
+      EXPECT_TRUE(generals::fieldsOfKey(row.key).none());
       continue;
     }
-    ASSERT_GE(row.field, 0);
-    EXPECT_TRUE(seen.insert(row.field).second);
     generals::GeneralValues v{};
     v.force = 12;
     v.status = 4;
@@ -197,6 +199,7 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
     ASSERT_TRUE(faults.empty()) << faults[0].error.message;
     EXPECT_EQ(fields, generals::fieldsOfKey(row.key));
     EXPECT_EQ(fields.count(), 1u);
+    EXPECT_TRUE(fields[generals::bit(self)]);
   }
 
   const auto& newGeneral = newgenerals::newGeneralKind();

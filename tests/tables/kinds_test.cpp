@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "items/item_fixture.h"
+#include "items/item_module.h"
 #include "newgenerals/newgeneral_fixture.h"
+#include "newgenerals/newgeneral_module.h"
 #include "newgenerals/newgeneral_record.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
@@ -18,7 +20,7 @@ Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
   items::testing::ItemFolder fx;
   fx.writeAll();
-  const gamefiles::GameFolder folder(fx.path());
+  const gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(fx.path());
   const Bytes scenBefore = testing::readFile(fx.scenarioFile()), saveBefore = testing::readFile(fx.saveFile());
 
   auto t = openItems(folder, items::testing::kSlot);
@@ -45,7 +47,7 @@ TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
   ASSERT_TRUE(r.faults.empty()) << r.faults[0];
   ASSERT_TRUE(tb.save());
   EXPECT_EQ(testing::changedOffsets(scenBefore, testing::readFile(fx.scenarioFile())),
-            std::vector<std::uint64_t>{items::recordOffset(5) + items::kPowerOffset});
+            std::vector<std::uint64_t>{gamefiles::scenario::itemOffset(5) + items::kPowerOffset});
   const auto owner = gamefiles::save::itemOwnerOffset(5);
   EXPECT_EQ(testing::changedOffsets(saveBefore, testing::readFile(fx.saveFile())),
             (std::vector<std::uint64_t>{owner, owner + 1}));
@@ -62,7 +64,7 @@ TEST(ItemTable, DefinitionsAndOwnersGoToTheirOwnFiles) {
 TEST(ItemTable, DefinitionsAndOwnersAreWrittenBothOrNeither) {
   items::testing::ItemFolder fx;
   fx.writeAll();
-  const gamefiles::GameFolder folder(fx.path());
+  const gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(fx.path());
   const Bytes scenBefore = testing::readFile(fx.scenarioFile()), saveBefore = testing::readFile(fx.saveFile());
   auto t = openItems(folder, items::testing::kSlot);
   ASSERT_TRUE(t) << t.error().message;
@@ -83,7 +85,7 @@ TEST(NewGeneralTable, ScenarioAndSystemRowsWriteTheirOwnRecords) {
   fx.writeScenario();
   newgenerals::testfx::writeEmptySys(fx);
   newgenerals::testfx::setSystemName(fx, 3, "조", "운", "자룡");
-  const gamefiles::GameFolder folder(fx.path());
+  const gamefiles::GameFolder folder = ternolk::testing::unjournaledFolder(fx.path());
   const Bytes scenBefore = testing::readFile(fx.file("D_sce.s8")),
               sysBefore = testing::readFile(fx.file("svd_sys.sav"));
 

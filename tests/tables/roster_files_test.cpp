@@ -14,6 +14,7 @@
 
 #include "general_fixture.h"
 #include "gamefiles/settings.h"
+#include "generals/general_module.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "support/modal_answerer.h"

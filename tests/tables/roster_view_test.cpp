@@ -18,9 +18,12 @@
 #include <memory>
 
 #include "demo/demo_game.h"
+#include "cities/city_module.h"
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
+#include "generals/general_module.h"
 #include "history/journal.h"
+#include "items/item_module.h"
 #include "support/modal_answerer.h"
 #include "support/test_support.h"
 #include "support/window_test.h"

@@ -20,6 +20,7 @@
 #include "app/editor_table.h"
 #include "general_fixture.h"
 #include "generals/general_editor.h"
+#include "generals/general_module.h"
 #include "generals/general_window.h"
 #include "history/history.h"
 #include "history/journal.h"

@@ -9,13 +9,16 @@
 #include <functional>
 
 #include "changes/describers.h"
+#include "gamefiles/city_offsets.h"
+#include "cities/city_module.h"
 #include "gamefiles/cp949.h"
 #include "generals/general_fixture.h"
+#include "generals/general_module.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "tables/csv.h"
 #include "tables/record_table.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::tables {
 namespace {
@@ -163,7 +166,7 @@ TEST_F(TableTest, UnchangedSaveWritesNothingAndABatchIsOneEntryOneUndoRestores) 
         << line;
   ASSERT_TRUE(h.undo(h.newestId()));
   EXPECT_EQ(testing::readFile(g.saveFile()), before);
-  g.session = std::make_shared<gamefiles::WriteSession>();
+  g.session = gamefiles::WriteSession::unjournaled();
   testing::unsetEnv("XDG_DATA_HOME");
 }
 

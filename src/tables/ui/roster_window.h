@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tables/csv.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 #include "tables/record_table.h"
 #include "tables/ui/roster_delegate.h"
 #include "tables/ui/roster_filter.h"

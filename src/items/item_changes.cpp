@@ -1,11 +1,11 @@
 // Words for items: the definitions in D_sce.s8 and the owner entries of a save.
 #include <string>
 
-#include "changes/describers.h"
+#include "items/item_module.h"
 #include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
 #include "items/item_kind.h"
 #include "items/item_record.h"
 

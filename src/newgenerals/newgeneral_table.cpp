@@ -6,12 +6,12 @@
 
 #include "gamefiles/game_terms.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_store.h"
-#include "changes/describers.h"
+#include "newgenerals/newgeneral_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 
@@ -91,22 +91,10 @@ protected:
 
   std::vector<std::string> rowCells(int r) const override {
     const Row& row = rows_[r];
-    const Table table = *row.entry.table;
-    const NewGeneralValues& v = row.values;
-    std::vector<std::string> c = {std::to_string(row.entry.position),
-                                  table == Table::System ? "system" : "scenario",
-                                  std::to_string(row.entry.record),
-                                  row.entry.name,
-                                  v.names[0],
-                                  v.names[1],
-                                  v.names[2]};
-    for (int i = 0; i < kPlainCount; ++i) {
-      const Plain p = static_cast<Plain>(i);
-      c.push_back(hasField(table, p) ? std::to_string(v[p]) : std::string());
-    }
-    c.push_back(records::skillsText(v.skills));
-    c.push_back(records::tacticsText(v.tactics));
-    return c;
+    return newGeneralCells(row.values, {.table = *row.entry.table,
+                                        .position = row.entry.position,
+                                        .record = row.entry.record,
+                                        .name = row.entry.name});
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
@@ -183,30 +171,6 @@ private:
 
 Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder& folder) {
   return loadedTable<NewGeneralTable>(folder);
-}
-
-const KindModule& newGeneralModule() {
-  // Scenario generals in the scenario file, new generals in the system file.
-  static const KindModule kind{
-      .declaration = newGeneralKind,
-      .slot = SlotUse::None,
-      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot>) { return openNewGenerals(f); },
-      .files =
-          [](std::optional<gamefiles::Slot>) {
-            return std::vector<std::string>{sy::kFile, scenario::kFile};
-          },
-      .fileOf =
-          [](std::int64_t position, std::string_view, std::optional<gamefiles::Slot>) {
-            return std::string(position >= kFirstSystemPosition ? sy::kFile : scenario::kFile);
-          },
-      .editor = records::Editor::NewGeneral,
-      .describe =
-          [](const auto& areas, auto& w, changes::FolderNames*) {
-            changes::describeScenarioGenerals(areas, w);
-            changes::describeSystemGenerals(areas, w);
-          },
-  };
-  return kind;
 }
 
 }  // namespace ternolk::tables

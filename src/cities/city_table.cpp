@@ -6,8 +6,9 @@
 #include "cities/city_store.h"
 #include "generals/force_rulers.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
-#include "changes/describers.h"
+#include "gamefiles/city_offsets.h"
+#include "gamefiles/owner_offsets.h"
+#include "cities/city_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 #include "cities/city_kind.h"
@@ -41,8 +42,7 @@ public:
       std::copy_n(all->begin() + kCityRecordSize * (n - 1), kCityRecordSize, row.stored.begin());
       row.values = row.stored;
       row.name = n <= static_cast<int>(lists.도시이름.size()) ? lists.도시이름[n - 1] : gamefiles::fallbackCityName(n);
-      row.owner = ownerNumber(row.stored);
-      row.force = (*owners)[save::kOwnerEntrySize * row.owner + save::kOwnerEntryForce];
+      row.force = (*owners)[save::kOwnerEntrySize * ownerNumber(row.stored) + save::kOwnerEntryForce];
       keys.push_back(n);
     }
     std::map<int, int> ownerForces;
@@ -68,13 +68,10 @@ protected:
   std::vector<RowFault> stage(const RowEdit& edit) override {
     CityRecord r = rows_[edit.row].values;
     std::vector<RowFault> faults;
-    for (const auto& [col, text] : edit.cells) {
-      // Every editable column is a plain number of the record.
-      const records::FieldSpec& f = *columns()[col].row->plain;
-      auto v = records::parseStoredValue(f, text);
-      if (!v) faults.push_back({col, v.error().message});
-      else records::writeStored(r, f, *v);
-    }
+    // Each cell read by its row's codec.
+    for (const auto& [col, text] : edit.cells)
+      if (auto st = parseCityCell(*columns()[col].row, r, text, context(edit.row)); !st)
+        faults.push_back({col, st.error().message});
     if (faults.empty()) stageRow(edit.row, r);
     return faults;
   }
@@ -82,11 +79,9 @@ protected:
 
   std::vector<std::string> rowCells(int r) const override {
     const Row& row = rows_[r];
-    std::vector<std::string> c = {std::to_string(r + 1), row.name, std::to_string(row.owner),
-                                  row.owner == kNoOwner ? std::string() : std::to_string(row.force)};
-    for (std::size_t i = c.size(); i < columns().size(); ++i)
-      c.push_back(std::to_string(records::readField(row.values, *columns()[i].row->plain)));
-    return c;
+    std::vector<std::string> cells;
+    for (const auto& c : columns()) cells.push_back(cityCell(*c.row, row.stored, row.values, context(r)));
+    return cells;
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
@@ -109,12 +104,13 @@ protected:
   void restore(int row) override { rows_[row].values = rows_[row].stored; }
 
 private:
+  CityContext context(int r) const { return {.number = r + 1, .name = rows_[r].name, .force = rows_[r].force}; }
+
   struct Row {
     CityRecord stored{};
     CityRecord values{};
     std::string name;
-    int owner = 0;
-    int force = 0;
+    int force = 0;  // of the owner entry the record names
   };
   gamefiles::GameFolder folder_;
   gamefiles::Slot slot_;
@@ -126,20 +122,6 @@ private:
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot,
                                                 const records::KindDeclaration& kind) {
   return loadedTable<CityTable>(folder, slot, kind);
-}
-
-const KindModule& cityModule() {
-  static const KindModule kind{
-      .declaration = cities::cityKind,
-      .slot = SlotUse::Required,
-      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openCities(f, *s); },
-      .files = saveFiles,
-      .fileOf = saveFileOf,
-      .editor = records::Editor::City,
-      .describe = [](const auto& areas, auto& w,
-                     changes::FolderNames* names) { changes::describeSaveCities(areas, w, cities::cityKind(), names); },
-  };
-  return kind;
 }
 
 Result<std::unique_ptr<RecordTable>> openCities(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {

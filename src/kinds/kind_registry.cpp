@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 #include "changes/describers.h"
 #include "changes/folder_names.h"
+#include "cities/city_module.h"
+#include "generals/general_module.h"
+#include "items/item_module.h"
+#include "newgenerals/newgeneral_module.h"
 
 namespace ternolk::tables {
 
@@ -22,15 +26,6 @@ std::vector<const KindModule*>& registry() {
 }
 
 }  // namespace
-
-std::vector<std::string> saveFiles(std::optional<gamefiles::Slot> slot) {
-  if (slot) return {slot->fileName()};
-  return {};
-}
-
-std::string saveFileOf(std::int64_t, std::string_view, std::optional<gamefiles::Slot> slot) {
-  return slot ? slot->fileName() : std::string();
-}
 
 std::span<const KindModule* const> kindModules() { return registry(); }
 

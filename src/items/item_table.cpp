@@ -5,12 +5,12 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/item_offsets.h"
 #include "items/item_keys.h"
 #include "items/item_kind.h"
 #include "items/item_record.h"
 #include "items/item_store.h"
-#include "changes/describers.h"
+#include "items/item_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 
@@ -58,24 +58,22 @@ public:
 
 protected:
   std::vector<RowFault> stage(const RowEdit& edit) override {
-    ItemChanges changes;
-    std::optional<int> owner;
+    // Each cell read by its row's codec.
+    ItemValues v;
     std::vector<RowFault> faults;
     for (const auto& [col, text] : edit.cells) {
-      const std::string& key = columns()[col].key;
-      if (key == "owner") {
-        // -1 is 상인, as the table shows an item nobody holds.
-        auto v = records::parseValueIn("소유 장수 번호", kMerchantOwner, kMaxGeneral, text);
-        if (!v) faults.push_back({col, v.error().message});
-        else owner = static_cast<int>(*v);
-      } else if (auto st = applyItemKey(changes, key, text); !st) {
-        faults.push_back({col, st.error().message});
+      const auto row = itemRowOf(columns()[col].key);
+      if (!row || !codecOf(*row).parse) {
+        faults.push_back({col, "바꿀 수 없는 열입니다"});
+        continue;
       }
+      if (auto st = codecOf(*row).parse(v, text, context(edit.row), *row); !st)
+        faults.push_back({col, st.error().message});
     }
     if (!faults.empty()) return faults;
-    auto edited = applyChanges(values_[edit.row], changes);
+    auto edited = applyChanges(values_[edit.row], v.changes);
     if (!edited) return {{-1, edited.error().message}};
-    stageRow(edit.row, {*edited, owner});
+    stageRow(edit.row, {*edited, v.owner});
     return {};
   }
   void take(int row, Staged& s) override {
@@ -84,24 +82,13 @@ protected:
   }
 
   std::vector<std::string> rowCells(int r) const override {
-    const Item& it = values_[r];
-    auto kind = kindName(it.kind());
-    auto skill = skillOf(it.skill());
-    std::vector<std::string> c = {
-        std::to_string(r),
-        std::to_string(it.number()),
-        it.name(),
-        std::to_string(it.kind()),
-        kind ? std::string(*kind) : std::string(),
-        std::to_string(it.picture()),
-        std::to_string(it.power()),
-        skill ? std::string(gamefiles::kSkillNames[static_cast<std::size_t>(*skill)]) : std::string()};
-    if (slot_) {
-      const int owner = owners_[it.number()];
-      c.push_back(std::to_string(owner));
-      c.push_back(ownerName(lists_, *slot_, owner));
+    std::vector<std::string> cells;
+    const ItemContext ctx = context(r);
+    for (const auto& c : columns()) {
+      const auto row = itemRowOf(c.key);
+      cells.push_back(row ? codecOf(*row).format(values_[r], {}, ctx, *row) : std::string());
     }
-    return c;
+    return cells;
   }
 
   Status write(const std::vector<int>& rows, const std::vector<std::vector<int>>& changedColumns) override {
@@ -116,17 +103,17 @@ protected:
       ItemChanges changes;
       bool defChanged = false;
       for (int c : changedColumns[i]) {
-        const std::string& key = columns()[c].key;
-        if (key == "owner") {
+        const auto row = itemRowOf(columns()[c].key);
+        if (!row || !codecOf(*row).read) continue;
+        if (*row == itemRow("owner")) {
           // The owner lies in the save's owner table, not in the definition.
           owners.push_back({v.number(), storedOwners_[v.number()], owners_[v.number()]});
           continue;
         }
-        if (key == "name") changes.name = v.name();
-        else if (key == "kind") changes.kind = v.kind();
-        else if (key == "power") changes.power = v.power();
-        else if (key == "skill") changes.skill = v.skill();
-        else continue;
+        // The changed field's value, as the definition holds it now.
+        ItemValues taken{changes, std::nullopt};
+        codecOf(*row).read(v, taken, context(r), *row);
+        changes = std::move(taken.changes);
         defChanged = true;
       }
       if (defChanged) {
@@ -171,6 +158,14 @@ protected:
   }
 
 private:
+  ItemContext context(int r) const {
+    ItemContext ctx{.position = r, .withSlot = slot_.has_value()};
+    if (slot_) {
+      ctx.owner = owners_[values_[r].number()];
+      ctx.ownerName = ownerName(lists_, *slot_, ctx.owner);
+    }
+    return ctx;
+  }
   Result<std::vector<int>> readOwners() const {
     auto b = folder_.read(slot_->fileName(), save::itemOwnerOffset(0), save::kItemOwnerSize * kOwnerEntries);
     if (!b) return b.error();
@@ -191,32 +186,6 @@ private:
 Result<std::unique_ptr<RecordTable>> openItems(const gamefiles::GameFolder& folder,
                                                std::optional<gamefiles::Slot> slot) {
   return loadedTable<ItemTable>(folder, slot);
-}
-
-const KindModule& itemModule() {
-  // Definitions live in the scenario file, their owners in the save.
-  static const KindModule kind{
-      .declaration = items::itemKind,
-      .slot = SlotUse::Optional,
-      .open = openItems,
-      .files =
-          [](std::optional<gamefiles::Slot> s) {
-            std::vector<std::string> files{gamefiles::scenario::kFile};
-            if (s) files.push_back(s->fileName());
-            return files;
-          },
-      .fileOf =
-          [](std::int64_t, std::string_view key, std::optional<gamefiles::Slot> s) {
-            return key == "owner" && s ? s->fileName() : std::string(gamefiles::scenario::kFile);
-          },
-      .editor = records::Editor::ItemDefinition,
-      .describe =
-          [](const auto& areas, auto& w, changes::FolderNames* names) {
-            changes::describeItemDefinitions(areas, w);
-            changes::describeItemOwners(areas, w, names);
-          },
-  };
-  return kind;
 }
 
 }  // namespace ternolk::tables

@@ -7,14 +7,14 @@
 
 #include "changes/describers.h"
 #include "gamefiles/game_folder.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "gamefiles/write_journal.h"
 #include "history/history.h"
 #include "history/journal.h"
 #include "newgenerals/newgeneral_record.h"
 #include "newgenerals/newgeneral_store.h"
 #include "support/test_support.h"
-#include "tables/kind_module.h"
+#include "kinds/kind_registry.h"
 
 namespace ternolk::changes {
 namespace {

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <string>
 
-#include "changes/describers.h"
+#include "cities/city_module.h"
 #include "changes/record_words.h"
 #include "changes/folder_names.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/city_offsets.h"
 
 namespace ternolk::changes {
 

@@ -10,7 +10,7 @@
 #include "generals/general_record.h"
 #include "generals/general_store.h"
 #include "generals/force_rulers.h"
-#include "changes/describers.h"
+#include "generals/general_module.h"
 #include "tables/kind_module.h"
 #include "tables/record_table.h"
 
@@ -132,20 +132,6 @@ private:
 
 Result<std::unique_ptr<RecordTable>> openGenerals(const gamefiles::GameFolder& folder, gamefiles::Slot slot) {
   return loadedTable<GeneralTable>(folder, slot);
-}
-
-const KindModule& generalModule() {
-  static const KindModule kind{
-      .declaration = generalKind,
-      .slot = SlotUse::Required,
-      .open = [](const gamefiles::GameFolder& f, std::optional<gamefiles::Slot> s) { return openGenerals(f, *s); },
-      .files = saveFiles,
-      .fileOf = saveFileOf,
-      .editor = records::Editor::General,
-      .describe = [](const auto& areas, auto& w,
-                     changes::FolderNames* names) { changes::describeSaveGenerals(areas, w, names); },
-  };
-  return kind;
 }
 
 }  // namespace ternolk::tables

@@ -2,10 +2,10 @@
 // generals of D_sce.s8 and the new-general system records of svd_sys.sav.
 #include <string>
 
-#include "changes/describers.h"
+#include "newgenerals/newgeneral_module.h"
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
 

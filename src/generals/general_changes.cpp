@@ -1,11 +1,11 @@
 // Words for the generals of a save: record, location entry and new-general block.
 #include <string>
 
-#include "changes/describers.h"
+#include "generals/general_module.h"
 #include "changes/folder_names.h"
 #include "changes/record_words.h"
 #include "gamefiles/game_terms.h"
-#include "gamefiles/save_map.h"
+#include "gamefiles/general_offsets.h"
 #include "generals/general_kind.h"
 #include "generals/general_record.h"
 

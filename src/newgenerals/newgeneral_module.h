@@ -1,0 +1,28 @@
+#pragma once
+// The new generals as one module: the kind's entry in the registry, the table
+// of the scenario generals and the used new-general records, and the history's
+// words for both files.
+#include <memory>
+#include <vector>
+
+#include "gamefiles/game_folder.h"
+#include "gamefiles/result.h"
+#include "history/describe.h"
+#include "tables/kind_module.h"
+#include "tables/record_table.h"
+
+namespace ternolk::tables {
+
+const KindModule& newGeneralModule();
+// Scenario generals and the used new-general records, by their list positions.
+Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder& folder);
+
+}  // namespace ternolk::tables
+
+namespace ternolk::changes {
+
+// Scenario generals of D_sce.s8 and system records of svd_sys.sav.
+void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+
+}  // namespace ternolk::changes
