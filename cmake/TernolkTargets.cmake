@@ -160,8 +160,12 @@ function(ternolk_window_test name)
   if(WIN32)
     # Under wine: Qt's own Windows platform, its windows drawn on wine's X
     # display, and Qt Test's log on the standard output (with no console
-    # attached Qt for Windows sends it to the debugger).
+    # attached Qt for Windows sends it to the debugger). One window test at a
+    # time: as on Windows, the active window and the keyboard focus are the
+    # desktop's, and two programs showing windows at once take them from each
+    # other.
     set(platform "QT_QPA_PLATFORM=windows;QT_FORCE_STDERR_LOGGING=1")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
   else()
     set(platform "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -7,7 +7,8 @@
 set -euo pipefail
 cache=${TERNOLK_WINDOWS_CACHE:-$HOME/.cache/ternolk-windows}
 export WINEPREFIX=${TERNOLK_WINEPREFIX:-$cache/wine}
-export WINEDEBUG=-all
+# Wine's own messages off (TERNOLK_WINEDEBUG turns some on: err+all).
+export WINEDEBUG=${TERNOLK_WINEDEBUG:--all}
 # No Mono or Gecko installer, no menu entries, no crash dialog.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 wine=/usr/lib/wine/wine64
