@@ -103,7 +103,6 @@ std::optional<CityRow> cityRowOf(std::string_view key);
 inline constexpr const records::KeyRow& keyRow(CityRow r) { return kCityRows[r.index].row; }
 inline constexpr const CityCodec& codecOf(CityRow r) { return *kCityRows[r.index].codec; }
 
-
 // The rows that are plain numbers of the record (the editor's value fields), in order.
 constexpr std::size_t plainRowCount() {
   std::size_t n = 0;
@@ -122,9 +121,8 @@ inline constexpr std::size_t kCityRowCount = kCityRows.size();
 // A plain row's field.
 constexpr const records::FieldSpec& fieldSpec(CityRow r) { return *keyRow(r).plain; }
 // `내정`(i), i = 1..5, is the i-th development value.
-inline constexpr std::array<CityRow, 5> kDevelopmentRows = {cityRow("development"), cityRow("commerce"),
-                                                            cityRow("order"), cityRow("defence"),
-                                                            cityRow("technology")};
+inline constexpr std::array<CityRow, 5> kDevelopmentRows = {
+    cityRow("development"), cityRow("commerce"), cityRow("order"), cityRow("defence"), cityRow("technology")};
 constexpr CityRow developmentField(int i) { return kDevelopmentRows[static_cast<std::size_t>(i - 1)]; }
 
 // The stored number (16 or 32 bits, unsigned) of a plain row and the value shown for it.
