@@ -54,7 +54,7 @@ int list(const Context& ctx, int slot) {
 
 int set(const Context& ctx, const SlotRecord& t) {
   // Every key and value is checked before the file is touched.
-  std::vector<std::pair<cities::CityField, std::string>> values;
+  std::vector<std::pair<cities::CityRow, std::string>> values;
   bool supportMax = false;
   for (const auto& [key, value] : t.assignments) {
     if (key == "support") {
@@ -63,12 +63,12 @@ int set(const Context& ctx, const SlotRecord& t) {
       continue;
     }
     // The key's row reads the value; the editor then takes it as typed.
-    const records::KeyRow* row = cities::cityKind().settable(key);
-    const auto field = cities::fieldByKey(key);
-    if (!row || !field) return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli city set --help");
+    const auto row = cities::cityRowOf(key);
+    if (!row || cities::keyRow(*row).readOnly || !cities::codecOf(*row).parse)
+      return usage("알 수 없는 키입니다: " + key + "\n키 목록: ternolk-cli city set --help");
     cities::CityRecord checked{};
-    if (auto st = cities::parseCityCell(*row, checked, value, {}); !st) return fail(st.error());
-    values.emplace_back(*field, value);
+    if (auto st = cities::codecOf(*row).parse(checked, value, {}, *row); !st) return fail(st.error());
+    values.emplace_back(*row, value);
   }
 
   cities::CityEditor editor(ctx.folder(), slotNumbered(t.slot));

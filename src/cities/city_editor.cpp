@@ -45,14 +45,14 @@ Status CityEditor::DataLoadtRtn(int n) {
   record_ = *r;
   city_ = n;
   // Stored values are shown as they are; the field limits apply to what the user types.
-  for (CityField f : kCityFieldList) text_[index(f)] = shownText(record_, f);
+  for (CityRow f : kCityPlainRows) text_[f.index] = shownText(record_, f);
   shownAtLoad_.remember(text_);
   return Status::success();
 }
 
-const std::string& CityEditor::setText(CityField f, std::string_view text) {
-  text_[index(f)] = records::applyTypingRule(fieldSpec(f), text);
-  return text_[index(f)];
+const std::string& CityEditor::setText(CityRow f, std::string_view text) {
+  text_[f.index] = records::applyTypingRule(fieldSpec(f), text);
+  return text_[f.index];
 }
 
 Status CityEditor::SaveDosiRTN(int n) {
@@ -63,9 +63,9 @@ Status CityEditor::SaveDosiRTN(int n) {
   CityEdit edit{n, record_, record_, {}};
   std::string problems;
   const auto changed = shownAtLoad_.changedFields(text_);
-  for (CityField f : kCityFieldList) {
-    if (!changed[index(f)]) continue;
-    auto v = encodeFieldText(f, text_[index(f)]);
+  for (CityRow f : kCityPlainRows) {
+    if (!changed[f.index]) continue;
+    auto v = encodeFieldText(f, text_[f.index]);
     if (!v) {
       if (!problems.empty()) problems += '\n';
       problems += v.error().message;
@@ -90,7 +90,7 @@ Status CityEditor::SaveDosiRTN(int n) {
   // What the file holds now is on show: the saved fields and whatever another
   // program changed in the others.
   record_ = written->front();
-  for (CityField f : kCityFieldList) text_[index(f)] = shownText(record_, f);
+  for (CityRow f : kCityPlainRows) text_[f.index] = shownText(record_, f);
   shownAtLoad_.remember(text_);
   clearChanged();
   return Status::success();
@@ -98,7 +98,7 @@ Status CityEditor::SaveDosiRTN(int n) {
 
 Status CityEditor::saveShown() { return SaveDosiRTN(city_); }
 
-bool CityEditor::keyPressed(CityField, editing::Key key) { return keyTyped(key); }
+bool CityEditor::keyPressed(CityRow, editing::Key key) { return keyTyped(key); }
 
 void CityEditor::toggleSupport() {
   if (supportAtMaximum_) {

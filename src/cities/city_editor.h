@@ -41,10 +41,10 @@ public:
   int forceOf(int n) const { return forces_[n - 1]; }
   std::optional<Rgb> colourOf(int n) const { return cityColour(ownerOf(n), forceOf(n)); }
 
-  const std::string& text(CityField f) const { return text_[index(f)]; }
+  const std::string& text(CityRow f) const { return text_[f.index]; }
   // Sets the text as the user changed it and applies the field's typing rule
   // (records::applyTypingRule); returns the text the field shows afterwards.
-  const std::string& setText(CityField f, std::string_view text);
+  const std::string& setText(CityRow f, std::string_view text);
 
   // Support button: every support byte 255, or back to the bytes as loaded.
   bool supportAtMaximum() const { return supportAtMaximum_; }
@@ -56,25 +56,23 @@ public:
   // The change flag (changed()) is set once the user has edited a value
   // field (the shared key rule); the support button does not set it.
   // A key typed into a value field; true when it counted as a change.
-  bool keyPressed(CityField field, editing::Key key = {editing::Key::Kind::Character});
+  bool keyPressed(CityRow field, editing::Key key = {editing::Key::Kind::Character});
 
 protected:
   // The city on show, as the leave rule's 예 saves it.
   Status saveShown() override;
 
 private:
-  static std::size_t index(CityField f) { return static_cast<std::size_t>(f); }
-
   gamefiles::GameFolder folder_;
   gamefiles::Slot slot_;
   std::string file_;
 
   int city_ = 0;
   CityRecord record_{};
-  std::array<std::string, kFieldCount> text_;
+  std::array<std::string, kCityRowCount> text_;  // by row; the value fields are the plain rows
   // Texts as loaded (or last saved): a save writes only the fields whose text
   // changed, so the others keep their stored bytes.
-  editing::ShownAtLoad<kFieldCount> shownAtLoad_;
+  editing::ShownAtLoad<kCityRowCount> shownAtLoad_;
 
   bool ownersLoaded_ = false;
   std::array<int, kCityCount> owners_{};

@@ -353,7 +353,7 @@ void paintMap(QPainter& p) {
 }
 
 // The caption of a value field is the field table's label.
-void drawValueLabel(QPainter& p, int x, int y, int w, CityField field) {
+void drawValueLabel(QPainter& p, int x, int y, int w, CityRow field) {
   const std::string_view text = fieldSpec(field).label;
   theme::drawText(p, QRect(x, y - 1, w, 20), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), 13,
                   true, Qt::AlignRight | Qt::AlignVCenter);
@@ -381,24 +381,24 @@ void paintCityBackground(QPainter& p) {
   theme::drawGroup(p, QRect(431, 42, 164, 104), QStringLiteral("도시"));
   theme::drawGroup(p, QRect(431, 166, 164, 138), QStringLiteral("내정"));
   theme::drawGroup(p, QRect(431, 322, 164, 88), QStringLiteral("군비"));
-  drawValueLabel(p, 440, 118, 44, CityField::Population);
+  drawValueLabel(p, 440, 118, 44, cityRow("population"));
   drawFieldWell(p, 490, 118, 88, 18);
   const struct {
     int y;
-    CityField field;
-  } rows[] = {{181, CityField::Development},
-              {205, CityField::Commerce},
-              {229, CityField::Technology},
-              {253, CityField::Defence},
-              {277, CityField::Order}};
+    CityRow field;
+  } rows[] = {{181, cityRow("development")},
+              {205, cityRow("commerce")},
+              {229, cityRow("technology")},
+              {253, cityRow("defence")},
+              {277, cityRow("order")}};
   for (const auto& r : rows) {
     drawValueLabel(p, 444, r.y, 52, r.field);
     drawFieldWell(p, 504, r.y, 69, 18);
   }
   const struct {
     int y;
-    CityField field;
-  } money[] = {{336, CityField::Gold}, {360, CityField::Food}, {383, CityField::Soldiers}};
+    CityRow field;
+  } money[] = {{336, cityRow("gold")}, {360, cityRow("food")}, {383, cityRow("soldiers")}};
   // Seven digits each: as wide as 인구's box, so the largest value stands whole.
   for (const auto& r : money) {
     drawValueLabel(p, 440, r.y, 44, r.field);

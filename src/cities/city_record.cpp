@@ -6,24 +6,19 @@
 
 namespace ternolk::cities {
 
-std::optional<CityField> fieldByKey(std::string_view key) {
-  if (const auto* s = records::findField(kCityFields, key)) return static_cast<CityField>(s - kCityFields.data());
-  return std::nullopt;
-}
-
-std::uint32_t storedValue(const CityRecord& r, CityField f) {
+std::uint32_t storedValue(const CityRecord& r, CityRow f) {
   return static_cast<std::uint32_t>(records::readStored(r, fieldSpec(f)));
 }
 
-void putStoredValue(CityRecord& r, CityField f, std::uint32_t v) { records::writeStored(r, fieldSpec(f), v); }
+void putStoredValue(CityRecord& r, CityRow f, std::uint32_t v) { records::writeStored(r, fieldSpec(f), v); }
 
-std::uint64_t shownValue(const CityRecord& r, CityField f) {
+std::uint64_t shownValue(const CityRecord& r, CityRow f) {
   return static_cast<std::uint64_t>(storedValue(r, f)) * static_cast<std::uint64_t>(fieldSpec(f).scale);
 }
 
-std::string shownText(const CityRecord& r, CityField f) { return std::to_string(shownValue(r, f)); }
+std::string shownText(const CityRecord& r, CityRow f) { return std::to_string(shownValue(r, f)); }
 
-Result<std::uint32_t> encodeFieldText(CityField f, std::string_view text) {
+Result<std::uint32_t> encodeFieldText(CityRow f, std::string_view text) {
   auto v = records::parseStoredValue(fieldSpec(f), text);
   if (!v) return v.error();
   return static_cast<std::uint32_t>(*v);

@@ -22,7 +22,7 @@ const QString kSupportMaxCaption = QStringLiteral("선택장수 민심 최고(31
 const QString kSupportRestoreCaption = QStringLiteral("선택장수 민심 복구");
 
 struct FieldPlace {
-  CityField field;
+  CityRow field;
   const char* name;
   int index;  // 내정(i); 0 for the single fields
   QRect rect;
@@ -30,15 +30,15 @@ struct FieldPlace {
 
 // The five 내정 boxes stand in the order 1, 2, 5, 4, 3 from top to bottom.
 const FieldPlace kFieldPlaces[] = {
-    {CityField::Population, "도시인구", 0, {490, 118, 88, 18}},
-    {CityField::Development, "내정", 1, {504, 181, 69, 18}},
-    {CityField::Commerce, "내정", 2, {504, 205, 69, 18}},
-    {CityField::Technology, "내정", 5, {504, 229, 69, 18}},
-    {CityField::Defence, "내정", 4, {504, 253, 69, 18}},
-    {CityField::Order, "내정", 3, {504, 277, 69, 18}},
-    {CityField::Gold, "금", 0, {490, 336, 88, 18}},
-    {CityField::Food, "군량", 0, {490, 360, 88, 18}},
-    {CityField::Soldiers, "병사", 0, {490, 383, 88, 18}},
+    {cityRow("population"), "도시인구", 0, {490, 118, 88, 18}},
+    {cityRow("development"), "내정", 1, {504, 181, 69, 18}},
+    {cityRow("commerce"), "내정", 2, {504, 205, 69, 18}},
+    {cityRow("technology"), "내정", 5, {504, 229, 69, 18}},
+    {cityRow("defence"), "내정", 4, {504, 253, 69, 18}},
+    {cityRow("order"), "내정", 3, {504, 277, 69, 18}},
+    {cityRow("gold"), "금", 0, {490, 336, 88, 18}},
+    {cityRow("food"), "군량", 0, {490, 360, 88, 18}},
+    {cityRow("soldiers"), "병사", 0, {490, 383, 88, 18}},
 };
 
 QColor toQColor(const std::optional<Rgb>& c) { return c ? QColor(c->r, c->g, c->b) : QColor(); }
@@ -103,10 +103,10 @@ void CityWindow::buildControls() {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFont(theme::font(12, true));
     box->setStyleSheet(theme::darkFieldStyle());
-    const CityField f = place.field;
+    const CityRow f = place.field;
     connect(box, &QLineEdit::textChanged, this, [this, f](const QString& text) { fieldTextChanged(f, text); });
     helper_->watchValueBox(box, [this, f](editing::Key key) { return editor_.keyPressed(f, key); });
-    fields_[static_cast<std::size_t>(f)] = box;
+    fields_[f.index] = box;
   }
 
   파일번호 = new QLabel(this);
@@ -204,10 +204,10 @@ void CityWindow::ButtonClickRTN(int n) {
 
 void CityWindow::showFields() {
   QScopedValueRollback guard(showing_, true);
-  for (CityField f : kCityFieldList) fieldBox(f)->setText(QString::fromStdString(editor_.text(f)));
+  for (CityRow f : kCityPlainRows) fieldBox(f)->setText(QString::fromStdString(editor_.text(f)));
 }
 
-void CityWindow::fieldTextChanged(CityField f, const QString& text) {
+void CityWindow::fieldTextChanged(CityRow f, const QString& text) {
   if (showing_) return;
   const QString ruled = QString::fromStdString(editor_.setText(f, text.toStdString()));
   if (ruled != text) fieldBox(f)->setText(ruled);

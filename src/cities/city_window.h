@@ -52,13 +52,13 @@ private:
   bool selectCity(int n);
   void listActivated(int index);
   void hoverCity(int n);
-  void fieldTextChanged(CityField f, const QString& text);
+  void fieldTextChanged(CityRow f, const QString& text);
   void showFields();
   void updateSupportCaption();
   void keepListOnCurrentCity();
   QString cityName(int n) const;
   void showError(const Error& error);
-  QLineEdit* fieldBox(CityField f) const { return fields_[static_cast<std::size_t>(f)]; }
+  QLineEdit* fieldBox(CityRow f) const { return fields_[f.index]; }
 
   CityEditor editor_;
 
@@ -74,7 +74,7 @@ private:
   QLabel* 임시도시이름 = nullptr;
   QPushButton* 민심_버튼 = nullptr;
   ui::SearchCombo* 도시이름_콤보 = nullptr;
-  std::array<QLineEdit*, kFieldCount> fields_{};  // 도시인구, 내정(1..5), 금, 군량, 병사
+  std::array<QLineEdit*, kCityRowCount> fields_{};  // by row: 도시인구, 내정(1..5), 금, 군량, 병사
   QLabel* 파일번호 = nullptr;
   QLabel* Label1 = nullptr;
 

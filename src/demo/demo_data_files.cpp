@@ -468,22 +468,23 @@ Result<Bytes> buildSaveFile(const Roster& roster, const SlotPlan& plan) {
   }
 
   // ---- cities ----
-  using cities::CityField;
+  using cities::CityRow;
+  using cities::cityRow;
   for (int c = 0; c < kCityCount; ++c) {
     bool owned = cityOwnerEntry[c] != kNoForce;
     bool capital = std::find(capitals.begin(), capitals.end(), c) != capitals.end() && owned;
     Rng g(0xC17Eu + static_cast<std::uint64_t>(plan.digit), static_cast<std::uint64_t>(c));
     cities::CityRecord r{};
     cities::setOwnerNumber(r, cityOwnerEntry[c]);
-    fillNoise(g, r, cities::kOwnerOffset + 1, cities::fieldSpec(CityField::Population).offset, 9);
-    auto put = [&](CityField f, int stored) { cities::putStoredValue(r, f, static_cast<std::uint32_t>(stored)); };
-    put(CityField::Population, g.range(300, 2500) * (capital ? 3 : 1));
+    fillNoise(g, r, cities::kOwnerOffset + 1, cities::fieldSpec(cityRow("population")).offset, 9);
+    auto put = [&](CityRow f, int stored) { cities::putStoredValue(r, f, static_cast<std::uint32_t>(stored)); };
+    put(cityRow("population"), g.range(300, 2500) * (capital ? 3 : 1));
     for (int i = 1; i <= 5; ++i) put(cities::developmentField(i), g.range(80, 999));
-    fillNoise(g, r, endOf(cities::fieldSpec(CityField::Technology)), cities::fieldSpec(CityField::Gold).offset, 20);
-    put(CityField::Gold, owned ? g.range(800, 30000) : g.range(100, 3000));
-    put(CityField::Food, owned ? g.range(8000, 300000) : g.range(1000, 40000));
-    put(CityField::Soldiers, owned ? g.range(2000, 60000) * (capital ? 2 : 1) : g.range(0, 3000));
-    fillNoise(g, r, endOf(cities::fieldSpec(CityField::Soldiers)), cities::kCityRecordSize, 9);
+    fillNoise(g, r, endOf(cities::fieldSpec(cityRow("technology"))), cities::fieldSpec(cityRow("gold")).offset, 20);
+    put(cityRow("gold"), owned ? g.range(800, 30000) : g.range(100, 3000));
+    put(cityRow("food"), owned ? g.range(8000, 300000) : g.range(1000, 40000));
+    put(cityRow("soldiers"), owned ? g.range(2000, 60000) * (capital ? 2 : 1) : g.range(0, 3000));
+    fillNoise(g, r, endOf(cities::fieldSpec(cityRow("soldiers"))), cities::kCityRecordSize, 9);
     putRecord(b, sv::cityOffset(c + 1), r);
   }
 

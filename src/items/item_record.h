@@ -37,7 +37,6 @@ inline constexpr std::size_t kUnknown3Offset = 20;  // 몰라3
 // The plain fields the item-definition editor and `item set` change.
 inline constexpr records::FieldSpec kKindField{"kind", "종류", kKindOffset, 1, false, 1, 0, 11};
 inline constexpr records::FieldSpec kPowerField{"power", "능력", kPowerOffset, 1, false, 1, 0, 100};
-inline constexpr std::array<records::FieldSpec, 2> kPlainFields = {kKindField, kPowerField};
 
 // ---- Kinds. 13 table entries; 0..11 can be chosen, 12 has empty texts.
 inline constexpr int kKindChoices = 12;

@@ -101,12 +101,12 @@ private slots:
       const struct {
         const char* name;
         int index;
-        cities::CityField field;
-      } boxes[] = {{"도시인구", -1, cities::CityField::Population},
-                   {"내정", 1, cities::CityField::Development},
-                   {"금", -1, cities::CityField::Gold},
-                   {"군량", -1, cities::CityField::Food},
-                   {"병사", -1, cities::CityField::Soldiers}};
+        cities::CityRow field;
+      } boxes[] = {{"도시인구", -1, cities::cityRow("population")},
+                   {"내정", 1, cities::cityRow("development")},
+                   {"금", -1, cities::cityRow("gold")},
+                   {"군량", -1, cities::cityRow("food")},
+                   {"병사", -1, cities::cityRow("soldiers")}};
       for (const auto& b : boxes) {
         const QString widest = QString::number(cities::fieldSpec(b.field).max);
         QVERIFY2(showsWhole(control<QLineEdit>(&w, b.name, b.index), widest), b.name);

@@ -128,13 +128,13 @@ TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
   cities::CityEditor editor(folder(), kSlot3);
   ASSERT_TRUE(editor.ColorLoadtRtn());
   ASSERT_TRUE(editor.DataLoadtRtn(5));
-  const std::string oldGold = editor.text(cities::CityField::Gold);
-  editor.setText(cities::CityField::Gold, oldGold == "12345" ? "12346" : "12345");
+  const std::string oldGold = editor.text(cities::cityRow("gold"));
+  editor.setText(cities::cityRow("gold"), oldGold == "12345" ? "12346" : "12345");
   ASSERT_TRUE(editor.SaveDosiRTN(5));
   auto e = newest();
   EXPECT_EQ(e.description, "3번 세이브 · 도시 5");
   auto lines = words.describe(e);
-  EXPECT_EQ(lines, std::vector<std::string>{"도시 5 · 금 " + oldGold + " → " + editor.text(cities::CityField::Gold)});
+  EXPECT_EQ(lines, std::vector<std::string>{"도시 5 · 금 " + oldGold + " → " + editor.text(cities::cityRow("gold"))});
 
   editor.setSupportMaximum();
   ASSERT_TRUE(editor.SaveDosiRTN(5));
@@ -152,7 +152,7 @@ TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
   ASSERT_EQ(lines.size(), 1u) << join(lines);
   EXPECT_EQ(lines[0].rfind("모든 도시 민심 ", 0), 0u) << lines[0];
   // A later save that leaves the support as it is names only its city.
-  editor.setText(cities::CityField::Gold, editor.text(cities::CityField::Gold) == "500" ? "501" : "500");
+  editor.setText(cities::cityRow("gold"), editor.text(cities::cityRow("gold")) == "500" ? "501" : "500");
   ASSERT_TRUE(editor.SaveDosiRTN(7));
   EXPECT_EQ(newest().description, "3번 세이브 · 도시 7");
 }
@@ -161,8 +161,8 @@ TEST_F(ChangesTest, UndoOfACitySaveIsDescribedAsTheReverseChange) {
   cities::CityEditor editor(folder(), kSlot3);
   ASSERT_TRUE(editor.ColorLoadtRtn());
   ASSERT_TRUE(editor.DataLoadtRtn(1));
-  const std::string oldGold = editor.text(cities::CityField::Gold);
-  editor.setText(cities::CityField::Gold, "777");
+  const std::string oldGold = editor.text(cities::cityRow("gold"));
+  editor.setText(cities::cityRow("gold"), "777");
   ASSERT_TRUE(editor.SaveDosiRTN(1));
   history::History h(*journal, folder());
   ASSERT_TRUE(h.undo(newest().id));

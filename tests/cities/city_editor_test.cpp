@@ -38,7 +38,7 @@ protected:
     patchFile(saveFile(), save::cityOffset(city), Bytes{static_cast<std::uint8_t>(owner)});
     patchFile(saveFile(), save::ownerEntryOffset(owner) + 3, Bytes{static_cast<std::uint8_t>(force)});
   }
-  static testing::Range fieldRange(int city, CityField f) {
+  static testing::Range fieldRange(int city, CityRow f) {
     auto off = save::cityOffset(city) + fieldSpec(f).offset;
     return {off, off + static_cast<std::uint64_t>(fieldSpec(f).width)};
   }
@@ -51,16 +51,16 @@ protected:
 // The worked examples, end to end: typed text in, bytes of the save file out.
 TEST_F(CityEditorTest, SavingATypedValueStoresTheExpectedBytesAndNothingElse) {
   struct Case {
-    CityField field;
+    CityRow field;
     const char* text;
     Bytes bytes;
   };
   const Case cases[] = {
-      {CityField::Population, "6553500", {0xFF, 0xFF}}, {CityField::Population, "150", {2, 0}},
-      {CityField::Population, "149", {1, 0}},           {CityField::Population, "250", {2, 0}},
-      {CityField::Development, "3.5", {4, 0}},          {CityField::Commerce, "2.5", {2, 0}},
-      {CityField::Technology, "65535", {0xFF, 0xFF}},   {CityField::Gold, "9999999", {0x7F, 0x96, 0x98, 0x00}},
-      {CityField::Food, "256", {0, 1, 0, 0}},           {CityField::Soldiers, "0", {0, 0, 0, 0}},
+      {cityRow("population"), "6553500", {0xFF, 0xFF}}, {cityRow("population"), "150", {2, 0}},
+      {cityRow("population"), "149", {1, 0}},           {cityRow("population"), "250", {2, 0}},
+      {cityRow("development"), "3.5", {4, 0}},          {cityRow("commerce"), "2.5", {2, 0}},
+      {cityRow("technology"), "65535", {0xFF, 0xFF}},   {cityRow("gold"), "9999999", {0x7F, 0x96, 0x98, 0x00}},
+      {cityRow("food"), "256", {0, 1, 0, 0}},           {cityRow("soldiers"), "0", {0, 0, 0, 0}},
   };
   const int city = 17;
   for (const auto& c : cases) {
@@ -78,23 +78,23 @@ TEST_F(CityEditorTest, SavingATypedValueStoresTheExpectedBytesAndNothingElse) {
 
 TEST_F(CityEditorTest, LoadShowsStoredValuesAsDecimalTexts) {
   CityRecord r{};
-  putStoredValue(r, CityField::Population, 65535);
-  putStoredValue(r, CityField::Development, 1);
-  putStoredValue(r, CityField::Commerce, 2);
-  putStoredValue(r, CityField::Order, 3);
-  putStoredValue(r, CityField::Defence, 4);
-  putStoredValue(r, CityField::Technology, 5);
-  putStoredValue(r, CityField::Gold, 9999999);
-  putStoredValue(r, CityField::Food, 0);
-  putStoredValue(r, CityField::Soldiers, 123456);
+  putStoredValue(r, cityRow("population"), 65535);
+  putStoredValue(r, cityRow("development"), 1);
+  putStoredValue(r, cityRow("commerce"), 2);
+  putStoredValue(r, cityRow("order"), 3);
+  putStoredValue(r, cityRow("defence"), 4);
+  putStoredValue(r, cityRow("technology"), 5);
+  putStoredValue(r, cityRow("gold"), 9999999);
+  putStoredValue(r, cityRow("food"), 0);
+  putStoredValue(r, cityRow("soldiers"), 123456);
   patchFile(saveFile(), save::cityOffset(4), Bytes(r.begin(), r.end()));
   auto e = loaded(4);
-  const std::pair<CityField, const char*> expected[] = {
-      {CityField::Population, "6553500"}, {CityField::Development, "1"},
-      {CityField::Commerce, "2"},         {CityField::Order, "3"},
-      {CityField::Defence, "4"},          {CityField::Technology, "5"},
-      {CityField::Gold, "9999999"},       {CityField::Food, "0"},
-      {CityField::Soldiers, "123456"},
+  const std::pair<CityRow, const char*> expected[] = {
+      {cityRow("population"), "6553500"}, {cityRow("development"), "1"},
+      {cityRow("commerce"), "2"},         {cityRow("order"), "3"},
+      {cityRow("defence"), "4"},          {cityRow("technology"), "5"},
+      {cityRow("gold"), "9999999"},       {cityRow("food"), "0"},
+      {cityRow("soldiers"), "123456"},
   };
   for (const auto& [f, text] : expected) EXPECT_EQ(e.text(f), text) << fieldSpec(f).label;
   EXPECT_EQ(e.currentCity(), 4);
@@ -111,9 +111,9 @@ TEST_F(CityEditorTest, SavingWithoutEditsKeepsTheWholeFile) {
   for (int n = 1; n <= kCityCount; ++n) {
     ASSERT_TRUE(e.DataLoadtRtn(n).ok());
     if (n == 9) {
-      EXPECT_EQ(e.text(CityField::Gold), "3000000000");
-      EXPECT_EQ(e.text(CityField::Food), "4294967295");
-      EXPECT_EQ(e.text(CityField::Soldiers), "12000000");
+      EXPECT_EQ(e.text(cityRow("gold")), "3000000000");
+      EXPECT_EQ(e.text(cityRow("food")), "4294967295");
+      EXPECT_EQ(e.text(cityRow("soldiers")), "12000000");
     }
     ASSERT_TRUE(e.SaveDosiRTN(n).ok()) << n;
   }
@@ -124,20 +124,20 @@ TEST_F(CityEditorTest, AFieldTheUserChangesIsCheckedEvenWhenItsStoredValueWasOut
   patchFile(saveFile(), save::cityOffset(9) + 36, Bytes{0x00, 0x5E, 0xD0, 0xB2});
   const Bytes before = readFile(saveFile());
   auto e = loaded(9);
-  EXPECT_EQ(e.setText(CityField::Gold, "30000000001"), "9999999");
-  e.setText(CityField::Soldiers, "5");
+  EXPECT_EQ(e.setText(cityRow("gold"), "30000000001"), "9999999");
+  e.setText(cityRow("soldiers"), "5");
   ASSERT_TRUE(e.SaveDosiRTN(9).ok());
   const Bytes after = readFile(saveFile());
   const auto off = save::cityOffset(9);
   EXPECT_EQ(Bytes(after.begin() + off + 36, after.begin() + off + 40), (Bytes{0x7F, 0x96, 0x98, 0x00}));
   EXPECT_EQ(Bytes(after.begin() + off + 44, after.begin() + off + 48), (Bytes{5, 0, 0, 0}));
-  EXPECT_TRUE(changesOnlyWithin(before, after, {fieldRange(9, CityField::Gold), fieldRange(9, CityField::Soldiers)}));
+  EXPECT_TRUE(changesOnlyWithin(before, after, {fieldRange(9, cityRow("gold")), fieldRange(9, cityRow("soldiers"))}));
 }
 
 TEST_F(CityEditorTest, SavingCityFiftyLeavesOwnerEntryZeroAlone) {
   const Bytes before = readFile(saveFile());
   auto e = loaded(50);
-  for (CityField f : kCityFieldList) e.setText(f, "1");
+  for (CityRow f : kCityPlainRows) e.setText(f, "1");
   ASSERT_TRUE(e.SaveDosiRTN(50).ok());
   const Bytes after = readFile(saveFile());
   EXPECT_TRUE(std::equal(before.begin() + save::ownerEntryOffset(0), before.begin() + save::ownerEntryOffset(1),
@@ -153,9 +153,9 @@ TEST_F(CityEditorTest, ANumberWithoutAStoredFormRefusesTheWholeSave) {
   const Bytes before = readFile(saveFile());
   auto e = loaded(3);
   e.markChanged();
-  e.setText(CityField::Population, "1000");
-  e.setText(CityField::Gold, "-5");
-  e.setText(CityField::Food, "-1");
+  e.setText(cityRow("population"), "1000");
+  e.setText(cityRow("gold"), "-5");
+  e.setText(cityRow("food"), "-1");
   auto st = e.SaveDosiRTN(3);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().kind, ErrorKind::Range);
@@ -164,8 +164,8 @@ TEST_F(CityEditorTest, ANumberWithoutAStoredFormRefusesTheWholeSave) {
   EXPECT_EQ(readFile(saveFile()), before);
   EXPECT_EQ(e.changed(), true) << "the changes are still unsaved";
 
-  e.setText(CityField::Gold, "5");
-  e.setText(CityField::Food, "0");
+  e.setText(cityRow("gold"), "5");
+  e.setText(cityRow("food"), "0");
   ASSERT_TRUE(e.SaveDosiRTN(3).ok());
   EXPECT_EQ(e.changed(), false);
 }
@@ -225,12 +225,12 @@ TEST_F(CityEditorTest, SupportAnotherProgramChangedIsAskedAboutOnlyWhenTheButton
   CityEditor e(folder, *gamefiles::Slot::fromDigit(kDigit));
   ASSERT_TRUE(e.ColorLoadtRtn().ok());
   ASSERT_TRUE(e.DataLoadtRtn(3).ok());
-  e.setText(CityField::Gold, "5");
+  e.setText(cityRow("gold"), "5");
   patchFile(saveFile(), save::supportBlockOffset(4) + 7, Bytes{9});  // another program
   Bytes theirs = readFile(saveFile());
   ASSERT_TRUE(e.SaveDosiRTN(3).ok());
   Bytes after = readFile(saveFile());
-  EXPECT_TRUE(changesOnlyWithin(theirs, after, {fieldRange(3, CityField::Gold)}));
+  EXPECT_TRUE(changesOnlyWithin(theirs, after, {fieldRange(3, cityRow("gold"))}));
 
   patchFile(saveFile(), save::supportBlockOffset(2), Bytes{1});  // and again
   theirs = readFile(saveFile());
@@ -284,7 +284,7 @@ TEST_F(CityEditorTest, MissingShortAndReadOnlyFilesGiveAMessageAndWriteNothing) 
 
   fx.writeSave(kDigit);
   auto ok = loaded(2);
-  ok.setText(CityField::Gold, "1");
+  ok.setText(cityRow("gold"), "1");
   ok.markChanged();
   const Bytes before = readFile(saveFile());
   std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
@@ -301,10 +301,10 @@ TEST_F(CityEditorTest, LeaveRuleSavesDropsOrStays) {
   const Bytes before = readFile(saveFile());
   {
     auto e = loaded(4);
-    EXPECT_FALSE(e.keyPressed(CityField::Gold, {editing::Key::Kind::Other}));
+    EXPECT_FALSE(e.keyPressed(cityRow("gold"), {editing::Key::Kind::Other}));
     EXPECT_EQ(e.changed(), false);
-    e.setText(CityField::Gold, "4321");
-    EXPECT_TRUE(e.keyPressed(CityField::Gold, {editing::Key::Kind::Delete}));
+    e.setText(cityRow("gold"), "4321");
+    EXPECT_TRUE(e.keyPressed(cityRow("gold"), {editing::Key::Kind::Delete}));
     EXPECT_FALSE(e.leave(editing::LeaveAnswer::Stay).left);
     EXPECT_EQ(e.changed(), true);
     EXPECT_EQ(readFile(saveFile()), before);
@@ -314,8 +314,8 @@ TEST_F(CityEditorTest, LeaveRuleSavesDropsOrStays) {
   }
   {
     auto e = loaded(4);
-    e.setText(CityField::Gold, "4321");
-    e.keyPressed(CityField::Gold);
+    e.setText(cityRow("gold"), "4321");
+    e.keyPressed(cityRow("gold"));
     std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read);
     const auto refused = e.leave(editing::LeaveAnswer::Save);
     EXPECT_FALSE(refused.left);
@@ -327,22 +327,22 @@ TEST_F(CityEditorTest, LeaveRuleSavesDropsOrStays) {
     EXPECT_EQ(e.changed(), false);
     const Bytes after = readFile(saveFile());
     // 4321 = 0x10E1 as a 32-bit value; only city 4's gold changed.
-    EXPECT_TRUE(changesOnlyWithin(before, after, {fieldRange(4, CityField::Gold)}));
-    const auto off = save::cityOffset(4) + fieldSpec(CityField::Gold).offset;
+    EXPECT_TRUE(changesOnlyWithin(before, after, {fieldRange(4, cityRow("gold"))}));
+    const auto off = save::cityOffset(4) + fieldSpec(cityRow("gold")).offset;
     EXPECT_EQ(Bytes(after.begin() + off, after.begin() + off + 2), (Bytes{0xE1, 0x10}));
   }
 }
 
 TEST_F(CityEditorTest, AFailedLoadKeepsTheCityShownBefore) {
   auto e = loaded(12);
-  const auto gold = e.text(CityField::Gold);
+  const auto gold = e.text(cityRow("gold"));
   const auto record = e.record();
   Bytes cut = readFile(saveFile());
   cut.resize(save::cityOffset(30));
   testing::writeFile(saveFile(), cut);
   EXPECT_FALSE(e.DataLoadtRtn(40).ok());
   EXPECT_EQ(e.currentCity(), 12);
-  EXPECT_EQ(e.text(CityField::Gold), gold);
+  EXPECT_EQ(e.text(cityRow("gold")), gold);
   EXPECT_EQ(e.record(), record);
 }
 
@@ -364,7 +364,7 @@ TEST_F(CityEditorTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
     EXPECT_EQ(changedOffsets(before, readFile(saveFile())), std::vector<std::uint64_t>{}) << "seed " << seed;
 
     for (int n : {1, 17, 50})
-      for (CityField f : kCityFieldList) {
+      for (CityRow f : kCityPlainRows) {
         ASSERT_TRUE(e.DataLoadtRtn(n).ok());
         const Bytes was = readFile(saveFile());
         e.setText(f, std::to_string(1234 * fieldSpec(f).scale));

@@ -6,33 +6,33 @@ namespace ternolk::cities {
 namespace {
 
 struct RuleCase {
-  CityField field;
+  CityRow field;
   const char* typed;
   const char* shown;
 };
 
 TEST(CityFieldRule, CorrectsTextThatIsNotANumberOrAboveTheLimit) {
   const RuleCase cases[] = {
-      {CityField::Population, "7000000", "6553500"},
-      {CityField::Population, "abc", "0"},
-      {CityField::Population, "", "0"},
-      {CityField::Population, "6553500", "6553500"},
-      {CityField::Population, "6553500.5", "6553500"},
-      {CityField::Population, "0006553501", "6553500"},
-      {CityField::Development, "65536", "65535"},
-      {CityField::Development, "3.5", "3.5"},
-      {CityField::Development, "12a", "0"},
-      {CityField::Development, "1e3", "0"},
+      {cityRow("population"), "7000000", "6553500"},
+      {cityRow("population"), "abc", "0"},
+      {cityRow("population"), "", "0"},
+      {cityRow("population"), "6553500", "6553500"},
+      {cityRow("population"), "6553500.5", "6553500"},
+      {cityRow("population"), "0006553501", "6553500"},
+      {cityRow("development"), "65536", "65535"},
+      {cityRow("development"), "3.5", "3.5"},
+      {cityRow("development"), "12a", "0"},
+      {cityRow("development"), "1e3", "0"},
       // A sign being typed stays, as in every editor's boxes; the save refuses it.
-      {CityField::Development, "-", "-"},
-      {CityField::Development, ".", "0"},
-      {CityField::Gold, "10000000", "9999999"},
-      {CityField::Gold, "3000000000", "9999999"},
-      {CityField::Gold, "99999999999999999999999", "9999999"},
+      {cityRow("development"), "-", "-"},
+      {cityRow("development"), ".", "0"},
+      {cityRow("gold"), "10000000", "9999999"},
+      {cityRow("gold"), "3000000000", "9999999"},
+      {cityRow("gold"), "99999999999999999999999", "9999999"},
       // Negative numbers pass the rule; the save refuses them.
-      {CityField::Gold, "-5", "-5"},
-      {CityField::Food, " 12 ", " 12 "},
-      {CityField::Soldiers, "+7", "+7"},
+      {cityRow("gold"), "-5", "-5"},
+      {cityRow("food"), " 12 ", " 12 "},
+      {cityRow("soldiers"), "+7", "+7"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(records::applyTypingRule(fieldSpec(c.field), c.typed), c.shown)
@@ -40,22 +40,22 @@ TEST(CityFieldRule, CorrectsTextThatIsNotANumberOrAboveTheLimit) {
 }
 
 struct EncodeCase {
-  CityField field;
+  CityRow field;
   const char* text;
   std::uint32_t stored;
 };
 
 TEST(CityFieldEncode, RoundsToNearestWithHalvesToEven) {
   const EncodeCase cases[] = {
-      {CityField::Population, "6553500", 65535}, {CityField::Population, "150", 2},
-      {CityField::Population, "149", 1},         {CityField::Population, "250", 2},
-      {CityField::Population, "350", 4},         {CityField::Population, "151", 2},
-      {CityField::Population, "50", 0},          {CityField::Population, "50.01", 1},
-      {CityField::Population, "0", 0},           {CityField::Population, "-0", 0},
-      {CityField::Development, "3.5", 4},        {CityField::Development, "2.5", 2},
-      {CityField::Development, "2.50000001", 3}, {CityField::Development, "65534.5", 65534},
-      {CityField::Development, "65535", 65535},  {CityField::Gold, "9999999", 9999999},
-      {CityField::Food, " 0012 ", 12},           {CityField::Soldiers, ".5", 0},
+      {cityRow("population"), "6553500", 65535}, {cityRow("population"), "150", 2},
+      {cityRow("population"), "149", 1},         {cityRow("population"), "250", 2},
+      {cityRow("population"), "350", 4},         {cityRow("population"), "151", 2},
+      {cityRow("population"), "50", 0},          {cityRow("population"), "50.01", 1},
+      {cityRow("population"), "0", 0},           {cityRow("population"), "-0", 0},
+      {cityRow("development"), "3.5", 4},        {cityRow("development"), "2.5", 2},
+      {cityRow("development"), "2.50000001", 3}, {cityRow("development"), "65534.5", 65534},
+      {cityRow("development"), "65535", 65535},  {cityRow("gold"), "9999999", 9999999},
+      {cityRow("food"), " 0012 ", 12},           {cityRow("soldiers"), ".5", 0},
   };
   for (const auto& c : cases) {
     auto v = encodeFieldText(c.field, c.text);
@@ -65,9 +65,9 @@ TEST(CityFieldEncode, RoundsToNearestWithHalvesToEven) {
 }
 
 TEST(CityFieldEncode, RefusesValuesWithoutAStoredFormNamingTheField) {
-  const std::pair<CityField, const char*> cases[] = {
-      {CityField::Gold, "-5"},           {CityField::Gold, "-0.4"},    {CityField::Population, "6553501"},
-      {CityField::Development, "65536"}, {CityField::Soldiers, "abc"}, {CityField::Food, "10000000"},
+  const std::pair<CityRow, const char*> cases[] = {
+      {cityRow("gold"), "-5"},           {cityRow("gold"), "-0.4"},    {cityRow("population"), "6553501"},
+      {cityRow("development"), "65536"}, {cityRow("soldiers"), "abc"}, {cityRow("food"), "10000000"},
   };
   for (const auto& [field, text] : cases) {
     auto v = encodeFieldText(field, text);
@@ -80,21 +80,21 @@ TEST(CityFieldEncode, RefusesValuesWithoutAStoredFormNamingTheField) {
 
 TEST(CityRecordFields, ReadAndWriteLittleEndianAtTheirOffsets) {
   CityRecord r{};
-  putStoredValue(r, CityField::Gold, 9999999);
+  putStoredValue(r, cityRow("gold"), 9999999);
   EXPECT_EQ(r[36], 0x7F);
   EXPECT_EQ(r[37], 0x96);
   EXPECT_EQ(r[38], 0x98);
   EXPECT_EQ(r[39], 0x00);
-  putStoredValue(r, CityField::Population, 65535);
+  putStoredValue(r, cityRow("population"), 65535);
   EXPECT_EQ(r[6], 0xFF);
   EXPECT_EQ(r[7], 0xFF);
-  EXPECT_EQ(shownText(r, CityField::Population), "6553500");
+  EXPECT_EQ(shownText(r, cityRow("population")), "6553500");
   // Values of 2^31 and more are shown as the unsigned number they are.
   r[44] = 0x00, r[45] = 0x5E, r[46] = 0xD0, r[47] = 0xB2;
-  EXPECT_EQ(shownText(r, CityField::Soldiers), "3000000000");
-  EXPECT_EQ(fieldByKey("defence"), CityField::Defence);
+  EXPECT_EQ(shownText(r, cityRow("soldiers")), "3000000000");
+  EXPECT_EQ(cityRowOf("defence"), cityRow("defence"));
   EXPECT_EQ(fieldSpec(developmentField(3)).offset, 12u);
-  EXPECT_FALSE(fieldByKey("support").has_value());
+  EXPECT_FALSE(cityRowOf("support").has_value());
 }
 
 TEST(CityColours, OwnerSixtyEightIsWhiteAndForceTwentyFiveMatchesTwentyThree) {

@@ -24,8 +24,9 @@
 #include "support/window_test.h"
 
 using namespace ternolk;
-using cities::CityField;
 using cities::CityMapButton;
+using cities::CityRow;
+using cities::cityRow;
 using cities::CityWindow;
 using ternolk::testing::ModalAnswerer;
 using ternolk::testing::typeInto;
@@ -67,7 +68,7 @@ private:
                      Qt::NoModifier);
     QApplication::sendEvent(w, &move);
   }
-  void setCityRecord(int n, CityField f, std::uint32_t stored) {
+  void setCityRecord(int n, CityRow f, std::uint32_t stored) {
     cities::CityRecord r{};
     auto bytes = testing::readFile(saveFile());
     std::copy_n(bytes.begin() + save::cityOffset(n), r.size(), r.begin());
@@ -78,7 +79,7 @@ private:
     testing::patchFile(saveFile(), save::cityOffset(city), Bytes{static_cast<std::uint8_t>(owner)});
     testing::patchFile(saveFile(), save::ownerEntryOffset(owner) + 3, Bytes{static_cast<std::uint8_t>(force)});
   }
-  static testing::Range fieldRange(int city, CityField f) {
+  static testing::Range fieldRange(int city, CityRow f) {
     const auto off = save::cityOffset(city) + cities::fieldSpec(f).offset;
     return {off, off + static_cast<std::uint64_t>(cities::fieldSpec(f).width)};
   }
@@ -94,8 +95,8 @@ private slots:
     for (int n = 1; n <= 50; ++n) ctx->lists.도시이름.push_back("도시" + std::to_string(n));
     ctx->lists.도시이름[6] = "진양";
     ctx->lists.도시이름[19] = "양평";
-    setCityRecord(1, CityField::Gold, 1234);
-    setCityRecord(2, CityField::Gold, 5678);
+    setCityRecord(1, cityRow("gold"), 1234);
+    setCityRecord(2, cityRow("gold"), 5678);
   }
   void cleanup() {
     ctx.reset();
@@ -214,7 +215,7 @@ private slots:
     const Bytes after = testing::readFile(saveFile());
     const auto off = save::cityOffset(1) + 36;
     QCOMPARE(Bytes(after.begin() + off, after.begin() + off + 4), (Bytes{0x09, 0x03, 0, 0}));
-    QVERIFY(testing::changesOnlyWithin(before, after, {fieldRange(1, CityField::Gold)}));
+    QVERIFY(testing::changesOnlyWithin(before, after, {fieldRange(1, cityRow("gold"))}));
   }
 
   void answeringCancelStaysOnTheCityWithTheTypedValues() {
@@ -369,7 +370,7 @@ private slots:
   }
 
   void enterInTheListSelectsTheFirstCityContainingTheText() {
-    setCityRecord(7, CityField::Soldiers, 4321);
+    setCityRecord(7, cityRow("soldiers"), 4321);
     auto w = open();
     auto* list = w->findChild<QComboBox*>("도시이름_콤보");
     auto* edit = list->lineEdit();
@@ -397,7 +398,7 @@ private slots:
   }
 
   void storedValuesBeyondTheFieldLimitAreShownAndKept() {
-    setCityRecord(1, CityField::Gold, 3000000000u);
+    setCityRecord(1, cityRow("gold"), 3000000000u);
     const Bytes before = testing::readFile(saveFile());
     auto w = open();
     QCOMPARE(field(*w, "금")->text(), QString("3000000000"));
@@ -466,8 +467,8 @@ private slots:
   void aSaveOverBytesAnotherProgramChangedAsksFirst() {
     auto w = open();
     typeInto(field(*w, "금"), "9");
-    setCityRecord(1, CityField::Gold, 4321);  // another program
-    setCityRecord(1, CityField::Food, 777);
+    setCityRecord(1, cityRow("gold"), 4321);  // another program
+    setCityRecord(1, cityRow("food"), 777);
     const Bytes theirs = testing::readFile(saveFile());
     {
       ModalAnswerer answer;  // the question is answered without 예
@@ -487,7 +488,7 @@ private slots:
       QCOMPARE(answer.messages.size(), 1);
     }
     Bytes expected = theirs;
-    putU32(expected, save::cityOffset(1) + cities::fieldSpec(CityField::Gold).offset, 9);
+    putU32(expected, save::cityOffset(1) + cities::fieldSpec(cityRow("gold")).offset, 9);
     QCOMPARE(testing::readFile(saveFile()), expected);
     QCOMPARE(field(*w, "군량")->text(), QString("777"));
   }
@@ -497,14 +498,14 @@ private slots:
   void aFieldOnlyAnotherProgramChangedIsKeptSilently() {
     auto w = open();
     typeInto(field(*w, "병사"), "5");
-    setCityRecord(1, CityField::Food, 777);  // another program
+    setCityRecord(1, cityRow("food"), 777);  // another program
     testing::patchFile(saveFile(), save::supportBlockOffset(2), Bytes{3, 4});
     const Bytes theirs = testing::readFile(saveFile());
     ModalAnswerer answer;
     QTest::mouseClick(w->findChild<QWidget*>("저장_버튼"), Qt::LeftButton);
     QCOMPARE(answer.messages, QStringList{});
     Bytes expected = theirs;
-    putU32(expected, save::cityOffset(1) + cities::fieldSpec(CityField::Soldiers).offset, 5);
+    putU32(expected, save::cityOffset(1) + cities::fieldSpec(cityRow("soldiers")).offset, 5);
     QCOMPARE(testing::readFile(saveFile()), expected);
   }
 };

@@ -31,11 +31,11 @@ protected:
 TEST_F(CliCity, ShowPrintsTheDecodedRecord) {
   cities::CityRecord r{};
   r[0] = 12;
-  putStoredValue(r, cities::CityField::Population, 65535);
+  putStoredValue(r, cities::cityRow("population"), 65535);
   for (int i = 1; i <= 5; ++i) putStoredValue(r, cities::developmentField(i), static_cast<std::uint32_t>(i * 11));
-  putStoredValue(r, cities::CityField::Gold, 9999999);
-  putStoredValue(r, cities::CityField::Food, 3000000000u);
-  putStoredValue(r, cities::CityField::Soldiers, 7);
+  putStoredValue(r, cities::cityRow("gold"), 9999999);
+  putStoredValue(r, cities::cityRow("food"), 3000000000u);
+  putStoredValue(r, cities::cityRow("soldiers"), 7);
   patchFile(saveFile(), save::cityOffset(3), Bytes(r.begin(), r.end()));
   patchFile(saveFile(), save::ownerEntryOffset(12) + 3, Bytes{21});
 
@@ -63,9 +63,9 @@ TEST_F(CliCity, SetWritesWhatTheWindowWouldAndNothingElse) {
   cities::CityEditor editor(ternolk::testing::unjournaledFolder(other.path()), *gamefiles::Slot::fromDigit(4));
   ASSERT_TRUE(editor.ColorLoadtRtn().ok());
   ASSERT_TRUE(editor.DataLoadtRtn(50).ok());
-  editor.setText(cities::CityField::Population, "250");
-  editor.setText(cities::CityField::Commerce, "2.5");
-  editor.setText(cities::CityField::Gold, "9999999");
+  editor.setText(cities::cityRow("population"), "250");
+  editor.setText(cities::cityRow("commerce"), "2.5");
+  editor.setText(cities::cityRow("gold"), "9999999");
   editor.toggleSupport();
   ASSERT_TRUE(editor.SaveDosiRTN(50).ok());
   EXPECT_EQ(after, readFile(other.file("svd_04.sav")));

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   cities::CityEditor city(folder, *gamefiles::Slot::fromDigit(2));
   (void)city.ColorLoadtRtn();
   (void)city.DataLoadtRtn(5);
-  city.setText(cities::CityField::Gold, "12345");
+  city.setText(cities::cityRow("gold"), "12345");
   city.setSupportMaximum();
   (void)city.SaveDosiRTN(5);
   history::History h(journal, folder);

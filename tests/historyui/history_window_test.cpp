@@ -74,7 +74,7 @@ private:
     cities::CityEditor editor(folder(), *gamefiles::Slot::fromDigit(kDigit));
     QVERIFY(editor.ColorLoadtRtn());
     QVERIFY(editor.DataLoadtRtn(city));
-    editor.setText(cities::CityField::Gold, gold);
+    editor.setText(cities::cityRow("gold"), gold);
     QVERIFY(editor.SaveDosiRTN(city));
   }
   void saveLoyalty(std::uint8_t v) {
@@ -158,8 +158,8 @@ private slots:
   // 군량 (which it did not) since the save: the undo names 금 with the value the
   // save left and the file's value now; 예 puts back 금 alone and keeps 군량.
   void undoNamesTheFieldsAnotherProgramChangedAndKeepsTheOthers() {
-    const auto gold = save::cityOffset(5) + cities::fieldSpec(cities::CityField::Gold).offset;
-    const auto food = save::cityOffset(5) + cities::fieldSpec(cities::CityField::Food).offset;
+    const auto gold = save::cityOffset(5) + cities::fieldSpec(cities::cityRow("gold")).offset;
+    const auto food = save::cityOffset(5) + cities::fieldSpec(cities::cityRow("food")).offset;
     saveCityGold(5, "12345");
     testing::patchFile(saveFile(), gold, Bytes{0x09, 0x03, 0, 0});  // another program: 777
     testing::patchFile(saveFile(), food, Bytes{0x2a, 0, 0, 0});
