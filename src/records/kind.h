@@ -60,9 +60,6 @@ struct KeyRow {
   // value read from another area, or derived).
   std::size_t offset = 0;
   std::size_t width = 0;
-  // The field the key writes, as the kind numbers its fields (its bit in the
-  // kind's field set); -1 for a key that writes nothing of its own.
-  int field = -1;
 };
 
 // A plain row of a field-table entry: its key, label, range and bytes.
@@ -74,12 +71,6 @@ constexpr KeyRow plainRow(const FieldSpec& f) {
   r.number = true;
   r.offset = f.offset;
   r.width = static_cast<std::size_t>(f.width);
-  return r;
-}
-// The same, writing the kind's field `field`.
-constexpr KeyRow plainRow(const FieldSpec& f, int field) {
-  KeyRow r = plainRow(f);
-  r.field = field;
   return r;
 }
 
@@ -113,6 +104,9 @@ struct RowCodec {
   // The words a question about a conflicting change names the value by,
   // where they differ from the cell (a force "없음", an office "------").
   std::string (*said)(const Stored& stored, const Values& v, const Context& ctx, Id self) = nullptr;
+  // A plain row's number in the values, where the kind's editor and history
+  // reach the values by row.
+  int* (*number)(Values& v, Id self) = nullptr;
   // Whether a record holds the field at all (a new general's birth year);
   // null: every record does.
   bool (*holds)(const Context& ctx) = nullptr;
@@ -162,8 +156,6 @@ struct KindDeclaration {
   // The row `set` takes for a key (keys only, not labels); null for an
   // unknown or read-only key.
   const KeyRow* settable(std::string_view key) const;
-  // The field a key writes (KeyRow::field); -1 for none.
-  int fieldOf(std::string_view key) const;
   // Lines "war (무력) 0~100", one per row that `set` takes, for help texts.
   std::string keyHelp() const;
   // "장수 42 조운": the record word, the record's key and, when known, its name.

@@ -207,14 +207,20 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
   for (const auto& row : newGeneral.rows) {
     SCOPED_TRACE(std::string(row.key));
     if (row.readOnly) continue;
-    ASSERT_GE(row.field, 0);
-    EXPECT_TRUE(seen.insert(row.field).second);
     newgenerals::NewGeneralValues v{};
     newgenerals::FieldSet fields;
     auto st = newgenerals::applyNewGeneralKey(newgenerals::Table::System, v, fields, row.key, "잘못된값입니다");
     ASSERT_FALSE(st);
     EXPECT_FALSE(st.error().unknownKey) << st.error().message;
     EXPECT_TRUE(fields.none());
+    // The field a key writes is its row.
+    const newgenerals::NewGeneralRow self{static_cast<std::size_t>(&row - newGeneral.rows.data())};
+    const std::string good = row.plain              ? std::to_string(row.plain->min)
+                             : row.key == "tactics" ? "0,0,0,0,0,0,0,0,0,0,0,0,0,0,1"
+                                                    : "";
+    st = newgenerals::applyNewGeneralKey(newgenerals::Table::System, v, fields, row.key, good);
+    ASSERT_TRUE(st) << st.error().message;
+    EXPECT_EQ(fields, newgenerals::FieldSet().set(newgenerals::bit(self)));
   }
   for (const char* key : {"number", "name", "이름", "무력", "nonsense"}) {
     generals::GeneralValues v{};
