@@ -153,14 +153,14 @@ inline constexpr const GeneralCodec& codecOf(GeneralRow r) { return *kGeneralRow
 // The rows that are plain numbers of the record, in order.
 constexpr std::size_t plainRowCount() {
   std::size_t n = 0;
-  for (const auto& r : kGeneralRows) n += r.row.plain ? 1 : 0;
+  for (const auto& r : kGeneralRows) n += r.row.isPlain ? 1 : 0;
   return n;
 }
 inline constexpr std::array<GeneralRow, plainRowCount()> kPlainRows = [] {
   std::array<GeneralRow, plainRowCount()> out{};
   std::size_t n = 0;
   for (std::size_t i = 0; i < kGeneralRowCount; ++i)
-    if (kGeneralRows[i].row.plain) out[n++] = GeneralRow{i};
+    if (kGeneralRows[i].row.isPlain) out[n++] = GeneralRow{i};
   return out;
 }();
 

@@ -44,6 +44,9 @@ struct KeyRow {
   // A plain number of the record (offset, width, range); null for a value the
   // kind codes itself (skills, status, a name).
   const FieldSpec* plain = nullptr;
+  // Set with `plain`. Counting the plain rows at compile time reads this flag:
+  // under UBSan's null check a pointer's test against null is no constant.
+  bool isPlain = false;
   // For coded rows: what the value takes, for help texts. Plain rows give their range.
   std::string_view help{};
   // The same built from the kind's word lists (office names, skill names), where `help` is empty.
@@ -68,6 +71,7 @@ constexpr KeyRow plainRow(const FieldSpec& f) {
   r.key = f.key;
   r.label = f.label;
   r.plain = &f;
+  r.isPlain = true;
   r.number = true;
   r.offset = f.offset;
   r.width = static_cast<std::size_t>(f.width);
