@@ -32,8 +32,12 @@ public:
 private:
   int argc_ = 3;
 #ifdef _WIN32
-  // Qt for Windows has no offscreen platform; the minimal one opens no window
-  // either, and with its fonts enabled draws Korean text with Windows' fonts.
+  // On Windows the offscreen platform's font database (FreeType) reads Qt's
+  // own fonts folder, not Windows' fonts: without the program's fonts beside
+  // it, Korean text would come out as boxes. The minimal one opens no window
+  // either and, with its fonts enabled, uses Windows' font database: the
+  // system's Korean fonts and the ones the theme registers from beside the
+  // program.
   char arg0_[12] = "ternolk-cli", arg1_[10] = "-platform", arg2_[24] = "minimal:enable_fonts";
 #else
   char arg0_[12] = "ternolk-cli", arg1_[10] = "-platform", arg2_[10] = "offscreen";

@@ -123,6 +123,8 @@ if(TERNOLK_BUILD_TESTS)
   # Every core test, so a build can make just these (the sanitizer build does):
   # cmake --build DIR --target ternolk_core_checks; ctest -L core.
   add_custom_target(ternolk_core_checks)
+  # Every window test (ctest -L window).
+  add_custom_target(ternolk_window_checks)
 endif()
 
 function(ternolk_core_test name)
@@ -155,8 +157,21 @@ function(ternolk_window_test name)
   target_compile_options(${name} PRIVATE ${TERNOLK_TEST_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM ternolk_pch_window_tests)
   add_test(NAME ${name} COMMAND ${name})
+  if(WIN32)
+    # Under wine: Qt's own Windows platform, its windows drawn on wine's X
+    # display, and Qt Test's log on the standard output (with no console
+    # attached Qt for Windows sends it to the debugger). One window test at a
+    # time: as on Windows, the active window and the keyboard focus are the
+    # desktop's, and two programs showing windows at once take them from each
+    # other.
+    set(platform "QT_QPA_PLATFORM=windows;QT_FORCE_STDERR_LOGGING=1")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+  else()
+    set(platform "QT_QPA_PLATFORM=offscreen")
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS window
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TERNOLK_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}_settings.tmx;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}_config")
+    ENVIRONMENT "${platform};TERNOLK_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}_settings.tmx;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}_config")
+  add_dependencies(ternolk_window_checks ${name})
 endfunction()
 
 function(ternolk_preview name)

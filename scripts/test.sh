@@ -2,8 +2,9 @@
 # Builds the programs and the tests into build/ (warnings are errors; no
 # benchmarks or previews: scripts/build.sh makes those) and runs every test
 # through CTest, then the core tests again under ASan + UBSan
-# (scripts/sanitize.sh), then the Windows side: the core, ternolk-cli and the
-# core tests cross-built with mingw-w64 and run under wine, and ternolk-cli.exe
+# (scripts/sanitize.sh), then the Windows side: the core, ternolk-cli, the
+# core tests and the window tests cross-built with mingw-w64 and run under
+# wine, and ternolk-cli.exe
 # compared with build/ternolk-cli over a table of commands
 # (scripts/windows-test.sh). Exits non-zero on any failure.
 set -euo pipefail

@@ -50,6 +50,14 @@ cmake -S . -B "$out" -G Ninja "${launcher[@]}" \
   -DTERNOLK_BUILD_TESTS=OFF -DTERNOLK_BUILD_BENCH=OFF -DTERNOLK_BUILD_PREVIEWS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$out" -j"${TERNOLK_JOBS:-$(nproc)}" --target ternolk ternolk-cli
+# The fault tests' hooks are for test builds only: a shipped program holds none
+# (as text of either width: a Windows program may name a variable in UTF-16).
+for program in "$out"/ternolk.exe "$out"/ternolk-cli.exe; do
+  if { strings -a "$program"; strings -a -e l "$program"; } | grep -q 'TERNOLK_TEST_'; then
+    echo "windows.sh: $program holds a test hook (TERNOLK_TEST_…)" >&2
+    exit 1
+  fi
+done
 version=$(sed -n 's/^project(ternolk VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 rm -f "$out"/ternolk-*-setup.exe "$out"/ternolk-*-windows.zip
 (cd "$out" && cpack -G NSIS >cpack-nsis.log 2>&1) || { tail -30 "$out/cpack-nsis.log" >&2; exit 1; }

@@ -7,12 +7,19 @@
 set -euo pipefail
 cache=${TERNOLK_WINDOWS_CACHE:-$HOME/.cache/ternolk-windows}
 export WINEPREFIX=${TERNOLK_WINEPREFIX:-$cache/wine}
-export WINEDEBUG=-all
+# Wine's own messages off (TERNOLK_WINEDEBUG turns some on: err+all).
+export WINEDEBUG=${TERNOLK_WINEDEBUG:--all}
 # No Mono or Gecko installer, no menu entries, no crash dialog.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 export WINELOADER=$wine
+# Wine leaves the QT_* variables out of a Windows program's environment (they
+# are Linux Qt's); the ones the tests set reach it under wine's WINE prefix,
+# which wine takes off again.
+for v in QT_QPA_PLATFORM QT_FORCE_STDERR_LOGGING; do
+  if [ -n "${!v+x}" ]; then export "WINE$v=${!v}"; fi
+done
 
 ready=$WINEPREFIX/.ternolk-ready
 stamp=$("$wine" --version)

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "ui/font_choice.h"
 #include "ui/theme_draw.h"
 
 namespace ternolk::ui::theme {
@@ -22,14 +23,30 @@ void registerBundledFonts() {
     QFontDatabase::addApplicationFont(dir.filePath(name));
 }
 
+// The families of each role, chosen once from what the system has (the
+// bundled fonts registered first). Without a QGuiApplication there is no font
+// database yet: the wanted names stand until there is one.
+QStringList families(FontRole role) {
+  static bool chosen = false;
+  static QStringList text, title;
+  if (!chosen && qGuiApp) {
+    registerBundledFonts();
+    const QStringList korean = QFontDatabase::families(QFontDatabase::Korean);
+    QList<InstalledFamily> installed;
+    for (const QString& name : QFontDatabase::families()) installed.push_back({name, korean.contains(name)});
+    text = chooseFamilies(FontRole::Text, installed);
+    title = chooseFamilies(FontRole::Title, installed);
+    chosen = true;
+  }
+  if (!chosen) return chooseFamilies(role, {});
+  return role == FontRole::Title ? title : text;
+}
+
 }  // namespace
 
-// Where a Nanum font is missing after all, Windows' own Korean fonts stand in
-// (Malgun Gothic, and Batang for the brush-like titles), never a Latin font
-// with boxes for Hangul.
 QFont font(int pixelSize, bool bold) {
-  registerBundledFonts();
-  QFont f(QStringList{QStringLiteral("NanumGothic"), QStringLiteral("Malgun Gothic")});
+  QFont f;
+  f.setFamilies(families(FontRole::Text));
   f.setPixelSize(pixelSize);
   f.setBold(bold);
   f.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
@@ -37,8 +54,8 @@ QFont font(int pixelSize, bool bold) {
 }
 
 QFont titleFont(int pixelSize, bool bold) {
-  registerBundledFonts();
-  QFont f(QStringList{QStringLiteral("NanumMyeongjo"), QStringLiteral("Batang"), QStringLiteral("Malgun Gothic")});
+  QFont f;
+  f.setFamilies(families(FontRole::Title));
   f.setPixelSize(pixelSize);
   f.setBold(bold);
   f.setStyleHint(QFont::Serif, QFont::PreferAntialias);

@@ -112,7 +112,7 @@ private slots:
     dir = std::make_unique<testing::TempDir>();
     QVERIFY(demo::writeDemoFolder(dir->path()).ok());
     data = std::make_unique<testing::TempDir>();
-    setenv("XDG_DATA_HOME", (data->path() / "xdg").c_str(), 1);
+    testing::setEnv("XDG_DATA_HOME", data->path() / "xdg");
     ctx = std::make_unique<ui::AppContext>();
     ctx->writeSession = gamefiles::WriteSession::unjournaled();  // a synthetic folder without a history
     ctx->SamPath = dir->path().string();
@@ -121,7 +121,7 @@ private slots:
   }
   void cleanup() {
     ctx.reset();
-    unsetenv("XDG_DATA_HOME");
+    testing::unsetEnv("XDG_DATA_HOME");
     data.reset();
     dir.reset();
   }

@@ -55,7 +55,8 @@ std::pair<int, int> arrowEnds(const QImage& img) {
   return {widths.front(), widths.back()};
 }
 
-QImage drawnArrow(QStyle* style, QStyleOptionHeader::SortIndicator indicator) {
+QImage drawnArrow(QStyle* style, QStyleOptionHeader::SortIndicator indicator,
+                  QStyle::PrimitiveElement element = QStyle::PE_IndicatorHeaderArrow) {
   QImage img(24, 24, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
   QPainter p(&img);
@@ -65,7 +66,7 @@ QImage drawnArrow(QStyle* style, QStyleOptionHeader::SortIndicator indicator) {
   opt.palette.setColor(QPalette::ButtonText, Qt::black);
   opt.palette.setColor(QPalette::Text, Qt::black);
   opt.palette.setColor(QPalette::WindowText, Qt::black);
-  style->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &opt, &p, nullptr);
+  style->drawPrimitive(element, &opt, &p, nullptr);
   return img;
 }
 
@@ -167,9 +168,10 @@ private slots:
   // Ascending (which Qt hands the style as SortDown) points up, as the base
   // style draws "up"; descending points down.
   void anAscendingHeaderPointsUp() {
+    // The measure itself: an arrow that points up is narrow at the top.
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    const auto up = arrowEnds(drawnArrow(fusion.get(), QStyleOptionHeader::SortUp));
-    QVERIFY2(up.first < up.second, "the base style's up arrow is narrow at the top");
+    const auto up = arrowEnds(drawnArrow(fusion.get(), QStyleOptionHeader::None, QStyle::PE_IndicatorArrowUp));
+    QVERIFY2(up.first < up.second, "an up arrow is narrow at the top");
     QTableView view;
     view.setSortingEnabled(true);
     const auto ascending = arrowEnds(drawnArrow(view.style(), QStyleOptionHeader::SortDown));

@@ -127,7 +127,8 @@ private slots:
     Bytes expected = file();
     auto r = cli({"force", "show", "3", "--json"});
     QCOMPARE(r.exit, 0);
-    QCOMPARE(json::parse(r.out), (json{{"number", 3}, {"gold", gold(expected, 3)}, {"troops", troops(expected, 3)}}));
+    QCOMPARE(json::parse(r.out).dump(),
+             (json{{"number", 3}, {"gold", gold(expected, 3)}, {"troops", troops(expected, 3)}}).dump());
     r = cli({"force", "list", "--json"});
     QCOMPARE(r.exit, 0);
     QCOMPARE(json::parse(r.out).size(), std::size_t(8));
@@ -179,8 +180,8 @@ private slots:
     QCOMPARE(d->front().words(), "군세 6: 병력 " + std::to_string(was) + " → " + std::to_string(now));
     r = cli({"force", "diff", "--with-folder", other->path().string(), "--json"});
     QVERIFY2(r.exit == 0, r.err.c_str());
-    QCOMPARE(json::parse(r.out),
-             (json::array({{{"number", 6}, {"name", ""}, {"key", "troops"}, {"before", was}, {"after", now}}})));
+    QCOMPARE(json::parse(r.out).dump(),
+             (json::array({{{"number", 6}, {"name", ""}, {"key", "troops"}, {"before", was}, {"after", now}}})).dump());
   }
 
   void rosterEditsAndSavesIt() {

@@ -367,8 +367,10 @@ private slots:
     QVERIFY(face.isVisible());
     QVERIFY(testing::readFile(fx->file("SAM8.EXE")) == exe);
     QVERIFY(pictureFile() == pictures);
-    QVERIFY(std::filesystem::is_symlink(fx->file("_pic1_.bmp")) ||
-            std::filesystem::equivalent(fx->file("_pic1_.bmp"), fx->file("SAM8.EXE")));
+    // Still one file with SAM8.EXE, not replaced by one of its own: a byte
+    // written through one name reads through the other.
+    testing::patchFile(fx->file("SAM8.EXE"), 0, Bytes{0x5A});
+    QCOMPARE(testing::readFile(fx->file("_pic1_.bmp")).front(), std::uint8_t{0x5A});
   }
 
   void faceEditorYesWritesBothFaces() {

@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <stdlib.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -32,10 +34,16 @@ void setEnv(const std::string& name, const std::string& value) {
 }
 void unsetEnv(const std::string& name) { _wputenv_s(wideText(name).c_str(), L""); }
 bool canMakeUnreadable() { return false; }
+bool runsUnderWine() {
+  // Wine's ntdll names its version; Windows' own has no such export.
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
 #else
 void setEnv(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 1); }
 void unsetEnv(const std::string& name) { ::unsetenv(name.c_str()); }
 bool canMakeUnreadable() { return ::geteuid() != 0; }
+bool runsUnderWine() { return false; }
 #endif
 
 void setEnv(const std::string& name, const fs::path& value) {

@@ -77,6 +77,9 @@ public:
 // (who reads every file), not on Windows (whose only permission is the
 // read-only attribute).
 bool canMakeUnreadable();
+// A Windows program run by wine (on Linux), where some drawing differs from
+// Windows' own.
+bool runsUnderWine();
 
 // Sizes used for synthetic game files: large enough for every area the editor uses.
 inline constexpr std::size_t kSaveFileSize = 92160;

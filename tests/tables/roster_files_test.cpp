@@ -18,6 +18,7 @@
 #include "history/history.h"
 #include "history/journal.h"
 #include "support/modal_answerer.h"
+#include "support/test_support.h"
 #include "support/window_test.h"
 #include "tables/ui/roster_window.h"
 #include "ui/app_context.h"
@@ -117,17 +118,17 @@ private slots:
     ctx->lists = g->lists();
     ctx->오픈파일번호 = std::to_string(generals::testfx::kDigit);
     data = std::make_unique<testing::TempDir>();
-    setenv("XDG_DATA_HOME", (data->path() / "xdg").c_str(), 1);
+    testing::setEnv("XDG_DATA_HOME", data->path() / "xdg");
     // The settings of this run only, whoever runs the test.
-    setenv("TERNOLK_SETTINGS", (data->path() / "_Sam_.tmx").c_str(), 1);
+    testing::setEnv("TERNOLK_SETTINGS", data->path() / "_Sam_.tmx");
     journal = std::make_unique<history::Journal>();
     ctx->writeSession = std::make_shared<gamefiles::WriteSession>(journal.get(), true);
   }
   void cleanup() {
     ctx.reset();
     journal.reset();
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("TERNOLK_SETTINGS");
+    testing::unsetEnv("XDG_DATA_HOME");
+    testing::unsetEnv("TERNOLK_SETTINGS");
     ctx.reset();
     g.reset();
   }

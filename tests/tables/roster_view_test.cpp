@@ -88,7 +88,7 @@ private slots:
     dir = std::make_unique<testing::TempDir>();
     QVERIFY(demo::writeDemoFolder(dir->path()).ok());
     data = std::make_unique<testing::TempDir>();
-    setenv("XDG_DATA_HOME", (data->path() / "xdg").c_str(), 1);
+    testing::setEnv("XDG_DATA_HOME", data->path() / "xdg");
     ctx = std::make_unique<ui::AppContext>();
     ctx->SamPath = dir->path().string();
     ctx->lists = gamefiles::loadNameLists(ctx->folder());
@@ -99,7 +99,7 @@ private slots:
   void cleanup() {
     ctx.reset();
     journal.reset();
-    unsetenv("XDG_DATA_HOME");
+    testing::unsetEnv("XDG_DATA_HOME");
     data.reset();
     dir.reset();
   }

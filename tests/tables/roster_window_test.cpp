@@ -26,6 +26,7 @@
 #include "history/journal.h"
 #include "support/window_test.h"
 #include "support/modal_answerer.h"
+#include "support/test_support.h"
 #include "tables/ui/roster_window.h"
 #include "ui/app_context.h"
 
@@ -74,14 +75,14 @@ private slots:
     ctx->lists = g->lists();
     ctx->오픈파일번호 = std::to_string(generals::testfx::kDigit);
     data = std::make_unique<testing::TempDir>();
-    setenv("XDG_DATA_HOME", (data->path() / "xdg").c_str(), 1);
+    testing::setEnv("XDG_DATA_HOME", data->path() / "xdg");
     journal = std::make_unique<history::Journal>();
     ctx->writeSession = std::make_shared<gamefiles::WriteSession>(journal.get(), true);
   }
   void cleanup() {
     ctx.reset();
     journal.reset();
-    unsetenv("XDG_DATA_HOME");
+    testing::unsetEnv("XDG_DATA_HOME");
     ctx.reset();
     g.reset();
   }

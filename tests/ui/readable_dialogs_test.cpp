@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "platform/text_path.h"
 #include "support/test_support.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box.h"
@@ -148,6 +149,10 @@ private slots:
   }
   void dialogButtonsReadOnTheirFace() {
     QFETCH(int, kind);
+    if (testing::runsUnderWine())
+      QSKIP(
+          "under wine the upright strokes of small letters come out at half strength (wine's own font "
+          "rasteriser), so the contrast measured here is wine's; the style drawn is the one measured on Linux.");
     QWidget owner;  // a themed window's style sheet reaches its dialogs
     ui::theme::applyStyle(&owner);
     std::unique_ptr<QDialog> dialog;
@@ -195,12 +200,12 @@ private slots:
   void fileDialogLabelsReadAndDatesAreKorean() {
     QFETCH(bool, save);
     testing::TempDir dir;
-    testing::writeFile(dir.path() / "장수.csv", {'a'});
+    testing::writeFile(dir.path() / platform::pathFromUtf8("장수.csv"), {'a'});
     QWidget owner;  // the roster window's style sheet reaches its dialogs
     ui::theme::applyStyle(&owner);
     std::unique_ptr<QFileDialog> dialog(
         ui::makeFileDialog(&owner, QStringLiteral("CSV 내보내기"), QStringLiteral("CSV (*.csv)"), save));
-    dialog->setDirectory(QString::fromStdString(dir.path().string()));
+    dialog->setDirectory(QString::fromStdString(platform::utf8Path(dir.path())));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
@@ -227,13 +232,13 @@ private slots:
   // only for a file's own extension and the size units.
   void everyColumnOfTheFileListIsKorean() {
     testing::TempDir dir;
-    testing::writeFile(dir.path() / "장수.csv", {'a'});
-    testing::writeFile(dir.path() / "도시.csv", Bytes(5000, 'b'));
-    testing::writeFile(dir.path() / "메모", {'c'});
-    std::filesystem::create_directory(dir.path() / "내보낸 파일");
+    testing::writeFile(dir.path() / platform::pathFromUtf8("장수.csv"), {'a'});
+    testing::writeFile(dir.path() / platform::pathFromUtf8("도시.csv"), Bytes(5000, 'b'));
+    testing::writeFile(dir.path() / platform::pathFromUtf8("메모"), {'c'});
+    std::filesystem::create_directory(dir.path() / platform::pathFromUtf8("내보낸 파일"));
     std::unique_ptr<QFileDialog> dialog(
         ui::makeFileDialog(nullptr, QStringLiteral("CSV 가져오기"), QStringLiteral("모든 파일 (*)"), false));
-    dialog->setDirectory(QString::fromStdString(dir.path().string()));
+    dialog->setDirectory(QString::fromStdString(platform::utf8Path(dir.path())));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -270,9 +275,9 @@ private slots:
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldSettings = qgetenv("TERNOLK_SETTINGS");
     const QString oldWorking = QDir::currentPath();
-    qputenv("HOME", QByteArray(home.path().c_str()));
-    qputenv("TERNOLK_SETTINGS", QByteArray((settings.path() / "_Sam_.tmx").c_str()));
-    QDir::setCurrent(QString::fromStdString(game.path().string()));
+    testing::setEnv("HOME", home.path());
+    testing::setEnv("TERNOLK_SETTINGS", settings.path() / "_Sam_.tmx");
+    QDir::setCurrent(QString::fromStdString(platform::utf8Path(game.path())));
     auto restore = qScopeGuard([&] {
       qputenv("HOME", oldHome);
       qputenv("TERNOLK_SETTINGS", oldSettings);
@@ -282,14 +287,22 @@ private slots:
       std::unique_ptr<QFileDialog> dialog(ui::makeFileDialog(nullptr, "CSV", "CSV (*.csv)", save));
       return QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
     };
-    auto canonical = [](const testing::TempDir& d) {
-      return QFileInfo(QString::fromStdString(d.path().string())).canonicalFilePath();
+    auto canonical = [](const std::filesystem::path& p) {
+      return QFileInfo(QString::fromStdString(platform::utf8Path(p))).canonicalFilePath();
     };
-    QCOMPARE(opensIn(true), canonical(home));
-    QCOMPARE(opensIn(false), canonical(home));
+#ifdef _WIN32
+    // Windows' home folder is the user's profile, which no variable moves.
+    const QString homeFolder = QFileInfo(QDir::homePath()).canonicalFilePath();
+#else
+    const QString homeFolder = canonical(home.path());
+#endif
+    QVERIFY(homeFolder != canonical(game.path()));
+    QCOMPARE(opensIn(true), homeFolder);
+    QCOMPARE(opensIn(false), homeFolder);
 
     // The user puts an export elsewhere; both dialogs then open there.
-    const QString target = QString::fromStdString((exported.path() / "장수.csv").string());
+    const QString target = QDir::fromNativeSeparators(
+        QString::fromStdString(platform::utf8Path(exported.path() / platform::pathFromUtf8("장수.csv"))));
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       QVERIFY(dialog);
@@ -297,18 +310,18 @@ private slots:
       QMetaObject::invokeMethod(dialog, "accept");
     });
     QCOMPARE(ui::chooseFileToSave(nullptr, "CSV 내보내기", "CSV (*.csv)"), target);
-    QCOMPARE(opensIn(true), canonical(exported));
-    QCOMPARE(opensIn(false), canonical(exported));
+    QCOMPARE(opensIn(true), canonical(exported.path()));
+    QCOMPARE(opensIn(false), canonical(exported.path()));
 
     // 취소 changes nothing.
     QTimer::singleShot(0, [] {
       if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
     });
     QCOMPARE(ui::chooseFileToOpen(nullptr, "CSV 가져오기", "CSV (*.csv)"), QString());
-    QCOMPARE(opensIn(false), canonical(exported));
+    QCOMPARE(opensIn(false), canonical(exported.path()));
 
     std::filesystem::remove_all(exported.path());
-    QCOMPARE(opensIn(false), canonical(home));
+    QCOMPARE(opensIn(false), homeFolder);
   }
 };
 
