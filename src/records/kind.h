@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gamefiles/result.h"
 #include "records/field_table.h"
@@ -78,6 +79,38 @@ constexpr KeyRow plainRow(const FieldSpec& f) {
   return r;
 }
 
+// References as the game folder holds them when the history is read: a
+// force with its ruler, a save's general by name, a city by name. The
+// history's words read them through this, so a kind's words need no history.
+class FolderReferences {
+public:
+  // "12 · 유비" for force 12 of the save `file` whose ruler is 유비; "12" when
+  // the ruler is not known; "없음" for no force.
+  virtual std::string forceText(std::string_view file, int force) = 0;
+  // The shown name of general `n` of the save `file`; empty when not known.
+  virtual std::string generalName(std::string_view file, int n) = 0;
+  // The name of city n (1..50); empty when not known.
+  virtual std::string cityName(int n) = 0;
+
+protected:
+  ~FolderReferences() = default;
+};
+
+// What a row's history words read references against: the file the entry
+// changed and, when the folder is at hand, the folder as it is now.
+struct NamesNow {
+  std::string_view file{};
+  FolderReferences* folder = nullptr;
+};
+
+// Bytes of one of a kind's stored areas (0: the record; a kind numbers its
+// other areas, a general's location entry say); width 0: none.
+struct AreaBytes {
+  int area = 0;
+  std::size_t offset = 0;
+  std::size_t width = 0;
+};
+
 // A field of a kind named by its row: the row's index in the kind's
 // declaration, typed by the kind (`Tag`) so that one kind's rows never name
 // another's fields.
@@ -117,6 +150,18 @@ struct RowCodec {
   // Read against the values the other keys give (a status against the force
   // group the general ends up in), so parsed after them, in row order.
   bool afterOthers = false;
+  // The value in the history's words ("190년", "3 · 유비"), where they differ
+  // from the cell; a change reads "label before → after".
+  std::string (*words)(const Stored& stored, const Values& v, const Context& ctx, Id self,
+                       const NamesNow& names) = nullptr;
+  // A change that reads otherwise, as whole lines without the record's name
+  // ("특기 +신산 −용맹", a line per tactic); none when the value reads the same.
+  std::vector<std::string> (*changeWords)(const Values& before, const Values& after, Id self) = nullptr;
+  // For the history: where the row's bytes lie when not in the record (the
+  // row's offset and width say those), and bytes its words also read (the
+  // force a status is read against) that an entry must hold with them.
+  AreaBytes elsewhere{};
+  AreaBytes alsoReads{};
 };
 
 // A row with its codec: how the kind's values read, write, parse and format
