@@ -70,6 +70,24 @@ void describeFields(const RecordView& r, records::FieldTable table, const std::s
   }
 }
 
+void sayRows(const std::vector<RowSaid>& rows, const std::string& prefix, history::ChangeWords& w) {
+  const auto overlaps = [](const RowSaid& x, const RowSaid& y) {
+    return x.offset < y.offset + y.width && y.offset < x.offset + x.width;
+  };
+  const auto holds = [](const RowSaid& x, const RowSaid& y) {
+    return x.offset <= y.offset && y.offset + y.width <= x.offset + x.width;
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RowSaid& r = rows[i];
+    for (const auto& l : r.lines) w.line(prefix + l);
+    if (!r.changed || !r.lines.empty()) continue;
+    bool quiet = false;
+    for (std::size_t j = 0; j < rows.size() && !quiet; ++j)
+      if (j != i) quiet = (overlaps(r, rows[j]) && !rows[j].lines.empty()) || (j < i && holds(rows[j], r));
+    if (!quiet) w.line(prefix + std::string(r.label) + " 바이트 바뀜");
+  }
+}
+
 std::string arrow(const std::string& label, const std::string& a, const std::string& b) {
   return label + " " + a + " → " + b;
 }

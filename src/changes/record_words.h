@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for describers of fixed-size records: which records of a table an
 // area touches, and the words for the fields of a field table.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +63,54 @@ void describeFields(const RecordView& r, records::FieldTable table, const std::s
 
 // "무력 70 → 99".
 std::string arrow(const std::string& label, const std::string& a, const std::string& b);
+
+// What one row said of a record: the bytes it owns there, whether they
+// changed, and its lines.
+struct RowSaid {
+  std::string_view label;
+  std::size_t offset = 0, width = 0;
+  bool changed = false;
+  std::vector<std::string> lines;
+};
+// The rows' lines in their order. A row whose bytes changed while its value
+// reads the same says "label 바이트 바뀜", unless a row over the same bytes
+// said a line or an earlier row holds its bytes and says it for both.
+void sayRows(const std::vector<RowSaid>& rows, const std::string& prefix, history::ChangeWords& w);
+
+// The words of a kind's rows whose bytes lie in `area` of its stored areas,
+// for one record: `a` and `b` are the record decoded before and after (the
+// stored areas and the values). Each row the view holds whole names its bytes,
+// and says "label before → after" in its codec's words where they differ, or
+// its codec's own lines.
+template <class Id, class Codec, std::size_t N, class Stored, class Values, class Context>
+void describeRows(const RecordView& v, int area, const std::array<records::CodedRow<Codec>, N>& rows, const Stored& sa,
+                  const Values& a, const Stored& sb, const Values& b, const Context& ctx,
+                  const records::NamesNow& names, const std::string& prefix, history::ChangeWords& w) {
+  std::vector<RowSaid> said;
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto& row = rows[i].row;
+    const Codec& codec = *rows[i].codec;
+    const Id self{i};
+    const records::AreaBytes at =
+        codec.elsewhere.width ? codec.elsewhere : records::AreaBytes{0, row.offset, row.width};
+    if (at.width == 0 || at.area != area || !v.has(at.offset, at.width)) continue;
+    if (codec.alsoReads.width && !v.has(codec.alsoReads.offset, codec.alsoReads.width)) continue;
+    if (codec.holds && !codec.holds(ctx)) continue;
+    v.name(w, at.offset, at.width);
+    RowSaid s{row.label, at.offset, at.width, v.changed(at.offset, at.width), {}};
+    if (codec.changeWords) {
+      s.lines = codec.changeWords(a, b, self);
+    } else {
+      const auto say = [&](const Stored& st, const Values& x) {
+        return codec.words ? codec.words(st, x, ctx, self, names) : codec.format(st, x, ctx, self);
+      };
+      const std::string before = say(sa, a), after = say(sb, b);
+      if (before != after) s.lines.push_back(arrow(std::string(row.label), before, after));
+    }
+    said.push_back(std::move(s));
+  }
+  sayRows(said, prefix, w);
+}
 
 // "특기 +신산 −용맹" for the four skill bytes at `offset` in `coding`, when the
 // view holds them whole; "특기 바이트 바뀜" when only bytes that are no skill

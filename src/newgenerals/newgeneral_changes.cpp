@@ -17,7 +17,6 @@ static_assert(kScenarioRecordSize == gamefiles::scenario::kGeneralSize);
 static_assert(kSystemRecordSize == gamefiles::sysfile::kRecordSize);
 
 constexpr std::array<std::string_view, 3> kNameKeys = {"surname", "given_name", "courtesy_name"};
-constexpr std::array<Plain, 4> kAbilities = {Plain::War, Plain::Intelligence, Plain::Politics, Plain::Charm};
 
 std::string shownText(const std::string& text) { return text.empty() ? std::string("(없음)") : text; }
 
@@ -30,9 +29,9 @@ std::string fullName(const Bytes& record) {
 }
 
 // Shown value of a plain field: the system birth byte holds the year less its base.
-long long shown(const Bytes& record, Table t, Plain p) {
-  const long long v = records::readField(record, fieldOf(t, p));
-  return t == Table::System && p == Plain::Birth ? v + kSystemBirthBase : v;
+long long shown(const Bytes& record, Table t, NewGeneralRow p) {
+  const long long v = records::readField(record, *fieldOf(t, p));
+  return t == Table::System && p == kBirthRow ? v + kSystemBirthBase : v;
 }
 
 // Returns which name parts changed (their lines given).
@@ -52,10 +51,9 @@ std::array<bool, 3> describeNames(const RecordView& v, Table t, const std::strin
 }
 
 void describePlain(const RecordView& v, Table t, const std::string& p, history::ChangeWords& w) {
-  for (int i = 0; i < kPlainCount; ++i) {
-    const Plain which = static_cast<Plain>(i);
+  for (NewGeneralRow which : kPlainRows) {
     if (!hasField(t, which)) continue;
-    const auto& f = fieldOf(t, which);
+    const auto& f = *fieldOf(t, which);
     const auto width = static_cast<std::size_t>(f.width);
     if (!v.has(f.offset, width)) continue;
     v.name(w, f.offset, width);
@@ -83,12 +81,12 @@ void describeFullName(const RecordView& v, const std::array<bool, 3>& partChange
 // The second copy of the abilities goes with the first; a line only where it
 // does not simply follow a changed ability.
 void describeAbilityCopy(const RecordView& v, const std::string& p, history::ChangeWords& w) {
-  for (std::size_t i = 0; i < kAbilities.size(); ++i) {
+  for (std::size_t i = 0; i < kAbilityRows.size(); ++i) {
     const std::size_t at = kSystemAbilityCopy + i;
     if (!v.has(at, 1)) continue;
     v.name(w, at, 1);
     if (!v.changed(at, 1)) continue;
-    const auto& f = fieldOf(Table::System, kAbilities[i]);
+    const auto& f = *fieldOf(Table::System, kAbilityRows[i]);
     const auto main = static_cast<std::size_t>(f.offset);
     if (v.has(main, 1) && v.changed(main, 1) && v.before()[main] == v.before()[at] && v.after()[main] == v.after()[at])
       continue;
