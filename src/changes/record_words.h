@@ -99,8 +99,9 @@ std::vector<DeclaredRow<Codec, Id>> declaredRows(const std::array<records::Coded
 // The words of a kind's rows whose bytes lie in `area` of its stored areas,
 // for one record: `sa`/`a` and `sb`/`b` are the record decoded before and
 // after (the stored areas and the values). Each row the view holds whole
-// names its bytes, and says "label before → after" in its codec's words (its
-// cell where it has none) where they differ, or its codec's own lines. A plain
+// names its bytes, and says "label before → after" in its codec's words
+// (where it has none, the words a question says, else its cell) where they
+// differ, or its codec's own lines. A plain
 // row without a codec reads as its field.
 template <class Id, class Codec, class Stored, class Values, class Context>
 void describeRows(const RecordView& v, int area, std::span<const DeclaredRow<Codec, Id>> rows, const Stored& sa,
@@ -126,6 +127,9 @@ void describeRows(const RecordView& v, int area, std::span<const DeclaredRow<Cod
       } else if (codec->words) {
         before = codec->words(sa, a, ctx, self, names);
         after = codec->words(sb, b, ctx, self, names);
+      } else if (codec->said) {
+        before = codec->said(sa, a, ctx, self);
+        after = codec->said(sb, b, ctx, self);
       } else {
         before = codec->format(sa, a, ctx, self);
         after = codec->format(sb, b, ctx, self);
