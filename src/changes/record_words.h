@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,35 +78,63 @@ struct RowSaid {
 // said a line or an earlier row holds its bytes and says it for both.
 void sayRows(const std::vector<RowSaid>& rows, const std::string& prefix, history::ChangeWords& w);
 
+// A row of a declaration with the codec that reads it and the row it is in
+// the kind's own declaration; no codec for a plain row the kind has no codec
+// for (a row of a declaration other than the program's own).
+template <class Codec, class Id>
+struct DeclaredRow {
+  const records::KeyRow* row = nullptr;
+  const Codec* codec = nullptr;
+  Id id{};
+};
+
+// Every row of a kind's own declaration.
+template <class Id, class Codec, std::size_t N>
+std::vector<DeclaredRow<Codec, Id>> declaredRows(const std::array<records::CodedRow<Codec>, N>& rows) {
+  std::vector<DeclaredRow<Codec, Id>> out;
+  for (std::size_t i = 0; i < N; ++i) out.push_back({&rows[i].row, rows[i].codec, Id{i}});
+  return out;
+}
+
 // The words of a kind's rows whose bytes lie in `area` of its stored areas,
-// for one record: `a` and `b` are the record decoded before and after (the
-// stored areas and the values). Each row the view holds whole names its bytes,
-// and says "label before → after" in its codec's words where they differ, or
-// its codec's own lines.
-template <class Id, class Codec, std::size_t N, class Stored, class Values, class Context>
-void describeRows(const RecordView& v, int area, const std::array<records::CodedRow<Codec>, N>& rows, const Stored& sa,
+// for one record: `sa`/`a` and `sb`/`b` are the record decoded before and
+// after (the stored areas and the values). Each row the view holds whole
+// names its bytes, and says "label before → after" in its codec's words
+// (where it has none, the words a question says, else its cell) where they
+// differ, or its codec's own lines. A plain
+// row without a codec reads as its field.
+template <class Id, class Codec, class Stored, class Values, class Context>
+void describeRows(const RecordView& v, int area, std::span<const DeclaredRow<Codec, Id>> rows, const Stored& sa,
                   const Values& a, const Stored& sb, const Values& b, const Context& ctx,
                   const records::NamesNow& names, const std::string& prefix, history::ChangeWords& w) {
   std::vector<RowSaid> said;
-  for (std::size_t i = 0; i < N; ++i) {
-    const auto& row = rows[i].row;
-    const Codec& codec = *rows[i].codec;
-    const Id self{i};
+  for (const auto& [row, codec, self] : rows) {
+    if (!codec && !row->plain) continue;
     const records::AreaBytes at =
-        codec.elsewhere.width ? codec.elsewhere : records::AreaBytes{0, row.offset, row.width};
+        codec && codec->elsewhere.width ? codec->elsewhere : records::AreaBytes{0, row->offset, row->width};
     if (at.width == 0 || at.area != area || !v.has(at.offset, at.width)) continue;
-    if (codec.alsoReads.width && !v.has(codec.alsoReads.offset, codec.alsoReads.width)) continue;
-    if (codec.holds && !codec.holds(ctx)) continue;
+    if (codec && codec->alsoReads.width && !v.has(codec->alsoReads.offset, codec->alsoReads.width)) continue;
+    if (codec && codec->holds && !codec->holds(ctx)) continue;
     v.name(w, at.offset, at.width);
-    RowSaid s{row.label, at.offset, at.width, v.changed(at.offset, at.width), {}};
-    if (codec.changeWords) {
-      s.lines = codec.changeWords(a, b, self);
+    RowSaid s{row->label, at.offset, at.width, v.changed(at.offset, at.width), {}};
+    if (codec && codec->changeWords) {
+      s.lines = codec->changeWords(a, b, self);
     } else {
-      const auto say = [&](const Stored& st, const Values& x) {
-        return codec.words ? codec.words(st, x, ctx, self, names) : codec.format(st, x, ctx, self);
-      };
-      const std::string before = say(sa, a), after = say(sb, b);
-      if (before != after) s.lines.push_back(arrow(std::string(row.label), before, after));
+      std::string before, after;
+      if (!codec) {
+        before = std::to_string(records::readField(v.before(), *row->plain));
+        after = std::to_string(records::readField(v.after(), *row->plain));
+      } else if (codec->words) {
+        before = codec->words(sa, a, ctx, self, names);
+        after = codec->words(sb, b, ctx, self, names);
+      } else if (codec->said) {
+        before = codec->said(sa, a, ctx, self);
+        after = codec->said(sb, b, ctx, self);
+      } else {
+        before = codec->format(sa, a, ctx, self);
+        after = codec->format(sb, b, ctx, self);
+      }
+      if (before != after) s.lines.push_back(arrow(std::string(row->label), before, after));
     }
     said.push_back(std::move(s));
   }

@@ -29,8 +29,9 @@ void describeArea(const RecordView& v, int area, std::string_view file, FolderNa
                   history::ChangeWords& w) {
   const GeneralAreas a = areasOf(v, area, v.before()), b = areasOf(v, area, v.after());
   // No year: the history's words read what is stored, not years counted from now.
-  describeRows<GeneralRow>(v, area, kGeneralRows, a, decodeGeneral(a, 0), b, decodeGeneral(b, 0),
-                           GeneralContext{.number = v.index}, records::NamesNow{file, names}, p, w);
+  static const auto rows = declaredRows<GeneralRow>(kGeneralRows);
+  describeRows<GeneralRow, GeneralCodec>(v, area, rows, a, decodeGeneral(a, 0), b, decodeGeneral(b, 0),
+                                         GeneralContext{.number = v.index}, records::NamesNow{file, names}, p, w);
 }
 
 }  // namespace

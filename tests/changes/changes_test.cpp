@@ -287,6 +287,10 @@ TEST(Describe, AreasOverSeveralRecordsNameEachRecord) {
   after[save::kCitySize + 44] = 1;  // city 4 soldiers
   auto lines = tables::allDescribers().describe("SVD_00.SAV", {Area{save::cityOffset(3), before, after}});
   EXPECT_EQ(lines, (std::vector<std::string>{"도시 3 · 금 0 → 5", "도시 4 · 병사 0 → 1"}));
+  // In the order of the declaration's rows: the owner first.
+  after[0] = 7;
+  lines = tables::allDescribers().describe("SVD_00.SAV", {Area{save::cityOffset(3), before, after}});
+  EXPECT_EQ(lines, (std::vector<std::string>{"도시 3 · 소유 0 → 7", "도시 3 · 금 0 → 5", "도시 4 · 병사 0 → 1"}));
 }
 
 TEST(Describe, PicturesAreNamedByKindAndNumber) {
