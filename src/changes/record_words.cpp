@@ -92,39 +92,6 @@ std::string arrow(const std::string& label, const std::string& a, const std::str
   return label + " " + a + " → " + b;
 }
 
-void describeSkills(const RecordView& r, std::size_t offset, records::SkillCoding coding, const std::string& prefix,
-                    history::ChangeWords& w) {
-  if (!r.has(offset, records::kSkillBytes)) return;
-  r.name(w, offset, records::kSkillBytes);
-  const auto a = records::decodeSkills(r.before(), offset, coding),
-             b = records::decodeSkills(r.after(), offset, coding);
-  std::string gained, lost;
-  for (int s = 0; s < gamefiles::kSkillCount; ++s) {
-    const int i = records::buttonOfSkill(s);
-    if (b[i] && !a[i]) gained += " +" + std::string(gamefiles::kSkillNames[s]);
-    if (a[i] && !b[i]) lost += " −" + std::string(gamefiles::kSkillNames[s]);
-  }
-  if (!gained.empty() || !lost.empty()) w.line(prefix + "특기" + gained + lost);
-  else if (r.changed(offset, records::kSkillBytes)) w.line(prefix + "특기 바이트 바뀜");
-}
-
-void describeTactics(const RecordView& r, std::size_t offset, records::TacticCoding coding, const std::string& prefix,
-                     history::ChangeWords& w) {
-  const std::size_t width = records::tacticBytes(coding);
-  if (!r.has(offset, width)) return;
-  r.name(w, offset, width);
-  const auto a = records::decodeTactics(r.before(), offset, coding),
-             b = records::decodeTactics(r.after(), offset, coding);
-  bool any = false;
-  for (int t = 0; t < gamefiles::kTacticCount; ++t)
-    if (a[t] != b[t]) {
-      any = true;
-      w.line(prefix +
-             arrow("전법 " + std::string(gamefiles::kTacticNames[t]), std::to_string(a[t]), std::to_string(b[t])));
-    }
-  if (!any && r.changed(offset, width)) w.line(prefix + "전법 바이트 바뀜");
-}
-
 void describeDeclared(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
                       const records::KindDeclaration& kind) {
   const auto inFile = [file = kind.file](std::string_view f) { return sameName(f, file); };
