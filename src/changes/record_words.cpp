@@ -52,22 +52,18 @@ void describeRecords(
   }
 }
 
+namespace {
+// A declaration of plain rows alone has no codecs: each row reads as its field.
+struct PlainRowTag;
+using PlainRow = records::RowId<PlainRowTag>;
+using NoCodec = records::RowCodec<int, int, int, PlainRow>;
+}  // namespace
+
 void describePlainRows(const RecordView& r, const records::KindDeclaration& kind, const std::string& prefix,
                        history::ChangeWords& w) {
-  for (const auto& row : kind.rows)
-    if (row.plain) describeFields(r, records::FieldTable(row.plain, 1), prefix, w);
-}
-
-void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,
-                    history::ChangeWords& w) {
-  for (const auto& f : table) {
-    const auto width = static_cast<std::size_t>(f.width);
-    if (!r.has(f.offset, width)) continue;
-    r.name(w, f.offset, width);
-    if (!r.changed(f.offset, width)) continue;
-    w.line(prefix + std::string(f.label) + " " + std::to_string(records::readField(r.before(), f)) + " → " +
-           std::to_string(records::readField(r.after(), f)));
-  }
+  std::vector<DeclaredRow<NoCodec, PlainRow>> rows;
+  for (const auto& row : kind.rows) rows.push_back({&row, nullptr, {}});
+  describeRows<PlainRow, NoCodec>(r, 0, rows, 0, 0, 0, 0, 0, {}, prefix, w);
 }
 
 void sayRows(const std::vector<RowSaid>& rows, const std::string& prefix, history::ChangeWords& w) {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for describers of fixed-size records: which records of a table an
-// area touches, and the words for the fields of a field table.
+// area touches, and the one loop that says a record's rows in their codecs'
+// words.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -59,8 +60,6 @@ void describeRecords(
 // whole; each row's bytes are named whether or not they changed.
 void describePlainRows(const RecordView& r, const records::KindDeclaration& kind, const std::string& prefix,
                        history::ChangeWords& w);
-// The same for the fields of a field table.
-void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix, history::ChangeWords& w);
 
 // "무력 70 → 99".
 std::string arrow(const std::string& label, const std::string& a, const std::string& b);
@@ -102,10 +101,9 @@ std::vector<DeclaredRow<Codec, Id>> declaredRows(const std::array<records::Coded
 // after (the stored areas and the values). Each row the view holds whole
 // names its bytes, and says "label before → after" in its codec's words
 // (where it has none, the words a question says, else its cell) where they
-// differ, or its codec's own lines. A plain
-// row without a codec reads as its field.
-// rowsSaid gives what each row says, for a kind whose words hold more than
-// its rows (sayRows says them).
+// differ, or its codec's own lines. A plain row without a codec reads as its
+// field. rowsSaid gives what each row says, for a kind whose words hold more
+// than its rows (sayRows says them); describeRows says it.
 template <class Id, class Codec, class Stored, class Values, class Context>
 std::vector<RowSaid> rowsSaid(const RecordView& v, int area, std::span<const DeclaredRow<Codec, Id>> rows,
                               const Stored& sa, const Values& a, const Stored& sb, const Values& b, const Context& ctx,
