@@ -28,8 +28,8 @@ GeneralAreas areasOf(const RecordView& v, int area, const Bytes& bytes) {
 void describeArea(const RecordView& v, int area, std::string_view file, FolderNames* names, const std::string& p,
                   history::ChangeWords& w) {
   const GeneralAreas a = areasOf(v, area, v.before()), b = areasOf(v, area, v.after());
-  // No year: the history's words read what is stored, not years counted from now.
   static const auto rows = declaredRows<GeneralRow>(kGeneralRows);
+  // No year: the history's words read what is stored, not years counted from now.
   describeRows<GeneralRow, GeneralCodec>(v, area, rows, a, decodeGeneral(a, 0), b, decodeGeneral(b, 0),
                                          GeneralContext{.number = v.index}, records::NamesNow{file, names}, p, w);
 }

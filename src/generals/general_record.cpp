@@ -306,7 +306,10 @@ const GeneralCodec city{
     },
     .format = [](const GeneralAreas& a, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return std::to_string(v.location.value_or(locationIndex(a.location)) + 1); },
-    .elsewhere = {kLocationArea, 0, kLocationSize},
+    .where = [](int area, GeneralRow) -> records::AreaBytes {
+      if (area != kLocationArea) return {};
+      return {kLocationArea, 0, kLocationSize};
+    },
 };
 
 const GeneralCodec birth{
@@ -332,7 +335,10 @@ const GeneralCodec birth{
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return numberText(v.birthYear); },
     .holds = holdsBlock,
-    .elsewhere = {kBlockArea, kBirthOffset, 1},
+    .where = [](int area, GeneralRow) -> records::AreaBytes {
+      if (area != kBlockArea) return {};
+      return {kBlockArea, kBirthOffset, 1};
+    },
 };
 
 const GeneralCodec face{
@@ -358,7 +364,10 @@ const GeneralCodec face{
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext& ctx,
                  GeneralRow) { return numberText(v.face ? v.face : ctx.listFace); },
     .holds = holdsBlock,
-    .elsewhere = {kBlockArea, kFaceOffset, 2},
+    .where = [](int area, GeneralRow) -> records::AreaBytes {
+      if (area != kBlockArea) return {};
+      return {kBlockArea, kFaceOffset, 2};
+    },
 };
 
 }  // namespace codecs

@@ -14,6 +14,7 @@
 #include "records/codings.h"
 #include "records/field_table.h"
 #include "records/kind.h"
+#include "records/status_bytes.h"
 
 namespace ternolk::generals {
 

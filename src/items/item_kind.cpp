@@ -111,7 +111,10 @@ const ItemCodec owner{
       return text;
     },
     // The owner entries of a save are an area of their own.
-    .elsewhere = {kOwnerArea, 0, 2},
+    .where = [](int area, ItemRow) -> records::AreaBytes {
+      if (area != kOwnerArea) return {};
+      return {kOwnerArea, 0, 2};
+    },
 };
 const ItemCodec ownerName{
     .format = [](const Item&, const ItemValues&, const ItemContext& ctx, ItemRow) { return ctx.ownerName; },

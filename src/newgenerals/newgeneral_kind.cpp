@@ -41,6 +41,13 @@ constexpr NewGeneralCodec namePartCodec() {
       // A question names a part as stored, without its padding.
       .said = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&,
                  NewGeneralRow) { return records::trimSpaces(v.names[Part]); },
+      // An empty part reads "(없음)".
+      .words = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&, NewGeneralRow,
+                  const records::NamesNow&) { return v.names[Part].empty() ? std::string("(없음)") : v.names[Part]; },
+      .where = [](int area, NewGeneralRow) -> records::AreaBytes {
+        const auto& offsets = area == areaOf(Table::System) ? kSystemNameOffsets : kScenarioNameOffsets;
+        return {area, offsets[Part], records::kNamePartSize};
+      },
   };
 }
 
@@ -59,6 +66,11 @@ constexpr NewGeneralCodec plainCodec(bool (*holds)(const NewGeneralContext&) = n
                    NewGeneralRow r) { return hasField(ctx.table, r) ? std::to_string(v[r]) : std::string(); },
       .number = [](NewGeneralValues& v, NewGeneralRow) { return &Number(v); },
       .holds = holds,
+      .where = [](int area, NewGeneralRow r) -> records::AreaBytes {
+        const records::FieldSpec* f = fieldOf(area == areaOf(Table::System) ? Table::System : Table::Scenario, r);
+        if (!f) return {};
+        return {area, f->offset, static_cast<std::size_t>(f->width)};
+      },
   };
 }
 
@@ -130,6 +142,11 @@ const NewGeneralCodec skills{
     },
     .format = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&,
                  NewGeneralRow) { return records::skillsText(v.skills); },
+    .changeWords = [](const NewGeneralValues& a, const NewGeneralValues& b,
+                      NewGeneralRow r) { return records::skillChangeWords(keyRow(r).label, a.skills, b.skills); },
+    .where = [](int area, NewGeneralRow) -> records::AreaBytes {
+      return {area, area == areaOf(Table::System) ? kSystemSkills : kScenarioSkills, records::kSkillBytes};
+    },
 };
 const NewGeneralCodec tactics{
     .parse = [](NewGeneralValues& v, std::string_view text, const NewGeneralContext&, NewGeneralRow) -> Status {
@@ -140,6 +157,13 @@ const NewGeneralCodec tactics{
     },
     .format = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&,
                  NewGeneralRow) { return records::tacticsText(v.tactics); },
+    .changeWords = [](const NewGeneralValues& a, const NewGeneralValues& b,
+                      NewGeneralRow r) { return records::tacticChangeWords(keyRow(r).label, a.tactics, b.tactics); },
+    .where = [](int area, NewGeneralRow) -> records::AreaBytes {
+      if (area == areaOf(Table::System))
+        return {area, kSystemTactics, records::tacticBytes(records::TacticCoding::Nibbles)};
+      return {area, kScenarioTactics, records::tacticBytes(records::TacticCoding::Bytes)};
+    },
 };
 
 }  // namespace codecs

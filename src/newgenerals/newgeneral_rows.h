@@ -40,6 +40,9 @@ struct NewGeneralContext {
 // A new general's values are decoded from either record (decodeSystem,
 // decodeScenario); the rows parse texts into them and show them as cells.
 using NewGeneralCodec = records::RowCodec<NewGeneralValues, NewGeneralValues, NewGeneralContext, NewGeneralRow>;
+// The history's words number the two records as areas: the system record
+// (whose offsets the declaration's rows give) and the scenario record.
+constexpr int areaOf(Table t) { return t == Table::System ? 0 : 1; }
 
 // The plain numbers as the system record holds them. Ranges are what the
 // editor's boxes let through and the game can hold: the boxes cap abilities

@@ -1,4 +1,5 @@
 #include "records/codings.h"
+#include "records/status_bytes.h"
 
 #include <cstdio>
 

@@ -80,8 +80,8 @@ std::vector<std::string> tacticChangeWords(std::string_view label, const TacticL
 Result<SkillFlags> parseSkillsText(std::string_view text);
 Result<TacticLevels> parseTacticsText(std::string_view text);
 
-// ---- Status and office of the save's general record (status byte 50, class byte 51).
-inline constexpr std::size_t kStatusOffset = 50, kClassOffset = 51;
+// ---- Status and office of the save's general record (status byte 50, class
+// byte 51: status_bytes.h).
 inline constexpr std::array<std::string_view, 5> kForceStatuses = {"군주", "군단장", "태수", "군사", "일반"};
 inline constexpr std::array<std::string_view, 5> kNoForceStatuses = {"두령", "동지", "재야", "사망", "미발견"};
 inline const std::array<std::string_view, 5>& statusList(bool withForce) {

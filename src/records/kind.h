@@ -157,10 +157,11 @@ struct RowCodec {
   // A change that reads otherwise, as whole lines without the record's name
   // ("특기 +신산 −용맹", a line per tactic); none when the value reads the same.
   std::vector<std::string> (*changeWords)(const Values& before, const Values& after, Id self) = nullptr;
-  // For the history: where the row's bytes lie when not in the record (the
-  // row's offset and width say those), and bytes its words also read (the
-  // force a status is read against) that an entry must hold with them.
-  AreaBytes elsewhere{};
+  // For the history: where the row's bytes lie in one of the kind's stored
+  // areas (width 0: none there); null: the row's offset and width, in the
+  // record. And bytes its words also read (the force a status is read
+  // against), which an entry must hold with the row's own.
+  AreaBytes (*where)(int area, Id self) = nullptr;
   AreaBytes alsoReads{};
 };
 
