@@ -51,9 +51,7 @@ json valueJson(const NewGeneralValues& v, const std::string& key) {
   if (key == "skills") return skillNames(v.skills);
   if (key == "tactics") return v.tactics;
   if (key == "surname" || key == "given_name" || key == "courtesy_name") return cards::keyText(v, key);
-  newgenerals::Plain p{};
-  newgenerals::fieldByKey(newgenerals::Table::System, key, &p);
-  return v[p];
+  return v[*newgenerals::newGeneralRowOf(key)];
 }
 
 int exportCard(const Context& ctx, int position, const std::string& file) {

@@ -141,11 +141,13 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
   // are made again from what the files now hold, as when the slot was opened.
   ctx_.gameFilesChanged[this] = [this](const std::string&) {
     (void)loadSharedData(ctx_);  // missing files were told at start
-    discardEditors();
+    // The editor on screen may be the one whose save told this (일람 tells
+    // after every save), still running: it reads the files again itself.
+    discardEditors(KeepShown::Yes);
     if (ctx_.openSlotDigit()) {
       const auto& table = editorTable();
       for (std::size_t row = 0; row < table.size(); ++row)
-        if (table[row].madeWhenSlotOpens) editors_[row] = table[row].make(ctx_, this);
+        if (table[row].madeWhenSlotOpens && !editors_[row]) editors_[row] = table[row].make(ctx_, this);
     }
   };
   showOpenSlot();
@@ -278,8 +280,9 @@ void MainWindow::changeGameFolder() {
   historyui::askAboutUnfinishedWrites(ctx_, this);
 }
 
-void MainWindow::discardEditors() {
-  for (auto& window : editors_) delete window.data();
+void MainWindow::discardEditors(KeepShown keep) {
+  for (auto& window : editors_)
+    if (!(keep == KeepShown::Yes && window && window->isVisible())) delete window.data();
 }
 
 void MainWindow::openClicked() {

@@ -69,7 +69,8 @@ private:
   void noticeClicked();
   void showOpenSlot();
   void showGameFolder();
-  void discardEditors();
+  enum class KeepShown { No, Yes };
+  void discardEditors(KeepShown keep = KeepShown::No);
 
   void addShortcuts();
 

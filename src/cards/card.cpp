@@ -138,8 +138,7 @@ std::string keyText(const NewGeneralValues& v, std::string_view key) {
     if (key == kNameKeys[i]) return v.names[i];
   if (key == "skills") return records::skillsText(v.skills);
   if (key == "tactics") return records::tacticsText(v.tactics);
-  newgenerals::Plain p{};
-  if (newgenerals::fieldByKey(Table::System, key, &p)) return std::to_string(v[p]);
+  if (const auto row = newgenerals::newGeneralRowOf(key); row && keyRow(*row).plain) return std::to_string(v[*row]);
   return {};
 }
 
@@ -157,9 +156,7 @@ std::string cardJson(const Card& card) {
     } else if (key == "surname" || key == "given_name" || key == "courtesy_name") {
       general[std::string(key)] = keyText(v, key);
     } else {
-      newgenerals::Plain p{};
-      newgenerals::fieldByKey(Table::System, key, &p);
-      general[std::string(key)] = v[p];
+      general[std::string(key)] = v[*newgenerals::newGeneralRowOf(key)];
     }
   }
   json doc = json::object();

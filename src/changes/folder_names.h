@@ -10,20 +10,18 @@
 
 #include "gamefiles/game_folder.h"
 #include "gamefiles/name_lists.h"
+#include "records/kind.h"
 
 namespace ternolk::changes {
 
-class FolderNames {
+class FolderNames final : public records::FolderReferences {
 public:
   explicit FolderNames(gamefiles::GameFolder folder) : folder_(std::move(folder)) {}
 
-  // "12 · 유비" for force 12 of the save `file` whose ruler is 유비; "12" when
-  // the ruler is not known; "없음" for no force.
-  std::string forceText(std::string_view file, int force);
-  // The shown name of general `n` of the save `file`; empty when not known.
-  std::string generalName(std::string_view file, int n);
+  std::string forceText(std::string_view file, int force) override;
+  std::string generalName(std::string_view file, int n) override;
   // The name of city n (1..50) in the scenario file; empty when not known.
-  std::string cityName(int n);
+  std::string cityName(int n) override;
 
 private:
   struct SaveNames {

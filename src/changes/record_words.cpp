@@ -52,59 +52,40 @@ void describeRecords(
   }
 }
 
+namespace {
+// A declaration of plain rows alone has no codecs: each row reads as its field.
+struct PlainRowTag;
+using PlainRow = records::RowId<PlainRowTag>;
+using NoCodec = records::RowCodec<int, int, int, PlainRow>;
+}  // namespace
+
 void describePlainRows(const RecordView& r, const records::KindDeclaration& kind, const std::string& prefix,
                        history::ChangeWords& w) {
-  for (const auto& row : kind.rows)
-    if (row.plain) describeFields(r, records::FieldTable(row.plain, 1), prefix, w);
+  std::vector<DeclaredRow<NoCodec, PlainRow>> rows;
+  for (const auto& row : kind.rows) rows.push_back({&row, nullptr, {}});
+  describeRows<PlainRow, NoCodec>(r, 0, rows, 0, 0, 0, 0, 0, {}, prefix, w);
 }
 
-void describeFields(const RecordView& r, records::FieldTable table, const std::string& prefix,
-                    history::ChangeWords& w) {
-  for (const auto& f : table) {
-    const auto width = static_cast<std::size_t>(f.width);
-    if (!r.has(f.offset, width)) continue;
-    r.name(w, f.offset, width);
-    if (!r.changed(f.offset, width)) continue;
-    w.line(prefix + std::string(f.label) + " " + std::to_string(records::readField(r.before(), f)) + " → " +
-           std::to_string(records::readField(r.after(), f)));
+void sayRows(const std::vector<RowSaid>& rows, const std::string& prefix, history::ChangeWords& w) {
+  const auto overlaps = [](const RowSaid& x, const RowSaid& y) {
+    return x.offset < y.offset + y.width && y.offset < x.offset + x.width;
+  };
+  const auto holds = [](const RowSaid& x, const RowSaid& y) {
+    return x.offset <= y.offset && y.offset + y.width <= x.offset + x.width;
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RowSaid& r = rows[i];
+    for (const auto& l : r.lines) w.line(prefix + l);
+    if (!r.changed || !r.lines.empty()) continue;
+    bool quiet = false;
+    for (std::size_t j = 0; j < rows.size() && !quiet; ++j)
+      if (j != i) quiet = (overlaps(r, rows[j]) && !rows[j].lines.empty()) || (j < i && holds(rows[j], r));
+    if (!quiet) w.line(prefix + std::string(r.label) + " 바이트 바뀜");
   }
 }
 
 std::string arrow(const std::string& label, const std::string& a, const std::string& b) {
   return label + " " + a + " → " + b;
-}
-
-void describeSkills(const RecordView& r, std::size_t offset, records::SkillCoding coding, const std::string& prefix,
-                    history::ChangeWords& w) {
-  if (!r.has(offset, records::kSkillBytes)) return;
-  r.name(w, offset, records::kSkillBytes);
-  const auto a = records::decodeSkills(r.before(), offset, coding),
-             b = records::decodeSkills(r.after(), offset, coding);
-  std::string gained, lost;
-  for (int s = 0; s < gamefiles::kSkillCount; ++s) {
-    const int i = records::buttonOfSkill(s);
-    if (b[i] && !a[i]) gained += " +" + std::string(gamefiles::kSkillNames[s]);
-    if (a[i] && !b[i]) lost += " −" + std::string(gamefiles::kSkillNames[s]);
-  }
-  if (!gained.empty() || !lost.empty()) w.line(prefix + "특기" + gained + lost);
-  else if (r.changed(offset, records::kSkillBytes)) w.line(prefix + "특기 바이트 바뀜");
-}
-
-void describeTactics(const RecordView& r, std::size_t offset, records::TacticCoding coding, const std::string& prefix,
-                     history::ChangeWords& w) {
-  const std::size_t width = records::tacticBytes(coding);
-  if (!r.has(offset, width)) return;
-  r.name(w, offset, width);
-  const auto a = records::decodeTactics(r.before(), offset, coding),
-             b = records::decodeTactics(r.after(), offset, coding);
-  bool any = false;
-  for (int t = 0; t < gamefiles::kTacticCount; ++t)
-    if (a[t] != b[t]) {
-      any = true;
-      w.line(prefix +
-             arrow("전법 " + std::string(gamefiles::kTacticNames[t]), std::to_string(a[t]), std::to_string(b[t])));
-    }
-  if (!any && r.changed(offset, width)) w.line(prefix + "전법 바이트 바뀜");
 }
 
 void describeDeclared(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cities/city_module.h"
+#include "cities/city_rows.h"
 #include "changes/record_words.h"
 #include "changes/folder_names.h"
 #include "gamefiles/city_offsets.h"
@@ -15,19 +16,27 @@ namespace save = gamefiles::save;
 
 void describeSaveCities(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
                         const records::KindDeclaration& kind, FolderNames* names) {
+  // The declaration's rows, each read by the kind's codec for its key; a
+  // plain row of another declaration reads as its field.
+  std::vector<DeclaredRow<cities::CityCodec, cities::CityRow>> rows;
+  for (const auto& row : kind.rows) {
+    const auto own = cities::cityRowOf(row.key);
+    if (own && cities::keyRow(*own).plain == row.plain) rows.push_back({&row, &cities::codecOf(*own), *own});
+    else rows.push_back({&row, nullptr, {}});
+  }
   const RecordName name = [names](std::string_view, const RecordView& v) {
     return names ? names->cityName(v.index) : std::string();
   };
-  describeRecords(
-      areas, {kind.word, isSaveFile, kind.base, kind.recordSize, kind.recordCount, 1}, name,
-      [&](std::string_view, const RecordView& v, const std::string& p) {
-        describePlainRows(v, kind, p, w);
-        if (v.has(0, 1)) {
-          v.name(w, 0, 1);
-          if (v.changed(0, 1))
-            w.line(p + arrow(kind.label("owner"), std::to_string(v.before()[0]), std::to_string(v.after()[0])));
-        }
-      });
+  describeRecords(areas, {kind.word, isSaveFile, kind.base, kind.recordSize, kind.recordCount, 1}, name,
+                  [&](std::string_view file, const RecordView& v, const std::string& p) {
+                    // A city's values are its record's bytes.
+                    cities::CityRecord a{}, b{};
+                    std::copy(v.before().begin(), v.before().end(), a.begin());
+                    std::copy(v.after().begin(), v.after().end(), b.begin());
+                    describeRows<cities::CityRow, cities::CityCodec>(v, 0, rows, a, a, b, b,
+                                                                     cities::CityContext{.number = v.index},
+                                                                     records::NamesNow{file, names}, p, w);
+                  });
   // The support blocks are written whole with every city save; one line says how much of them changed.
   int changed = 0, raised = 0;
   for (const auto& c : areas) {

@@ -150,9 +150,8 @@ Result<Bytes> buildScenarioFile(const Roster& roster) {
     ng::ScenarioRecord carried{};
     const std::size_t afterSurname = ng::kScenarioNameOffsets[0] + records::kNamePartSize;
     fillNoise(rng, carried, afterSurname, ng::kScenarioNameOffsets[1], 0);
-    carried[endOf(ng::fieldOf(ng::Table::Scenario, ng::Plain::Birth))] =
-        static_cast<std::uint8_t>(rng.range(0, 49));  // some per-general trait
-    fillNoise(rng, carried, endOf(ng::fieldOf(ng::Table::Scenario, ng::Plain::Charm)), ng::kScenarioSkills, 15);
+    carried[endOf(ng::scen::birth)] = static_cast<std::uint8_t>(rng.range(0, 49));  // some per-general trait
+    fillNoise(rng, carried, endOf(ng::scen::charm), ng::kScenarioSkills, 15);
     auto record = ng::encodeScenario(newGeneralValues(gen), carried);
     if (!record) return record.error();
     const std::size_t off = sc::generalOffset(g);

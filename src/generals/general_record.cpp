@@ -110,6 +110,12 @@ const GeneralCodec force{
     .said = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&, GeneralRow) -> std::string {
       return v.withForce() ? std::to_string(v.force) : std::string(records::kNoneWord);
     },
+    // With its ruler when the folder can tell it ("세력 3 · 유비 → 5 · 조조").
+    .words = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&, GeneralRow,
+                const records::NamesNow& names) -> std::string {
+      if (names.folder) return names.folder->forceText(names.file, v.force);
+      return v.withForce() ? std::to_string(v.force) : std::string(records::kNoneWord);
+    },
 };
 
 const GeneralCodec years{
@@ -132,6 +138,10 @@ const GeneralCodec years{
     },
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return std::to_string(v.yearsInService); },
+    // The byte holds the appointment year less 99: the history gives that
+    // year, which stays what it was while the save's year goes on.
+    .words = [](const GeneralAreas& a, const GeneralValues&, const GeneralContext&, GeneralRow,
+                const records::NamesNow&) { return std::to_string(a.record[kAppointmentOffset] + 99) + "년"; },
 };
 
 const GeneralCodec plain{
@@ -185,6 +195,13 @@ const GeneralCodec status{
                       : std::to_string(getU16(a.record, kStatusOffset));
     },
     .afterOthers = true,
+    // The history gives a status without a list entry as its stored byte, "(7)".
+    .words = [](const GeneralAreas& a, const GeneralValues& v, const GeneralContext&, GeneralRow,
+                const records::NamesNow&) -> std::string {
+      return v.status ? std::string(statusList(v.withForce())[*v.status])
+                      : "(" + std::to_string(a.record[kStatusOffset]) + ")";
+    },
+    .alsoReads = {kRecordArea, kForceOffset, 1},
 };
 
 const GeneralCodec office{
@@ -217,6 +234,14 @@ const GeneralCodec office{
       return v.office ? std::string(kOfficeNames[*v.office]) : std::string(kNoOffice);
     },
     .afterOthers = true,
+    // The grade as stored, whatever the status.
+    .words = [](const GeneralAreas& a, const GeneralValues&, const GeneralContext&, GeneralRow,
+                const records::NamesNow&) -> std::string {
+      const int g = officeGrade(a.record);
+      return g <= 8 ? std::string(kOfficeNames[g]) : std::string(kNoOffice);
+    },
+    // Said with the status, which is read against the force.
+    .alsoReads = {kRecordArea, kForceOffset, 1},
 };
 
 const GeneralCodec skills{
@@ -232,6 +257,8 @@ const GeneralCodec skills{
     },
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return records::skillsText(v.skills); },
+    .changeWords = [](const GeneralValues& a, const GeneralValues& b,
+                      GeneralRow r) { return records::skillChangeWords(keyRow(r).label, a.skills, b.skills); },
 };
 
 const GeneralCodec tactics{
@@ -252,6 +279,8 @@ const GeneralCodec tactics{
     },
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return records::tacticsText(v.tactics); },
+    .changeWords = [](const GeneralValues& a, const GeneralValues& b,
+                      GeneralRow r) { return records::tacticChangeWords(keyRow(r).label, a.tactics, b.tactics); },
 };
 
 const GeneralCodec city{
@@ -277,6 +306,10 @@ const GeneralCodec city{
     },
     .format = [](const GeneralAreas& a, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return std::to_string(v.location.value_or(locationIndex(a.location)) + 1); },
+    .where = [](int area, GeneralRow) -> records::AreaBytes {
+      if (area != kLocationArea) return {};
+      return {kLocationArea, 0, kLocationSize};
+    },
 };
 
 const GeneralCodec birth{
@@ -302,6 +335,10 @@ const GeneralCodec birth{
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext&,
                  GeneralRow) { return numberText(v.birthYear); },
     .holds = holdsBlock,
+    .where = [](int area, GeneralRow) -> records::AreaBytes {
+      if (area != kBlockArea) return {};
+      return {kBlockArea, kBirthOffset, 1};
+    },
 };
 
 const GeneralCodec face{
@@ -327,6 +364,10 @@ const GeneralCodec face{
     .format = [](const GeneralAreas&, const GeneralValues& v, const GeneralContext& ctx,
                  GeneralRow) { return numberText(v.face ? v.face : ctx.listFace); },
     .holds = holdsBlock,
+    .where = [](int area, GeneralRow) -> records::AreaBytes {
+      if (area != kBlockArea) return {};
+      return {kBlockArea, kFaceOffset, 2};
+    },
 };
 
 }  // namespace codecs

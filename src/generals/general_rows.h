@@ -14,6 +14,7 @@
 #include "records/codings.h"
 #include "records/field_table.h"
 #include "records/kind.h"
+#include "records/status_bytes.h"
 
 namespace ternolk::generals {
 
@@ -59,6 +60,9 @@ inline constexpr records::FieldSpec money{"money", "소지금", 80, 2, true, 1, 
 }  // namespace plain
 
 inline constexpr int kForceOffset = 0, kAppointmentOffset = 1;
+// A general's stored areas as the history's words number them: the record,
+// the location entry, the new-general block.
+inline constexpr int kRecordArea = 0, kLocationArea = 1, kBlockArea = 2;
 inline constexpr int kSkillOffset = 56, kTacticOffset = 60;
 
 // Help texts built from the game's word lists.

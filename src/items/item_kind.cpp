@@ -51,6 +51,9 @@ const ItemCodec kind{
     .parse = [](ItemValues& v, std::string_view text, const ItemContext&,
                 ItemRow r) { return parsePlain(*keyRow(r).plain, v.changes.kind, text); },
     .format = [](const Item& it, const ItemValues&, const ItemContext&, ItemRow) { return std::to_string(it.kind()); },
+    // By its name ("종류 명마 → 무기").
+    .words = [](const Item& it, const ItemValues&, const ItemContext&, ItemRow,
+                const records::NamesNow&) { return kindText(it.kind()); },
 };
 const ItemCodec kindName{
     .format =
@@ -97,6 +100,21 @@ const ItemCodec owner{
     },
     .format = [](const Item&, const ItemValues&, const ItemContext& ctx, ItemRow) { return std::to_string(ctx.owner); },
     .holds = withSlot,
+    // "장수 650 관우" when the folder names the general.
+    .words = [](const Item&, const ItemValues& v, const ItemContext&, ItemRow,
+                const records::NamesNow& names) -> std::string {
+      if (!v.owner) return {};
+      if (*v.owner < 0) return "상인";
+      std::string text = "장수 " + std::to_string(*v.owner);
+      if (names.folder)
+        if (auto name = names.folder->generalName(names.file, *v.owner); !name.empty()) text += " " + name;
+      return text;
+    },
+    // The owner entries of a save are an area of their own.
+    .where = [](int area, ItemRow) -> records::AreaBytes {
+      if (area != kOwnerArea) return {};
+      return {kOwnerArea, 0, 2};
+    },
 };
 const ItemCodec ownerName{
     .format = [](const Item&, const ItemValues&, const ItemContext& ctx, ItemRow) { return ctx.ownerName; },

@@ -37,6 +37,9 @@ struct ItemValues {
 // `read` takes the row's value from a definition into the values (what a save
 // of a changed cell writes); `format` shows it from the definition.
 using ItemCodec = records::RowCodec<ItemValues, Item, ItemContext, ItemRow>;
+// An item's stored areas as the history's words number them: the definition,
+// and the owner entry of its number in a save.
+inline constexpr int kDefinitionArea = 0, kOwnerArea = 1;
 
 namespace codecs {
 extern const ItemCodec position, number, name, kind, kindName, picture, power, skill, owner, ownerName;

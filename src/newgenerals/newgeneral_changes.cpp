@@ -16,9 +16,6 @@ using namespace newgenerals;
 static_assert(kScenarioRecordSize == gamefiles::scenario::kGeneralSize);
 static_assert(kSystemRecordSize == gamefiles::sysfile::kRecordSize);
 
-constexpr std::array<std::string_view, 3> kNameKeys = {"surname", "given_name", "courtesy_name"};
-constexpr std::array<Plain, 4> kAbilities = {Plain::War, Plain::Intelligence, Plain::Politics, Plain::Charm};
-
 std::string shownText(const std::string& text) { return text.empty() ? std::string("(없음)") : text; }
 
 std::string namePart(const Bytes& record, std::size_t offset) {
@@ -29,87 +26,67 @@ std::string fullName(const Bytes& record) {
   return records::trimSpaces(cp949::decodeZ(ByteSpan(record).subspan(kSystemFullName, records::kFullNameSize)));
 }
 
-// Shown value of a plain field: the system birth byte holds the year less its base.
-long long shown(const Bytes& record, Table t, Plain p) {
-  const long long v = records::readField(record, fieldOf(t, p));
-  return t == Table::System && p == Plain::Birth ? v + kSystemBirthBase : v;
-}
-
-// Returns which name parts changed (their lines given).
-std::array<bool, 3> describeNames(const RecordView& v, Table t, const std::string& p, history::ChangeWords& w) {
-  const auto& offsets = t == Table::System ? kSystemNameOffsets : kScenarioNameOffsets;
-  std::array<bool, 3> changed{};
-  for (int i = 0; i < 3; ++i) {
-    if (!v.has(offsets[i], records::kNamePartSize)) continue;
-    v.name(w, offsets[i], records::kNamePartSize);
-    if (!v.changed(offsets[i], records::kNamePartSize)) continue;
-    const std::string a = namePart(v.before(), offsets[i]), b = namePart(v.after(), offsets[i]);
-    changed[i] = true;
-    const std::string label = newGeneralKind().label(kNameKeys[i]);
-    w.line(p + (a != b ? arrow(label, shownText(a), shownText(b)) : label + " 바이트 바뀜"));
-  }
-  return changed;
-}
-
-void describePlain(const RecordView& v, Table t, const std::string& p, history::ChangeWords& w) {
-  for (int i = 0; i < kPlainCount; ++i) {
-    const Plain which = static_cast<Plain>(i);
-    if (!hasField(t, which)) continue;
-    const auto& f = fieldOf(t, which);
-    const auto width = static_cast<std::size_t>(f.width);
-    if (!v.has(f.offset, width)) continue;
-    v.name(w, f.offset, width);
-    if (v.changed(f.offset, width))
-      w.line(p + arrow(std::string(f.label), std::to_string(shown(v.before(), t, which)),
-                       std::to_string(shown(v.after(), t, which))));
-  }
-}
-
 // The full name is rebuilt from the surname and given name on every save that
 // writes them; a line only when it says more than the name-part lines.
-void describeFullName(const RecordView& v, const std::array<bool, 3>& partChanged, const std::string& p,
-                      history::ChangeWords& w) {
-  if (!v.has(kSystemFullName, records::kFullNameSize)) return;
+std::vector<std::string> fullNameWords(const RecordView& v, const std::array<bool, 3>& partChanged,
+                                       history::ChangeWords& w) {
+  if (!v.has(kSystemFullName, records::kFullNameSize)) return {};
   v.name(w, kSystemFullName, records::kFullNameSize);
-  if (!v.changed(kSystemFullName, records::kFullNameSize)) return;
+  if (!v.changed(kSystemFullName, records::kFullNameSize)) return {};
   const std::string a = fullName(v.before()), b = fullName(v.after());
   const bool follows = (partChanged[0] || partChanged[1]) && v.has(kSystemNameOffsets[0], records::kNamePartSize) &&
                        v.has(kSystemNameOffsets[1], records::kNamePartSize) &&
                        b == namePart(v.after(), kSystemNameOffsets[0]) + namePart(v.after(), kSystemNameOffsets[1]);
-  if (follows) return;
-  w.line(p + (a != b ? arrow("전체 이름", shownText(a), shownText(b)) : std::string("전체 이름 바이트 바뀜")));
+  if (follows) return {};
+  return {a != b ? arrow("전체 이름", shownText(a), shownText(b)) : std::string("전체 이름 바이트 바뀜")};
 }
 
 // The second copy of the abilities goes with the first; a line only where it
 // does not simply follow a changed ability.
-void describeAbilityCopy(const RecordView& v, const std::string& p, history::ChangeWords& w) {
-  for (std::size_t i = 0; i < kAbilities.size(); ++i) {
+std::vector<std::string> abilityCopyWords(const RecordView& v, history::ChangeWords& w) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < kAbilityRows.size(); ++i) {
     const std::size_t at = kSystemAbilityCopy + i;
     if (!v.has(at, 1)) continue;
     v.name(w, at, 1);
     if (!v.changed(at, 1)) continue;
-    const auto& f = fieldOf(Table::System, kAbilities[i]);
+    const auto& f = *fieldOf(Table::System, kAbilityRows[i]);
     const auto main = static_cast<std::size_t>(f.offset);
     if (v.has(main, 1) && v.changed(main, 1) && v.before()[main] == v.before()[at] && v.after()[main] == v.after()[at])
       continue;
-    w.line(p + arrow(std::string(f.label) + " 사본", std::to_string(v.before()[at]), std::to_string(v.after()[at])));
+    lines.push_back(
+        arrow(std::string(f.label) + " 사본", std::to_string(v.before()[at]), std::to_string(v.after()[at])));
   }
+  return lines;
 }
 
-void describeScenarioGeneral(const RecordView& v, const std::string& p, history::ChangeWords& w) {
-  describeNames(v, Table::Scenario, p, w);
-  describePlain(v, Table::Scenario, p, w);
-  describeSkills(v, kScenarioSkills, records::SkillCoding::Scenario, p, w);
-  describeTactics(v, kScenarioTactics, records::TacticCoding::Bytes, p, w);
+const std::vector<DeclaredRow<NewGeneralCodec, NewGeneralRow>>& rows() {
+  static const auto all = declaredRows<NewGeneralRow>(kNewGeneralRows);
+  return all;
 }
 
-void describeSystemRecord(const RecordView& v, const std::string& p, history::ChangeWords& w) {
-  const auto partChanged = describeNames(v, Table::System, p, w);
-  describeFullName(v, partChanged, p, w);
-  describePlain(v, Table::System, p, w);
-  describeAbilityCopy(v, p, w);
-  describeSkills(v, kSystemSkills, records::SkillCoding::Saved, p, w);
-  describeTactics(v, kSystemTactics, records::TacticCoding::Nibbles, p, w);
+// A record of either table by the declaration's rows; a system record adds
+// what its rows do not hold: the full name after the name parts, the second
+// copy of the abilities after the plain numbers.
+void describeRecord(const RecordView& v, Table t, const std::string& p, history::ChangeWords& w) {
+  const auto decode = t == Table::System ? decodeSystem : decodeScenario;
+  const NewGeneralValues a = decode(v.before()), b = decode(v.after());
+  auto said = rowsSaid<NewGeneralRow, NewGeneralCodec>(v, areaOf(t), rows(), a, a, b, b,
+                                                       NewGeneralContext{.table = t, .record = v.index}, {}, w);
+  if (t == Table::System) {
+    const auto after = [&](NewGeneralRow last, std::vector<std::string> lines) {
+      auto at = said.begin();
+      while (at != said.end() && at->row <= last.index) ++at;
+      said.insert(at, RowSaid{{}, 0, 0, false, std::move(lines), last.index});
+    };
+    std::array<bool, 3> partChanged{};
+    for (int i = 0; i < 3; ++i)
+      partChanged[i] = v.has(kSystemNameOffsets[i], records::kNamePartSize) &&
+                       v.changed(kSystemNameOffsets[i], records::kNamePartSize);
+    after(kNameRows[2], fullNameWords(v, partChanged, w));
+    after(kFaceRow, abilityCopyWords(v, w));
+  }
+  sayRows(said, p, w);
 }
 
 // A general is named by his name parts as written (surname and given name).
@@ -128,7 +105,7 @@ void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, his
   describeRecords(
       areas, {"시나리오 장수", isScenarioFile, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount)},
       [](std::string_view, const RecordView& v) { return shownName(v, kScenarioNameOffsets); },
-      [&](std::string_view, const RecordView& v, const std::string& p) { describeScenarioGeneral(v, p, w); });
+      [&](std::string_view, const RecordView& v, const std::string& p) { describeRecord(v, Table::Scenario, p, w); });
 }
 
 void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
@@ -136,7 +113,7 @@ void describeSystemGenerals(const std::vector<history::AreaChange>& areas, histo
   describeRecords(
       areas, {"신장수", isSystemFile, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount)},
       [](std::string_view, const RecordView& v) { return shownName(v, kSystemNameOffsets); },
-      [&](std::string_view, const RecordView& v, const std::string& p) { describeSystemRecord(v, p, w); });
+      [&](std::string_view, const RecordView& v, const std::string& p) { describeRecord(v, Table::System, p, w); });
 }
 
 }  // namespace ternolk::changes

@@ -7,23 +7,12 @@
 
 namespace ternolk::newgenerals {
 
-Plain plainOf(Box b) {
-  switch (b) {
-    case Box::Birth: return Plain::Birth;
-    case Box::War: return Plain::War;
-    case Box::Intelligence: return Plain::Intelligence;
-    case Box::Politics: return Plain::Politics;
-    case Box::Charm: return Plain::Charm;
-    case Box::WarExp: return Plain::WarExp;
-    case Box::IntelligenceExp: return Plain::IntelligenceExp;
-    case Box::PoliticsExp: return Plain::PoliticsExp;
-    case Box::CharmExp: return Plain::CharmExp;
-    default: return Plain::Face;  // name boxes have no plain field
-  }
-}
+bool isNameBox(NewGeneralRow row) { return std::find(kNameRows.begin(), kNameRows.end(), row) != kNameRows.end(); }
+bool hasBox(NewGeneralRow row) { return isNameBox(row) || (keyRow(row).plain && row != kFaceRow); }
 
 NewGeneralEditor::NewGeneralEditor(EditorSetup setup) : setup_(std::move(setup)) {
-  for (int i = 0; i < kBoxCount; ++i) boxes_[i] = isNameBox(static_cast<Box>(i)) ? "" : "0";
+  for (NewGeneralRow r : allNewGeneralRows())
+    if (hasBox(r) && !isNameBox(r)) boxes_[r.index] = "0";
 }
 
 Status NewGeneralEditor::open() {
@@ -55,11 +44,9 @@ bool NewGeneralEditor::separatorShown() const {
 void NewGeneralEditor::showValues(const NewGeneralValues& v, int position) {
   shown_ = position;
   name_ = list_[position].name;
-  for (int i = 0; i < 3; ++i) boxes_[i] = v.names[i];
-  for (int i = 3; i < kBoxCount; ++i) {
-    const Box b = static_cast<Box>(i);
-    setBoxText(b, std::to_string(v[plainOf(b)]));
-  }
+  for (std::size_t i = 0; i < kNameRows.size(); ++i) boxes_[kNameRows[i].index] = v.names[i];
+  for (NewGeneralRow r : kPlainRows)
+    if (hasBox(r)) setBoxText(r, std::to_string(v[r]));
   skillsTactics_.set(v.skills, v.tactics);
   face_.set(loadedFace_ = v.face);
   shownAtLoad_.remember(shownFields());
@@ -71,15 +58,13 @@ Table NewGeneralEditor::shownTable() const {
   return e && e->table ? *e->table : Table::Scenario;
 }
 
-std::array<std::string, kFieldCount> NewGeneralEditor::shownFields() const {
-  std::array<std::string, kFieldCount> shown;
-  shown[bit(Field::Surname)] = boxText(Box::Surname);
-  shown[bit(Field::GivenName)] = boxText(Box::GivenName);
-  shown[bit(Field::CourtesyName)] = boxText(Box::CourtesyName);
-  shown[bit(Field::Skills)] = skillsTactics_.skillsText();
-  shown[bit(Field::Tactics)] = skillsTactics_.tacticsText();
-  for (int i = 3; i < kBoxCount; ++i) shown[bit(plainOf(static_cast<Box>(i)))] = boxes_[i];
-  shown[bit(Plain::Face)] = std::to_string(face_.face());
+std::array<std::string, kNewGeneralRowCount> NewGeneralEditor::shownFields() const {
+  std::array<std::string, kNewGeneralRowCount> shown;
+  for (NewGeneralRow r : allNewGeneralRows())
+    if (hasBox(r)) shown[r.index] = boxText(r);
+  shown[newGeneralRow("skills").index] = skillsTactics_.skillsText();
+  shown[newGeneralRow("tactics").index] = skillsTactics_.tacticsText();
+  shown[kFaceRow.index] = std::to_string(face_.face());
   return shown;
 }
 
@@ -123,12 +108,10 @@ Status NewGeneralEditor::OrgDataLoadtRtn(int position) {
 Result<NewGeneralValues> NewGeneralEditor::values(const FieldSet& fields) const {
   const Table table = shownTable();
   NewGeneralValues v;
-  for (int i = 0; i < 3; ++i) v.names[i] = boxes_[i];
-  for (int i = 3; i < kBoxCount; ++i) {
-    const Box b = static_cast<Box>(i);
-    const Plain p = plainOf(b);
-    if (!hasField(table, p) || !fields[bit(p)]) continue;
-    auto x = records::parseFieldValue(fieldOf(table, p), boxes_[i]);
+  for (std::size_t i = 0; i < kNameRows.size(); ++i) v.names[i] = boxText(kNameRows[i]);
+  for (NewGeneralRow p : kPlainRows) {
+    if (!hasBox(p) || !hasField(table, p) || !fields[bit(p)]) continue;
+    auto x = records::parseFieldValue(*fieldOf(table, p), boxText(p));
     if (!x) return x.error();
     v[p] = static_cast<int>(*x);
   }
@@ -211,21 +194,21 @@ std::optional<int> NewGeneralEditor::searchList(std::string_view typed) const {
   return editing::findFirstContaining(names, typed);
 }
 
-const std::string& NewGeneralEditor::setBoxText(Box box, std::string_view text) {
-  auto& t = boxes_[static_cast<int>(box)];
+const std::string& NewGeneralEditor::setBoxText(NewGeneralRow box, std::string_view text) {
+  auto& t = boxes_[box.index];
+  if (!hasBox(box)) return t;
   if (isNameBox(box)) {
     t = std::string(text);
     return t;
   }
   // A box without a field in the shown table (experience of a scenario
   // general) runs the system record's rule, as its box still shows a number.
-  const Plain p = plainOf(box);
-  const Table table = hasField(shownTable(), p) ? shownTable() : Table::System;
-  t = records::applyTypingRule(fieldOf(table, p), text);
+  const Table table = hasField(shownTable(), box) ? shownTable() : Table::System;
+  t = records::applyTypingRule(*fieldOf(table, box), text);
   return t;
 }
 
-bool NewGeneralEditor::keyPressed(Box, editing::Key key) { return keyTyped(key); }
+bool NewGeneralEditor::keyPressed(NewGeneralRow, editing::Key key) { return keyTyped(key); }
 
 void NewGeneralEditor::toggleSkill(int index) {
   if (skillsTactics_.toggleSkill(index)) markChanged();

@@ -20,25 +20,11 @@
 
 namespace ternolk::newgenerals {
 
-// The text boxes: 바꿀이름(1..3), 출생, 능력치(1..4), 경험치(1..4).
-enum class Box {
-  Surname,
-  GivenName,
-  CourtesyName,
-  Birth,
-  War,
-  Intelligence,
-  Politics,
-  Charm,
-  WarExp,
-  IntelligenceExp,
-  PoliticsExp,
-  CharmExp
-};
-inline constexpr int kBoxCount = 12;
-inline bool isNameBox(Box b) { return static_cast<int>(b) < 3; }
-// The plain field a value box stands for.
-Plain plainOf(Box b);
+// The text boxes are named by the rows they show: 바꿀이름(1..3) the name
+// parts, 출생, 능력치(1..4) and 경험치(1..4) the plain rows but the face
+// (which has its stepper).
+bool hasBox(NewGeneralRow row);
+bool isNameBox(NewGeneralRow row);
 
 // 얼굴이동(1..8): <, <<, <<<, |<, >, >>, >>>, >|
 using editing::kFaceMoveCaptions;
@@ -75,8 +61,8 @@ public:
 
   // A name box keeps its text; a value box runs the typing rule of its field
   // in the shown entry's table (records::applyTypingRule).
-  const std::string& setBoxText(Box box, std::string_view text);
-  bool keyPressed(Box box, editing::Key key = {editing::Key::Kind::Character});
+  const std::string& setBoxText(NewGeneralRow box, std::string_view text);
+  bool keyPressed(NewGeneralRow box, editing::Key key = {editing::Key::Kind::Character});
   void toggleSkill(int index);  // button index 0..25
   void raiseTactic(int index);  // tactic index 0..14
   void learnAllSkills();
@@ -91,7 +77,7 @@ public:
   int shownPosition() const { return shown_; }  // 장수번호; -1 before the first load
   const ListEntry* shownEntry() const;
   const std::string& shownName() const { return name_; }  // 장수이름
-  const std::string& boxText(Box b) const { return boxes_[static_cast<int>(b)]; }
+  const std::string& boxText(NewGeneralRow b) const { return boxes_[b.index]; }
   const records::SkillFlags& skills() const { return skillsTactics_.skills(); }
   const records::TacticLevels& tactics() const { return skillsTactics_.tactics(); }
   int Ch_FaceNo() const { return face_.face(); }
@@ -115,18 +101,18 @@ private:
   void renameEntry(int position, const std::string& name);
   int storedFace() const;
   Table shownTable() const;
-  // Each field's shown value, field i as kFieldCount orders them.
-  std::array<std::string, kFieldCount> shownFields() const;
+  // Each field's shown value, by row.
+  std::array<std::string, kNewGeneralRowCount> shownFields() const;
 
   EditorSetup setup_;
   std::vector<ListEntry> list_;
   int shown_ = -1;
   std::string name_;
-  std::array<std::string, kBoxCount> boxes_;
+  std::array<std::string, kNewGeneralRowCount> boxes_;  // by row; rows without a box stay empty
   editing::SkillsAndTactics skillsTactics_;
   editing::FaceStepper face_;
   int loadedFace_ = 0;
-  editing::ShownAtLoad<kFieldCount> shownAtLoad_;
+  editing::ShownAtLoad<kNewGeneralRowCount> shownAtLoad_;
   // The records last read or written, so a save carries their other bytes.
   SystemRecord system_{};
   ScenarioRecord scenario_{};

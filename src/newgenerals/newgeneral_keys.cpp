@@ -11,13 +11,12 @@ Status applyNewGeneralKey(Table table, NewGeneralValues& v, FieldSet& fields, st
                           std::string_view value) {
   // Every key is a row of the declaration, read by the row's codec.
   const auto row = newGeneralRowOf(key);
-  if (!row || keyRow(*row).readOnly || !codecOf(*row).parse || keyRow(*row).field < 0)
-    return unknownKeyError(std::string(key));
+  if (!row || keyRow(*row).readOnly || !codecOf(*row).parse) return unknownKeyError(std::string(key));
   const NewGeneralContext ctx{.table = table};
   if (const auto holds = codecOf(*row).holds; holds && !holds(ctx))
     return rangeError(gamefiles::withParticle(key, gamefiles::Particle::EunNeun) + " 신장수(system)에만 있습니다");
   if (auto st = codecOf(*row).parse(v, value, ctx, *row); !st) return st;
-  fields.set(static_cast<std::size_t>(keyRow(*row).field));
+  fields.set(bit(*row));
   return {};
 }
 

@@ -12,11 +12,8 @@
 namespace ternolk::newgenerals {
 
 namespace {
-// The table a list entry reads: its stored key and the word people use.
-constexpr std::array<records::NamedValue, 2> kTableWords = {{{"scenario", "시나리오"}, {"system", "신장수"}}};
-constexpr int field(Field f) { return static_cast<int>(bit(f)); }
 
-using CodedRow = records::CodedRow<NewGeneralCodec>;
+constexpr auto kKeyRows = records::keyRowsOf(kNewGeneralRows);
 
 // A name part as typed must be what the 4-byte field stores: a cut the window
 // would only note is refused here.
@@ -35,57 +32,108 @@ Status parseNamePart(NewGeneralValues& v, std::size_t part, std::string_view tex
 }
 
 template <std::size_t Part>
-constexpr NewGeneralCodec kNamePart{
-    .parse = [](NewGeneralValues& v, std::string_view text, const NewGeneralContext&,
-                NewGeneralRow r) { return parseNamePart(v, Part, text, r); },
-    .format = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&,
-                 NewGeneralRow) { return v.names[Part]; },
-};
-
-// A plain number: the declaration gives the system record's range; a
-// scenario record has its own, and lacks the experience.
-const records::FieldSpec* specOf(NewGeneralRow r, Table table, Plain* which = nullptr) {
-  return fieldByKey(table, keyRow(r).key, which);
+constexpr NewGeneralCodec namePartCodec() {
+  return {
+      .parse = [](NewGeneralValues& v, std::string_view text, const NewGeneralContext&,
+                  NewGeneralRow r) { return parseNamePart(v, Part, text, r); },
+      .format = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&,
+                   NewGeneralRow) { return v.names[Part]; },
+      // A question names a part as stored, without its padding.
+      .said = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&,
+                 NewGeneralRow) { return records::trimSpaces(v.names[Part]); },
+      // An empty part reads "(없음)".
+      .words = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&, NewGeneralRow,
+                  const records::NamesNow&) { return v.names[Part].empty() ? std::string("(없음)") : v.names[Part]; },
+      .where = [](int area, NewGeneralRow) -> records::AreaBytes {
+        const auto& offsets = area == areaOf(Table::System) ? kSystemNameOffsets : kScenarioNameOffsets;
+        return {area, offsets[Part], records::kNamePartSize};
+      },
+  };
 }
 
-const NewGeneralCodec kPosition{
+// A plain number in the record of the entry's table: the declaration gives the
+// system record's range, a scenario record has its own.
+template <int& (*Number)(NewGeneralValues&)>
+constexpr NewGeneralCodec plainCodec(bool (*holds)(const NewGeneralContext&) = nullptr) {
+  return {
+      .parse = [](NewGeneralValues& v, std::string_view text, const NewGeneralContext& ctx, NewGeneralRow r) -> Status {
+        auto x = records::parseFieldValue(*fieldOf(ctx.table, r), text);
+        if (!x) return rangeError(x.error().message);
+        Number(v) = static_cast<int>(*x);
+        return Status::success();
+      },
+      .format = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext& ctx,
+                   NewGeneralRow r) { return hasField(ctx.table, r) ? std::to_string(v[r]) : std::string(); },
+      .number = [](NewGeneralValues& v, NewGeneralRow) { return &Number(v); },
+      .holds = holds,
+      .where = [](int area, NewGeneralRow r) -> records::AreaBytes {
+        const records::FieldSpec* f = fieldOf(area == areaOf(Table::System) ? Table::System : Table::Scenario, r);
+        if (!f) return {};
+        return {area, f->offset, static_cast<std::size_t>(f->width)};
+      },
+  };
+}
+
+// Experience lies in the system record only.
+bool systemOnly(const NewGeneralContext& ctx) { return ctx.table == Table::System; }
+
+int& warOf(NewGeneralValues& v) { return v.abilities[0]; }
+int& intelligenceOf(NewGeneralValues& v) { return v.abilities[1]; }
+int& politicsOf(NewGeneralValues& v) { return v.abilities[2]; }
+int& charmOf(NewGeneralValues& v) { return v.abilities[3]; }
+int& warExpOf(NewGeneralValues& v) { return v.experience[0]; }
+int& intelligenceExpOf(NewGeneralValues& v) { return v.experience[1]; }
+int& politicsExpOf(NewGeneralValues& v) { return v.experience[2]; }
+int& charmExpOf(NewGeneralValues& v) { return v.experience[3]; }
+int& birthOf(NewGeneralValues& v) { return v.birthYear; }
+int& faceOf(NewGeneralValues& v) { return v.face; }
+
+std::string range(const records::FieldSpec& f) { return records::rangeText(f); }
+
+}  // namespace
+
+std::string namePartHelp() { return std::to_string(records::kNamePartSize) + "바이트까지"; }
+std::string tacticsHelp() {
+  return "레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~" +
+         std::to_string(records::kMaxTacticLevel);
+}
+std::string abilityHelp() { return range(sys::war); }
+std::string experienceHelp() { return range(sys::warExp) + " (신장수만)"; }
+std::string birthHelp() { return "신장수 " + range(sys::birth) + ", 시나리오 장수 " + range(scen::birth); }
+std::string faceHelp() { return range(sys::face); }
+
+namespace codecs {
+
+const NewGeneralCodec position{
     .format = [](const NewGeneralValues&, const NewGeneralValues&, const NewGeneralContext& ctx,
                  NewGeneralRow) { return std::to_string(ctx.position); },
 };
-const NewGeneralCodec kTable{
+const NewGeneralCodec table{
     .format = [](const NewGeneralValues&, const NewGeneralValues&, const NewGeneralContext& ctx,
                  NewGeneralRow) { return std::string(ctx.table == Table::System ? "system" : "scenario"); },
 };
-const NewGeneralCodec kRecord{
+const NewGeneralCodec record{
     .format = [](const NewGeneralValues&, const NewGeneralValues&, const NewGeneralContext& ctx,
                  NewGeneralRow) { return std::to_string(ctx.record); },
 };
-const NewGeneralCodec kName{
+const NewGeneralCodec name{
     .format = [](const NewGeneralValues&, const NewGeneralValues&, const NewGeneralContext& ctx,
                  NewGeneralRow) { return std::string(ctx.name); },
 };
-const NewGeneralCodec kPlain{
-    .parse = [](NewGeneralValues& v, std::string_view text, const NewGeneralContext& ctx, NewGeneralRow r) -> Status {
-      Plain which{};
-      const auto* f = specOf(r, ctx.table, &which);
-      auto x = records::parseFieldValue(*f, text);
-      if (!x) return rangeError(x.error().message);
-      v[which] = static_cast<int>(*x);
-      return Status::success();
-    },
-    .format =
-        [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext& ctx, NewGeneralRow r) {
-          Plain which{};
-          return specOf(r, ctx.table, &which) ? std::to_string(v[which]) : std::string();
-        },
-};
-// Experience lies in the system record only.
-const NewGeneralCodec kSystemPlain{
-    .parse = kPlain.parse,
-    .format = kPlain.format,
-    .holds = [](const NewGeneralContext& ctx) { return ctx.table == Table::System; },
-};
-const NewGeneralCodec kSkills{
+const NewGeneralCodec surname = namePartCodec<0>();
+const NewGeneralCodec givenName = namePartCodec<1>();
+const NewGeneralCodec courtesyName = namePartCodec<2>();
+const NewGeneralCodec war = plainCodec<warOf>();
+const NewGeneralCodec intelligence = plainCodec<intelligenceOf>();
+const NewGeneralCodec politics = plainCodec<politicsOf>();
+const NewGeneralCodec charm = plainCodec<charmOf>();
+const NewGeneralCodec warExp = plainCodec<warExpOf>(systemOnly);
+const NewGeneralCodec intelligenceExp = plainCodec<intelligenceExpOf>(systemOnly);
+const NewGeneralCodec politicsExp = plainCodec<politicsExpOf>(systemOnly);
+const NewGeneralCodec charmExp = plainCodec<charmExpOf>(systemOnly);
+const NewGeneralCodec birth = plainCodec<birthOf>();
+const NewGeneralCodec face = plainCodec<faceOf>();
+const NewGeneralCodec skills{
     .parse = [](NewGeneralValues& v, std::string_view text, const NewGeneralContext&, NewGeneralRow) -> Status {
       auto flags = records::parseSkillsText(text);
       if (!flags) return flags.error();
@@ -94,8 +142,13 @@ const NewGeneralCodec kSkills{
     },
     .format = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&,
                  NewGeneralRow) { return records::skillsText(v.skills); },
+    .changeWords = [](const NewGeneralValues& a, const NewGeneralValues& b,
+                      NewGeneralRow r) { return records::skillChangeWords(keyRow(r).label, a.skills, b.skills); },
+    .where = [](int area, NewGeneralRow) -> records::AreaBytes {
+      return {area, area == areaOf(Table::System) ? kSystemSkills : kScenarioSkills, records::kSkillBytes};
+    },
 };
-const NewGeneralCodec kTactics{
+const NewGeneralCodec tactics{
     .parse = [](NewGeneralValues& v, std::string_view text, const NewGeneralContext&, NewGeneralRow) -> Status {
       auto levels = records::parseTacticsText(text);
       if (!levels) return levels.error();
@@ -104,103 +157,27 @@ const NewGeneralCodec kTactics{
     },
     .format = [](const NewGeneralValues&, const NewGeneralValues& v, const NewGeneralContext&,
                  NewGeneralRow) { return records::tacticsText(v.tactics); },
+    .changeWords = [](const NewGeneralValues& a, const NewGeneralValues& b,
+                      NewGeneralRow r) { return records::tacticChangeWords(keyRow(r).label, a.tactics, b.tactics); },
+    .where = [](int area, NewGeneralRow) -> records::AreaBytes {
+      if (area == areaOf(Table::System))
+        return {area, kSystemTactics, records::tacticBytes(records::TacticCoding::Nibbles)};
+      return {area, kScenarioTactics, records::tacticBytes(records::TacticCoding::Bytes)};
+    },
 };
 
-struct Rows {
-  std::vector<CodedRow> coded;
-  std::vector<records::KeyRow> keys;
-};
-
-const Rows& rows() {
-  using records::KeyRow;
-  using records::Refers;
-  static const std::string namePart = std::to_string(records::kNamePartSize) + "바이트까지";
-  static const std::string tactics = "레벨 " + std::to_string(gamefiles::kTacticCount) + "개를 쉼표로, 각 0~" +
-                                     std::to_string(records::kMaxTacticLevel);
-  static const std::vector<std::string> plainHelp = [] {
-    std::vector<std::string> h;
-    for (int i = 0; i < kPlainCount; ++i) {
-      const auto p = static_cast<Plain>(i);
-      if (p == Plain::Birth)
-        h.push_back("신장수 " + records::rangeText(kSystemFields[i]) + ", 시나리오 장수 " +
-                    records::rangeText(kScenarioFields[i]));
-      else h.push_back(records::rangeText(kSystemFields[i]) + (hasField(Table::Scenario, p) ? "" : " (신장수만)"));
-    }
-    return h;
-  }();
-  static const Rows all = [] {
-    Rows r;
-    auto& c = r.coded;
-    c.push_back({{.key = "position", .label = "위치", .readOnly = true, .number = true}, &kPosition});
-    c.push_back(
-        {{.key = "table", .label = "구분", .readOnly = true, .refers = Refers::Named, .words = kTableWords}, &kTable});
-    c.push_back({{.key = "record", .label = "번호", .readOnly = true, .number = true}, &kRecord});
-    c.push_back({{.key = "name", .label = "이름", .readOnly = true}, &kName});
-    c.push_back({{.key = "surname",
-                  .label = "성",
-                  .help = namePart,
-                  .offset = kSystemNameOffsets[0],
-                  .width = records::kNamePartSize,
-                  .field = field(Field::Surname)},
-                 &kNamePart<0>});
-    c.push_back({{.key = "given_name",
-                  .label = "명",
-                  .help = namePart,
-                  .offset = kSystemNameOffsets[1],
-                  .width = records::kNamePartSize,
-                  .field = field(Field::GivenName)},
-                 &kNamePart<1>});
-    c.push_back({{.key = "courtesy_name",
-                  .label = "자",
-                  .help = namePart,
-                  .offset = kSystemNameOffsets[2],
-                  .width = records::kNamePartSize,
-                  .field = field(Field::CourtesyName)},
-                 &kNamePart<2>});
-    for (int i = 0; i < kPlainCount; ++i) {
-      const auto p = static_cast<Plain>(i);
-      KeyRow row = records::plainRow(kSystemFields[i], static_cast<int>(bit(p)));
-      row.help = plainHelp[i];
-      c.push_back({row, hasField(Table::Scenario, p) ? &kPlain : &kSystemPlain});
-    }
-    c.push_back({{.key = "skills",
-                  .label = "특기",
-                  .help = "특기 이름을 쉼표로 (빈 값은 없음)",
-                  .offset = kSystemSkills,
-                  .width = records::kSkillBytes,
-                  .field = field(Field::Skills)},
-                 &kSkills});
-    c.push_back({{.key = "tactics",
-                  .label = "전법",
-                  .help = tactics,
-                  .offset = kSystemTactics,
-                  .width = records::tacticBytes(records::TacticCoding::Nibbles),
-                  .field = field(Field::Tactics)},
-                 &kTactics});
-    for (const auto& row : c) r.keys.push_back(row.row);
-    return r;
-  }();
-  return all;
-}
-
-}  // namespace
-
-std::span<const records::CodedRow<NewGeneralCodec>> newGeneralRows() { return rows().coded; }
+}  // namespace codecs
 
 std::optional<NewGeneralRow> newGeneralRowOf(std::string_view key) {
-  const auto& coded = rows().coded;
-  for (std::size_t i = 0; i < coded.size(); ++i)
-    if (coded[i].row.key == key) return NewGeneralRow{i};
+  for (NewGeneralRow r : allNewGeneralRows())
+    if (keyRow(r).key == key) return r;
   return std::nullopt;
 }
 
-const records::KeyRow& keyRow(NewGeneralRow r) { return rows().coded[r.index].row; }
-const NewGeneralCodec& codecOf(NewGeneralRow r) { return *rows().coded[r.index].codec; }
-
 std::vector<std::string> newGeneralCells(const NewGeneralValues& values, const NewGeneralContext& ctx) {
   std::vector<std::string> cells;
-  for (std::size_t i = 0; i < rows().coded.size(); ++i) {
-    const NewGeneralRow r{i};
+  cells.reserve(kNewGeneralRowCount);
+  for (NewGeneralRow r : allNewGeneralRows()) {
     const auto& codec = codecOf(r);
     cells.push_back(codec.holds && !codec.holds(ctx) ? std::string() : codec.format(values, values, ctx, r));
   }
@@ -215,7 +192,7 @@ const records::KindDeclaration& newGeneralKind() {
       .base = gamefiles::sysfile::kRecords,
       .recordSize = kSystemRecordSize,
       .recordCount = static_cast<int>(gamefiles::sysfile::kRecordCount),
-      .rows = rows().keys,
+      .rows = kKeyRows,
   };
   return kind;
 }

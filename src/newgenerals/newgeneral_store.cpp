@@ -72,23 +72,10 @@ Result<ScenarioRecord> readScenarioRecord(const gamefiles::GameFolder& folder, i
 
 namespace {
 
-// A changed field's value as `show` gives it, for a conflict.
-std::string fieldText(const NewGeneralValues& v, std::size_t f) {
-  switch (static_cast<Field>(f)) {
-    case Field::Surname: return records::trimSpaces(v.names[0]);
-    case Field::GivenName: return records::trimSpaces(v.names[1]);
-    case Field::CourtesyName: return records::trimSpaces(v.names[2]);
-    case Field::Skills: return records::skillsText(v.skills);
-    case Field::Tactics: return records::tacticsText(v.tactics);
-    case Field::FirstPlain: break;
-  }
-  return std::to_string(v[static_cast<Plain>(f - bit(Field::FirstPlain))]);
-}
-
-std::string labelOf(std::size_t f) {
-  for (const auto& row : newGeneralKind().rows)
-    if (row.field == static_cast<int>(f)) return std::string(row.label);
-  return {};
+// A changed field's value as its row says it, for a conflict.
+std::string fieldText(const NewGeneralValues& v, NewGeneralRow row) {
+  const NewGeneralCodec& codec = codecOf(row);
+  return codec.said ? codec.said(v, v, {}, row) : codec.format(v, v, {}, row);
 }
 
 // The records of `edits` read now, the edits laid over them, and the conflicts.
@@ -117,11 +104,11 @@ Result<std::vector<Record>> saveRecords(const gamefiles::GameFolder& folder, con
       auto laid = encode(e.values, *now, e.fields);
       if (!laid) return laid.error();
       const NewGeneralValues before = decode(e.read), onDisk = decode(*now), typed = decode(*laid);
-      for (std::size_t f = 0; f < e.fields.size(); ++f) {
-        if (!e.fields[f]) continue;
+      for (NewGeneralRow f : allNewGeneralRows()) {
+        if (!e.fields[bit(f)] || !codecOf(f).parse) continue;
         if (editing::isConflict(fieldText(before, f), fieldText(onDisk, f), fieldText(typed, f)))
-          conflicts.push_back({std::string(word) + " " + std::to_string(numberOf(e)), labelOf(f), fieldText(onDisk, f),
-                               fieldText(typed, f)});
+          conflicts.push_back({std::string(word) + " " + std::to_string(numberOf(e)), std::string(keyRow(f).label),
+                               fieldText(onDisk, f), fieldText(typed, f)});
       }
       editing::addArea(writes, expected, offsetOf(e), *now, *laid);
       written.push_back(*laid);

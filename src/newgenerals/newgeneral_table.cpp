@@ -107,7 +107,7 @@ protected:
       const Row& row = rows_[rows[i]];
       FieldSet fields;
       for (int c : changedColumns[i])
-        if (const int field = kind().fieldOf(columns()[c].key); field >= 0) fields.set(static_cast<std::size_t>(field));
+        if (const auto row = newGeneralRowOf(columns()[c].key); row && codecOf(*row).parse) fields.set(bit(*row));
       if (*row.entry.table == Table::System) {
         sys.push_back({row.entry.record, row.system, row.values, fields});
         sysRows.push_back(rows[i]);

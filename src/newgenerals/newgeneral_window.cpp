@@ -40,25 +40,25 @@ const Group kGroups[] = {
 
 // Value boxes: object name, index in its control array, place, tool tip.
 struct BoxPlace {
-  Box box;
+  NewGeneralRow box;
   const char* name;
   int index;
   QRect rect;
   const char* tooltip;
 };
 const BoxPlace kBoxPlaces[] = {
-    {Box::Surname, "바꿀이름", 1, {344, 76, 70, 24}, "성 (두 글자까지)"},
-    {Box::GivenName, "바꿀이름", 2, {424, 76, 70, 24}, "이름 (두 글자까지)"},
-    {Box::CourtesyName, "바꿀이름", 3, {504, 76, 70, 24}, "자 (두 글자까지)"},
-    {Box::Birth, "출생", 0, {600, 76, 70, 24}, "태어난 해"},
-    {Box::War, "능력치", 1, {420, 132, 60, 24}, "무력"},
-    {Box::Intelligence, "능력치", 2, {490, 132, 60, 24}, "지력"},
-    {Box::Politics, "능력치", 3, {560, 132, 60, 24}, "정치력"},
-    {Box::Charm, "능력치", 4, {630, 132, 60, 24}, "매력"},
-    {Box::WarExp, "경험치", 1, {420, 164, 60, 24}, "무력 경험치"},
-    {Box::IntelligenceExp, "경험치", 2, {490, 164, 60, 24}, "지력 경험치"},
-    {Box::PoliticsExp, "경험치", 3, {560, 164, 60, 24}, "정치력 경험치"},
-    {Box::CharmExp, "경험치", 4, {630, 164, 60, 24}, "매력 경험치"},
+    {newGeneralRow("surname"), "바꿀이름", 1, {344, 76, 70, 24}, "성 (두 글자까지)"},
+    {newGeneralRow("given_name"), "바꿀이름", 2, {424, 76, 70, 24}, "이름 (두 글자까지)"},
+    {newGeneralRow("courtesy_name"), "바꿀이름", 3, {504, 76, 70, 24}, "자 (두 글자까지)"},
+    {newGeneralRow("birth_year"), "출생", 0, {600, 76, 70, 24}, "태어난 해"},
+    {newGeneralRow("war"), "능력치", 1, {420, 132, 60, 24}, "무력"},
+    {newGeneralRow("intelligence"), "능력치", 2, {490, 132, 60, 24}, "지력"},
+    {newGeneralRow("politics"), "능력치", 3, {560, 132, 60, 24}, "정치력"},
+    {newGeneralRow("charm"), "능력치", 4, {630, 132, 60, 24}, "매력"},
+    {newGeneralRow("war_exp"), "경험치", 1, {420, 164, 60, 24}, "무력 경험치"},
+    {newGeneralRow("intelligence_exp"), "경험치", 2, {490, 164, 60, 24}, "지력 경험치"},
+    {newGeneralRow("politics_exp"), "경험치", 3, {560, 164, 60, 24}, "정치력 경험치"},
+    {newGeneralRow("charm_exp"), "경험치", 4, {630, 164, 60, 24}, "매력 경험치"},
 };
 
 // Captions and range hints: the ability captions and ranges are the new-general
@@ -68,20 +68,20 @@ struct Caption {
   QRect rect;
   bool soft;
 };
-QString label(Plain p) { return qs(fieldOf(Table::System, p).label); }
-QString range(Plain p) { return qs(records::rangeText(fieldOf(Table::System, p))); }
+QString label(NewGeneralRow p) { return qs(keyRow(p).label); }
+QString range(NewGeneralRow p) { return qs(records::rangeText(*fieldOf(Table::System, p))); }
 
 void paintBackground(QPainter& p) {
   static const Caption captions[] = {
-      {label(Plain::War), {420, 110, 60, 20}, false},
-      {label(Plain::Intelligence), {490, 110, 60, 20}, false},
-      {label(Plain::Politics), {560, 110, 60, 20}, false},
-      {label(Plain::Charm), {630, 110, 60, 20}, false},
+      {label(newGeneralRow("war")), {420, 110, 60, 20}, false},
+      {label(newGeneralRow("intelligence")), {490, 110, 60, 20}, false},
+      {label(newGeneralRow("politics")), {560, 110, 60, 20}, false},
+      {label(newGeneralRow("charm")), {630, 110, 60, 20}, false},
       {QStringLiteral("능력치"), {344, 132, 70, 24}, false},
       {QStringLiteral("경험치"), {344, 164, 70, 24}, false},
-      {range(Plain::War), {700, 132, 70, 24}, true},
-      {range(Plain::WarExp), {700, 164, 70, 24}, true},
-      {QStringLiteral("신장수 ") + range(Plain::Birth), {676, 76, 104, 24}, true},
+      {range(newGeneralRow("war")), {700, 132, 70, 24}, true},
+      {range(newGeneralRow("war_exp")), {700, 164, 70, 24}, true},
+      {QStringLiteral("신장수 ") + range(newGeneralRow("birth_year")), {676, 76, 104, 24}, true},
       {QStringLiteral("성·이름·자는 두 글자(4바이트)까지 저장됩니다"), {344, 200, 420, 20}, true},
   };
   for (const auto& g : kGroups) theme::drawGroup(p, g.rect, QString::fromUtf8(g.caption));
@@ -212,8 +212,8 @@ void NewGeneralWindow::buildControls() {
     edit->setFont(theme::font(12, true));
     edit->setToolTip(QString::fromUtf8(place.tooltip));
     if (isNameBox(place.box)) edit->setValidator(new ui::Cp949FieldValidator(records::kNamePartSize, edit));
-    const Box b = place.box;
-    boxes_[static_cast<int>(b)] = edit;
+    const NewGeneralRow b = place.box;
+    boxes_[b.index] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, b, edit](const QString& t) { boxTextChanged(b, edit, t); });
     helper_->watchValueBox(edit, [this, b](editing::Key key) { return editor_->keyPressed(b, key); });
   }
@@ -290,15 +290,15 @@ void NewGeneralWindow::showState() {
   else 레코드_라벨->setText(QStringLiteral("시나리오 장수 %1번 (D_sce.s8)").arg(e->record));
 
   const bool editable = e && !e->isSeparator();
-  for (int i = 0; i < kBoxCount; ++i) {
-    QLineEdit* edit = boxes_[i];
-    const QString text = qs(ed.boxText(static_cast<Box>(i)));
+  for (const auto& place : kBoxPlaces) {
+    QLineEdit* edit = box(place.box);
+    const QString text = qs(ed.boxText(place.box));
     if (edit->text() != text) {
       QSignalBlocker b(edit);
       edit->setText(text);
     }
-    const Box bx = static_cast<Box>(i);
-    const bool experience = bx >= Box::WarExp;
+    // Experience: a field only the system record holds.
+    const bool experience = keyRow(place.box).plain && !hasField(Table::Scenario, place.box);
     edit->setEnabled(editable && (!experience || ed.experienceShown()));
   }
   skills_->showSkills(ed.skills());
@@ -377,7 +377,7 @@ void NewGeneralWindow::listActivated(int entry) {
   showState();
 }
 
-void NewGeneralWindow::boxTextChanged(Box b, QLineEdit* edit, const QString& text) {
+void NewGeneralWindow::boxTextChanged(NewGeneralRow b, QLineEdit* edit, const QString& text) {
   const QString ruled = qs(editor_->setBoxText(b, text.toStdString()));
   if (ruled != text) {
     QSignalBlocker blocker(edit);

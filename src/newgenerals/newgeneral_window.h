@@ -67,11 +67,11 @@ private:
   void showState();
   void showFace();
   void listActivated(int entry);
-  void boxTextChanged(Box box, QLineEdit* edit, const QString& text);
+  void boxTextChanged(NewGeneralRow box, QLineEdit* edit, const QString& text);
   void saveClicked();
   void faceEditClicked();
   void itemEditClicked();
-  QLineEdit* box(Box b) const { return boxes_[static_cast<int>(b)]; }
+  QLineEdit* box(NewGeneralRow b) const { return boxes_[b.index]; }
 
   std::unique_ptr<NewGeneralEditor> editor_;
   ui::SkillTacticButtons* skills_ = nullptr;
@@ -82,7 +82,7 @@ private:
   QLabel* 레코드_라벨 = nullptr;  // which table and record the entry is
   std::array<QLabel*, 3> 라벨글{};
   QLabel* 출생_라벨 = nullptr;
-  std::array<QLineEdit*, kBoxCount> boxes_{};  // 바꿀이름(1..3), 출생, 능력치(1..4), 경험치(1..4)
+  std::array<QLineEdit*, kNewGeneralRowCount> boxes_{};  // by row: 바꿀이름(1..3), 출생, 능력치(1..4), 경험치(1..4)
   QLabel* 사진 = nullptr;
   QLineEdit* 얼굴번호 = nullptr;
   QLabel* 임시얼굴번호_라벨 = nullptr;

@@ -1,4 +1,5 @@
 #include "records/codings.h"
+#include "records/status_bytes.h"
 
 #include <cstdio>
 
@@ -221,6 +222,26 @@ Result<TacticLevels> parseTacticsText(std::string_view text) {
     levels[i] = static_cast<int>(*level);
   }
   return levels;
+}
+
+std::vector<std::string> skillChangeWords(std::string_view label, const SkillFlags& a, const SkillFlags& b) {
+  std::string gained, lost;
+  for (int s = 0; s < gamefiles::kSkillCount; ++s) {
+    const int i = buttonOfSkill(s);
+    if (b[i] && !a[i]) gained += " +" + std::string(gamefiles::kSkillNames[s]);
+    if (a[i] && !b[i]) lost += " −" + std::string(gamefiles::kSkillNames[s]);
+  }
+  if (gained.empty() && lost.empty()) return {};
+  return {std::string(label) + gained + lost};
+}
+
+std::vector<std::string> tacticChangeWords(std::string_view label, const TacticLevels& a, const TacticLevels& b) {
+  std::vector<std::string> lines;
+  for (int t = 0; t < gamefiles::kTacticCount; ++t)
+    if (a[t] != b[t])
+      lines.push_back(std::string(label) + " " + std::string(gamefiles::kTacticNames[t]) + " " + std::to_string(a[t]) +
+                      " → " + std::to_string(b[t]));
+  return lines;
 }
 
 }  // namespace ternolk::records

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/game_terms.h"
@@ -67,13 +68,20 @@ void encodeTactics(MutableByteSpan record, std::size_t offset, TacticCoding codi
 // in game order joined by commas ("용맹,신산"), and the 15 levels by commas.
 std::string skillsText(const SkillFlags& flags);
 std::string tacticsText(const TacticLevels& levels);
+// A change in the history's words, after the row's label: "특기 +신산 −용맹"
+// for the skills gained and lost; "전법 돌격 1 → 3" for every tactic whose
+// level differs. None when
+// every skill or level reads the same.
+std::vector<std::string> skillChangeWords(std::string_view label, const SkillFlags& before, const SkillFlags& after);
+std::vector<std::string> tacticChangeWords(std::string_view label, const TacticLevels& before,
+                                           const TacticLevels& after);
 // Typed texts back: an unknown skill name, or not exactly 15 levels in 0..6,
 // is refused with a message naming it (a Range error).
 Result<SkillFlags> parseSkillsText(std::string_view text);
 Result<TacticLevels> parseTacticsText(std::string_view text);
 
-// ---- Status and office of the save's general record (status byte 50, class byte 51).
-inline constexpr std::size_t kStatusOffset = 50, kClassOffset = 51;
+// ---- Status and office of the save's general record (status byte 50, class
+// byte 51: status_bytes.h).
 inline constexpr std::array<std::string_view, 5> kForceStatuses = {"군주", "군단장", "태수", "군사", "일반"};
 inline constexpr std::array<std::string_view, 5> kNoForceStatuses = {"두령", "동지", "재야", "사망", "미발견"};
 inline const std::array<std::string_view, 5>& statusList(bool withForce) {

@@ -19,12 +19,6 @@ const KeyRow* KindDeclaration::settable(std::string_view key) const {
   return nullptr;
 }
 
-int KindDeclaration::fieldOf(std::string_view key) const {
-  for (const auto& r : rows)
-    if (r.key == key) return r.field;
-  return -1;
-}
-
 std::string KindDeclaration::keyHelp() const {
   std::string out;
   for (const auto& r : rows) {

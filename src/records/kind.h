@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gamefiles/result.h"
 #include "records/field_table.h"
@@ -63,9 +64,6 @@ struct KeyRow {
   // value read from another area, or derived).
   std::size_t offset = 0;
   std::size_t width = 0;
-  // The field the key writes, as the kind numbers its fields (its bit in the
-  // kind's field set); -1 for a key that writes nothing of its own.
-  int field = -1;
 };
 
 // A plain row of a field-table entry: its key, label, range and bytes.
@@ -80,12 +78,38 @@ constexpr KeyRow plainRow(const FieldSpec& f) {
   r.width = static_cast<std::size_t>(f.width);
   return r;
 }
-// The same, writing the kind's field `field`.
-constexpr KeyRow plainRow(const FieldSpec& f, int field) {
-  KeyRow r = plainRow(f);
-  r.field = field;
-  return r;
-}
+
+// References as the game folder holds them when the history is read: a
+// force with its ruler, a save's general by name, a city by name. The
+// history's words read them through this, so a kind's words need no history.
+class FolderReferences {
+public:
+  // "12 · 유비" for force 12 of the save `file` whose ruler is 유비; "12" when
+  // the ruler is not known; "없음" for no force.
+  virtual std::string forceText(std::string_view file, int force) = 0;
+  // The shown name of general `n` of the save `file`; empty when not known.
+  virtual std::string generalName(std::string_view file, int n) = 0;
+  // The name of city n (1..50); empty when not known.
+  virtual std::string cityName(int n) = 0;
+
+protected:
+  ~FolderReferences() = default;
+};
+
+// What a row's history words read references against: the file the entry
+// changed and, when the folder is at hand, the folder as it is now.
+struct NamesNow {
+  std::string_view file{};
+  FolderReferences* folder = nullptr;
+};
+
+// Bytes of one of a kind's stored areas (0: the record; a kind numbers its
+// other areas, a general's location entry say); width 0: none.
+struct AreaBytes {
+  int area = 0;
+  std::size_t offset = 0;
+  std::size_t width = 0;
+};
 
 // A field of a kind named by its row: the row's index in the kind's
 // declaration, typed by the kind (`Tag`) so that one kind's rows never name
@@ -117,12 +141,28 @@ struct RowCodec {
   // The words a question about a conflicting change names the value by,
   // where they differ from the cell (a force "없음", an office "------").
   std::string (*said)(const Stored& stored, const Values& v, const Context& ctx, Id self) = nullptr;
+  // A plain row's number in the values, where the kind's editor and history
+  // reach the values by row.
+  int* (*number)(Values& v, Id self) = nullptr;
   // Whether a record holds the field at all (a new general's birth year);
   // null: every record does.
   bool (*holds)(const Context& ctx) = nullptr;
   // Read against the values the other keys give (a status against the force
   // group the general ends up in), so parsed after them, in row order.
   bool afterOthers = false;
+  // The value in the history's words ("190년", "3 · 유비"), where they differ
+  // from the cell; a change reads "label before → after".
+  std::string (*words)(const Stored& stored, const Values& v, const Context& ctx, Id self,
+                       const NamesNow& names) = nullptr;
+  // A change that reads otherwise, as whole lines without the record's name
+  // ("특기 +신산 −용맹", a line per tactic); none when the value reads the same.
+  std::vector<std::string> (*changeWords)(const Values& before, const Values& after, Id self) = nullptr;
+  // For the history: where the row's bytes lie in one of the kind's stored
+  // areas (width 0: none there); null: the row's offset and width, in the
+  // record. And bytes its words also read (the force a status is read
+  // against), which an entry must hold with the row's own.
+  AreaBytes (*where)(int area, Id self) = nullptr;
+  AreaBytes alsoReads{};
 };
 
 // A row with its codec: how the kind's values read, write, parse and format
@@ -166,8 +206,6 @@ struct KindDeclaration {
   // The row `set` takes for a key (keys only, not labels); null for an
   // unknown or read-only key.
   const KeyRow* settable(std::string_view key) const;
-  // The field a key writes (KeyRow::field); -1 for none.
-  int fieldOf(std::string_view key) const;
   // Lines "war (무력) 0~100", one per row that `set` takes, for help texts.
   std::string keyHelp() const;
   // "장수 42 조운": the record word, the record's key and, when known, its name.

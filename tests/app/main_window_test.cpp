@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QMessageBox>
 #include <QTest>
@@ -17,6 +19,8 @@
 #include "support/window_test.h"
 #include "cities/city_window.h"
 #include "gamefiles/settings.h"
+#include "gamefiles/write_session.h"
+#include "history/journal.h"
 #include "generals/general_window.h"
 #include "support/modal_answerer.h"
 #include "support/test_support.h"
@@ -356,6 +360,48 @@ private slots:
     ctx.openSlotFile(0, 3, 200);
     for (const char* name : {"장수일람", "도시일람", "아이템일람"})
       QVERIFY2(backgroundAction(main, QString::fromUtf8(name))->isEnabled(), name);
+  }
+
+  // 일람 opened from the main window and saved there: its save tells the other
+  // windows, and the main window makes the slot's other editors again from the
+  // files, but not the one on screen, which goes on (it had been deleted under
+  // its own save).
+  void rosterSavedFromTheMainWindowStaysOpen() {
+    Game game;
+    ternolk::testing::TempDir data;
+    ternolk::testing::setEnv("XDG_DATA_HOME", data.path() / "xdg");
+    history::Journal journal;
+    ui::AppContext ctx;
+    ctx.SamPath = game.fx.path().string();
+    app::loadSharedData(ctx);
+    ctx.writeSession = std::make_shared<gamefiles::WriteSession>(&journal, true);
+    app::MainWindow main(ctx);
+    main.show();
+    ctx.openSlotFile(0, 3, 200);
+    const fs::path saveFile = game.fx.file("svd_00.sav");
+    const Bytes before = ternolk::testing::readFile(saveFile);
+
+    QPointer<QWidget> roster;
+    bool open = false, otherEditorMade = false;
+    onModal("일람", [&](QWidget* w) {
+      roster = w;
+      QAbstractItemModel* m = control<QTableView>(w, "일람표")->model();
+      int loyalty = -1;
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("충성")) loyalty = c;
+      QVERIFY(loyalty >= 0);
+      const QModelIndex cell = m->index(0, loyalty);
+      QVERIFY(m->setData(cell, cell.data(Qt::EditRole).toInt() == 70 ? 71 : 70));
+      click(control<QPushButton>(w, "저장"));
+      open = roster && roster->isVisible();
+      otherEditorMade = main.generalEditor() != nullptr;
+      if (roster) roster->close();
+    });
+    click(control(&main, "세력버튼"));
+    QVERIFY(open);
+    QVERIFY(otherEditorMade);
+    QCOMPARE(ternolk::testing::changedOffsets(before, ternolk::testing::readFile(saveFile)).size(), std::size_t{1});
+    ternolk::testing::unsetEnv("XDG_DATA_HOME");
   }
 
   // The button plates stop inside the frame: its outer gold line runs on past

@@ -124,6 +124,84 @@ TEST(GeneralWords, FieldsAreNamedByTheirLabels) {
   EXPECT_EQ(label("birth_year"), "출생");
 }
 
+// The status pair: a status and an office read from the same bytes, each said
+// by its name; bits that change neither are said once, by the status.
+TEST(GeneralWords, StatusAndOfficeAreSaidByTheirNames) {
+  const auto record = [](std::uint8_t statusByte, std::uint8_t classByte) {
+    Bytes r(save::kGeneralSize, 0);
+    r[generals::kForceOffset] = 3;  // in a force: the force statuses
+    r[records::kStatusOffset] = statusByte;
+    r[records::kClassOffset] = classByte;
+    return r;
+  };
+  const struct {
+    std::uint8_t statusBefore, classBefore, statusAfter, classAfter;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {0xC0, 0, 0x80, 0, {"장수 42 · 신분 군사 → 태수"}},
+      {0xC4, 0, 0xC8, 0, {"장수 42 · 직위 팔품관 → 칠품관"}},
+      {0xC4, 0, 0x88, 0, {"장수 42 · 신분 군사 → 태수", "장수 42 · 직위 팔품관 → 칠품관"}},
+      // Class 1 in a force is 일반 whatever its code.
+      {0x00, 1, 0x40, 1, {"장수 42 · 신분 바이트 바뀜"}},
+      // A status the force's list has no entry for reads as its stored byte.
+      {0x40, 2, 0x40, 0, {"장수 42 · 신분 (64) → 군단장"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(tables::allDescribers().describe("svd_02.sav",
+                                               {Area{save::generalOffset(42), record(c.statusBefore, c.classBefore),
+                                                     record(c.statusAfter, c.classAfter)}}),
+              c.lines);
+  // Without the force byte neither is read: the bytes are listed as bytes.
+  const auto lines = tables::allDescribers().describe(
+      "svd_02.sav", {Area{save::generalOffset(42) + records::kStatusOffset, Bytes{0xC0, 0}, Bytes{0x80, 0}}});
+  EXPECT_EQ(lines, std::vector<std::string>{
+                       "바이트 " + std::to_string(save::generalOffset(42) + records::kStatusOffset) + ": c0 → 80"});
+}
+
+// Skills say what was gained and lost, tactics a line per level changed;
+// bits that are no skill or tactic are said as bytes of the field.
+TEST(GeneralWords, SkillsAndTacticsSayWhatChanged) {
+  const auto at = [](std::size_t offset) { return save::generalOffset(42) + offset; };
+  records::SkillFlags before{}, after{};
+  before[records::buttonOfSkill(0)] = true;  // 용맹
+  after[records::buttonOfSkill(1)] = true;
+  after[records::buttonOfSkill(2)] = true;
+  Bytes a(records::kSkillBytes, 0), b = a;
+  records::encodeSkills(a, 0, records::SkillCoding::Saved, before);
+  records::encodeSkills(b, 0, records::SkillCoding::Saved, after);
+  EXPECT_EQ(tables::allDescribers().describe("svd_02.sav", {Area{at(generals::kSkillOffset), a, b}}),
+            std::vector<std::string>{"장수 42 · 특기 +" + std::string(gamefiles::kSkillNames[1]) + " +" +
+                                     std::string(gamefiles::kSkillNames[2]) + " −용맹"});
+  // A bit no skill uses.
+  records::SkillFlags all{};
+  all.fill(true);
+  Bytes every(records::kSkillBytes, 0);
+  records::encodeSkills(every, 0, records::SkillCoding::Saved, all);
+  std::size_t spare = 0;
+  while (every[spare / 8] >> (spare % 8) & 1) ++spare;
+  Bytes flipped(records::kSkillBytes, 0);
+  flipped[spare / 8] = static_cast<std::uint8_t>(1 << (spare % 8));
+  EXPECT_EQ(tables::allDescribers().describe("svd_02.sav", {Area{at(generals::kSkillOffset), Bytes(4, 0), flipped}}),
+            std::vector<std::string>{"장수 42 · 특기 바이트 바뀜"});
+
+  const std::size_t width = records::tacticBytes(records::TacticCoding::Nibbles);
+  records::TacticLevels levels{};
+  levels[0] = 1;
+  levels[2] = 3;
+  Bytes t(width, 0);
+  records::encodeTactics(t, 0, records::TacticCoding::Nibbles, levels);
+  EXPECT_EQ(tables::allDescribers().describe("svd_02.sav", {Area{at(generals::kTacticOffset), Bytes(width, 0), t}}),
+            (std::vector<std::string>{"장수 42 · 전법 돌격 0 → 1", "장수 42 · 전법 교란 0 → 3"}));
+  // The nibble no tactic uses.
+  for (std::size_t nibble = 0; nibble < width * 2; ++nibble) {
+    Bytes n(width, 0);
+    n[nibble / 2] = static_cast<std::uint8_t>(nibble % 2 ? 0x10 : 0x01);
+    if (records::decodeTactics(n, 0, records::TacticCoding::Nibbles) != records::TacticLevels{}) continue;
+    EXPECT_EQ(tables::allDescribers().describe("svd_02.sav", {Area{at(generals::kTacticOffset), Bytes(width, 0), n}}),
+              std::vector<std::string>{"장수 42 · 전법 바이트 바뀜"});
+  }
+}
+
 TEST_F(ChangesTest, CitySaveNamesTheValuesAndTheSupportBlocks) {
   cities::CityEditor editor(folder(), kSlot3);
   ASSERT_TRUE(editor.ColorLoadtRtn());
@@ -209,6 +287,10 @@ TEST(Describe, AreasOverSeveralRecordsNameEachRecord) {
   after[save::kCitySize + 44] = 1;  // city 4 soldiers
   auto lines = tables::allDescribers().describe("SVD_00.SAV", {Area{save::cityOffset(3), before, after}});
   EXPECT_EQ(lines, (std::vector<std::string>{"도시 3 · 금 0 → 5", "도시 4 · 병사 0 → 1"}));
+  // In the order of the declaration's rows: the owner first.
+  after[0] = 7;
+  lines = tables::allDescribers().describe("SVD_00.SAV", {Area{save::cityOffset(3), before, after}});
+  EXPECT_EQ(lines, (std::vector<std::string>{"도시 3 · 소유 0 → 7", "도시 3 · 금 0 → 5", "도시 4 · 병사 0 → 1"}));
 }
 
 TEST(Describe, PicturesAreNamedByKindAndNumber) {

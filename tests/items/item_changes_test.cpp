@@ -31,6 +31,15 @@ TEST(ItemWords, DefinitionSaveNamesEachChangedField) {
   lines = tables::allDescribers().describe(
       "D_SCE.S8", {Area{itemOffset(20), Bytes(horse.begin(), horse.end()), Bytes(weapon.begin(), weapon.end())}});
   EXPECT_EQ(lines, std::vector<std::string>{"아이템 위치 20 보물20 · 종류 명마 → 무기"});
+  // The number and the picture are rows of the definition as well.
+  ItemRecord renumbered = before;
+  renumbered[kNumberOffset] = 91;
+  renumbered[kPictureOffset] = static_cast<std::uint8_t>(before[kPictureOffset] + 1);
+  lines = tables::allDescribers().describe("d_sce.s8", {Area{itemOffset(20), Bytes(before.begin(), before.end()),
+                                                             Bytes(renumbered.begin(), renumbered.end())}});
+  EXPECT_EQ(lines, (std::vector<std::string>{"아이템 위치 20 보물20 · 번호 90 → 91",
+                                             "아이템 위치 20 보물20 · 그림 " + std::to_string(before[kPictureOffset]) +
+                                                 " → " + std::to_string(renumbered[kPictureOffset])}));
 }
 
 TEST(ItemWords, OwnerEntryNamesTheItemAndBothOwners) {

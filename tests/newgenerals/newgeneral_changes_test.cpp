@@ -146,7 +146,7 @@ TEST(NewGeneralWords, AreasOverSeveralRecordsOrPartOfOneNameWhatTheyHold) {
   Bytes before = encoded(Table::Scenario, v, 1), second = encoded(Table::Scenario, v, 2);
   before.insert(before.end(), second.begin(), second.end());
   Bytes after = before;
-  after[newgenerals::fieldOf(Table::Scenario, newgenerals::Plain::War).offset] = 80;
+  after[newgenerals::fieldOf(Table::Scenario, newgenerals::newGeneralRow("war"))->offset] = 80;
   after[sc::kGeneralSize + newgenerals::kScenarioTactics + 1] = 2;  // 난격 level 3
   auto lines = tables::allDescribers().describe("D_sce.s8", {Area{sc::generalOffset(596), before, after}});
   EXPECT_EQ(lines, (std::vector<std::string>{"시나리오 장수 596 관우 · 무력 70 → 80",
@@ -155,7 +155,7 @@ TEST(NewGeneralWords, AreasOverSeveralRecordsOrPartOfOneNameWhatTheyHold) {
 
   // One byte: the field it holds, named by the record's number alone; a
   // partly written name part stays a byte line.
-  const auto war = newgenerals::fieldOf(Table::System, newgenerals::Plain::War).offset;
+  const auto war = newgenerals::fieldOf(Table::System, newgenerals::newGeneralRow("war"))->offset;
   lines = tables::allDescribers().describe("svd_sys.sav",
                                            {Area{recordOffset(Table::System, 99) + war, Bytes{70}, Bytes{71}}});
   EXPECT_EQ(lines, std::vector<std::string>{"신장수 99 · 무력 70 → 71"});
@@ -205,7 +205,8 @@ TEST(NewGeneralWords, EditorSavesThroughTheJournalLeaveNoByteUnnamed) {
   s.tactics[2] = oldLevel == 4 ? 5 : 4;
   // Only these are written: the fixture's pattern lies outside some ranges.
   newgenerals::FieldSet fields;
-  fields.set(newgenerals::bit(newgenerals::Plain::War)).set(newgenerals::bit(newgenerals::Field::Tactics));
+  fields.set(newgenerals::bit(newgenerals::newGeneralRow("war")))
+      .set(newgenerals::bit(newgenerals::newGeneralRow("tactics")));
   auto sbytes = newgenerals::encodeScenario(s, *scen, fields);
   ASSERT_TRUE(sbytes) << sbytes.error().message;
   ASSERT_TRUE(newgenerals::saveScenarioRecord(folder, {12, *scen, s, fields}, "시나리오 장수 12"));

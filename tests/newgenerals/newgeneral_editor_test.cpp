@@ -67,10 +67,10 @@ TEST_F(EditorTest, SystemSaveGoesToTheEntrysRecordOnly) {
   openEditor();
   const Bytes before = sys();
   ASSERT_TRUE(editor->select(600).ok());
-  EXPECT_EQ(editor->boxText(Box::Surname), "조");
-  editor->setBoxText(Box::War, "88");
-  editor->setBoxText(Box::Birth, "190");
-  editor->keyPressed(Box::War);
+  EXPECT_EQ(editor->boxText(newGeneralRow("surname")), "조");
+  editor->setBoxText(newGeneralRow("war"), "88");
+  editor->setBoxText(newGeneralRow("birth_year"), "190");
+  editor->keyPressed(newGeneralRow("war"));
   {
     auto saved = editor->saveShownEntry();
     ASSERT_TRUE(saved.ok()) << saved.error().message;
@@ -95,9 +95,9 @@ TEST_F(EditorTest, ScenarioSaveRenamesBothListsAndCarriesTheRest) {
   openEditor();
   const Bytes before = scenario();
   ASSERT_TRUE(editor->select(7).ok());
-  editor->setBoxText(Box::Surname, "관");
-  editor->setBoxText(Box::GivenName, "우");
-  editor->setBoxText(Box::CourtesyName, "");
+  editor->setBoxText(newGeneralRow("surname"), "관");
+  editor->setBoxText(newGeneralRow("given_name"), "우");
+  editor->setBoxText(newGeneralRow("courtesy_name"), "");
   editor->toggleSkill(0);
   editor->raiseTactic(3);
   {
@@ -117,10 +117,10 @@ TEST_F(EditorTest, SeparatorShowsAnEmptyFormAndRefusesToSave) {
   const Bytes before = scenario();
   ASSERT_TRUE(editor->select(598).ok());
   EXPECT_TRUE(editor->separatorShown());
-  EXPECT_EQ(editor->boxText(Box::Surname), "");
+  EXPECT_EQ(editor->boxText(newGeneralRow("surname")), "");
   EXPECT_EQ(editor->Ch_FaceNo(), 0);
-  editor->setBoxText(Box::War, "50");
-  editor->keyPressed(Box::War);
+  editor->setBoxText(newGeneralRow("war"), "50");
+  editor->keyPressed(newGeneralRow("war"));
   auto st = editor->saveShownEntry();
   EXPECT_FALSE(st.ok());
   EXPECT_NE(st.error().message.find("구분선"), std::string::npos);
@@ -130,15 +130,15 @@ TEST_F(EditorTest, SeparatorShowsAnEmptyFormAndRefusesToSave) {
 TEST_F(EditorTest, ValuesThatCannotBeStoredAreRefusedAndNothingIsWritten) {
   struct Case {
     int position;
-    Box box;
+    NewGeneralRow box;
     const char* text;
     const char* named;
   };
   const Case cases[] = {
-      {600, Box::War, "-5", "무력"},
-      {600, Box::CharmExp, "-1", "매력 경험치"},
-      {600, Box::Birth, "90", "출생"},
-      {3, Box::Politics, "-2", "정치력"},
+      {600, newGeneralRow("war"), "-5", "무력"},
+      {600, newGeneralRow("charm_exp"), "-1", "매력 경험치"},
+      {600, newGeneralRow("birth_year"), "90", "출생"},
+      {3, newGeneralRow("politics"), "-2", "정치력"},
   };
   for (const auto& c : cases) {
     openEditor();
@@ -172,7 +172,7 @@ TEST_F(EditorTest, MissingShortOrReadOnlyFileAtSaveWritesNothing) {
   // A file whose permission bits allow no writing is refused for every user,
   // root included (the game folder does not rely on the system to refuse it).
   ASSERT_TRUE(editor->select(5).ok());
-  editor->setBoxText(Box::War, (*editor->values())[Plain::War] == 77 ? "78" : "77");
+  editor->setBoxText(newGeneralRow("war"), (*editor->values())[newGeneralRow("war")] == 77 ? "78" : "77");
   fs::permissions(fx.file("D_sce.s8"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const Bytes before = scenario();
   st = editor->saveShownEntry();
@@ -188,14 +188,15 @@ TEST_F(EditorTest, MissingShortOrReadOnlyFileAtSaveWritesNothing) {
 TEST_F(EditorTest, BoxRules) {
   openEditor();
   struct Case {
-    Box box;
+    NewGeneralRow box;
     const char* typed;
     const char* shown;
   };
   const Case cases[] = {
-      {Box::War, "150", "100"}, {Box::WarExp, "abc", "0"}, {Box::Birth, "260", "255"},
-      {Box::Birth, "x1", "0"},  {Box::Charm, "-3", "-3"},  {Box::Surname, "가나다라마", "가나다라마"},
-      {Box::Charm, "", "0"},    {Box::Birth, "-", "-"},
+      {newGeneralRow("war"), "150", "100"},        {newGeneralRow("war_exp"), "abc", "0"},
+      {newGeneralRow("birth_year"), "260", "255"}, {newGeneralRow("birth_year"), "x1", "0"},
+      {newGeneralRow("charm"), "-3", "-3"},        {newGeneralRow("surname"), "가나다라마", "가나다라마"},
+      {newGeneralRow("charm"), "", "0"},           {newGeneralRow("birth_year"), "-", "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(editor->setBoxText(c.box, c.typed), c.shown) << c.typed;
   // A stored birth byte of 160 is year 260: shown as 255, and a save that did
@@ -203,20 +204,20 @@ TEST_F(EditorTest, BoxRules) {
   testfx::setSystemBytes(fx, 1, 36, {160});
   openEditor();
   ASSERT_TRUE(editor->select(600).ok());
-  EXPECT_EQ(editor->boxText(Box::Birth), "255");
-  editor->setBoxText(Box::War, "7");
+  EXPECT_EQ(editor->boxText(newGeneralRow("birth_year")), "255");
+  editor->setBoxText(newGeneralRow("war"), "7");
   {
     auto saved = editor->saveShownEntry();
     ASSERT_TRUE(saved.ok()) << saved.error().message;
   }
   EXPECT_EQ(sys()[systemOffset(1) + 36], 160);
-  editor->setBoxText(Box::Birth, "255");  // the shown value again
+  editor->setBoxText(newGeneralRow("birth_year"), "255");  // the shown value again
   {
     auto saved = editor->saveShownEntry();
     ASSERT_TRUE(saved.ok()) << saved.error().message;
   }
   EXPECT_EQ(sys()[systemOffset(1) + 36], 160);
-  editor->setBoxText(Box::Birth, "254");
+  editor->setBoxText(newGeneralRow("birth_year"), "254");
   {
     auto saved = editor->saveShownEntry();
     ASSERT_TRUE(saved.ok()) << saved.error().message;
@@ -273,8 +274,8 @@ TEST_F(EditorTest, TacticsSkillsAndSearch) {
 TEST_F(EditorTest, LeaveWithSaveSavesTheShownEntryAndStaysOnIt) {
   openEditor();
   ASSERT_TRUE(editor->select(601).ok());
-  editor->setBoxText(Box::Intelligence, "77");
-  editor->keyPressed(Box::Intelligence);
+  editor->setBoxText(newGeneralRow("intelligence"), "77");
+  editor->keyPressed(newGeneralRow("intelligence"));
   ASSERT_TRUE(editor->mustAskBeforeLeaving());
   ASSERT_TRUE(editor->leave(editing::LeaveAnswer::Save));
   EXPECT_EQ(sys()[systemOffset(4) + 63], 77);
@@ -300,16 +301,19 @@ TEST_F(EditorTest, ASaveWritesOnlyTheFieldsTheUserChanged) {
       // hold bytes that stand for no character.
       {"성명",
        [](NewGeneralEditor& e) {
-         e.setBoxText(Box::Surname, "가");
-         e.setBoxText(Box::GivenName, "나");
+         e.setBoxText(newGeneralRow("surname"), "가");
+         e.setBoxText(newGeneralRow("given_name"), "나");
        },
        {{0, 4}, {5, 9}, {26, 36}},
        {{2, 6}, {18, 22}}},
-      {"자", [](NewGeneralEditor& e) { e.setBoxText(Box::CourtesyName, "나"); }, {{10, 14}}, {{34, 38}}},
-      {"무력", [](NewGeneralEditor& e) { e.setBoxText(Box::War, "37"); }, {{62, 63}, {37, 38}}, {{45, 46}}},
-      {"매력", [](NewGeneralEditor& e) { e.setBoxText(Box::Charm, "38"); }, {{65, 66}, {40, 41}}, {{48, 49}}},
-      {"무력 경험치", [](NewGeneralEditor& e) { e.setBoxText(Box::WarExp, "5"); }, {{66, 67}}, {}},
-      {"출생", [](NewGeneralEditor& e) { e.setBoxText(Box::Birth, "200"); }, {{36, 37}}, {{41, 43}}},
+      {"자", [](NewGeneralEditor& e) { e.setBoxText(newGeneralRow("courtesy_name"), "나"); }, {{10, 14}}, {{34, 38}}},
+      {"무력", [](NewGeneralEditor& e) { e.setBoxText(newGeneralRow("war"), "37"); }, {{62, 63}, {37, 38}}, {{45, 46}}},
+      {"매력",
+       [](NewGeneralEditor& e) { e.setBoxText(newGeneralRow("charm"), "38"); },
+       {{65, 66}, {40, 41}},
+       {{48, 49}}},
+      {"무력 경험치", [](NewGeneralEditor& e) { e.setBoxText(newGeneralRow("war_exp"), "5"); }, {{66, 67}}, {}},
+      {"출생", [](NewGeneralEditor& e) { e.setBoxText(newGeneralRow("birth_year"), "200"); }, {{36, 37}}, {{41, 43}}},
       {"특기", [](NewGeneralEditor& e) { e.toggleSkill(3); }, {{116, 120}}, {{59, 63}}},
       {"전법", [](NewGeneralEditor& e) { e.raiseTactic(2); }, {{120, 128}}, {{64, 79}}},
       {"얼굴", [](NewGeneralEditor& e) { e.moveFace(e.Ch_FaceNo() > 500 ? 3 : 7); }, {{48, 50}}, {{39, 41}}},

@@ -197,15 +197,19 @@ TEST(NameParts, CutOnCharacterBoundariesSpacesDroppedPadded) {
 TEST(Values, OutsideTheirRangeAreRefusedWithTheFieldNamed) {
   struct Case {
     Table table;
-    Plain field;
+    NewGeneralRow field;
     int value;
     const char* label;
   };
   const Case cases[] = {
-      {Table::System, Plain::War, -1, "무력"},      {Table::System, Plain::CharmExp, 101, "매력 경험치"},
-      {Table::System, Plain::Birth, 99, "출생"},    {Table::System, Plain::Birth, 256, "출생"},
-      {Table::System, Plain::Face, 746, "얼굴"},    {Table::Scenario, Plain::Politics, -5, "정치력"},
-      {Table::Scenario, Plain::Birth, 256, "출생"}, {Table::Scenario, Plain::Face, -1, "얼굴"},
+      {Table::System, newGeneralRow("war"), -1, "무력"},
+      {Table::System, newGeneralRow("charm_exp"), 101, "매력 경험치"},
+      {Table::System, newGeneralRow("birth_year"), 99, "출생"},
+      {Table::System, newGeneralRow("birth_year"), 256, "출생"},
+      {Table::System, newGeneralRow("face"), 746, "얼굴"},
+      {Table::Scenario, newGeneralRow("politics"), -5, "정치력"},
+      {Table::Scenario, newGeneralRow("birth_year"), 256, "출생"},
+      {Table::Scenario, newGeneralRow("face"), -1, "얼굴"},
   };
   for (const auto& c : cases) {
     NewGeneralValues v;
@@ -225,7 +229,7 @@ TEST(Values, OnlyNamedFieldsAreWritten) {
   v.abilities[1] = 42;  // the other values are not written, so their ranges do not matter
   v.names[0] = "조";
   FieldSet fields;
-  fields.set(bit(Plain::Intelligence));
+  fields.set(bit(newGeneralRow("intelligence")));
   auto r = encodeSystem(v, base, fields);
   ASSERT_TRUE(r.ok()) << r.error().message;
   Bytes expected(base.begin(), base.end());
@@ -245,14 +249,14 @@ TEST(SystemRecord, EitherNamePartAloneRebuildsTheFullName) {
     return b;
   };
   const struct {
-    Field field;
+    NewGeneralRow field;
     int part;
     const char* text;
     Bytes expected;
   } cases[] = {
-      {Field::Surname, 0, "조", full("조나")},
-      {Field::GivenName, 1, "운", full("가운")},
-      {Field::CourtesyName, 2, "자룡", bytesAt(base, 26, 10)},
+      {newGeneralRow("surname"), 0, "조", full("조나")},
+      {newGeneralRow("given_name"), 1, "운", full("가운")},
+      {newGeneralRow("courtesy_name"), 2, "자룡", bytesAt(base, 26, 10)},
   };
   for (const auto& c : cases) {
     auto v = decodeSystem(base);

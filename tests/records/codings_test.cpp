@@ -5,6 +5,7 @@
 
 #include "gamefiles/cp949.h"
 #include "records/codings.h"
+#include "records/status_bytes.h"
 
 namespace ternolk::records {
 namespace {

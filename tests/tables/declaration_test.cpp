@@ -9,12 +9,14 @@
 
 #include "changes/describers.h"
 #include "cities/city_module.h"
+#include "cities/city_kind.h"
 #include "cities/city_record.h"
 #include "gamefiles/city_offsets.h"
 #include "generals/general_fixture.h"
 #include "generals/general_keys.h"
 #include "generals/general_kind.h"
 #include "generals/general_module.h"
+#include "items/item_kind.h"
 #include "newgenerals/newgeneral_keys.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "records/presenter.h"
@@ -207,14 +209,20 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
   for (const auto& row : newGeneral.rows) {
     SCOPED_TRACE(std::string(row.key));
     if (row.readOnly) continue;
-    ASSERT_GE(row.field, 0);
-    EXPECT_TRUE(seen.insert(row.field).second);
     newgenerals::NewGeneralValues v{};
     newgenerals::FieldSet fields;
     auto st = newgenerals::applyNewGeneralKey(newgenerals::Table::System, v, fields, row.key, "잘못된값입니다");
     ASSERT_FALSE(st);
     EXPECT_FALSE(st.error().unknownKey) << st.error().message;
     EXPECT_TRUE(fields.none());
+    // The field a key writes is its row.
+    const newgenerals::NewGeneralRow self{static_cast<std::size_t>(&row - newGeneral.rows.data())};
+    const std::string good = row.plain              ? std::to_string(row.plain->min)
+                             : row.key == "tactics" ? "0,0,0,0,0,0,0,0,0,0,0,0,0,0,1"
+                                                    : "";
+    st = newgenerals::applyNewGeneralKey(newgenerals::Table::System, v, fields, row.key, good);
+    ASSERT_TRUE(st) << st.error().message;
+    EXPECT_EQ(fields, newgenerals::FieldSet().set(newgenerals::bit(self)));
   }
   for (const char* key : {"number", "name", "이름", "무력", "nonsense"}) {
     generals::GeneralValues v{};
@@ -231,6 +239,32 @@ TEST(KindDeclaration, SetReadsEveryKeyThroughItsRow) {
     EXPECT_TRUE(st.error().unknownKey);
     EXPECT_EQ(st.error().key, key);
   }
+}
+
+// A row without the codec a surface calls would crash that surface (a cell,
+// `set`, a save), so every kind's rows have what their place needs, and each
+// declaration lists its coded rows in their order.
+template <class Coded>
+void expectCodecs(const records::KindDeclaration& kind, const Coded& rows) {
+  ASSERT_EQ(kind.rows.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i].row;
+    SCOPED_TRACE(std::string(kind.command) + " " + std::string(row.key));
+    EXPECT_EQ(kind.rows[i].key, row.key);
+    ASSERT_TRUE(rows[i].codec);
+    EXPECT_TRUE(rows[i].codec->format);
+    // A key `set` takes is parsed by its row; a read-only one never is.
+    EXPECT_EQ(static_cast<bool>(rows[i].codec->parse), !row.readOnly);
+  }
+}
+
+TEST(KindDeclaration, EveryRowCarriesItsCodec) {
+  expectCodecs(generals::generalKind(), generals::kGeneralRows);
+  expectCodecs(cities::cityKind(), cities::kCityRows);
+  expectCodecs(items::itemKind(), items::kItemRows);
+  expectCodecs(newgenerals::newGeneralKind(), newgenerals::kNewGeneralRows);
+  // The new general's editor and history reach a plain number by its row.
+  for (auto r : newgenerals::kPlainRows) EXPECT_TRUE(newgenerals::codecOf(r).number) << newgenerals::keyRow(r).key;
 }
 
 class DeclaredTables : public ::testing::Test {

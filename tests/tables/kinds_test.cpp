@@ -108,10 +108,10 @@ TEST(NewGeneralTable, ScenarioAndSystemRowsWriteTheirOwnRecords) {
   r = importCsv(tb, bytesOf("position,war\r\n10,99\r\n600,98\r\n"));
   ASSERT_TRUE(r.faults.empty()) << r.faults[0];
   ASSERT_TRUE(tb.save());
-  using newgenerals::Plain;
+  using newgenerals::newGeneralRow;
   using newgenerals::Table;
   const auto scenWar =
-      gamefiles::scenario::generalOffset(10) + newgenerals::fieldOf(Table::Scenario, Plain::War).offset;
+      gamefiles::scenario::generalOffset(10) + newgenerals::fieldOf(Table::Scenario, newGeneralRow("war"))->offset;
   EXPECT_EQ(testing::changedOffsets(scenBefore, testing::readFile(fx.file("D_sce.s8"))),
             std::vector<std::uint64_t>{scenWar});
   const auto sysRec = newgenerals::testfx::systemOffset(3);
@@ -121,7 +121,8 @@ TEST(NewGeneralTable, ScenarioAndSystemRowsWriteTheirOwnRecords) {
     EXPECT_GE(off, sysRec);
     EXPECT_LT(off, sysRec + newgenerals::kSystemRecordSize);
   }
-  EXPECT_EQ(testing::readFile(fx.file("svd_sys.sav"))[sysRec + newgenerals::fieldOf(Table::System, Plain::War).offset],
+  EXPECT_EQ(testing::readFile(
+                fx.file("svd_sys.sav"))[sysRec + newgenerals::fieldOf(Table::System, newGeneralRow("war"))->offset],
             98);
 }
 
