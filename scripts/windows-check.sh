@@ -80,7 +80,7 @@ inst="$WINEPREFIX/drive_c/Program Files/Ternolk"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ternolk"
 missing=()
 for f in ternolk.exe ternolk-cli.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll qt.conf \
-         platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll imageformats/qgif.dll \
+         platforms/qwindows.dll platforms/qminimal.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll imageformats/qgif.dll \
          libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll translations/qtbase_ko.qm \
          fonts/NanumGothic.ttf fonts/NanumGothicBold.ttf fonts/NanumMyeongjo.ttf fonts/NanumMyeongjoBold.ttf \
          fonts/OFL.txt LICENSE.txt; do

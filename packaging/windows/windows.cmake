@@ -5,7 +5,8 @@
 #   ternolk.exe, ternolk-cli.exe        the editor (no console window) and the CLI
 #   Qt6Core/Gui/Widgets.dll, qt.conf    Qt, told that its plugins lie beside the programs
 #   platforms\qwindows.dll              Qt's Windows platform
-#   platforms\qoffscreen.dll            drawing without a screen (ternolk-cli's cards)
+#   platforms\qminimal.dll              ternolk-cli's cards: no window, Windows' font database
+#   platforms\qoffscreen.dll            drawing without a screen (QT_QPA_PLATFORM=offscreen)
 #   styles\qwindowsvistastyle.dll       the native style the program's style draws on
 #   imageformats\qgif.dll               GIF pictures to import (BMP and PNG are built in)
 #   libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll   the mingw-w64 runtime
@@ -41,7 +42,8 @@ install(TARGETS ternolk ternolk-cli RUNTIME DESTINATION .)
 
 # Qt, from the cross-built prefix the imported targets name.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin>
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QMinimalIntegrationPlugin>
+              $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin>
         DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 install(FILES $<TARGET_FILE:Qt6::QGifPlugin> DESTINATION imageformats)

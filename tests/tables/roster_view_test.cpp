@@ -6,6 +6,7 @@
 // unsaved cells is refused before any file is picked.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -297,7 +298,8 @@ private slots:
     QCOMPARE(close->text(), QStringLiteral("닫기"));
   }
 
-  // The 저장했습니다 note follows 저장 when the window grows.
+  // The 저장했습니다 note follows the buttons when the window grows, on their
+  // row, covering no control (it once lay over the batch row's 고른 줄에 적용).
   void theSaveNoteFollowsTheWindow() {
     auto w = open();
     QVERIFY(w);
@@ -310,8 +312,13 @@ private slots:
     auto* note = w->findChild<QLabel*>(QStringLiteral("저장알림_라벨"));
     QVERIFY(note && note->isVisible());
     const QRect save = control<QPushButton>(*w, "저장")->geometry();
-    QCOMPARE(note->geometry().bottom(), save.top() - 5);
+    QVERIFY(qAbs(note->geometry().center().y() - save.center().y()) <= 1);
     QVERIFY(!note->geometry().intersects(w->view()->geometry()));
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+      if (!c->isVisible() || c->parentWidget() != w.get() || c == note) continue;
+      if (!qobject_cast<QPushButton*>(c) && !qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c)) continue;
+      QVERIFY2(!note->geometry().intersects(c->geometry()), qPrintable(c->objectName()));
+    }
   }
 };
 

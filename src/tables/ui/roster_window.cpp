@@ -595,9 +595,12 @@ void RosterWindow::resizeEvent(QResizeEvent* e) {
 
 void RosterWindow::placeNote() {
   if (!saveButton_) return;
-  // The save note stands just above 저장, right-aligned as in the editors.
-  const QRect b = saveButton_->geometry();
-  helper_->setSavedNotePlace(QRect(b.right() - 260, b.top() - 26, 260, 22));
+  // The save note stands on the buttons' row, just left of the first button,
+  // right-aligned as in the editors: the row above 저장 is the batch row.
+  QRect b = saveButton_->geometry();
+  if (const auto* first = findChild<QPushButton*>(QStringLiteral("CSV내보내기"))) b = first->geometry();
+  constexpr int kWidth = 260, kHeight = 22, kGap = 8;
+  helper_->setSavedNotePlace(QRect(b.left() - kGap - kWidth, b.center().y() - kHeight / 2, kWidth, kHeight));
   filterRow_->place();
 }
 
