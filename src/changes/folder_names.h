@@ -22,11 +22,13 @@ public:
   std::string generalName(std::string_view file, int n) override;
   // The name of city n (1..50) in the scenario file; empty when not known.
   std::string cityName(int n) override;
+  std::string ownerText(std::string_view file, int owner) override;
 
 private:
   struct SaveNames {
-    std::map<int, int> rulers;  // force -> general
-    bool listed = false;        // the save's new generals are in lists_
+    std::map<int, int> rulers;       // force -> general
+    std::map<int, int> ownerForces;  // owner entry -> force
+    bool listed = false;             // the save's new generals are in lists_
   };
   SaveNames* save(std::string_view file);
 

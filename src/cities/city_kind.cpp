@@ -34,6 +34,12 @@ const CityCodec name{
 const CityCodec owner{
     .format = [](const CityRecord&, const CityRecord& v, const CityContext&,
                  CityRow) { return std::to_string(ownerNumber(v)); },
+    // By the ruler of the owner's force when the folder can tell it ("소유 3 · 유비 → 4 · 조조").
+    .words = [](const CityRecord&, const CityRecord& v, const CityContext&, CityRow,
+                const records::NamesNow& names) -> std::string {
+      if (names.folder) return names.folder->ownerText(names.file, ownerNumber(v));
+      return std::to_string(ownerNumber(v));
+    },
 };
 // No force for a city that belongs to nobody.
 const CityCodec force{

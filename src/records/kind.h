@@ -91,6 +91,10 @@ public:
   virtual std::string generalName(std::string_view file, int n) = 0;
   // The name of city n (1..50); empty when not known.
   virtual std::string cityName(int n) = 0;
+  // Owner entry `owner` of the save `file` as people know it, by the ruler of
+  // its force ("4 · 유비"); "없음" for no owner; the number alone when the
+  // ruler is not known.
+  virtual std::string ownerText(std::string_view file, int owner) = 0;
 
 protected:
   ~FolderReferences() = default;

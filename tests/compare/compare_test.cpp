@@ -146,9 +146,11 @@ TEST_F(Compare, ANewOwnerIsOneLineWithItsForce) {
   EXPECT_EQ(keys, (std::vector<std::string>{"owner", "force"}));
   const std::string words = d->front().words();
   EXPECT_EQ(words.find("세력"), std::string::npos) << words;
-  // In the history's words, as `history` says the same change.
-  EXPECT_NE(words.find(": 소유 " + d->front().fields[0].before + " → " + d->front().fields[0].after), std::string::npos)
-      << words;
+  // In the history's words, as `history` says the same change: each owner by
+  // the ruler of its force, as 일람 shows it.
+  const auto& owner = d->front().fields[0];
+  EXPECT_NE(owner.afterShown.find(" · "), std::string::npos) << owner.afterShown;
+  EXPECT_NE(words.find(": 소유 " + owner.beforeShown + " → " + owner.afterShown), std::string::npos) << words;
 }
 
 TEST_F(Compare, ANewGeneralOnOneSideIsOneEntryAndTheOthersStayMatched) {
