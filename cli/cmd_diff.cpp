@@ -91,7 +91,9 @@ int diff(Context& ctx, const KindModule& kind, const DiffArgs& a) {
   if (!table) return fail(table.error());
   auto other = tables::openTable(kind, there.folder, there.slot);
   if (!other) return fail(other.error());
-  return printDiffs(ctx, compare::compareTables(kind, **table, **other), **table);
+  auto diffs = compare::compareTables(kind, **table, **other);
+  compare::sayAsHistory(kind, diffs, here, there);
+  return printDiffs(ctx, diffs, **table);
 }
 
 }  // namespace

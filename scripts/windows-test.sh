@@ -76,6 +76,9 @@ cmake --build build-windows-tests -j"$jobs" --target ternolk-cli ternolk_core_ch
 echo "Windows build: $((SECONDS - start)) s"
 
 # The core tests, the Windows cases and the CLI comparison (core, windows) and
-# the window tests (window).
+# the window tests (window). A test that fails is run once more, so a real
+# failure fails twice: with a server that stays, a test program no longer
+# loses its server, but under heavy load cmd.exe has now and then refused to
+# start ternolk-cli for a test ("Sharing violation.", cause not found).
 ctest --test-dir build-windows-tests -L 'core|window' --repeat until-pass:2 --output-on-failure -j"$jobs" --timeout 900
 echo "Windows build and tests under wine: $((SECONDS - start)) s"

@@ -8,6 +8,8 @@
 #include "gamefiles/game_terms.h"
 #include "gamefiles/item_offsets.h"
 #include "gamefiles/newgeneral_offsets.h"
+#include "changes/folder_names.h"
+#include "history/describe.h"
 #include "history/journal.h"
 #include "records/codings.h"
 #include "platform/text_path.h"
@@ -98,6 +100,10 @@ std::string RecordDiff::words() const {
   if (presence == Presence::OnlyHere) return caption + ": 이쪽에만 있음";
   if (presence == Presence::OnlyThere) return caption + ": 비교하는 쪽에만 있음";
   std::string out = caption + ":";
+  if (!lines.empty()) {
+    for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? ", " : " ") + lines[i];
+    return out;
+  }
   // A value's words are no field of their own: they show with the value
   // (unless the words alone differ, a name read from another list).
   const bool valueDiffers = std::any_of(fields.begin(), fields.end(), [](const FieldDiff& f) { return !f.wordsOnly; });
@@ -211,6 +217,83 @@ Status bothReadable(const KindModule& kind, const Source& here, const Source& th
   return Status::success();
 }
 
+namespace {
+
+// The files whose bytes the kind's words are read from, on one side.
+std::vector<std::string> wordFiles(const KindModule& kind, const Source& s) {
+  auto files = kind.files(slotFor(kind, s));
+  if (std::none_of(files.begin(), files.end(),
+                   [](const std::string& f) { return sameFileName(f, gf::scenario::kFile); }))
+    files.push_back(gf::scenario::kFile);
+  return files;
+}
+
+// "장수 42 조운 · 무력 74 → 99": the record's number and the words after the name.
+std::optional<std::pair<std::int64_t, std::string>> splitLine(const std::string& line, std::string_view word) {
+  constexpr std::string_view kAfterName = " · ";
+  const auto dot = line.find(kAfterName);
+  if (dot == std::string::npos || line.compare(0, word.size(), word) != 0) return std::nullopt;
+  // The number follows the record word ("아이템 위치 5" and "아이템 5" alike).
+  std::size_t at = word.size();
+  while (at < dot && !std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+  std::size_t end = at;
+  while (end < dot && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+  if (end == at || (end < dot && line[end] != ' ')) return std::nullopt;
+  return std::pair{std::stoll(line.substr(at, end - at)), line.substr(dot + kAfterName.size())};
+}
+
+}  // namespace
+
+void sayAsHistory(const KindModule& kind, std::vector<RecordDiff>& diffs, const Source& here, const Source& there) {
+  if (!kind.describe || diffs.empty()) return;
+  const auto hereFiles = wordFiles(kind, here), thereFiles = wordFiles(kind, there);
+  std::vector<std::pair<Bytes, Bytes>> bytes;  // there (before), here (after)
+  std::vector<history::AreaChange> areas;
+  bytes.reserve(hereFiles.size());
+  for (std::size_t i = 0; i < hereFiles.size() && i < thereFiles.size(); ++i) {
+    auto after = here.folder.readAll(hereFiles[i]);
+    auto before = there.folder.readAll(thereFiles[i]);
+    if (!after || !before) continue;
+    const std::size_t n = std::min(after->size(), before->size());
+    after->resize(n);
+    before->resize(n);
+    bytes.emplace_back(std::move(*before), std::move(*after));
+  }
+  std::size_t b = 0;
+  for (std::size_t i = 0; i < hereFiles.size() && b < bytes.size(); ++i, ++b)
+    areas.push_back({hereFiles[i], 0, bytes[b].first, bytes[b].second});
+  // The names references read with, as this side's folder holds them: as the history reads them now.
+  changes::FolderNames names(here.folder);
+  history::ChangeWords w;
+  kind.describe(areas, w, &names);
+  std::map<std::int64_t, std::vector<std::string>> said;
+  for (const auto& line : w.lines())
+    if (auto split = splitLine(line, kind.word()))
+      // Bytes that changed under a value that reads the same are no difference here.
+      if (!split->second.ends_with(" 바이트 바뀜")) said[split->first].push_back(std::move(split->second));
+  for (auto& d : diffs) {
+    if (d.presence != Presence::Both) continue;
+    const auto it = said.find(d.key);
+    if (it == said.end()) continue;
+    // In the order of `show`: by the field whose label a line starts with.
+    const auto place = [&d](const std::string& line) {
+      std::size_t best = 0, at = d.fields.size();
+      for (std::size_t f = 0; f < d.fields.size(); ++f) {
+        const std::string& label = d.fields[f].label;
+        if (label.size() > best && line.size() > label.size() && line.compare(0, label.size(), label) == 0 &&
+            line[label.size()] == ' ') {
+          best = label.size();
+          at = f;
+        }
+      }
+      return at;
+    };
+    d.lines = it->second;
+    std::stable_sort(d.lines.begin(), d.lines.end(),
+                     [&](const std::string& x, const std::string& y) { return place(x) < place(y); });
+  }
+}
+
 Result<std::vector<RecordDiff>> compareKind(const KindModule& kind, const Source& here, const Source& there) {
   if (kind.needsSlot() && (!here.slot || !there.slot)) return std::vector<RecordDiff>{};
   if (auto st = bothReadable(kind, here, there); !st) return st.error();
@@ -218,7 +301,9 @@ Result<std::vector<RecordDiff>> compareKind(const KindModule& kind, const Source
   if (!a) return a.error();
   auto b = tables::openTable(kind, there.folder, there.slot);
   if (!b) return b.error();
-  return compareTables(kind, **a, **b);
+  auto diffs = compareTables(kind, **a, **b);
+  sayAsHistory(kind, diffs, here, there);
+  return diffs;
 }
 
 bool sameFileName(std::string_view a, std::string_view b) {

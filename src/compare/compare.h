@@ -40,6 +40,9 @@ struct RecordDiff {
   std::string name;      // the record's name as its table gives it (empty when it has none)
   Presence presence = Presence::Both;
   std::vector<FieldDiff> fields;  // empty when on one side only
+  // The change in the history's words, without the record's name ("무력 74 → 99"),
+  // in the order of `show`; empty: said by `fields`.
+  std::vector<std::string> lines;
   // "장수 42 조운: 무력 74 → 99, 충성 80 → 100"; "신장수 601 전뢰: 이쪽에만 있음".
   std::string words() const;
 };
@@ -50,6 +53,12 @@ struct RecordDiff {
 // (the `table` and `record` keys of the new generals) by that.
 std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::RecordTable& here,
                                       const tables::RecordTable& there);
+
+struct Source;
+// Gives each record on both sides the lines the change history says for the
+// same change (its kind's own describer over the records' bytes, there before,
+// here after), so the two never read apart. Reads only.
+void sayAsHistory(const KindModule& kind, std::vector<RecordDiff>& diffs, const Source& here, const Source& there);
 
 // "무력 74 → 99"; skills as "특기 +신산 −용맹", tactics as "전법 돌격 1 → 3".
 std::string fieldWords(const FieldDiff& field);

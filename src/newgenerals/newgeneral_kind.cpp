@@ -24,7 +24,7 @@ Status parseNamePart(NewGeneralValues& v, std::size_t part, std::string_view tex
   if (!bytes) return rangeError(bytes.error().message + " " + std::string(text));
   const std::string stored = records::decodeNamePart(ByteSpan(bytes->data(), bytes->size()));
   if (stored != records::trimSpaces(text))
-    return rangeError(std::string(row.key) + " 값이 칸(" + std::to_string(records::kNamePartSize) +
+    return rangeError(std::string(row.label) + " 값이 칸(" + std::to_string(records::kNamePartSize) +
                       "바이트, 한글 두 글자)에 들어가지 않습니다: \"" + std::string(text) + "\" (저장되면 \"" + stored +
                       "\")");
   v.names[part] = std::string(text);

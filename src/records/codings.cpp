@@ -213,7 +213,7 @@ Result<SkillFlags> parseSkillsText(std::string_view text) {
 Result<TacticLevels> parseTacticsText(std::string_view text) {
   const auto parts = splitCommas(text);
   if (parts.size() != static_cast<std::size_t>(kTacticCount))
-    return rangeError("tactics에는 레벨 " + std::to_string(kTacticCount) +
+    return rangeError("전법에는 레벨 " + std::to_string(kTacticCount) +
                       "개를 쉼표로 구분해 적습니다: " + std::string(text));
   TacticLevels levels{};
   for (int i = 0; i < kTacticCount; ++i) {

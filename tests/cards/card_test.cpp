@@ -86,7 +86,7 @@ TEST(CardJson, RefusesAnythingElse) {
       {"ability as fraction", [](json& d) { d["general"]["war"] = 90.5; }, "정수"},
       {"system birth year below 100", [](json& d) { d["general"]["birth_year"] = 99; }, "출생"},
       {"experience above 100", [](json& d) { d["general"]["politics_exp"] = 300; }, "경험치"},
-      {"name too long", [](json& d) { d["general"]["given_name"] = "자룡운"; }, "given_name"},
+      {"name too long", [](json& d) { d["general"]["given_name"] = "자룡운"; }, "명 값이 칸"},
       {"tab in a name", [](json& d) { d["general"]["surname"] = "조\t"; }, "성에 제어 문자를 쓸 수 없습니다: U+0009"},
       {"line break in a name", [](json& d) { d["general"]["courtesy_name"] = "자\n"; }, "자에 제어 문자"},
       {"DEL in a name", [](json& d) { d["general"]["given_name"] = "\x7f"; }, "명에 제어 문자"},

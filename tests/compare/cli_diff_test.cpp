@@ -6,7 +6,9 @@
 #endif
 
 #include <functional>
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -333,6 +335,57 @@ TEST_F(CliDiff, WithOriginalRefusesALostOriginalNamingTheFile) {
   // Another file's original, whole, still compares.
   const json ng = runJson({"newgeneral", "diff", "--with-original", "--json"});
   EXPECT_EQ(ng.size(), 1u) << ng.dump();
+}
+
+// The parts of a line after the record's name: a diff's "장수 42 조운: a, b",
+// the history's "장수 42 조운 · a" lines of one entry.
+std::multiset<std::string> partsOfDiff(const std::string& line) {
+  std::multiset<std::string> out;
+  std::string rest = line.substr(line.find(": ") + 2);
+  for (std::size_t at = 0;;) {
+    const auto comma = rest.find(", ", at);
+    out.insert(rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) return out;
+    at = comma + 2;
+  }
+}
+
+// The same change reads alike in `diff` and in `history`: plain values,
+// references, coded values and empty ones, over the kinds.
+TEST_F(CliDiff, TextSaysEachChangeInTheHistorysWords) {
+  struct Case {
+    std::vector<std::string> set;   // after KIND set
+    std::vector<std::string> diff;  // after KIND diff
+  };
+  const std::vector<std::string> slot{"--slot", "1"};
+  const Case cases[] = {
+      {{"city", "set", "--slot", "1", "5", "gold=12345"}, slot},                        // plain
+      {{"general", "set", "--slot", "1", "42", "years_in_service=5", "city=7"}, slot},  // coded, reference
+      {{"general", "set", "--slot", "1", "7", "force=none", "status=재야"}, slot},      // empty
+      {{"item", "set", "5", "skill=용맹"}, {}},                                         // from none
+      {{"general", "set", "--slot", "1", "43", "war=99", "loyalty=100"}, slot},         // two plain
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set[0] + " " + c.set.back());
+    testing::TempDir before;
+    fs::copy(game.path(), before.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    auto set = run(c.set);
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const json history = runJson({"history", "--json"});
+    ASSERT_FALSE(history.empty());
+    std::multiset<std::string> said;
+    for (const auto& line : history[0]["changes"]) {
+      const std::string l = line.get<std::string>();
+      said.insert(l.substr(l.find(" · ") + std::string(" · ").size()));
+    }
+    std::vector<std::string> args{c.set[0], "diff", "--with-folder", before.path().string()};
+    args.insert(args.end(), c.diff.begin(), c.diff.end());
+    auto d = run(args);
+    ASSERT_EQ(d.exitCode, 0) << d.err;
+    ASSERT_FALSE(d.out.empty());
+    ASSERT_EQ(std::count(d.out.begin(), d.out.end(), '\n'), 1) << d.out;
+    EXPECT_EQ(partsOfDiff(d.out.substr(0, d.out.size() - 1)), said) << d.out;
+  }
 }
 
 }  // namespace

@@ -121,8 +121,8 @@ TEST_F(Compare, AFieldAndItsWordsAreOneLine) {
   EXPECT_NE(words.find(": 종류 " + kindName + " → " + newKindName + ", 소유 "), std::string::npos) << words;
   EXPECT_EQ(words.find("종류 이름"), std::string::npos) << words;
   EXPECT_EQ(words.find("소유 장수"), std::string::npos) << words;
-  // The owner reads as a reference does, number and name.
-  EXPECT_NE(words.find(" · "), std::string::npos) << words;
+  // The owner reads as the history says it: the record word, number and name.
+  EXPECT_NE(words.find("→ 장수 " + std::string(owner == "42" ? "43 " : "42 ")), std::string::npos) << words;
 }
 
 // A city's force is its owner's: a new owner is one line, "소유 3 · 유비 → 4 · 조조".
@@ -146,8 +146,8 @@ TEST_F(Compare, ANewOwnerIsOneLineWithItsForce) {
   EXPECT_EQ(keys, (std::vector<std::string>{"owner", "force"}));
   const std::string words = d->front().words();
   EXPECT_EQ(words.find("세력"), std::string::npos) << words;
-  EXPECT_NE(words.find(": 소유 " + d->front().fields[0].beforeShown + " → " + d->front().fields[0].afterShown),
-            std::string::npos)
+  // In the history's words, as `history` says the same change.
+  EXPECT_NE(words.find(": 소유 " + d->front().fields[0].before + " → " + d->front().fields[0].after), std::string::npos)
       << words;
 }
 

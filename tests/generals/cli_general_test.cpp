@@ -156,7 +156,7 @@ TEST_F(CliGeneral, RefusesBadValuesAndWritesNothing) {
       {{"42", "money=10001"}, 2, "소지금 값이 범위(-32768~10000)"},
       {{"42", "years_in_service=91"}, 2, "임관 값이 범위(0~90)"},
       {{"42", "city=51"}, 2, "소재 값이 범위(1~50)"},
-      {{"42", "tactics=1,2,3"}, 2, "tactics"},
+      {{"42", "tactics=1,2,3"}, 2, "전법에는 레벨 15개"},
       {{"42", "tactics=0,0,0,0,0,0,0,0,0,0,0,0,0,0,7"}, 2, "공성 레벨 값이 범위(0~6)"},
       {{"42", "skills=용맹,날기"}, 2, "날기"},
       {{"42", "force=99"}, 2, "세력 99는 이 세이브의"},   // particles fit the word: 구 takes 는

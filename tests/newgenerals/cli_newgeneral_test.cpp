@@ -162,9 +162,14 @@ TEST_F(CliNewGeneral, NamePartsThatDoNotFitAreRefused) {
     const char* position;
     const char* assignment;
     bool fits;
+    const char* says = "";  // a refusal names the field by its label
   } cases[] = {
-      {"600", "surname=가나다", false}, {"600", "given_name=abcde", false}, {"9", "courtesy_name=가나다", false},
-      {"9", "surname=가a나", false},    {"600", "surname=가나", true},      {"9", "given_name=abcd", true},
+      {"600", "surname=가나다", false, "성 값이 칸"},
+      {"600", "given_name=abcde", false, "명 값이 칸"},
+      {"9", "courtesy_name=가나다", false, "자 값이 칸"},
+      {"9", "surname=가a나", false, "성 값이 칸"},
+      {"600", "surname=가나", true},
+      {"9", "given_name=abcd", true},
       {"600", "courtesy_name=", true},
   };
   for (const auto& c : cases) {
@@ -173,6 +178,7 @@ TEST_F(CliNewGeneral, NamePartsThatDoNotFitAreRefused) {
     if (!c.fits) {
       EXPECT_EQ(r.exitCode, 2) << c.assignment << ": " << r.err;
       EXPECT_NE(r.err.find("들어가지 않습니다"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
       EXPECT_EQ(sys(), sysBefore) << c.assignment;
       EXPECT_EQ(scenario(), scenBefore) << c.assignment;
       continue;
