@@ -134,8 +134,9 @@ std::string caption(Table t, const RecordView& v, ListNow& now) {
   std::string name = shownName(v, kSystemNameOffsets);
   if (const ListEntry* e = now.system(v.index)) return kind.recordCaption(e->position, name.empty() ? e->name : name);
   // Not listed now (or no folder at hand): no position to give, so the record
-  // number, said as one, never to be read as a position.
-  std::string out = std::string(kind.word) + " 레코드 " + std::to_string(v.index);
+  // number, said as one as the editor says it ("신장수 3번 레코드"), never to
+  // be read as a position.
+  std::string out = std::string(kind.word) + " " + std::to_string(v.index) + "번 레코드";
   if (!name.empty()) out += " " + name;
   return out;
 }

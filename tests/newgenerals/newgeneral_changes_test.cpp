@@ -122,7 +122,7 @@ TEST(NewGeneralWords, EachSavedFieldIsNamedInWords) {
     // Every line names the record, with the name it has after the change: a
     // scenario general by his list position (his number), a system record
     // without a folder to list by its record number.
-    const std::string prefix = std::string(c.table == Table::System ? "신장수 레코드 7 " : "신장수 7 ") + v.names[0] +
+    const std::string prefix = std::string(c.table == Table::System ? "신장수 7번 레코드 " : "신장수 7 ") + v.names[0] +
                                v.names[1] + (v.names[2].empty() ? "" : " " + v.names[2]) + " · ";
     std::vector<std::string> expected;
     for (const auto& l : c.lines) expected.push_back(prefix + l);
@@ -141,9 +141,9 @@ TEST(NewGeneralWords, SystemBytesThatDoNotFollowTheirFieldsGetTheirOwnLine) {
   const Bytes after = encoded(Table::System, v);
   const auto lines =
       tables::allDescribers().describe("SVD_SYS.SAV", {Area{recordOffset(Table::System, 0), before, after}});
-  EXPECT_EQ(lines, (std::vector<std::string>{"신장수 레코드 0 관우 운장 · 전체 이름 장비 → 관우",
-                                             "신장수 레코드 0 관우 운장 · 무력 70 → 99",
-                                             "신장수 레코드 0 관우 운장 · 지력 사본 5 → 60"}))
+  EXPECT_EQ(lines, (std::vector<std::string>{"신장수 0번 레코드 관우 운장 · 전체 이름 장비 → 관우",
+                                             "신장수 0번 레코드 관우 운장 · 무력 70 → 99",
+                                             "신장수 0번 레코드 관우 운장 · 지력 사본 5 → 60"}))
       << join(lines);
 }
 
@@ -164,7 +164,7 @@ TEST(NewGeneralWords, AreasOverSeveralRecordsOrPartOfOneNameWhatTheyHold) {
   const auto war = newgenerals::fieldOf(Table::System, newgenerals::newGeneralRow("war"))->offset;
   lines = tables::allDescribers().describe("svd_sys.sav",
                                            {Area{recordOffset(Table::System, 99) + war, Bytes{70}, Bytes{71}}});
-  EXPECT_EQ(lines, std::vector<std::string>{"신장수 레코드 99 · 무력 70 → 71"});
+  EXPECT_EQ(lines, std::vector<std::string>{"신장수 99번 레코드 · 무력 70 → 71"});
   lines = tables::allDescribers().describe("svd_sys.sav",
                                            {Area{recordOffset(Table::System, 99), Bytes{0xb0}, Bytes{0xb1}}});
   EXPECT_EQ(lines, std::vector<std::string>{"바이트 " + std::to_string(recordOffset(Table::System, 99)) + ": b0 → b1"});
@@ -201,8 +201,8 @@ TEST(NewGeneralWords, EditorSavesThroughTheJournalLeaveNoByteUnnamed) {
                                             newgenerals::saveDescription(Table::System, 4, "장우")));
   auto e = newest();
   EXPECT_EQ(e.description, "신장수 4 장우");
-  EXPECT_EQ(words.describe(e), (std::vector<std::string>{"신장수 레코드 4 장우 운장 · 성 관 → 장",
-                                                         "신장수 레코드 4 장우 운장 · 특기 +신산"}));
+  EXPECT_EQ(words.describe(e), (std::vector<std::string>{"신장수 4번 레코드 장우 운장 · 성 관 → 장",
+                                                         "신장수 4번 레코드 장우 운장 · 특기 +신산"}));
 
   auto scen = newgenerals::readScenarioRecord(folder, 12);
   ASSERT_TRUE(scen);
@@ -298,7 +298,7 @@ TEST(NewGeneralWords, HistoryNamesAGeneralByHisListPositionAndFullName) {
     return lines.empty() ? std::string() : lines[0].substr(0, lines[0].find(" · "));
   };
   EXPECT_EQ(captionWithoutFolder((*all)[0]), "신장수 5 석목 원백");
-  EXPECT_EQ(captionWithoutFolder((*all)[1]), "신장수 레코드 2 김뢰");
+  EXPECT_EQ(captionWithoutFolder((*all)[1]), "신장수 2번 레코드 김뢰");
 }
 
 }  // namespace
