@@ -93,7 +93,9 @@ std::string nameOf(const tables::RecordTable& t, int row) {
 std::string fieldWords(const FieldDiff& f) {
   if (f.key == "skills") return skillWords(f.before, f.after);
   if (f.key == "tactics") return tacticWords(f.before, f.after);
-  return f.label + " " + f.beforeShown + std::string(kArrow) + f.afterShown;
+  // No value reads "없음", as the history says it ("특기 없음 → 용맹").
+  const auto said = [](const std::string& shown) { return shown.empty() ? std::string("없음") : shown; };
+  return f.label + " " + said(f.beforeShown) + std::string(kArrow) + said(f.afterShown);
 }
 
 std::string RecordDiff::words() const {
@@ -153,6 +155,7 @@ std::vector<RecordDiff> compareTables(const KindModule& kind, const tables::Reco
           {c, col.key, col.label, b, a, shown(there, o, oc), shown(here, r, c), col.row && !col.row->wordsOf.empty()});
     }
     if (d.fields.empty()) continue;
+    d.keyIsNumber = hereId.table < 0 || hereId.record < 0;
     d.caption = here.recordCaption(r);
     d.name = nameOf(here, r);
     out.push_back(std::move(d));
@@ -272,7 +275,7 @@ void sayAsHistory(const KindModule& kind, std::vector<RecordDiff>& diffs, const 
       // Bytes that changed under a value that reads the same are no difference here.
       if (!split->second.ends_with(" 바이트 바뀜")) said[split->first].push_back(std::move(split->second));
   for (auto& d : diffs) {
-    if (d.presence != Presence::Both) continue;
+    if (d.presence != Presence::Both || !d.keyIsNumber) continue;
     const auto it = said.find(d.key);
     if (it == said.end()) continue;
     // In the order of `show`: by the field whose label a line starts with.
@@ -288,9 +291,23 @@ void sayAsHistory(const KindModule& kind, std::vector<RecordDiff>& diffs, const 
       }
       return at;
     };
-    d.lines = it->second;
-    std::stable_sort(d.lines.begin(), d.lines.end(),
-                     [&](const std::string& x, const std::string& y) { return place(x) < place(y); });
+    // Only the fields that differ, each in its place: a line of no differing
+    // field (bytes whose shown value is the same) is left out, and a field
+    // the history says nothing of reads as its cells.
+    std::vector<std::vector<std::string>> byField(d.fields.size());
+    for (const auto& line : it->second)
+      if (const std::size_t f = place(line); f < d.fields.size()) byField[f].push_back(line);
+    const bool valueDiffers =
+        std::any_of(d.fields.begin(), d.fields.end(), [](const FieldDiff& f) { return !f.wordsOnly; });
+    bool said = false;
+    for (std::size_t f = 0; f < d.fields.size(); ++f) {
+      said = said || !byField[f].empty();
+      if (byField[f].empty() && !(d.fields[f].wordsOnly && valueDiffers)) byField[f].push_back(fieldWords(d.fields[f]));
+      // A value's words read with it: said once.
+      if (d.fields[f].wordsOnly && valueDiffers) byField[f].clear();
+      for (auto& line : byField[f]) d.lines.push_back(std::move(line));
+    }
+    if (!said) d.lines.clear();
   }
 }
 

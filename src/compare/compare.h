@@ -43,6 +43,9 @@ struct RecordDiff {
   // The change in the history's words, without the record's name ("무력 74 → 99"),
   // in the order of `show`; empty: said by `fields`.
   std::vector<std::string> lines;
+  // `key` numbers the record as the history does; not so for a list position
+  // over several tables (the new generals), which reads as `fields`.
+  bool keyIsNumber = true;
   // "장수 42 조운: 무력 74 → 99, 충성 80 → 100"; "신장수 601 전뢰: 이쪽에만 있음".
   std::string words() const;
 };

@@ -356,14 +356,17 @@ TEST_F(CliDiff, TextSaysEachChangeInTheHistorysWords) {
   struct Case {
     std::vector<std::string> set;   // after KIND set
     std::vector<std::string> diff;  // after KIND diff
+    // Said by diff alone: a shown value whose bytes the set left as they were
+    // (an office reads as none without a force).
+    std::multiset<std::string> shownOnly{};
   };
   const std::vector<std::string> slot{"--slot", "1"};
   const Case cases[] = {
       {{"city", "set", "--slot", "1", "5", "gold=12345"}, slot},                        // plain
       {{"general", "set", "--slot", "1", "42", "years_in_service=5", "city=7"}, slot},  // coded, reference
-      {{"general", "set", "--slot", "1", "7", "force=none", "status=재야"}, slot},      // empty
-      {{"item", "set", "5", "skill=용맹"}, {}},                                         // from none
-      {{"general", "set", "--slot", "1", "43", "war=99", "loyalty=100"}, slot},         // two plain
+      {{"general", "set", "--slot", "1", "7", "force=none", "status=재야"}, slot, {"직위 칠품관 → 없음"}},  // empty
+      {{"item", "set", "5", "skill=용맹"}, {}},                                                             // from none
+      {{"general", "set", "--slot", "1", "43", "war=99", "loyalty=100"}, slot},                             // two plain
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.set[0] + " " + c.set.back());
@@ -384,6 +387,7 @@ TEST_F(CliDiff, TextSaysEachChangeInTheHistorysWords) {
     ASSERT_EQ(d.exitCode, 0) << d.err;
     ASSERT_FALSE(d.out.empty());
     ASSERT_EQ(std::count(d.out.begin(), d.out.end(), '\n'), 1) << d.out;
+    said.insert(c.shownOnly.begin(), c.shownOnly.end());
     EXPECT_EQ(partsOfDiff(d.out.substr(0, d.out.size() - 1)), said) << d.out;
   }
 }
