@@ -18,6 +18,9 @@ class FolderNames final : public records::FolderReferences {
 public:
   explicit FolderNames(gamefiles::GameFolder folder) : folder_(std::move(folder)) {}
 
+  // The folder as it is now, for words a kind reads from it itself.
+  const gamefiles::GameFolder& folder() const { return folder_; }
+
   std::string forceText(std::string_view file, int force) override;
   std::string generalName(std::string_view file, int n) override;
   // The name of city n (1..50) in the scenario file; empty when not known.

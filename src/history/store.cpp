@@ -168,6 +168,8 @@ bool hasTable(Database& d, std::string_view name) {
   return t.step();
 }
 
+bool anyTable(Database& d) { return d.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1").step(); }
+
 }  // namespace
 
 std::string Store::lostEntries() const {
@@ -211,6 +213,11 @@ Result<std::unique_ptr<Store>> Store::openReadOnly(const fs::path& dataDir, cons
   shape.meta = hasTable(d, "meta");
   shape.groupColumn = shape.entries && hasColumn(d, "entries", "grp");
   shape.originalDigest = shape.originals && hasColumn(d, "originals", "sha256");
+  // Tables, but not the history's: another program's database in its place.
+  // That is no history, neither an empty one nor one whose entries were lost.
+  if (!shape.entries && anyTable(d))
+    return Error{ErrorKind::Unreadable, "변경 기록 데이터베이스를 읽을 수 없습니다: " + platform::utf8Path(file) +
+                                            " (변경 기록의 표가 없는 다른 데이터베이스입니다)"};
   std::unique_ptr<Store> store(new Store(dir, std::move(*db)));
   store->readOnly_ = true;
   store->shape_ = shape;

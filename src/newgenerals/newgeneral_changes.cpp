@@ -1,13 +1,17 @@
 // Words for the two tables the new-general editor writes: the scenario
 // generals of D_sce.s8 and the new-general system records of svd_sys.sav.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "newgenerals/newgeneral_module.h"
 #include "changes/record_words.h"
 #include "gamefiles/cp949.h"
+#include "gamefiles/name_lists.h"
 #include "gamefiles/newgeneral_offsets.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_record.h"
+#include "newgenerals/newgeneral_store.h"
 
 namespace ternolk::changes {
 
@@ -89,31 +93,69 @@ void describeRecord(const RecordView& v, Table t, const std::string& p, history:
   sayRows(said, p, w);
 }
 
-// A general is named by his name parts as written (surname and given name).
+// A general's name by the lists' rule (surname and given name, a space and
+// the courtesy name), from his name parts as written; empty when the area
+// does not hold all three.
 std::string shownName(const RecordView& v, const std::array<std::size_t, 3>& offsets) {
-  if (!v.has(offsets[0], records::kNamePartSize) || !v.has(offsets[1], records::kNamePartSize)) return {};
-  return namePart(v.after(), offsets[0]) + namePart(v.after(), offsets[1]);
+  for (std::size_t at : offsets)
+    if (!v.has(at, records::kNamePartSize)) return {};
+  const ByteSpan b(v.after());
+  return gamefiles::shownName(b.subspan(offsets[0], records::kNamePartSize),
+                              b.subspan(offsets[1], records::kNamePartSize),
+                              b.subspan(offsets[2], records::kNamePartSize));
 }
 
 bool isScenarioFile(std::string_view file) { return sameName(file, gamefiles::scenario::kFile); }
 bool isSystemFile(std::string_view file) { return sameName(file, gamefiles::sysfile::kFile); }
 
-}  // namespace
+// The system records' list entries in the folder as it is now, read once per
+// description and only when a system record is named.
+class ListNow {
+public:
+  explicit ListNow(const gamefiles::GameFolder* folder) : folder_(folder) {}
+  const ListEntry* system(int record) {
+    if (!folder_) return nullptr;
+    if (!list_) list_ = SinJangsuListRtn(*folder_, {});
+    for (const auto& e : *list_)
+      if (e.table == Table::System && e.record == record) return &e;
+    return nullptr;
+  }
 
-void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
-  namespace sc = gamefiles::scenario;
-  describeRecords(
-      areas, {"시나리오 장수", isScenarioFile, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount)},
-      [](std::string_view, const RecordView& v) { return shownName(v, kScenarioNameOffsets); },
-      [&](std::string_view, const RecordView& v, const std::string& p) { describeRecord(v, Table::Scenario, p, w); });
+private:
+  const gamefiles::GameFolder* folder_;
+  std::optional<std::vector<ListEntry>> list_;
+};
+
+// The record named as the kind's list and `show` name it: its position, its
+// name as written by the entry (else as listed now).
+std::string caption(Table t, const RecordView& v, ListNow& now) {
+  const auto& kind = newGeneralKind();
+  if (t == Table::Scenario) return kind.recordCaption(v.index, shownName(v, kScenarioNameOffsets));
+  std::string name = shownName(v, kSystemNameOffsets);
+  if (const ListEntry* e = now.system(v.index)) return kind.recordCaption(e->position, name.empty() ? e->name : name);
+  // Not listed now (or no folder at hand): no position to give, so the record
+  // number, said as one as the editor says it ("신장수 3번 레코드"), never to
+  // be read as a position.
+  std::string out = std::string(kind.word) + " " + std::to_string(v.index) + "번 레코드";
+  if (!name.empty()) out += " " + name;
+  return out;
 }
 
-void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w) {
+}  // namespace
+
+void describeNewGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
+                         const gamefiles::GameFolder* folder) {
+  namespace sc = gamefiles::scenario;
   namespace sy = gamefiles::sysfile;
-  describeRecords(
-      areas, {"신장수", isSystemFile, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount)},
-      [](std::string_view, const RecordView& v) { return shownName(v, kSystemNameOffsets); },
-      [&](std::string_view, const RecordView& v, const std::string& p) { describeRecord(v, Table::System, p, w); });
+  ListNow now(folder);
+  describeRecords(areas, {"", isScenarioFile, sc::kGenerals, sc::kGeneralSize, static_cast<int>(sc::kGeneralCount)},
+                  nullptr, [&](std::string_view, const RecordView& v, const std::string&) {
+                    describeRecord(v, Table::Scenario, caption(Table::Scenario, v, now) + " · ", w);
+                  });
+  describeRecords(areas, {"", isSystemFile, sy::kRecords, sy::kRecordSize, static_cast<int>(sy::kRecordCount)}, nullptr,
+                  [&](std::string_view, const RecordView& v, const std::string&) {
+                    describeRecord(v, Table::System, caption(Table::System, v, now) + " · ", w);
+                  });
 }
 
 }  // namespace ternolk::changes

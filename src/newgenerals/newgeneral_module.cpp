@@ -1,6 +1,7 @@
 // The new generals as the registry lists them.
 #include "newgenerals/newgeneral_module.h"
 
+#include "changes/folder_names.h"
 #include "gamefiles/game_files.h"
 #include "newgenerals/newgeneral_kind.h"
 #include "newgenerals/newgeneral_store.h"
@@ -30,9 +31,8 @@ const KindModule& newGeneralModule() {
           },
       .editor = records::Editor::NewGeneral,
       .describe =
-          [](const auto& areas, auto& w, changes::FolderNames*) {
-            changes::describeScenarioGenerals(areas, w);
-            changes::describeSystemGenerals(areas, w);
+          [](const auto& areas, auto& w, changes::FolderNames* names) {
+            changes::describeNewGenerals(areas, w, names ? &names->folder() : nullptr);
           },
   };
   return kind;

@@ -21,8 +21,11 @@ Result<std::unique_ptr<RecordTable>> openNewGenerals(const gamefiles::GameFolder
 
 namespace ternolk::changes {
 
-// Scenario generals of D_sce.s8 and system records of svd_sys.sav.
-void describeScenarioGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
-void describeSystemGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w);
+// Scenario generals of D_sce.s8 and system records of svd_sys.sav, each named
+// as the kind's list and `show` name it ("신장수 600 관우 운장"): a system
+// record by its list position in `folder` as it is now; without the folder, or
+// for a record not listed now, by its record number ("신장수 3번 레코드").
+void describeNewGenerals(const std::vector<history::AreaChange>& areas, history::ChangeWords& w,
+                         const gamefiles::GameFolder* folder);
 
 }  // namespace ternolk::changes

@@ -96,7 +96,8 @@ std::vector<ReadCommand> readCommands(const fs::path& out) {
 struct State {
   const char* name;
   std::function<void(CliReadsNeverWrite&)> make;
-  bool unreadable;  // the history's database cannot be read: named on stderr
+  bool unreadable;        // the history's database cannot be read: named on stderr
+  const char* said = "";  // what stderr says of it then
 };
 const State kStates[] = {
     {"NeverWritten", [](CliReadsNeverWrite&) {}, false},
@@ -115,7 +116,7 @@ const State kStates[] = {
        ASSERT_TRUE(db);
        ASSERT_TRUE((*db)->exec("CREATE TABLE notes(x TEXT); INSERT INTO notes VALUES('mine')"));
      },
-     false},
+     true, "변경 기록 데이터베이스를 읽을 수 없습니다: "},
     {"OriginalsFolderRemoved",
      [](CliReadsNeverWrite& t) {
        t.write();
@@ -127,13 +128,13 @@ const State kStates[] = {
        t.write();
        testing::writeFile(t.history() / "history.sqlite3", Bytes(4096, 0x5a));
      },
-     true},
+     true, "변경 기록 데이터베이스를 읽을 수 없습니다: "},
     {"DatabaseRemovedOriginalsKept",
      [](CliReadsNeverWrite& t) {
        t.write();
        fs::remove(t.history() / "history.sqlite3");
      },
-     true},
+     true, "변경 기록 데이터베이스가 없습니다"},
 };
 
 class EveryRead : public CliReadsNeverWrite, public ::testing::WithParamInterface<std::size_t> {};
@@ -152,6 +153,9 @@ TEST_P(EveryRead, LeavesTheGameFolderAndTheHistoryAsTheyWere) {
     if (state.unreadable) {
       // Named, whatever the command; a command that needs the history itself fails.
       EXPECT_NE(r.err.find("history.sqlite3"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(state.said), std::string::npos) << r.err;
+      // A history it cannot read is never taken for one that lost its entries.
+      EXPECT_EQ(r.err.find("비어 있었지만"), std::string::npos) << r.err;
       EXPECT_EQ(r.exitCode, c.readsHistory ? 1 : 0) << r.err;
     } else {
       // Comparing with originals that are not there is exit 1; everything else reads.
@@ -173,6 +177,25 @@ TEST_F(CliReadsNeverWrite, ADamagedHistoryIsNamedInKoreanWithSQLitesWordsAfter) 
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("변경 기록 데이터베이스를 읽을 수 없습니다: " + (history() / "history.sqlite3").string() +
                        " (데이터베이스 파일이 아닙니다 — SQLite: file is not a database)"),
+            std::string::npos)
+      << r.err;
+}
+
+// Another program's database in the history's place (tables, none of the
+// history's) is no history: said as one that cannot be read, naming it.
+TEST_F(CliReadsNeverWrite, ADatabaseOfAnotherShapeIsNamedAsNoChangeHistory) {
+  write();
+  fs::remove(history() / "history.sqlite3");
+  {
+    auto db = Database::open(history() / "history.sqlite3");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE((*db)->exec("CREATE TABLE foo(x TEXT)"));
+  }
+  const auto r = run({"history"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("변경 기록 데이터베이스를 읽을 수 없습니다: " + (history() / "history.sqlite3").string() +
+                       " (변경 기록의 표가 없는 다른 데이터베이스입니다)"),
             std::string::npos)
       << r.err;
 }
