@@ -104,18 +104,7 @@ inline constexpr const records::KeyRow& keyRow(CityRow r) { return kCityRows[r.i
 inline constexpr const CityCodec& codecOf(CityRow r) { return *kCityRows[r.index].codec; }
 
 // The rows that are plain numbers of the record (the editor's value fields), in order.
-constexpr std::size_t plainRowCount() {
-  std::size_t n = 0;
-  for (const auto& r : kCityRows) n += r.row.isPlain ? 1 : 0;
-  return n;
-}
-inline constexpr std::array<CityRow, plainRowCount()> kCityPlainRows = [] {
-  std::array<CityRow, plainRowCount()> out{};
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < kCityRows.size(); ++i)
-    if (kCityRows[i].row.isPlain) out[n++] = CityRow{i};
-  return out;
-}();
+inline constexpr auto kCityPlainRows = records::plainRowsOf<CityRow, records::plainRowCount(kCityRows)>(kCityRows);
 inline constexpr std::size_t kCityRowCount = kCityRows.size();
 
 // A plain row's field.

@@ -155,17 +155,6 @@ inline constexpr const records::KeyRow& keyRow(GeneralRow r) { return kGeneralRo
 inline constexpr const GeneralCodec& codecOf(GeneralRow r) { return *kGeneralRows[r.index].codec; }
 
 // The rows that are plain numbers of the record, in order.
-constexpr std::size_t plainRowCount() {
-  std::size_t n = 0;
-  for (const auto& r : kGeneralRows) n += r.row.isPlain ? 1 : 0;
-  return n;
-}
-inline constexpr std::array<GeneralRow, plainRowCount()> kPlainRows = [] {
-  std::array<GeneralRow, plainRowCount()> out{};
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < kGeneralRowCount; ++i)
-    if (kGeneralRows[i].row.isPlain) out[n++] = GeneralRow{i};
-  return out;
-}();
+inline constexpr auto kPlainRows = records::plainRowsOf<GeneralRow, records::plainRowCount(kGeneralRows)>(kGeneralRows);
 
 }  // namespace ternolk::generals

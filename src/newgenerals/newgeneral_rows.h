@@ -167,18 +167,8 @@ constexpr std::array<NewGeneralRow, kNewGeneralRowCount> allNewGeneralRows() {
 }
 
 // The rows that are plain numbers, in order.
-constexpr std::size_t plainRowCount() {
-  std::size_t n = 0;
-  for (const auto& r : kNewGeneralRows) n += r.row.isPlain ? 1 : 0;
-  return n;
-}
-inline constexpr std::array<NewGeneralRow, plainRowCount()> kPlainRows = [] {
-  std::array<NewGeneralRow, plainRowCount()> out{};
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < kNewGeneralRowCount; ++i)
-    if (kNewGeneralRows[i].row.isPlain) out[n++] = NewGeneralRow{i};
-  return out;
-}();
+inline constexpr auto kPlainRows =
+    records::plainRowsOf<NewGeneralRow, records::plainRowCount(kNewGeneralRows)>(kNewGeneralRows);
 inline constexpr std::array<NewGeneralRow, 3> kNameRows = {newGeneralRow("surname"), newGeneralRow("given_name"),
                                                            newGeneralRow("courtesy_name")};
 inline constexpr std::array<NewGeneralRow, 4> kAbilityRows = {newGeneralRow("war"), newGeneralRow("intelligence"),

@@ -185,6 +185,25 @@ constexpr std::array<KeyRow, N> keyRowsOf(const std::array<CodedRow<Codec>, N>& 
   return out;
 }
 
+// How many of the coded rows are plain numbers of the record.
+template <class Codec, std::size_t N>
+constexpr std::size_t plainRowCount(const std::array<CodedRow<Codec>, N>& coded) {
+  std::size_t n = 0;
+  for (const auto& r : coded) n += r.row.isPlain ? 1 : 0;
+  return n;
+}
+
+// The rows that are plain numbers of the record, in order:
+// plainRowsOf<Id, plainRowCount(rows)>(rows).
+template <class Id, std::size_t M, class Codec, std::size_t N>
+constexpr std::array<Id, M> plainRowsOf(const std::array<CodedRow<Codec>, N>& coded) {
+  std::array<Id, M> out{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < N; ++i)
+    if (coded[i].row.isPlain) out[n++] = Id{i};
+  return out;
+}
+
 // The row of `key` among coded rows, found while compiling: a key no row has
 // does not compile.
 template <class Id, class Codec, std::size_t N>
