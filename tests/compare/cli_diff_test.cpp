@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_runner.h"
+#include "platform/text_path.h"
 #include "support/test_support.h"
 
 namespace ternolk {
@@ -371,7 +372,9 @@ TEST_F(CliDiff, TextSaysEachChangeInTheHistorysWords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.set[0] + " " + c.set.back());
     testing::TempDir before;
-    fs::copy(game.path(), before.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // Entry by entry: copying a folder into one that exists fails on Windows.
+    for (const auto& e : fs::directory_iterator(game.path()))
+      fs::copy(e.path(), before.path() / e.path().filename(), fs::copy_options::recursive);
     auto set = run(c.set);
     ASSERT_EQ(set.exitCode, 0) << set.err;
     const json history = runJson({"history", "--json"});
@@ -381,7 +384,7 @@ TEST_F(CliDiff, TextSaysEachChangeInTheHistorysWords) {
       const std::string l = line.get<std::string>();
       said.insert(l.substr(l.find(" · ") + std::string(" · ").size()));
     }
-    std::vector<std::string> args{c.set[0], "diff", "--with-folder", before.path().string()};
+    std::vector<std::string> args{c.set[0], "diff", "--with-folder", platform::utf8Path(before.path())};
     args.insert(args.end(), c.diff.begin(), c.diff.end());
     auto d = run(args);
     ASSERT_EQ(d.exitCode, 0) << d.err;
