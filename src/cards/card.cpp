@@ -15,6 +15,7 @@
 #include "newgenerals/newgeneral_keys.h"
 #include "pictures/picture_format.h"
 #include "records/codings.h"
+#include "platform/text_path.h"
 
 namespace ternolk::cards {
 
@@ -249,7 +250,7 @@ Result<Card> cardOfPng(ByteSpan png, std::string_view fileName) {
 }
 
 Result<Card> readCardFile(const std::filesystem::path& path) {
-  const std::string name = path.string();
+  const std::string name = platform::utf8Path(path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     if (!std::filesystem::exists(path, ec)) return Error{ErrorKind::Unreadable, "카드 파일이 없습니다: " + name};

@@ -200,7 +200,8 @@ std::optional<gf::Slot> slotFor(const KindModule& kind, const Source& s) {
 Status readable(const KindModule& kind, const Source& source) {
   std::error_code ec;
   const fs::path root = source.folder.root().empty() ? fs::path(".") : source.folder.root();
-  if (!fs::is_directory(root, ec)) return Error{ErrorKind::Missing, "게임 폴더가 없습니다: " + root.string()};
+  if (!fs::is_directory(root, ec))
+    return Error{ErrorKind::Missing, "게임 폴더가 없습니다: " + platform::utf8Path(root)};
   auto files = kind.files(slotFor(kind, source));
   // The names of generals and cities come from the scenario file.
   if (std::none_of(files.begin(), files.end(),

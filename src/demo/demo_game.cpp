@@ -7,6 +7,7 @@
 #include "demo/demo_files.h"
 #include "gamefiles/export_file.h"
 #include "gamefiles/game_files.h"
+#include "platform/text_path.h"
 
 namespace ternolk::demo {
 
@@ -40,11 +41,12 @@ Status writeDemoFolder(const fs::path& dir) {
   std::error_code ec;
   // Never over somebody's files: a game folder pointed at by mistake would lose its saves.
   if (fs::is_directory(dir, ec) && !fs::is_empty(dir, ec))
-    return Error{
-        ErrorKind::Range,
-        "폴더가 비어 있지 않아 데모 게임을 쓰지 않았습니다 (빈 폴더나 없는 폴더를 고르십시오): " + dir.string()};
+    return Error{ErrorKind::Range,
+                 "폴더가 비어 있지 않아 데모 게임을 쓰지 않았습니다 (빈 폴더나 없는 폴더를 고르십시오): " +
+                     platform::utf8Path(dir)};
   fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) return Error{ErrorKind::Other, "데모 폴더를 만들 수 없습니다: " + dir.string()};
+  if (!fs::is_directory(dir, ec))
+    return Error{ErrorKind::Other, "데모 폴더를 만들 수 없습니다: " + platform::utf8Path(dir)};
 
   const Roster& roster = demoRoster();
   if (auto st = writeWhole(dir / gamefiles::kGameProgram, buildProgramPlaceholder()); !st) return st;

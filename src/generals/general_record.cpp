@@ -59,7 +59,7 @@ Result<int> ranged(GeneralRow r, std::string_view text, long long min, long long
   return static_cast<int>(*x);
 }
 
-const records::FieldSpec& spec(GeneralRow r) { return *keyRow(r).plain; }
+const records::FieldSpec& plainFieldOf(GeneralRow r) { return *keyRow(r).plain; }
 
 // Only a new general has a save block.
 bool holdsBlock(const GeneralContext& ctx) { return ctx.number >= kFirstNewGeneral; }
@@ -146,13 +146,13 @@ const GeneralCodec years{
 
 const GeneralCodec plain{
     .read = [](const GeneralAreas& a, GeneralValues& v, const GeneralContext&,
-               GeneralRow r) { v[r] = static_cast<int>(records::readField(a.record, spec(r))); },
+               GeneralRow r) { v[r] = static_cast<int>(records::readField(a.record, plainFieldOf(r))); },
     .check = [](const GeneralValues& v, const GeneralAreas&, const GeneralContext&,
-                GeneralRow r) { return records::checkField(spec(r), v[r]); },
+                GeneralRow r) { return records::checkField(plainFieldOf(r), v[r]); },
     .write = [](const GeneralValues& v, const GeneralAreas&, GeneralAreas& out, const GeneralContext&,
-                GeneralRow r) { records::writeStored(out.record, spec(r), v[r]); },
+                GeneralRow r) { records::writeStored(out.record, plainFieldOf(r), v[r]); },
     .parse = [](GeneralValues& v, std::string_view text, const GeneralContext&, GeneralRow r) -> Status {
-      auto x = records::parseFieldValue(spec(r), text);
+      auto x = records::parseFieldValue(plainFieldOf(r), text);
       if (!x) return x.error();
       v[r] = static_cast<int>(*x);
       return Status::success();

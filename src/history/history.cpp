@@ -1,6 +1,7 @@
 #include "history/history.h"
 
 #include "gamefiles/durable_file.h"
+#include "platform/text_path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -222,7 +223,7 @@ UndoCheck History::checkUndo(std::int64_t id) const {
     auto c = checkOne(*all, effect, i, group,
                       member.damage.empty() ? currentBytes(member) : Result<std::vector<Bytes>>(std::vector<Bytes>{}));
     if (c.state == UndoState::Damaged) {
-      if (auto s = store(); s && *s) c.message += " — " + (*s)->databaseFile().string();
+      if (auto s = store(); s && *s) c.message += " — " + platform::utf8Path((*s)->databaseFile());
       return c;
     }
     if (c.state == UndoState::Ready) continue;
@@ -420,7 +421,7 @@ Status History::repairTorn(std::int64_t id) {
   if (!entry.damage.empty())
     return Error{ErrorKind::Other, "손상된 변경 기록이라 되돌릴 수 없습니다 (그대로 두려면: history keep " +
                                        std::to_string(id) + "): #" + std::to_string(id) + " (" + entry.damage + ") — " +
-                                       (*s)->databaseFile().string()};
+                                       platform::utf8Path((*s)->databaseFile())};
   const std::string description = "끊긴 쓰기 되돌림 #" + std::to_string(id) + " · " + entry.description;
   if (auto st = writer().write(entry.file, beforeAreas(entry), gamefiles::WriteNote{description, id, "repair"}); !st)
     return st;

@@ -68,7 +68,7 @@ fs::path absoluteFolder(const fs::path& root) {
 }
 
 Error storeError(const std::string& what, const fs::path& where, const std::string& reason) {
-  return Error{ErrorKind::Other, what + ": " + where.string() + " (" + reason + ")"};
+  return Error{ErrorKind::Other, what + ": " + platform::utf8Path(where) + " (" + reason + ")"};
 }
 
 // Writes a whole file so that it appears complete or not at all, and its name
@@ -291,7 +291,7 @@ Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view
   // Only a plain file there is a copy this program made (a FIFO would never end).
   if (fs::symlink_status(copy, ec).type() == fs::file_type::regular) {
     auto kept = readWhole(copy);
-    if (!kept) return Error{ErrorKind::Unreadable, "보관된 원본을 읽을 수 없습니다: " + copy.string()};
+    if (!kept) return Error{ErrorKind::Unreadable, "보관된 원본을 읽을 수 없습니다: " + platform::utf8Path(copy)};
     size = kept->size();
     digest = sha256Hex(*kept);
   } else {
@@ -299,8 +299,8 @@ Status Store::keepOriginal(const gamefiles::GameFolder& folder, std::string_view
     if (!bytes) return bytes.error();
     if (int err = writeFileDurably(copy, *bytes)) {
       const std::string reason = gamefiles::writeFailureReason(err);
-      return Error{ErrorKind::Other,
-                   "원본을 보관할 수 없습니다: " + copy.string() + (reason.empty() ? "" : " (" + reason + ")")};
+      return Error{ErrorKind::Other, "원본을 보관할 수 없습니다: " + platform::utf8Path(copy) +
+                                         (reason.empty() ? "" : " (" + reason + ")")};
     }
     size = bytes->size();
     digest = sha256Hex(*bytes);
